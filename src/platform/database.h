@@ -1,0 +1,170 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+// A database failure. The window's top handler shows it with the critical icon; a Busy failure
+// is the "record in use" case that callers retry once.
+class DbError : public std::runtime_error {
+public:
+    enum class Kind { General, WrongKey, NotFound, Busy, Constraint };
+
+    DbError(Kind kind, const QString &message, const QString &source = {});
+
+    Kind kind() const { return kind_; }
+    bool isBusy() const { return kind_ == Kind::Busy; }
+    QString message() const { return message_; }
+    QString source() const { return source_; }
+
+private:
+    Kind kind_;
+    QString message_;
+    QString source_;
+};
+
+using Params = QVariantList;
+
+struct ColumnInfo {
+    QString name;
+    QString type;
+    bool notNull = false;
+    QVariant defaultValue;  // the declared default as SQL text, or null
+    bool primaryKey = false;
+};
+
+class Database;
+
+// Forward-only cursor over one statement. Values come back as: null QVariant for NULL,
+// qlonglong, double, QString or QByteArray.
+class Query {
+public:
+    Query(Query &&other) noexcept;
+    Query &operator=(Query &&other) noexcept;
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
+    ~Query();
+
+    bool next();
+    int columnCount() const;
+    QString columnName(int column) const;
+    int columnIndex(const QString &name) const;  // without regard to case; -1 when absent
+    QVariant value(int column) const;
+    QVariant value(const QString &name) const;   // throws when the column is absent
+    QVariantList row() const;
+
+private:
+    friend class Database;
+    Query(Database *db, sqlite3_stmt *stmt, const QString &sql);
+    void release();
+
+    Database *db_ = nullptr;
+    sqlite3_stmt *stmt_ = nullptr;
+    QString sql_;
+    bool done_ = false;
+};
+
+class Database {
+public:
+    enum class OpenMode { Existing, CreateIfMissing };
+
+    static constexpr int kDefaultBusyTimeoutMs = 5000;
+    static constexpr int kPageSize = 4096;
+    static constexpr int kCacheKiB = 16384;
+
+    Database();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens a keyed file. A wrong key or a file that is not a database throws WrongKey and leaves
+    // the file as it was; a missing file throws NotFound unless CreateIfMissing.
+    void open(const QString &path, const QString &key, OpenMode mode = OpenMode::Existing);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    QString path() const { return path_; }
+
+    // One statement with bound parameters; returns the rows changed.
+    int exec(const QString &sql, const Params &params = {});
+    // Several statements without parameters (structure scripts).
+    void execScript(const QString &sql);
+    Query query(const QString &sql, const Params &params = {});
+    // First column of the first row, or the default when there is no row or the value is null.
+    QVariant scalar(const QString &sql, const Params &params = {}, const QVariant &defaultValue = {});
+    // The named field of the first row, or the default when there is no row or the value is null.
+    QVariant field(const QString &sql, const QString &fieldName, const Params &params = {},
+                   const QVariant &defaultValue = {});
+    std::vector<QVariantList> rows(const QString &sql, const Params &params = {});
+    qint64 lastInsertRowId() const;
+    int changes() const;
+
+    // Introspection over main, temp and attached schemas.
+    bool tableExists(const QString &name) const;
+    QString schemaOf(const QString &table) const;  // "main", "temp", an alias, or empty
+    QStringList tables(const QString &schema = QStringLiteral("main")) const;
+    std::vector<ColumnInfo> columns(const QString &table) const;
+    bool columnExists(const QString &table, const QString &column) const;
+    QStringList indexes(const QString &table) const;
+
+    void attach(const QString &path, const QString &key, const QString &alias);
+    void detach(const QString &alias);
+    QStringList attachedAliases() const;
+    QString attachedPath(const QString &alias) const;
+
+    // A consistent, encrypted copy of the main file while it is open.
+    void exportCopy(const QString &destPath, const QString &key);
+
+    void setBusyTimeout(int ms);
+    bool inTransaction() const;
+    sqlite3 *handle() const { return db_; }
+
+private:
+    friend class Query;
+    friend class Transaction;
+    sqlite3_stmt *prepare(const QString &sql);
+    void bind(sqlite3_stmt *stmt, const Params &params, const QString &sql);
+    void recycle(const QString &sql, sqlite3_stmt *stmt);
+    void clearStatementCache();
+    [[noreturn]] void fail(int rc, const QString &sql) const;
+    void checkOpen() const;
+
+    sqlite3 *db_ = nullptr;
+    QString path_;
+    std::multimap<QString, sqlite3_stmt *> cache_;
+    int savepointDepth_ = 0;
+};
+
+// All or nothing. Nested inside another transaction it becomes a savepoint, so committing the
+// inner one never commits the outer one's work.
+class Transaction {
+public:
+    enum class Mode { Deferred, Immediate };
+
+    explicit Transaction(Database &db, Mode mode = Mode::Deferred);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void commit();
+    void rollback();
+
+private:
+    Database &db_;
+    QString savepoint_;
+    bool active_ = true;
+};
+
+// Value conversions shared by the layer: dates travel as ISO text.
+QVariant toSqlValue(const QVariant &value);
+
+}  // namespace platform

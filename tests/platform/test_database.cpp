@@ -1,0 +1,252 @@
+#include "platform/database.h"
+#include "support/testdb.h"
+
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using platform::Database;
+using platform::DbError;
+using platform::Transaction;
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void makeTable(Database &db)
+{
+    db.exec(QStringLiteral("CREATE TABLE T (code TEXT COLLATE NOCASE, amount REAL, day TEXT, flag INTEGER)"));
+}
+
+}  // namespace
+
+TEST(Database, BoundParametersRoundTripEveryType)
+{
+    TestDb t(false);
+    makeTable(t.db());
+    t->exec(QStringLiteral("INSERT INTO T VALUES (?, ?, ?, ?)"),
+            {QStringLiteral("O'Brien"), 12.5, QDate(2024, 3, 4), true});
+    t->exec(QStringLiteral("INSERT INTO T VALUES (?, ?, ?, ?)"), {QVariant(), QVariant(), QDate(), false});
+
+    auto rows = t->rows(QStringLiteral("SELECT code, amount, day, flag FROM T ORDER BY rowid"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0].toString(), QStringLiteral("O'Brien"));
+    EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), 12.5);
+    EXPECT_EQ(rows[0][2].toString(), QStringLiteral("2024-03-04"));
+    EXPECT_EQ(rows[0][3].toInt(), 1);
+    EXPECT_TRUE(rows[1][0].isNull());
+    EXPECT_TRUE(rows[1][2].isNull());
+    EXPECT_EQ(rows[1][3].toInt(), 0);
+}
+
+TEST(Database, ScalarAndFieldFallBackToDefault)
+{
+    TestDb t(false);
+    makeTable(t.db());
+    const QString sql = QStringLiteral("SELECT code, amount FROM T WHERE code = ?");
+    EXPECT_EQ(t->scalar(sql, {QStringLiteral("x")}, 7).toInt(), 7);
+    t->exec(QStringLiteral("INSERT INTO T (code) VALUES ('abc')"));
+    // Null field gives the default; text compares without regard to case.
+    EXPECT_EQ(t->field(sql, QStringLiteral("AMOUNT"), {QStringLiteral("ABC")}, 3).toInt(), 3);
+    EXPECT_EQ(t->field(sql, QStringLiteral("code"), {QStringLiteral("ABC")}).toString(), QStringLiteral("abc"));
+    EXPECT_THROW(t->field(sql, QStringLiteral("nope"), {QStringLiteral("abc")}), DbError);
+}
+
+TEST(Database, ParameterCountMismatchIsAnError)
+{
+    TestDb t(false);
+    makeTable(t.db());
+    EXPECT_THROW(t->exec(QStringLiteral("INSERT INTO T (code) VALUES (?)")), DbError);
+    // The statement cache is still usable afterwards.
+    EXPECT_EQ(t->exec(QStringLiteral("INSERT INTO T (code) VALUES (?)"), {QStringLiteral("a")}), 1);
+}
+
+TEST(Database, WrongKeyIsClearAndLeavesFileUntouched)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.db"));
+    {
+        Database db;
+        db.open(path, QStringLiteral("giusta"), Database::OpenMode::CreateIfMissing);
+        makeTable(db);
+        db.exec(QStringLiteral("INSERT INTO T (code) VALUES ('x')"));
+    }
+    const QByteArray before = fileBytes(path);
+    Database db;
+    try {
+        db.open(path, QStringLiteral("sbagliata"));
+        FAIL() << "opened with a wrong key";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::WrongKey);
+    }
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(fileBytes(path), before);
+    // The file is really encrypted: the plain SQLite header is absent.
+    EXPECT_FALSE(before.startsWith("SQLite format 3"));
+
+    db.open(path, QStringLiteral("giusta"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 1);
+}
+
+TEST(Database, MissingFileIsNotCreatedUnlessAsked)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("none.db"));
+    Database db;
+    try {
+        db.open(path, QStringLiteral("k"));
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::NotFound);
+    }
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(Database, TransactionRollsBackWhenNotCommitted)
+{
+    TestDb t(false);
+    makeTable(t.db());
+    {
+        Transaction tr(t.db());
+        t->exec(QStringLiteral("INSERT INTO T (code) VALUES ('a')"));
+    }
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 0);
+    {
+        Transaction tr(t.db(), Transaction::Mode::Immediate);
+        t->exec(QStringLiteral("INSERT INTO T (code) VALUES ('a')"));
+        tr.commit();
+    }
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 1);
+    EXPECT_FALSE(t->inTransaction());
+}
+
+TEST(Database, NestedCommitDoesNotCommitTheOuterTransaction)
+{
+    TestDb t(false);
+    makeTable(t.db());
+    {
+        Transaction outer(t.db());
+        t->exec(QStringLiteral("INSERT INTO T (code) VALUES ('outer')"));
+        {
+            Transaction inner(t.db());
+            t->exec(QStringLiteral("INSERT INTO T (code) VALUES ('inner')"));
+            inner.commit();
+        }
+        {
+            Transaction dropped(t.db());
+            t->exec(QStringLiteral("INSERT INTO T (code) VALUES ('dropped')"));
+        }
+        EXPECT_TRUE(t->inTransaction());
+        EXPECT_EQ(t->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 2);
+        // outer goes out of scope without commit
+    }
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 0);
+}
+
+TEST(Database, IntrospectionSeesTablesColumnsAndIndexes)
+{
+    TestDb t(false);
+    t->execScript(QStringLiteral("CREATE TABLE ANX (axx_cod TEXT(5) COLLATE NOCASE DEFAULT '', axx_n REAL DEFAULT 0);"
+                                 "CREATE INDEX ANX_cod ON ANX(axx_cod);"
+                                 "CREATE TEMP TABLE TMPX (a TEXT);"));
+    EXPECT_TRUE(t->tableExists(QStringLiteral("anx")));
+    EXPECT_EQ(t->schemaOf(QStringLiteral("TMPX")), QStringLiteral("temp"));
+    EXPECT_FALSE(t->tableExists(QStringLiteral("missing")));
+    EXPECT_TRUE(t->tables().contains(QStringLiteral("ANX")));
+    EXPECT_FALSE(t->tables().contains(QStringLiteral("TMPX")));
+    const auto cols = t->columns(QStringLiteral("ANX"));
+    ASSERT_EQ(cols.size(), 2u);
+    EXPECT_EQ(cols[0].name, QStringLiteral("axx_cod"));
+    EXPECT_EQ(cols[1].type, QStringLiteral("REAL"));
+    EXPECT_EQ(cols[1].defaultValue.toString(), QStringLiteral("0"));
+    EXPECT_TRUE(t->columnExists(QStringLiteral("ANX"), QStringLiteral("AXX_N")));
+    EXPECT_FALSE(t->columnExists(QStringLiteral("ANX"), QStringLiteral("AXX_Z")));
+    EXPECT_TRUE(t->indexes(QStringLiteral("ANX")).contains(QStringLiteral("ANX_cod")));
+}
+
+TEST(Database, AttachedKeyedFileResolvesItsTables)
+{
+    QTemporaryDir dir;
+    const QString second = dir.filePath(QStringLiteral("second.db"));
+    {
+        Database db;
+        db.open(second, QStringLiteral("k2"), Database::OpenMode::CreateIfMissing);
+        db.exec(QStringLiteral("CREATE TABLE LINKED (v TEXT)"));
+        db.exec(QStringLiteral("INSERT INTO LINKED VALUES ('remote')"));
+    }
+    TestDb t(false);
+    EXPECT_THROW(t->attach(second, QStringLiteral("wrong"), QStringLiteral("ext")), DbError);
+    EXPECT_TRUE(t->attachedAliases().isEmpty());
+    EXPECT_THROW(t->attach(second, QStringLiteral("k2"), QStringLiteral("x; DROP")), DbError);
+
+    t->attach(second, QStringLiteral("k2"), QStringLiteral("ext"));
+    EXPECT_EQ(t->schemaOf(QStringLiteral("LINKED")), QStringLiteral("ext"));
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT v FROM LINKED")).toString(), QStringLiteral("remote"));
+    EXPECT_EQ(t->attachedPath(QStringLiteral("ext")), second);
+    t->detach(QStringLiteral("ext"));
+    EXPECT_FALSE(t->tableExists(QStringLiteral("LINKED")));
+}
+
+TEST(Database, ExportCopyIsEncryptedAndConsistent)
+{
+    TestDb t(false);
+    makeTable(t.db());
+    t->exec(QStringLiteral("INSERT INTO T (code) VALUES ('kept')"));
+    const QString copy = t.folder() + QStringLiteral("/copia.mdb");
+    t->exportCopy(copy, TestDb::kKey);
+
+    EXPECT_FALSE(fileBytes(copy).startsWith("SQLite format 3"));
+    Database noKey;
+    EXPECT_THROW(noKey.open(copy, QString()), DbError);
+    Database wrong;
+    EXPECT_THROW(wrong.open(copy, QStringLiteral("altra")), DbError);
+    Database right;
+    right.open(copy, TestDb::kKey);
+    EXPECT_EQ(right.scalar(QStringLiteral("SELECT code FROM T")).toString(), QStringLiteral("kept"));
+    // The original is still usable after the copy.
+    EXPECT_EQ(t->exec(QStringLiteral("INSERT INTO T (code) VALUES ('after')")), 1);
+}
+
+TEST(Database, WriteLockedByAnotherConnectionIsBusy)
+{
+    TestDb t(false);
+    makeTable(t.db());
+    Database other;
+    other.open(t.path(), TestDb::kKey);
+    other.setBusyTimeout(50);
+    Transaction hold(t.db(), Transaction::Mode::Immediate);
+    t->exec(QStringLiteral("INSERT INTO T (code) VALUES ('a')"));
+    try {
+        other.exec(QStringLiteral("INSERT INTO T (code) VALUES ('b')"));
+        FAIL() << "write went through a held lock";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.isBusy());
+    }
+    hold.commit();
+    EXPECT_EQ(other.exec(QStringLiteral("INSERT INTO T (code) VALUES ('b')")), 1);
+}
+
+TEST(Database, QueryStatementsAreReusedSafely)
+{
+    TestDb t(false);
+    makeTable(t.db());
+    for (int i = 0; i < 5; ++i)
+        t->exec(QStringLiteral("INSERT INTO T (code, amount) VALUES (?, ?)"), {QString::number(i), i});
+    const QString sql = QStringLiteral("SELECT amount FROM T WHERE amount >= ? ORDER BY amount");
+    auto outer = t->query(sql, {0});
+    ASSERT_TRUE(outer.next());
+    // The same text while the first cursor is open gets its own statement.
+    auto inner = t->query(sql, {3});
+    ASSERT_TRUE(inner.next());
+    EXPECT_EQ(inner.value(0).toInt(), 3);
+    ASSERT_TRUE(outer.next());
+    EXPECT_EQ(outer.value(0).toInt(), 1);
+}
