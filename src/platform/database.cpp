@@ -552,6 +552,37 @@ void Database::exportCopy(const QString &destPath, const QString &key)
     detach(alias);
 }
 
+void Database::setNamedQuery(const QString &name, const QString &sql, const Params &params)
+{
+    namedQueries_[name.toUpper()] = NamedQuery{sql, params};
+}
+
+void Database::removeNamedQuery(const QString &name) { namedQueries_.erase(name.toUpper()); }
+
+bool Database::hasNamedQuery(const QString &name) const { return namedQueries_.count(name.toUpper()) > 0; }
+
+Database::NamedQuery Database::namedQuery(const QString &name) const
+{
+    const auto it = namedQueries_.find(name.toUpper());
+    if (it == namedQueries_.end())
+        throw DbError(DbError::Kind::NotFound, QStringLiteral("Query non trovata: %1").arg(name));
+    return it->second;
+}
+
+QStringList Database::namedQueryNames() const
+{
+    QStringList out;
+    for (const auto &entry : namedQueries_)
+        out << entry.first;
+    return out;
+}
+
+Query Database::openNamedQuery(const QString &name)
+{
+    const NamedQuery q = namedQuery(name);
+    return query(q.sql, q.params);
+}
+
 void Database::setBusyTimeout(int ms)
 {
     checkOpen();

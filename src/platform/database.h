@@ -124,6 +124,19 @@ public:
     // A consistent, encrypted copy of the main file while it is open.
     void exportCopy(const QString &destPath, const QString &key);
 
+    // Stored queries: named SQL with bound parameters that this program holds for the session (never
+    // views in the file, so workstations cannot overwrite each other's). A report names one as its source.
+    struct NamedQuery {
+        QString sql;
+        Params params;
+    };
+    void setNamedQuery(const QString &name, const QString &sql, const Params &params = {});
+    void removeNamedQuery(const QString &name);
+    bool hasNamedQuery(const QString &name) const;
+    NamedQuery namedQuery(const QString &name) const;  // throws NotFound
+    QStringList namedQueryNames() const;
+    Query openNamedQuery(const QString &name);
+
     void setBusyTimeout(int ms);
     bool inTransaction() const;
     sqlite3 *handle() const { return db_; }
@@ -141,6 +154,7 @@ private:
     sqlite3 *db_ = nullptr;
     QString path_;
     std::multimap<QString, sqlite3_stmt *> cache_;
+    std::map<QString, NamedQuery> namedQueries_;  // keyed by upper-case name
     int savepointDepth_ = 0;
 };
 

@@ -250,3 +250,22 @@ TEST(Database, QueryStatementsAreReusedSafely)
     ASSERT_TRUE(outer.next());
     EXPECT_EQ(outer.value(0).toInt(), 1);
 }
+
+TEST(Database, NamedQueriesAreHeldPerConnection)
+{
+    TestDb t(false);
+    makeTable(t.db());
+    t->exec(QStringLiteral("INSERT INTO T (code, amount) VALUES ('a', 1), ('b', 2)"));
+    t->setNamedQuery(QStringLiteral("QSTX"), QStringLiteral("SELECT code FROM T WHERE amount > ?"), {1});
+    EXPECT_TRUE(t->hasNamedQuery(QStringLiteral("qstx")));
+    auto q = t->openNamedQuery(QStringLiteral("QSTX"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("b"));
+    EXPECT_FALSE(q.next());
+
+    Database other;
+    other.open(t.path(), TestDb::kKey);
+    EXPECT_FALSE(other.hasNamedQuery(QStringLiteral("QSTX")));
+    t->removeNamedQuery(QStringLiteral("QSTX"));
+    EXPECT_THROW(t->namedQuery(QStringLiteral("QSTX")), DbError);
+}

@@ -10,6 +10,6 @@ TestDb::TestDb(bool withSchema)
     db_.open(path_, kKey, platform::Database::OpenMode::CreateIfMissing);
     if (withSchema) {
         schema::createDatabase(db_);
-        schema::createWorkTables(db_);
+        schema::prepareConnection(db_, kKey);
     }
 }

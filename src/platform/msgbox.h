@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+// The application's title: default message-box title and root of the per-user settings.
+QString applicationTitle();
+
+enum class Icon { None, Critical, Question, Exclamation, Information };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+constexpr int kNoHelp = -1;       // no help button
+constexpr int kHelpIndex = 0;     // a help button that opens the help index
+
+// What a message box showed; tests read these back in order.
+struct ShownMessage {
+    QString text;
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+    int helpContext = kNoHelp;
+    QString title;
+    int defaultButton = 1;
+};
+
+// Shows a modal message box and returns the answer. defaultButton counts from 1 in the order of
+// `buttons` (Yes=1, No=2 for YesNo). The help button opens the help window at the context and
+// leaves the box open. Windows never call QMessageBox directly.
+Answer MsgBox(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+              int helpContext = kNoHelp, const QString &title = {}, int defaultButton = 1);
+
+// The error box that the windows' top handlers show: source + " " + description, critical icon.
+void showError(const QString &source, const QString &description);
+
+void beep();
+
+// Installed by tests: answers come from the queue (Ok/the default when it is empty) and every box is
+// recorded instead of shown. One script at a time; the destructor restores real boxes.
+class MsgBoxScript {
+public:
+    MsgBoxScript();
+    ~MsgBoxScript();
+    MsgBoxScript(const MsgBoxScript &) = delete;
+    MsgBoxScript &operator=(const MsgBoxScript &) = delete;
+
+    MsgBoxScript &answer(Answer a);
+    const std::vector<ShownMessage> &shown() const { return shown_; }
+    QStringList texts() const;
+    int beeps() const { return beeps_; }
+    void clear();
+
+private:
+    friend Answer MsgBox(const QString &, Buttons, Icon, int, const QString &, int);
+    friend void beep();
+    std::vector<Answer> queue_;
+    std::vector<ShownMessage> shown_;
+    int beeps_ = 0;
+};
+
+}  // namespace platform
