@@ -1,0 +1,94 @@
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+
+namespace platform {
+
+namespace {
+
+DialogScript *activeScript = nullptr;
+
+QString startPath(const QString &folder, const QString &proposedName)
+{
+    if (proposedName.isEmpty())
+        return folder;
+    if (folder.isEmpty())
+        return proposedName;
+    return QDir(folder).filePath(proposedName);
+}
+
+}  // namespace
+
+QString scriptedChoice(const DialogRequest &request, bool *scripted)
+{
+    *scripted = activeScript != nullptr;
+    if (!activeScript)
+        return {};
+    activeScript->requests_.push_back(request);
+    if (activeScript->queue_.empty())
+        return {};
+    QString answer = activeScript->queue_.front();
+    activeScript->queue_.erase(activeScript->queue_.begin());
+    return answer;
+}
+
+QString chooseOpenFile(const QString &title, const QString &folder, const QString &proposedName,
+                       const QString &filter)
+{
+    bool scripted = false;
+    const QString answer =
+        scriptedChoice({DialogRequest::Kind::OpenFile, title, folder, proposedName, filter}, &scripted);
+    if (scripted)
+        return answer;
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, startPath(folder, proposedName),
+                                        filter);
+}
+
+QString chooseSaveFile(const QString &title, const QString &folder, const QString &proposedName,
+                       const QString &filter)
+{
+    bool scripted = false;
+    const QString answer =
+        scriptedChoice({DialogRequest::Kind::SaveFile, title, folder, proposedName, filter}, &scripted);
+    if (scripted)
+        return answer;
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, startPath(folder, proposedName),
+                                        filter);
+}
+
+QString chooseFolder(const QString &title, const QString &folder)
+{
+    bool scripted = false;
+    const QString answer = scriptedChoice({DialogRequest::Kind::Folder, title, folder, {}, {}}, &scripted);
+    if (scripted)
+        return answer;
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, folder);
+}
+
+DialogScript::DialogScript()
+{
+    Q_ASSERT(!activeScript);
+    activeScript = this;
+}
+
+DialogScript::~DialogScript()
+{
+    if (activeScript == this)
+        activeScript = nullptr;
+}
+
+DialogScript &DialogScript::answer(const QString &path)
+{
+    queue_.push_back(path);
+    return *this;
+}
+
+void DialogScript::clear()
+{
+    queue_.clear();
+    requests_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+namespace platform {
+
+// File and folder choosers. Each returns the chosen path, or an empty string when the user cancels.
+// `folder` is where the chooser starts; `proposedName` is the file name already filled in; `filter`
+// is a Qt name filter ("Testo (*.txt)"), empty for all files.
+QString chooseOpenFile(const QString &title, const QString &folder, const QString &proposedName = {},
+                       const QString &filter = {});
+QString chooseSaveFile(const QString &title, const QString &folder, const QString &proposedName = {},
+                       const QString &filter = {});
+QString chooseFolder(const QString &title, const QString &folder);
+
+// What a chooser was asked; tests read these back in order.
+struct DialogRequest {
+    enum class Kind { OpenFile, SaveFile, Folder };
+    Kind kind = Kind::OpenFile;
+    QString title;
+    QString folder;
+    QString proposedName;
+    QString filter;
+};
+
+// Installed by tests: choosers are recorded instead of shown and answered from the queue (an empty
+// answer, or an empty queue, is a cancel). One script at a time; the destructor restores real choosers.
+class DialogScript {
+public:
+    DialogScript();
+    ~DialogScript();
+    DialogScript(const DialogScript &) = delete;
+    DialogScript &operator=(const DialogScript &) = delete;
+
+    DialogScript &answer(const QString &path);
+    DialogScript &cancel() { return answer({}); }
+    const std::vector<DialogRequest> &requests() const { return requests_; }
+    void clear();
+
+private:
+    friend QString scriptedChoice(const DialogRequest &request, bool *scripted);
+    std::vector<QString> queue_;
+    std::vector<DialogRequest> requests_;
+};
+
+}  // namespace platform

@@ -1,0 +1,181 @@
+#include "platform/msgbox.h"
+
+#include "platform/help.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+
+namespace {
+
+MsgBoxScript *activeScript = nullptr;
+
+// The answers a button set offers, in the order the buttons appear (defaultButton counts in this order).
+std::vector<Answer> answersOf(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok: return {Answer::Ok};
+    case Buttons::OkCancel: return {Answer::Ok, Answer::Cancel};
+    case Buttons::YesNo: return {Answer::Yes, Answer::No};
+    case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
+    case Buttons::RetryCancel: return {Answer::Retry, Answer::Cancel};
+    case Buttons::AbortRetryIgnore: return {Answer::Abort, Answer::Retry, Answer::Ignore};
+    }
+    return {Answer::Ok};
+}
+
+QString captionOf(Answer a)
+{
+    switch (a) {
+    case Answer::Ok: return QStringLiteral("OK");
+    case Answer::Cancel: return QStringLiteral("Annulla");
+    case Answer::Yes: return QStringLiteral("Sì");
+    case Answer::No: return QStringLiteral("No");
+    case Answer::Retry: return QStringLiteral("Riprova");
+    case Answer::Abort: return QStringLiteral("Interrompi");
+    case Answer::Ignore: return QStringLiteral("Ignora");
+    }
+    return {};
+}
+
+QMessageBox::ButtonRole roleOf(Answer a)
+{
+    switch (a) {
+    case Answer::Ok: return QMessageBox::AcceptRole;
+    case Answer::Cancel: return QMessageBox::RejectRole;
+    case Answer::Yes: return QMessageBox::YesRole;
+    case Answer::No: return QMessageBox::NoRole;
+    case Answer::Retry: return QMessageBox::AcceptRole;
+    case Answer::Abort: return QMessageBox::RejectRole;
+    case Answer::Ignore: return QMessageBox::DestructiveRole;
+    }
+    return QMessageBox::AcceptRole;
+}
+
+QMessageBox::Icon qtIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::None: return QMessageBox::NoIcon;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Out-of-range defaults fall back to the first button rather than leaving the box without one.
+int clampDefault(int defaultButton, std::size_t count)
+{
+    return defaultButton >= 1 && static_cast<std::size_t>(defaultButton) <= count ? defaultButton : 1;
+}
+
+}  // namespace
+
+QString applicationTitle()
+{
+    return QStringLiteral("Tessaro");
+}
+
+Answer MsgBox(const QString &text, Buttons buttons, Icon icon, int helpContext, const QString &title,
+              int defaultButton)
+{
+    const std::vector<Answer> answers = answersOf(buttons);
+    const int def = clampDefault(defaultButton, answers.size());
+    const QString shownTitle = title.isEmpty() ? applicationTitle() : title;
+
+    if (activeScript) {
+        activeScript->shown_.push_back({text, buttons, icon, helpContext, shownTitle, def});
+        if (activeScript->queue_.empty())
+            return answers[def - 1];
+        const Answer a = activeScript->queue_.front();
+        activeScript->queue_.erase(activeScript->queue_.begin());
+        return a;
+    }
+
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(shownTitle);
+    box.setText(text);
+    box.setIcon(qtIcon(icon));
+    box.setWindowModality(Qt::ApplicationModal);
+
+    std::vector<QPushButton *> pushButtons;
+    for (Answer a : answers)
+        pushButtons.push_back(box.addButton(captionOf(a), roleOf(a)));
+    if (helpContext != kNoHelp) {
+        // The help button opens the help and leaves the box waiting for the answer: it is cut off from
+        // the box's own handling, which would close the box on any button.
+        QPushButton *help = box.addButton(QStringLiteral("Guida"), QMessageBox::HelpRole);
+        QObject::disconnect(help, &QAbstractButton::clicked, nullptr, nullptr);
+        QObject::connect(help, &QAbstractButton::clicked, &box, [helpContext] { Help::show(helpContext); });
+    }
+    box.setDefaultButton(pushButtons[def - 1]);
+    // Escape answers Cancel, or the only button; Qt would otherwise pass over OK once a help button is there.
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        if (answers[i] == Answer::Cancel || answers.size() == 1)
+            box.setEscapeButton(pushButtons[i]);
+    }
+
+    box.exec();
+    for (std::size_t i = 0; i < pushButtons.size(); ++i) {
+        if (box.clickedButton() == pushButtons[i])
+            return answers[i];
+    }
+    // Closed without a button (the window's own close): Cancel where offered, else the default.
+    for (Answer a : answers) {
+        if (a == Answer::Cancel)
+            return a;
+    }
+    return answers[def - 1];
+}
+
+void showError(const QString &source, const QString &description)
+{
+    MsgBox(source + QLatin1Char(' ') + description, Buttons::Ok, Icon::Critical);
+}
+
+void beep()
+{
+    if (activeScript) {
+        ++activeScript->beeps_;
+        return;
+    }
+    QApplication::beep();
+}
+
+MsgBoxScript::MsgBoxScript()
+{
+    Q_ASSERT(!activeScript);
+    activeScript = this;
+}
+
+MsgBoxScript::~MsgBoxScript()
+{
+    if (activeScript == this)
+        activeScript = nullptr;
+}
+
+MsgBoxScript &MsgBoxScript::answer(Answer a)
+{
+    queue_.push_back(a);
+    return *this;
+}
+
+QStringList MsgBoxScript::texts() const
+{
+    QStringList out;
+    for (const ShownMessage &m : shown_)
+        out << m.text;
+    return out;
+}
+
+void MsgBoxScript::clear()
+{
+    queue_.clear();
+    shown_.clear();
+    beeps_ = 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,279 @@
+#include "platform/help.h"
+#include "platform/msgbox.h"
+#include "platform/waitcursor.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace platform;
+
+namespace {
+
+// Runs `act` on the first modal message box that appears, from inside its own event loop.
+void onNextBox(std::function<void(QMessageBox *)> act)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        act(box);
+    });
+    poll->start();
+}
+
+QAbstractButton *buttonWithText(QMessageBox *box, const QString &text)
+{
+    for (QAbstractButton *b : box->buttons()) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+
+QStringList buttonTexts(QMessageBox *box)
+{
+    QStringList out;
+    for (QAbstractButton *b : box->buttons())
+        out << b->text();
+    out.sort();
+    return out;
+}
+
+}  // namespace
+
+TEST(MsgBox, ScriptAnswersInOrderAndRecordsEveryBox)
+{
+    MsgBoxScript script;
+    script.answer(Answer::No).answer(Answer::Retry);
+
+    EXPECT_EQ(MsgBox(QStringLiteral("Confermi cancellazione ?"), Buttons::YesNo, Icon::Question, 52), Answer::No);
+    EXPECT_EQ(MsgBox(QStringLiteral("Record in uso attendere!"), Buttons::RetryCancel, Icon::Exclamation, kNoHelp,
+                     QStringLiteral("Archivio")),
+              Answer::Retry);
+    // The queue is spent: the box answers with its default button.
+    EXPECT_EQ(MsgBox(QStringLiteral("Inserire data pagamento!")), Answer::Ok);
+
+    ASSERT_EQ(script.shown().size(), 3u);
+    const ShownMessage &q = script.shown()[0];
+    EXPECT_EQ(q.text, QStringLiteral("Confermi cancellazione ?"));
+    EXPECT_EQ(q.buttons, Buttons::YesNo);
+    EXPECT_EQ(q.icon, Icon::Question);
+    EXPECT_EQ(q.helpContext, 52);
+    EXPECT_EQ(q.title, QStringLiteral("Tessaro"));
+    EXPECT_EQ(script.shown()[1].title, QStringLiteral("Archivio"));
+    EXPECT_EQ(script.shown()[1].helpContext, kNoHelp);
+    EXPECT_EQ(script.shown()[2].icon, Icon::None);
+    EXPECT_EQ(script.texts(), (QStringList{QStringLiteral("Confermi cancellazione ?"),
+                                           QStringLiteral("Record in uso attendere!"),
+                                           QStringLiteral("Inserire data pagamento!")}));
+
+    script.clear();
+    EXPECT_TRUE(script.shown().empty());
+}
+
+TEST(MsgBox, EmptyQueueAnswersTheDefaultButton)
+{
+    struct Case {
+        Buttons buttons;
+        int defaultButton;
+        Answer expected;
+        int recordedDefault;
+    };
+    const Case cases[] = {
+        {Buttons::Ok, 1, Answer::Ok, 1},
+        {Buttons::YesNo, 1, Answer::Yes, 1},
+        {Buttons::YesNo, 2, Answer::No, 2},
+        {Buttons::YesNoCancel, 3, Answer::Cancel, 3},
+        {Buttons::OkCancel, 2, Answer::Cancel, 2},
+        {Buttons::AbortRetryIgnore, 3, Answer::Ignore, 3},
+        {Buttons::RetryCancel, 1, Answer::Retry, 1},
+        // A default beyond the buttons falls back to the first one.
+        {Buttons::YesNo, 3, Answer::Yes, 1},
+        {Buttons::OkCancel, 0, Answer::Ok, 1},
+    };
+    MsgBoxScript script;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.buttons) * 10 + c.defaultButton);
+        EXPECT_EQ(MsgBox(QStringLiteral("?"), c.buttons, Icon::Question, kNoHelp, {}, c.defaultButton), c.expected);
+        EXPECT_EQ(script.shown().back().defaultButton, c.recordedDefault);
+    }
+}
+
+TEST(MsgBox, ShowErrorJoinsSourceAndDescriptionWithCriticalIcon)
+{
+    MsgBoxScript script;
+    showError(QStringLiteral("frmSALGRID"), QStringLiteral("database is locked"));
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].text, QStringLiteral("frmSALGRID database is locked"));
+    EXPECT_EQ(script.shown()[0].icon, Icon::Critical);
+    EXPECT_EQ(script.shown()[0].buttons, Buttons::Ok);
+    EXPECT_EQ(script.shown()[0].title, QStringLiteral("Tessaro"));
+}
+
+TEST(MsgBox, BeepsAreCountedWhileScripted)
+{
+    MsgBoxScript script;
+    beep();
+    beep();
+    EXPECT_EQ(script.beeps(), 2);
+    EXPECT_TRUE(script.shown().empty());
+}
+
+// Without a script the real box is shown: Italian captions, the title, the icon and the default
+// button, and the pressed button's answer comes back.
+TEST(MsgBox, RealBoxShowsItalianButtonsAndReturnsThePressedOne)
+{
+    struct Case {
+        Buttons buttons;
+        int defaultButton;
+        QStringList captions;  // sorted
+        QString defaultCaption;
+        QString press;
+        Answer expected;
+    };
+    const QString yes = QStringLiteral("Sì"), no = QStringLiteral("No"), ok = QStringLiteral("OK"),
+                  cancel = QStringLiteral("Annulla"), retry = QStringLiteral("Riprova"),
+                  abort = QStringLiteral("Interrompi"), ignore = QStringLiteral("Ignora");
+    const Case cases[] = {
+        {Buttons::YesNo, 2, {no, yes}, no, yes, Answer::Yes},
+        {Buttons::YesNoCancel, 1, {cancel, no, yes}, yes, cancel, Answer::Cancel},
+        {Buttons::OkCancel, 1, {cancel, ok}, ok, ok, Answer::Ok},
+        {Buttons::AbortRetryIgnore, 2, {ignore, abort, retry}, retry, ignore, Answer::Ignore},
+        {Buttons::RetryCancel, 2, {cancel, retry}, cancel, retry, Answer::Retry},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.press.toStdString());
+        QString title, defaultText;
+        QStringList captions;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        onNextBox([&](QMessageBox *box) {
+            title = box->windowTitle();
+            captions = buttonTexts(box);
+            icon = box->icon();
+            defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+            buttonWithText(box, c.press)->click();
+        });
+        const Answer a = MsgBox(QStringLiteral("Testo"), c.buttons, Icon::Exclamation, kNoHelp, {}, c.defaultButton);
+        EXPECT_EQ(a, c.expected);
+        EXPECT_EQ(title, QStringLiteral("Tessaro"));
+        EXPECT_EQ(captions, c.captions);
+        EXPECT_EQ(icon, QMessageBox::Warning);
+        EXPECT_EQ(defaultText, c.defaultCaption);
+    }
+}
+
+TEST(MsgBox, HelpButtonOpensTheHelpAndLeavesTheBoxOpen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char *name : {"index.html", "52.html"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><body>pagina</body></html>");
+    }
+    Help::setFolder(dir.path());
+
+    bool stillOpenAfterHelp = false;
+    QString pageAfterHelp;
+    QStringList captions;
+    onNextBox([&](QMessageBox *box) {
+        captions = buttonTexts(box);
+        buttonWithText(box, QStringLiteral("Guida"))->click();
+        QTimer::singleShot(20, [&, box] {
+            stillOpenAfterHelp = box->isVisible();
+            pageAfterHelp = Help::currentPage();
+            buttonWithText(box, QStringLiteral("No"))->click();
+        });
+    });
+    const Answer a = MsgBox(QStringLiteral("Confermi cancellazione ?"), Buttons::YesNo, Icon::Question, 52);
+
+    EXPECT_EQ(a, Answer::No);
+    EXPECT_TRUE(stillOpenAfterHelp);
+    EXPECT_EQ(pageAfterHelp, dir.filePath(QStringLiteral("52.html")));
+    EXPECT_TRUE(captions.contains(QStringLiteral("Guida")));
+    // The help stays open and, the box answered, no longer blocks the program.
+    ASSERT_NE(Help::window(), nullptr);
+    EXPECT_TRUE(Help::window()->isVisible());
+    EXPECT_EQ(Help::window()->windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    Help::window()->close();
+    Help::setFolder({});
+}
+
+TEST(MsgBox, NoHelpButtonWithoutAContext)
+{
+    QStringList captions;
+    onNextBox([&](QMessageBox *box) {
+        captions = buttonTexts(box);
+        box->buttons().first()->click();
+    });
+    MsgBox(QStringLiteral("Fatto"), Buttons::Ok, Icon::Information);
+    EXPECT_EQ(captions, QStringList{QStringLiteral("OK")});
+}
+
+TEST(MsgBox, EscapeAnswersCancelOrTheOnlyButton)
+{
+    struct Case {
+        Buttons buttons;
+        int helpContext;
+        Answer expected;
+    };
+    const Case cases[] = {
+        {Buttons::Ok, 52, Answer::Ok},  // the help button must not take over Escape
+        {Buttons::OkCancel, kNoHelp, Answer::Cancel},
+        {Buttons::YesNoCancel, kHelpIndex, Answer::Cancel},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.buttons));
+        bool ignored = false;
+        onNextBox([&ignored](QMessageBox *box) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box, &esc);
+            // Still there a moment later: Escape did nothing, so close it rather than hang the run.
+            QTimer::singleShot(200, box, [&ignored, box] {
+                ignored = true;
+                box->hide();
+            });
+        });
+        const Answer a = MsgBox(QStringLiteral("Testo"), c.buttons, Icon::Information, c.helpContext, {}, 1);
+        EXPECT_FALSE(ignored);
+        EXPECT_EQ(a, c.expected);
+    }
+}
+
+TEST(WaitCursor, SetsTheBusyPointerAndRestoresItOnce)
+{
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    // An outer override shows whether the inner scope restores more than it set.
+    QApplication::setOverrideCursor(Qt::IBeamCursor);
+    {
+        WaitCursor busy;
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        busy.restore();
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::IBeamCursor);
+    }
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::IBeamCursor);
+    QApplication::restoreOverrideCursor();
+
+    {
+        WaitCursor busy;
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
