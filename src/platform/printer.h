@@ -1,0 +1,198 @@
+#pragma once
+
+#include "platform/units.h"
+
+#include <QPageSize>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+class QPrinter;
+
+namespace platform {
+
+// Values as stored in the layout tables (1 = portrait, 2 = landscape).
+enum class Orientation { Portrait = 1, Landscape = 2 };
+// Paper codes as stored in the layout tables.
+enum class PaperSize { Letter = 1, Legal = 5, A3 = 8, A4 = 9, A5 = 11 };
+
+std::optional<PaperSize> paperSizeFromCode(int code);
+std::optional<PaperSize> paperSizeFromName(const QString &name);  // "A4", "a3", "Letter", ...
+QString paperSizeName(PaperSize paper);
+QPageSize toQPageSize(PaperSize paper);
+// The whole sheet in twips, turned for the orientation.
+QSizeF paperSizeTwips(PaperSize paper, Orientation orientation);
+
+struct PrinterFont {
+    QString name = QStringLiteral("Courier New");
+    double size = 10.0;  // points
+    bool bold = false;
+    bool italic = false;
+};
+
+// What the in-memory backend keeps of every drawn item. Positions are in twips on the page,
+// printer offsets included; pages count from 1, documents from 0.
+struct PrintedText {
+    int document = 0;
+    int page = 1;
+    double x = 0;
+    double y = 0;
+    QString fontName;
+    double fontSize = 0;
+    bool bold = false;
+    bool italic = false;
+    QString text;
+};
+
+struct PrintedLine {
+    int document = 0;
+    int page = 1;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool box = false;
+    bool filled = false;
+};
+
+struct PrintRecording {
+    // What the backend refuses, so that callers' messages can be tested.
+    std::set<PaperSize> refusedPapers;
+    bool refuseLandscape = false;
+
+    std::vector<PrintedText> texts;
+    std::vector<PrintedLine> lines;
+    int documents = 0;   // documents ended
+    int pages = 0;       // pages of the last document drawn on
+    PaperSize paper = PaperSize::A4;
+    Orientation orientation = Orientation::Portrait;
+
+    std::vector<PrintedText> textsOnPage(int page, int document = 0) const;
+    QStringList textOf(int page, int document = 0) const;  // item texts, in drawing order
+};
+
+// Where a Printer's drawing goes. Coordinates are twips from the top-left of the printable area.
+class PrinterBackend {
+public:
+    virtual ~PrinterBackend() = default;
+    virtual bool setPaperSize(PaperSize paper) = 0;
+    virtual bool setOrientation(Orientation orientation) = 0;
+    virtual QSizeF pageSize() const = 0;
+    virtual void drawText(int document, int page, double x, double y, const PrinterFont &font,
+                          const QString &text) = 0;
+    virtual void drawLine(int document, int page, double x1, double y1, double x2, double y2,
+                          bool box, bool filled) = 0;
+    virtual void newPage() = 0;
+    virtual void endDoc(int pages) = 0;
+};
+
+// A drawing surface in twips, drawn line by line like the printer object of the old platform:
+// a current position, a current font, text, lines and boxes, new page and end of document.
+// The document starts with the first thing drawn; destroying the printer ends an open document.
+class Printer {
+public:
+    static constexpr double kTwipsPerMm = kTwipsPerInch / kMillimetresPerInch;
+
+    // The system's default printer (a recording one while a PrinterCapture is alive).
+    static Printer system();
+    // A PDF file, written when the document ends.
+    static Printer pdf(const QString &path);
+    // An in-memory recording that outlives the printer.
+    static Printer recording(std::shared_ptr<PrintRecording> recording);
+    // Draws on a QPrinter owned by the caller (print preview, print dialog).
+    static Printer onDevice(QPrinter *device);
+
+    static int installedPrinterCount();
+    static QString defaultPrinterName();
+
+    explicit Printer(std::unique_ptr<PrinterBackend> backend);
+    Printer(Printer &&) noexcept;
+    Printer &operator=(Printer &&) noexcept;
+    Printer(const Printer &) = delete;
+    Printer &operator=(const Printer &) = delete;
+    ~Printer();
+
+    // Settings: false when the printer refuses them (the current value stays).
+    bool setPaperSize(PaperSize paper);
+    bool setOrientation(Orientation orientation);
+    bool setFont(const PrinterFont &font);
+    bool setFontName(const QString &name);
+    bool setFontSize(double points);
+    void setFontBold(bool bold);
+    void setFontItalic(bool italic);
+    const PrinterFont &font() const { return font_; }
+    PaperSize paperSize() const { return paper_; }
+    Orientation orientation() const { return orientation_; }
+
+    // The printable area in twips.
+    double pageWidth() const;
+    double pageHeight() const;
+
+    double currentX() const { return x_; }
+    double currentY() const { return y_; }
+    void setCurrentX(double twips) { x_ = twips; }
+    void setCurrentY(double twips) { y_ = twips; }
+    void moveTo(double x, double y) { x_ = x; y_ = y; }
+
+    // Printer offsets in hundredths of a millimetre, added to every position drawn from now on.
+    void setOffsets(int leftHundredthsMm, int topHundredthsMm);
+
+    // Text at the current position; every line break starts a new line at the left edge.
+    // printText leaves the position after the text, printLine at the start of the next line.
+    void printText(const QString &text);
+    void printLine(const QString &text = {});
+
+    double textWidth(const QString &text) const;   // widest line, in twips
+    double textHeight(const QString &text = QStringLiteral("X")) const;  // all lines, in twips
+
+    void line(double x1, double y1, double x2, double y2);
+    void box(double x1, double y1, double x2, double y2, bool filled = false);
+
+    void newPage();
+    void endDoc();
+    int page() const { return page_; }
+
+private:
+    void drawPiece(const QString &piece);
+    void startDocument();
+
+    std::unique_ptr<PrinterBackend> backend_;
+    PrinterFont font_;
+    PaperSize paper_ = PaperSize::A4;
+    Orientation orientation_ = Orientation::Portrait;
+    double x_ = 0;
+    double y_ = 0;
+    double offsetX_ = 0;
+    double offsetY_ = 0;
+    int document_ = 0;
+    int page_ = 1;
+    bool open_ = false;
+};
+
+// While alive, Printer::system() records instead of printing and the installed-printer count is the
+// one given. Tests read every recording made, in order.
+class PrinterCapture {
+public:
+    explicit PrinterCapture(int installedPrinters = 1);
+    ~PrinterCapture();
+    PrinterCapture(const PrinterCapture &) = delete;
+    PrinterCapture &operator=(const PrinterCapture &) = delete;
+
+    // Applied to every recording made from now on.
+    PrinterCapture &refusePaper(PaperSize paper);
+    PrinterCapture &refuseLandscape();
+
+    const std::vector<std::shared_ptr<PrintRecording>> &recordings() const { return recordings_; }
+    std::shared_ptr<PrintRecording> last() const;
+
+private:
+    friend class Printer;
+    int installed_;
+    std::set<PaperSize> refusedPapers_;
+    bool refuseLandscape_ = false;
+    std::vector<std::shared_ptr<PrintRecording>> recordings_;
+};
+
+}  // namespace platform

@@ -1,0 +1,779 @@
+#include "report.h"
+
+#include "platform/database.h"
+#include "platform/reportpreview.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+QString g_programFolder;
+QDate g_today;
+ReportCapture *g_reportCapture = nullptr;
+
+constexpr double kLireRate = 1936.27;
+const QString kSource = QStringLiteral("Stampa");
+
+enum class Format { Text, Date, Number, Lire };
+
+struct Column {
+    QString field;
+    QString heading;
+    double widthMm = 0;
+    Qt::Alignment align = Qt::AlignLeft;
+    Format format = Format::Text;
+    int decimals = 0;
+    bool sum = false;
+};
+
+struct Group {
+    QString field;
+    QString header;
+    QString footer;
+};
+
+struct Template {
+    QString path;
+    QString title = QStringLiteral("{TITLE}");
+    Orientation orientation = Orientation::Portrait;
+    PaperSize paper = PaperSize::A4;
+    double marginTop = 15, marginRight = 10, marginBottom = 15, marginLeft = 10;  // mm
+    PrinterFont font{QStringLiteral("Courier New"), 9, false, false};
+    bool sourceIsQuery = false;
+    QString source;
+    QString filter;
+    QString sort;
+    bool grandTotal = false;
+    QString grandTotalLabel;
+    QStringList header;
+    QStringList footer;
+    std::vector<Column> columns;
+    std::vector<Group> groups;
+};
+
+const QLocale &italian()
+{
+    static const QLocale locale(QLocale::Italian, QLocale::Italy);
+    return locale;
+}
+
+bool isIdentifier(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+QString quoted(const QString &identifier) { return QLatin1Char('"') + identifier + QLatin1Char('"'); }
+
+[[noreturn]] void badTemplate(const Template &t, int lineNo, const QString &reason)
+{
+    QString where = QFileInfo(t.path).fileName();
+    if (lineNo > 0)
+        where += QStringLiteral(", riga %1").arg(lineNo);
+    throw DbError(DbError::Kind::General, QStringLiteral("Modello di stampa non valido (%1): %2").arg(where, reason),
+                  kSource);
+}
+
+bool parseFormat(const QString &text, Format &format, int &decimals)
+{
+    const QString f = text.trimmed().toLower();
+    if (f == QLatin1String("text")) {
+        format = Format::Text;
+    } else if (f == QLatin1String("date")) {
+        format = Format::Date;
+    } else if (f == QLatin1String("euro")) {
+        format = Format::Number;
+        decimals = 2;
+    } else if (f == QLatin1String("lire")) {
+        format = Format::Lire;
+    } else if (f == QLatin1String("integer")) {
+        format = Format::Number;
+        decimals = 0;
+    } else if (f == QLatin1String("number")) {
+        format = Format::Number;
+        decimals = 2;
+    } else if (f.startsWith(QLatin1String("number:"))) {
+        bool ok = false;
+        decimals = f.mid(7).toInt(&ok);
+        if (!ok || decimals < 0 || decimals > 6)
+            return false;
+        format = Format::Number;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+QString formatNumber(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    if (std::abs(value) * scale < 0.5)
+        value = 0;  // no "-0,00"
+    return italian().toString(value, 'f', decimals);
+}
+
+// Whole lire of a euro amount, ties to even as the old rounding did.
+QString formatLire(double euro) { return formatNumber(std::nearbyint(euro * kLireRate), 0); }
+
+QString formatValue(const QVariant &value, Format format, int decimals)
+{
+    if (value.isNull())
+        return {};
+    switch (format) {
+    case Format::Text:
+        break;
+    case Format::Date: {
+        const QDate d = value.typeId() == QMetaType::QDate
+                            ? value.toDate()
+                            : QDate::fromString(value.toString().left(10), Qt::ISODate);
+        return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : value.toString();
+    }
+    case Format::Number:
+        return formatNumber(value.toDouble(), decimals);
+    case Format::Lire:
+        return formatLire(value.toDouble());
+    }
+    if (value.typeId() == QMetaType::Double)
+        return formatNumber(value.toDouble(), 2);
+    return value.toString();
+}
+
+Template parseTemplate(const QString &path)
+{
+    Template t;
+    t.path = path;
+    QFile file(path);
+    if (!QFileInfo(path).isFile())
+        throw DbError(DbError::Kind::NotFound,
+                      QStringLiteral("Modello di stampa non trovato: %1").arg(QDir::toNativeSeparators(path)), kSource);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw DbError(DbError::Kind::General,
+                      QStringLiteral("Impossibile leggere il modello di stampa: %1").arg(QDir::toNativeSeparators(path)),
+                      kSource);
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+
+    static const QStringList sections{QStringLiteral("report"), QStringLiteral("page"), QStringLiteral("columns"),
+                                      QStringLiteral("group")};
+    QString section;
+    bool haveSource = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        const int lineNo = i + 1;
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = line.mid(1, line.size() - 2).trimmed().toLower();
+            if (!sections.contains(section))
+                badTemplate(t, lineNo, QStringLiteral("sezione sconosciuta %1").arg(line));
+            if (section == QLatin1String("group"))
+                t.groups.push_back({});
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            badTemplate(t, lineNo, QStringLiteral("manca il segno \"=\""));
+        if (section.isEmpty())
+            badTemplate(t, lineNo, QStringLiteral("riga fuori da ogni sezione"));
+        const QString key = line.left(eq).trimmed().toLower();
+        const QString value = line.mid(eq + 1).trimmed();
+        auto unknownKey = [&] { badTemplate(t, lineNo, QStringLiteral("voce sconosciuta \"%1\"").arg(key)); };
+
+        if (section == QLatin1String("report")) {
+            if (key == QLatin1String("title")) {
+                t.title = value;
+            } else if (key == QLatin1String("orientation")) {
+                if (value.compare(QLatin1String("portrait"), Qt::CaseInsensitive) == 0)
+                    t.orientation = Orientation::Portrait;
+                else if (value.compare(QLatin1String("landscape"), Qt::CaseInsensitive) == 0)
+                    t.orientation = Orientation::Landscape;
+                else
+                    badTemplate(t, lineNo, QStringLiteral("orientamento \"%1\" sconosciuto").arg(value));
+            } else if (key == QLatin1String("paper")) {
+                const auto paper = paperSizeFromName(value);
+                if (!paper)
+                    badTemplate(t, lineNo, QStringLiteral("formato carta \"%1\" sconosciuto").arg(value));
+                t.paper = *paper;
+            } else if (key == QLatin1String("margins")) {
+                const QStringList parts = value.split(QLatin1Char(','));
+                double m[4] = {};
+                bool ok = parts.size() == 4;
+                for (int k = 0; ok && k < 4; ++k) {
+                    m[k] = parts[k].trimmed().toDouble(&ok);
+                    ok = ok && m[k] >= 0;
+                }
+                if (!ok)
+                    badTemplate(t, lineNo, QStringLiteral("i margini sono quattro numeri (mm): alto, destro, basso, sinistro"));
+                t.marginTop = m[0];
+                t.marginRight = m[1];
+                t.marginBottom = m[2];
+                t.marginLeft = m[3];
+            } else if (key == QLatin1String("font")) {
+                const qsizetype comma = value.lastIndexOf(QLatin1Char(','));
+                bool ok = comma > 0;
+                const double size = ok ? value.mid(comma + 1).trimmed().toDouble(&ok) : 0;
+                if (!ok || size <= 0)
+                    badTemplate(t, lineNo, QStringLiteral("il carattere è \"nome, dimensione\""));
+                t.font.name = value.left(comma).trimmed();
+                t.font.size = size;
+            } else if (key == QLatin1String("source")) {
+                const QStringList parts = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                const bool ok = parts.size() == 2 && isIdentifier(parts[1]) &&
+                                (parts[0].compare(QLatin1String("table"), Qt::CaseInsensitive) == 0 ||
+                                 parts[0].compare(QLatin1String("query"), Qt::CaseInsensitive) == 0);
+                if (!ok)
+                    badTemplate(t, lineNo, QStringLiteral("la sorgente è \"table NOME\" o \"query NOME\""));
+                t.sourceIsQuery = parts[0].compare(QLatin1String("query"), Qt::CaseInsensitive) == 0;
+                t.source = parts[1];
+                haveSource = true;
+            } else if (key == QLatin1String("filter")) {
+                t.filter = value;
+            } else if (key == QLatin1String("sort")) {
+                t.sort = value;
+            } else if (key == QLatin1String("total")) {
+                t.grandTotal = true;
+                t.grandTotalLabel = value;
+            } else {
+                unknownKey();
+            }
+        } else if (section == QLatin1String("page")) {
+            if (key == QLatin1String("header"))
+                t.header << value;
+            else if (key == QLatin1String("footer"))
+                t.footer << value;
+            else
+                unknownKey();
+        } else if (section == QLatin1String("columns")) {
+            if (key != QLatin1String("column"))
+                unknownKey();
+            const QStringList parts = value.split(QLatin1Char('|'));
+            if (parts.size() < 5 || parts.size() > 6)
+                badTemplate(t, lineNo, QStringLiteral("la colonna è \"campo | intestazione | larghezza | allineamento | formato [| sum]\""));
+            Column c;
+            c.field = parts[0].trimmed();
+            c.heading = parts[1].trimmed();
+            if (!isIdentifier(c.field))
+                badTemplate(t, lineNo, QStringLiteral("nome di campo \"%1\" non valido").arg(c.field));
+            bool ok = false;
+            c.widthMm = parts[2].trimmed().toDouble(&ok);
+            if (!ok || c.widthMm <= 0)
+                badTemplate(t, lineNo, QStringLiteral("larghezza \"%1\" non valida").arg(parts[2].trimmed()));
+            const QString align = parts[3].trimmed().toLower();
+            if (align == QLatin1String("left"))
+                c.align = Qt::AlignLeft;
+            else if (align == QLatin1String("right"))
+                c.align = Qt::AlignRight;
+            else if (align == QLatin1String("center"))
+                c.align = Qt::AlignHCenter;
+            else
+                badTemplate(t, lineNo, QStringLiteral("allineamento \"%1\" sconosciuto").arg(align));
+            if (!parseFormat(parts[4], c.format, c.decimals))
+                badTemplate(t, lineNo, QStringLiteral("formato \"%1\" sconosciuto").arg(parts[4].trimmed()));
+            if (parts.size() == 6) {
+                if (parts[5].trimmed().compare(QLatin1String("sum"), Qt::CaseInsensitive) != 0)
+                    badTemplate(t, lineNo, QStringLiteral("l'ultima voce della colonna può essere solo \"sum\""));
+                if (c.format != Format::Number && c.format != Format::Lire)
+                    badTemplate(t, lineNo, QStringLiteral("si sommano solo colonne numeriche"));
+                c.sum = true;
+            }
+            t.columns.push_back(c);
+        } else {  // group
+            Group &g = t.groups.back();
+            if (key == QLatin1String("field")) {
+                if (!isIdentifier(value))
+                    badTemplate(t, lineNo, QStringLiteral("nome di campo \"%1\" non valido").arg(value));
+                g.field = value;
+            } else if (key == QLatin1String("header")) {
+                g.header = value;
+            } else if (key == QLatin1String("footer")) {
+                g.footer = value;
+            } else {
+                unknownKey();
+            }
+        }
+    }
+    if (!haveSource)
+        badTemplate(t, 0, QStringLiteral("manca la sorgente dei dati (source)"));
+    if (t.columns.empty())
+        badTemplate(t, 0, QStringLiteral("nessuna colonna"));
+    for (const Group &g : t.groups)
+        if (g.field.isEmpty())
+            badTemplate(t, 0, QStringLiteral("un gruppo senza campo (field)"));
+    return t;
+}
+
+// Reads the rows of the template's source through the caller's connection.
+struct SourceRows {
+    QHash<QString, int> index;  // upper-case field name -> position
+    std::vector<QVariantList> rows;
+};
+
+SourceRows readSource(Database &db, const Template &t)
+{
+    QString from;
+    Params params;
+    if (t.sourceIsQuery) {
+        if (!db.hasNamedQuery(t.source))
+            throw DbError(DbError::Kind::NotFound,
+                          QStringLiteral("Query della stampa inesistente: %1").arg(t.source), kSource);
+        const Database::NamedQuery nq = db.namedQuery(t.source);
+        QString sql = nq.sql.trimmed();
+        while (sql.endsWith(QLatin1Char(';')))
+            sql.chop(1);
+        from = QLatin1Char('(') + sql + QLatin1Char(')');
+        params = nq.params;
+    } else {
+        if (!db.tableExists(t.source))
+            throw DbError(DbError::Kind::NotFound,
+                          QStringLiteral("Tabella della stampa inesistente: %1").arg(t.source), kSource);
+        from = quoted(t.source);
+    }
+    QString sql = QStringLiteral("SELECT * FROM %1 AS src").arg(from);
+    if (!t.filter.isEmpty())
+        sql += QStringLiteral(" WHERE ") + t.filter;
+    QStringList order;
+    for (const Group &g : t.groups)
+        order << quoted(g.field);
+    if (!t.sort.isEmpty())
+        order << t.sort;
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+
+    SourceRows out;
+    Query q = db.query(sql, params);
+    for (int c = 0; c < q.columnCount(); ++c)
+        out.index.insert(q.columnName(c).toUpper(), c);
+    auto require = [&](const QString &field) {
+        if (!out.index.contains(field.toUpper()))
+            badTemplate(t, 0, QStringLiteral("il campo %1 non è nella sorgente %2").arg(field, t.source));
+    };
+    for (const Column &c : t.columns)
+        require(c.field);
+    for (const Group &g : t.groups)
+        require(g.field);
+    while (q.next())
+        out.rows.push_back(q.row());
+    return out;
+}
+
+QDate today() { return g_today.isValid() ? g_today : QDate::currentDate(); }
+
+// Fills {TITLE}, {DATE} and {FIELD} or {FIELD:format} from a row; {PAGE} and {PAGES} wait for the
+// page count.
+QString expand(const QString &text, const Template &t, const QString &title, const SourceRows *src,
+               const QVariantList *row)
+{
+    static const QRegularExpression re(QStringLiteral("\\{([A-Za-z_][A-Za-z0-9_]*)(?::([a-z0-9:]+))?\\}"));
+    QString out;
+    qsizetype last = 0;
+    auto it = re.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += text.mid(last, m.capturedStart() - last);
+        last = m.capturedEnd();
+        const QString name = m.captured(1).toUpper();
+        if (name == QLatin1String("TITLE")) {
+            out += title;
+        } else if (name == QLatin1String("DATE")) {
+            out += today().toString(QStringLiteral("dd/MM/yyyy"));
+        } else if (name == QLatin1String("PAGE") || name == QLatin1String("PAGES")) {
+            out += m.captured(0);
+        } else {
+            if (!src || !row || !src->index.contains(name))
+                badTemplate(t, 0, QStringLiteral("il campo %1 non è nella sorgente %2").arg(m.captured(1), t.source));
+            Format format = Format::Text;
+            int decimals = 0;
+            if (m.captured(2).isEmpty()) {
+                for (const Column &c : t.columns)
+                    if (c.field.compare(name, Qt::CaseInsensitive) == 0) {
+                        format = c.format;
+                        decimals = c.decimals;
+                        break;
+                    }
+            } else if (!parseFormat(m.captured(2), format, decimals)) {
+                badTemplate(t, 0, QStringLiteral("formato \"%1\" sconosciuto").arg(m.captured(2)));
+            }
+            out += formatValue(row->at(src->index.value(name)), format, decimals);
+        }
+    }
+    out += text.mid(last);
+    return out;
+}
+
+class Layout {
+public:
+    Layout(const Template &t, RenderedReport &r, const QString &title) : t_(t), r_(r), title_(title)
+    {
+        const QSizeF sheet = paperSizeTwips(t.paper, t.orientation);
+        top_ = t.marginTop * Printer::kTwipsPerMm;
+        bottom_ = sheet.height() - t.marginBottom * Printer::kTwipsPerMm;
+        footerTop_ = bottom_ - double(t.footer.size()) * r.lineHeight;
+        double x = r.left;
+        for (const Column &c : t.columns) {
+            const double width = c.widthMm * Printer::kTwipsPerMm;
+            columnCells_.push_back({QString(), x, width, c.align});
+            x += width;
+        }
+        if (x > r.right + 1)
+            badTemplate(t, 0, QStringLiteral("le colonne sono più larghe della pagina"));
+    }
+
+    std::vector<ReportCell> cellsWith(const QStringList &texts) const
+    {
+        std::vector<ReportCell> cells = columnCells_;
+        for (size_t i = 0; i < cells.size(); ++i)
+            cells[i].text = texts.value(qsizetype(i));
+        return cells;
+    }
+
+    // Places a body line, starting a new page when it (and `keepWith` - 1 lines after it) would not fit.
+    void place(ReportLine line, int keepWith = 1)
+    {
+        if (r_.pages.empty() || (y_ + keepWith * r_.lineHeight > footerTop_ + 0.5 && bodyOnPage_)) {
+            finishPage();
+            startPage();
+        }
+        line.y = y_;
+        r_.pages.back().lines.push_back(std::move(line));
+        y_ += r_.lineHeight;
+        bodyOnPage_ = true;
+    }
+
+    void finish()
+    {
+        if (r_.pages.empty())
+            startPage();
+        finishPage();
+        const QString pages = QString::number(r_.pages.size());
+        for (size_t p = 0; p < r_.pages.size(); ++p)
+            for (ReportLine &line : r_.pages[p].lines)
+                for (ReportCell &cell : line.cells) {
+                    cell.text.replace(QLatin1String("{PAGE}"), QString::number(p + 1));
+                    cell.text.replace(QLatin1String("{PAGES}"), pages);
+                }
+    }
+
+private:
+    std::vector<ReportCell> bandCells(const QString &spec) const
+    {
+        const QStringList parts = expand(spec, t_, title_, nullptr, nullptr).split(QLatin1Char('|'));
+        std::vector<Qt::Alignment> aligns;
+        if (parts.size() == 1)
+            aligns = {Qt::AlignLeft};
+        else if (parts.size() == 2)
+            aligns = {Qt::AlignLeft, Qt::AlignRight};
+        else
+            aligns = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+        std::vector<ReportCell> cells;
+        for (size_t i = 0; i < aligns.size(); ++i) {
+            const QString text = parts[qsizetype(i)].trimmed();
+            if (!text.isEmpty())
+                cells.push_back({text, r_.left, r_.right - r_.left, aligns[i]});
+        }
+        return cells;
+    }
+
+    void startPage()
+    {
+        r_.pages.push_back({});
+        auto &lines = r_.pages.back().lines;
+        y_ = top_;
+        for (const QString &h : t_.header) {
+            ReportLine line;
+            line.kind = ReportLine::Kind::PageHeader;
+            line.y = y_;
+            line.cells = bandCells(h);
+            lines.push_back(line);
+            y_ += r_.lineHeight;
+        }
+        if (!t_.header.isEmpty())
+            y_ += r_.lineHeight / 2;
+        if (r_.pages.size() == 1 && !r_.title.isEmpty()) {
+            ReportLine line;
+            line.kind = ReportLine::Kind::Title;
+            line.bold = true;
+            line.y = y_;
+            line.cells.push_back({r_.title, r_.left, r_.right - r_.left, Qt::AlignHCenter});
+            lines.push_back(line);
+            y_ += r_.lineHeight * 1.5;
+        }
+        ReportLine headings;
+        headings.kind = ReportLine::Kind::ColumnHeadings;
+        headings.bold = true;
+        headings.ruleBelow = true;
+        headings.y = y_;
+        headings.cells = cellsWith(r_.headings);
+        lines.push_back(headings);
+        y_ += r_.lineHeight * 1.25;
+        bodyOnPage_ = false;
+    }
+
+    void finishPage()
+    {
+        if (r_.pages.empty())
+            return;
+        double y = footerTop_;
+        for (const QString &f : t_.footer) {
+            ReportLine line;
+            line.kind = ReportLine::Kind::PageFooter;
+            line.y = y;
+            line.cells = bandCells(f);
+            r_.pages.back().lines.push_back(line);
+            y += r_.lineHeight;
+        }
+    }
+
+    const Template &t_;
+    RenderedReport &r_;
+    QString title_;
+    std::vector<ReportCell> columnCells_;
+    double top_ = 0, bottom_ = 0, footerTop_ = 0, y_ = 0;
+    bool bodyOnPage_ = false;
+};
+
+// Running sums of the summed columns; lire columns add euro and convert once at the end.
+struct Sums {
+    std::vector<double> values;
+    void reset(size_t n) { values.assign(n, 0.0); }
+};
+
+QStringList sumTexts(const Template &t, const Sums &sums)
+{
+    QStringList out;
+    for (size_t i = 0; i < t.columns.size(); ++i) {
+        const Column &c = t.columns[i];
+        if (!c.sum)
+            out << QString();
+        else if (c.format == Format::Lire)
+            out << formatLire(sums.values[i]);
+        else
+            out << formatNumber(sums.values[i], c.decimals);
+    }
+    return out;
+}
+
+bool sameKey(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a == b;
+}
+
+}  // namespace
+
+QString templatePath(const QString &baseName)
+{
+    const QString folder = g_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : g_programFolder;
+    return QDir(folder).filePath(QStringLiteral("stampe/") + baseName + QStringLiteral(".RPT"));
+}
+
+void setTemplateProgramFolder(const QString &folder) { g_programFolder = folder; }
+
+QStringList ReportLine::texts() const
+{
+    QStringList out;
+    for (const ReportCell &c : cells)
+        out << c.text;
+    return out;
+}
+
+std::vector<ReportLine> RenderedReport::linesOf(ReportLine::Kind kind) const
+{
+    std::vector<ReportLine> out;
+    for (const ReportPage &page : pages)
+        for (const ReportLine &line : page.lines)
+            if (line.kind == kind)
+                out.push_back(line);
+    return out;
+}
+
+RenderedReport Report::render(Database &db, const QString &templatePath, const QString &title)
+{
+    const Template t = parseTemplate(templatePath);
+
+    RenderedReport r;
+    r.paper = t.paper;
+    r.orientation = t.orientation;
+    r.font = t.font;
+    {
+        Printer measure = Printer::recording(std::make_shared<PrintRecording>());
+        if (!measure.setFont(t.font))
+            badTemplate(t, 0, QStringLiteral("carattere non valido"));
+        r.lineHeight = measure.textHeight();
+        r.cellPadding = measure.textWidth(QStringLiteral(" ")) / 2;
+    }
+    const QSizeF sheet = paperSizeTwips(t.paper, t.orientation);
+    r.left = t.marginLeft * Printer::kTwipsPerMm;
+    r.right = sheet.width() - t.marginRight * Printer::kTwipsPerMm;
+    r.title = expand(t.title, t, title, nullptr, nullptr);
+    for (const Column &c : t.columns)
+        r.headings << c.heading;
+
+    const SourceRows src = readSource(db, t);
+    Layout layout(t, r, title);
+
+    const size_t levels = t.groups.size();
+    std::vector<Sums> groupSums(levels);
+    Sums grand;
+    grand.reset(t.columns.size());
+    for (Sums &s : groupSums)
+        s.reset(t.columns.size());
+
+    auto closeGroup = [&](size_t level, const QVariantList &lastRow) {
+        const Group &g = t.groups[level];
+        if (!g.footer.isEmpty()) {
+            ReportLine line;
+            line.kind = ReportLine::Kind::GroupFooter;
+            line.level = int(level);
+            line.bold = true;
+            line.ruleAbove = true;
+            line.label = expand(g.footer, t, title, &src, &lastRow);
+            line.cells = layout.cellsWith(sumTexts(t, groupSums[level]));
+            layout.place(line);
+        }
+        groupSums[level].reset(t.columns.size());
+    };
+    auto openGroup = [&](size_t level, const QVariantList &row) {
+        const Group &g = t.groups[level];
+        if (g.header.isEmpty())
+            return;
+        ReportLine line;
+        line.kind = ReportLine::Kind::GroupHeader;
+        line.level = int(level);
+        line.bold = true;
+        line.label = expand(g.header, t, title, &src, &row);
+        layout.place(line, 2);  // never alone at the foot of a page
+    };
+
+    const QVariantList *previous = nullptr;
+    for (const QVariantList &row : src.rows) {
+        size_t changed = 0;
+        if (previous) {
+            changed = levels;
+            for (size_t l = 0; l < levels; ++l) {
+                const int idx = src.index.value(t.groups[l].field.toUpper());
+                if (!sameKey(row[idx], (*previous)[idx])) {
+                    changed = l;
+                    break;
+                }
+            }
+            for (size_t l = levels; l-- > changed;)
+                closeGroup(l, *previous);
+        }
+        for (size_t l = changed; l < levels; ++l)
+            openGroup(l, row);
+
+        QStringList texts;
+        for (size_t i = 0; i < t.columns.size(); ++i) {
+            const Column &c = t.columns[i];
+            const QVariant value = row[src.index.value(c.field.toUpper())];
+            texts << formatValue(value, c.format, c.decimals);
+            if (c.sum) {
+                const double amount = value.isNull() ? 0.0 : value.toDouble();
+                grand.values[i] += amount;
+                for (Sums &s : groupSums)
+                    s.values[i] += amount;
+            }
+        }
+        ReportLine detail;
+        detail.kind = ReportLine::Kind::Detail;
+        detail.cells = layout.cellsWith(texts);
+        layout.place(detail);
+        previous = &row;
+    }
+    if (previous)
+        for (size_t l = levels; l-- > 0;)
+            closeGroup(l, *previous);
+    if (t.grandTotal) {
+        ReportLine line;
+        line.kind = ReportLine::Kind::GrandTotal;
+        line.bold = true;
+        line.ruleAbove = true;
+        line.label = expand(t.grandTotalLabel, t, title, nullptr, nullptr);
+        line.cells = layout.cellsWith(sumTexts(t, grand));
+        layout.place(line);
+    }
+    layout.finish();
+    return r;
+}
+
+void Report::draw(const RenderedReport &report, Printer &printer)
+{
+    printer.setOrientation(report.orientation);
+    printer.setPaperSize(report.paper);
+    for (size_t p = 0; p < report.pages.size(); ++p) {
+        if (p > 0)
+            printer.newPage();
+        for (const ReportLine &line : report.pages[p].lines) {
+            PrinterFont font = report.font;
+            font.bold = line.bold;
+            printer.setFont(font);
+            if (!line.label.isEmpty()) {
+                printer.moveTo(report.left + report.cellPadding, line.y);
+                printer.printText(line.label);
+            }
+            for (const ReportCell &cell : line.cells) {
+                if (cell.text.isEmpty())
+                    continue;
+                const double width = printer.textWidth(cell.text);
+                double x = cell.x + report.cellPadding;
+                if (cell.align & Qt::AlignRight)
+                    x = cell.x + cell.width - report.cellPadding - width;
+                else if (cell.align & Qt::AlignHCenter)
+                    x = cell.x + (cell.width - width) / 2;
+                printer.moveTo(x, line.y);
+                printer.printText(cell.text);
+            }
+            if (line.ruleAbove)
+                printer.line(report.left, line.y, report.right, line.y);
+            if (line.ruleBelow)
+                printer.line(report.left, line.y + report.lineHeight, report.right, line.y + report.lineHeight);
+        }
+    }
+    printer.endDoc();
+}
+
+void Report::writePdf(const RenderedReport &report, const QString &pdfPath)
+{
+    Printer printer = Printer::pdf(pdfPath);
+    draw(report, printer);
+}
+
+QWidget *Report::preview(Database &db, const QString &templatePath, const QString &title, QWidget *parent)
+{
+    RenderedReport report = render(db, templatePath, title);
+    if (g_reportCapture) {
+        g_reportCapture->shown_.push_back({templatePath, title, std::move(report)});
+        return nullptr;
+    }
+    auto *window = new ReportPreview(std::move(report), parent);
+    window->setWindowTitle(title);
+    window->show();
+    return window;
+}
+
+void Report::toPdf(Database &db, const QString &templatePath, const QString &title, const QString &pdfPath)
+{
+    writePdf(render(db, templatePath, title), pdfPath);
+}
+
+void Report::setToday(const QDate &date) { g_today = date; }
+
+ReportCapture::ReportCapture() { g_reportCapture = this; }
+
+ReportCapture::~ReportCapture()
+{
+    if (g_reportCapture == this)
+        g_reportCapture = nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/printer.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <qnamespace.h>
+
+#include <vector>
+
+class QWidget;
+
+namespace platform {
+
+class Database;
+
+// Program folder + "/stampe/" + baseName + ".RPT"; the caller's base name already carries the layout
+// code and "E" or "L". The program folder is the executable's unless set (tests, installations).
+QString templatePath(const QString &baseName);
+void setTemplateProgramFolder(const QString &folder);  // empty: the executable's folder again
+
+struct ReportCell {
+    QString text;
+    double x = 0;      // twips from the left edge of the sheet
+    double width = 0;  // twips
+    Qt::Alignment align = Qt::AlignLeft;
+};
+
+struct ReportLine {
+    enum class Kind { PageHeader, Title, ColumnHeadings, GroupHeader, Detail, GroupFooter, GrandTotal, PageFooter };
+    Kind kind = Kind::Detail;
+    int level = -1;      // group level of group headers and footers, outermost 0
+    double y = 0;        // twips from the top edge of the sheet
+    bool bold = false;
+    bool ruleAbove = false;
+    bool ruleBelow = false;
+    QString label;       // text at the left margin (group headers, footers, grand total)
+    // Detail, footer, total and heading lines: one cell per column, in template order (empty text
+    // where a footer has no sum). Page headers and footers: their left, centre and right parts.
+    std::vector<ReportCell> cells;
+
+    QStringList texts() const;
+};
+
+struct ReportPage {
+    std::vector<ReportLine> lines;
+};
+
+// A report laid out on pages, ready to be drawn; tests read it instead of pixels.
+struct RenderedReport {
+    QString title;
+    PaperSize paper = PaperSize::A4;
+    Orientation orientation = Orientation::Portrait;
+    PrinterFont font;
+    double lineHeight = 0;  // twips
+    double cellPadding = 0; // twips kept free inside each side of a cell when drawn
+    double left = 0;        // printable band between the margins, twips from the sheet's left edge
+    double right = 0;
+    QStringList headings;
+    std::vector<ReportPage> pages;
+
+    std::vector<ReportLine> linesOf(ReportLine::Kind kind) const;  // over all pages, in order
+};
+
+// Reports from our own text templates (format in stampe/README.md). Every read goes through the
+// connection given, so the work tables (TEMP tables) of that connection are what the report shows.
+// A missing template, a bad one or a missing source throws DbError with an Italian message.
+class Report {
+public:
+    static RenderedReport render(Database &db, const QString &templatePath, const QString &title);
+    // Shows a preview window from which the user prints or saves a PDF; returns at once. Returns the
+    // window (deleted on close), or nullptr while a ReportCapture is alive.
+    static QWidget *preview(Database &db, const QString &templatePath, const QString &title,
+                            QWidget *parent = nullptr);
+    static void toPdf(Database &db, const QString &templatePath, const QString &title, const QString &pdfPath);
+
+    static void draw(const RenderedReport &report, Printer &printer);
+    static void writePdf(const RenderedReport &report, const QString &pdfPath);
+
+    // The date shown by {DATE}; a null date means the system date.
+    static void setToday(const QDate &date);
+};
+
+// While alive, Report::preview renders and records instead of showing a window.
+class ReportCapture {
+public:
+    struct Shown {
+        QString templatePath;
+        QString title;
+        RenderedReport report;
+    };
+    ReportCapture();
+    ~ReportCapture();
+    ReportCapture(const ReportCapture &) = delete;
+    ReportCapture &operator=(const ReportCapture &) = delete;
+    const std::vector<Shown> &shown() const { return shown_; }
+
+private:
+    friend class Report;
+    std::vector<Shown> shown_;
+};
+
+}  // namespace platform

@@ -1,0 +1,155 @@
+#include "platform/printer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+struct RecordingPrinter {
+    std::shared_ptr<PrintRecording> rec = std::make_shared<PrintRecording>();
+    Printer printer = Printer::recording(rec);
+};
+
+}  // namespace
+
+TEST(Printer, PrintLineAdvancesByALineAndLineBreaksStartAtTheLeftEdge)
+{
+    RecordingPrinter p;
+    Printer &printer = p.printer;
+    ASSERT_TRUE(printer.setFont({QStringLiteral("Courier New"), 12, true, false}));
+    const double lh = printer.textHeight();
+    EXPECT_GT(lh, 12 * kTwipsPerPoint);  // a line is taller than the em
+    EXPECT_DOUBLE_EQ(printer.textHeight(QStringLiteral("a\nb")), 2 * lh);
+
+    printer.moveTo(1000, 500);
+    printer.printLine(QStringLiteral("uno\r\ndue"));
+    EXPECT_DOUBLE_EQ(printer.currentX(), 0);
+    EXPECT_DOUBLE_EQ(printer.currentY(), 500 + 2 * lh);
+
+    printer.setCurrentX(300);
+    printer.printText(QStringLiteral("tre"));
+    EXPECT_DOUBLE_EQ(printer.currentX(), 300 + printer.textWidth(QStringLiteral("tre")));
+    EXPECT_DOUBLE_EQ(printer.currentY(), 500 + 2 * lh);
+    printer.printText(QStringLiteral("quattro"));
+
+    ASSERT_EQ(p.rec->texts.size(), 4u);
+    const PrintedText &first = p.rec->texts[0];
+    EXPECT_EQ(first.text, "uno");
+    EXPECT_DOUBLE_EQ(first.x, 1000);
+    EXPECT_DOUBLE_EQ(first.y, 500);
+    EXPECT_EQ(first.fontName, "Courier New");
+    EXPECT_DOUBLE_EQ(first.fontSize, 12);
+    EXPECT_TRUE(first.bold);
+    EXPECT_DOUBLE_EQ(p.rec->texts[1].x, 0);
+    EXPECT_DOUBLE_EQ(p.rec->texts[1].y, 500 + lh);
+    EXPECT_DOUBLE_EQ(p.rec->texts[3].x, 300 + printer.textWidth(QStringLiteral("tre")));
+}
+
+TEST(Printer, CourierIsFixedPitch)
+{
+    RecordingPrinter p;
+    p.printer.setFontSize(10);
+    const double one = p.printer.textWidth(QStringLiteral("i"));
+    EXPECT_GT(one, 0);
+    EXPECT_NEAR(p.printer.textWidth(QStringLiteral("iiiiiiiiii")), 10 * one, 1.0);
+    EXPECT_NEAR(p.printer.textWidth(QStringLiteral("WWWWWWWWWW")), 10 * one, 1.0);
+    EXPECT_NEAR(p.printer.textWidth(QStringLiteral("ab\nabcd\nc")), 4 * one, 1.0);
+}
+
+TEST(Printer, PagesDocumentsLinesAndOffsets)
+{
+    RecordingPrinter p;
+    Printer &printer = p.printer;
+    printer.printLine(QStringLiteral("pagina 1"));
+    printer.line(0, 100, 2000, 100);
+    printer.newPage();
+    EXPECT_EQ(printer.page(), 2);
+    EXPECT_DOUBLE_EQ(printer.currentY(), 0);
+    printer.setOffsets(100, 200);  // 1 mm right, 2 mm down
+    printer.printLine(QStringLiteral("pagina 2"));
+    printer.box(10, 20, 30, 40, true);
+    printer.endDoc();
+    printer.endDoc();  // nothing open: no empty document
+    printer.printLine(QStringLiteral("secondo documento"));
+    printer.endDoc();
+
+    EXPECT_EQ(p.rec->documents, 2);
+    EXPECT_EQ(p.rec->textOf(1), QStringList{"pagina 1"});
+    EXPECT_EQ(p.rec->textOf(2), QStringList{"pagina 2"});
+    EXPECT_EQ(p.rec->textOf(1, 1), QStringList{"secondo documento"});
+    const PrintedText moved = p.rec->textsOnPage(2)[0];
+    EXPECT_NEAR(moved.x, Printer::kTwipsPerMm, 0.5);
+    EXPECT_NEAR(moved.y, 2 * Printer::kTwipsPerMm, 0.5);
+
+    ASSERT_EQ(p.rec->lines.size(), 2u);
+    EXPECT_FALSE(p.rec->lines[0].box);
+    EXPECT_EQ(p.rec->lines[0].page, 1);
+    EXPECT_TRUE(p.rec->lines[1].box);
+    EXPECT_TRUE(p.rec->lines[1].filled);
+    EXPECT_NEAR(p.rec->lines[1].x1, 10 + Printer::kTwipsPerMm, 0.5);
+}
+
+TEST(Printer, PaperOrientationAndRefusedSettings)
+{
+    RecordingPrinter p;
+    p.rec->refusedPapers.insert(PaperSize::A3);
+    Printer &printer = p.printer;
+    EXPECT_NEAR(printer.pageWidth(), 210 * Printer::kTwipsPerMm, 1);
+    EXPECT_NEAR(printer.pageHeight(), 297 * Printer::kTwipsPerMm, 1);
+    ASSERT_TRUE(printer.setOrientation(Orientation::Landscape));
+    EXPECT_NEAR(printer.pageWidth(), 297 * Printer::kTwipsPerMm, 1);
+
+    EXPECT_FALSE(printer.setPaperSize(PaperSize::A3));
+    EXPECT_EQ(printer.paperSize(), PaperSize::A4);
+    EXPECT_FALSE(printer.setFontSize(0));
+    EXPECT_FALSE(printer.setFontName(QString()));
+    EXPECT_DOUBLE_EQ(printer.font().size, 10);
+
+    p.rec->refuseLandscape = true;
+    EXPECT_FALSE(printer.setOrientation(Orientation::Landscape));
+
+    EXPECT_EQ(paperSizeFromCode(8), PaperSize::A3);
+    EXPECT_EQ(paperSizeFromCode(9), PaperSize::A4);
+    EXPECT_EQ(paperSizeFromCode(77), std::nullopt);
+    EXPECT_EQ(paperSizeFromName(QStringLiteral("a3")), PaperSize::A3);
+}
+
+TEST(Printer, PdfFileIsWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prova.pdf"));
+    {
+        Printer printer = Printer::pdf(path);
+        ASSERT_TRUE(printer.setPaperSize(PaperSize::A4));
+        EXPECT_NEAR(printer.pageWidth(), 210 * Printer::kTwipsPerMm, 10);
+        printer.printLine(QStringLiteral("Prima pagina € àèìòù"));
+        printer.box(1440, 1440, 2880, 2880);
+        printer.newPage();
+        printer.printLine(QStringLiteral("Seconda pagina"));
+        printer.endDoc();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+    EXPECT_TRUE(data.startsWith("%PDF"));
+    EXPECT_GT(data.size(), 1000);
+}
+
+TEST(Printer, CaptureStandsInForTheSystemPrinter)
+{
+    PrinterCapture capture(0);
+    capture.refusePaper(PaperSize::A3);
+    EXPECT_EQ(Printer::installedPrinterCount(), 0);
+    {
+        Printer printer = Printer::system();
+        EXPECT_FALSE(printer.setPaperSize(PaperSize::A3));
+        printer.printLine(QStringLiteral("ricevuta"));
+    }  // the document ends with the printer
+    ASSERT_EQ(capture.recordings().size(), 1u);
+    EXPECT_EQ(capture.last()->documents, 1);
+    EXPECT_EQ(capture.last()->textOf(1), QStringList{"ricevuta"});
+}

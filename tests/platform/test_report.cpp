@@ -1,0 +1,282 @@
+#include "platform/report.h"
+#include "platform/reportpreview.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "support/testdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using Kind = ReportLine::Kind;
+
+namespace {
+
+QString sampleTemplate()
+{
+    // The shipped templates live in stampe/ at the top of the source tree.
+    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../stampe/ESEMPIO.RPT"));
+}
+
+void fillSample(Database &db)
+{
+    db.exec(QStringLiteral("CREATE TEMP TABLE TMPESEMPIO (ESE_CONTO TEXT, ESE_DESCRCONTO TEXT, ESE_DATA TEXT, "
+                           "ESE_NUMERO INTEGER, ESE_DESCR TEXT, ESE_IMPORTO REAL)"));
+    const std::vector<QVariantList> rows = {
+        {"002", "Pulizie", QDate(2024, 2, 1), 3, "Pulizia scale", -50.10},
+        {"001", "Acqua", QDate(2024, 3, 5), 2, "Bolletta", 100.25},
+        {"001", "Acqua", QDate(2024, 1, 15), 1, "Conguaglio", 1234.5},
+        {"003", "Luce", QDate(2024, 4, 1), 4, "Senza importo", QVariant()},
+    };
+    for (const QVariantList &r : rows)
+        db.exec(QStringLiteral("INSERT INTO TMPESEMPIO VALUES (?, ?, ?, ?, ?, ?)"), r);
+}
+
+QString writeTemplate(const QTemporaryDir &dir, const QString &name, const QString &text)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(text.toUtf8());
+    return path;
+}
+
+class Report_ : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Report::setToday(QDate(2024, 12, 31));
+        fillSample(t.db());
+    }
+    void TearDown() override { Report::setToday(QDate()); }
+
+    TestDb t{false};
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(Report_, SampleTemplateGroupsSubtotalsGrandTotalAndLire)
+{
+    const RenderedReport r = Report::render(t.db(), sampleTemplate(), QStringLiteral("Stampa di prova"));
+    ASSERT_EQ(r.pages.size(), 1u);
+    EXPECT_EQ(r.title, "Stampa di prova");
+    EXPECT_EQ(r.font.name, "Courier New");
+    EXPECT_EQ(r.headings, (QStringList{"Data", "Numero", "Descrizione", "Euro", "Lire"}));
+
+    // Groups in account order, rows by date inside each.
+    std::vector<std::pair<Kind, QString>> flow;
+    for (const ReportLine &l : r.pages[0].lines)
+        if (l.kind == Kind::GroupHeader || l.kind == Kind::GroupFooter || l.kind == Kind::GrandTotal)
+            flow.emplace_back(l.kind, l.label);
+        else if (l.kind == Kind::Detail)
+            flow.emplace_back(l.kind, l.cells[0].text);
+    const std::vector<std::pair<Kind, QString>> expected = {
+        {Kind::GroupHeader, "Conto 001 Acqua"}, {Kind::Detail, "15/01/2024"}, {Kind::Detail, "05/03/2024"},
+        {Kind::GroupFooter, "Totale conto 001"}, {Kind::GroupHeader, "Conto 002 Pulizie"},
+        {Kind::Detail, "01/02/2024"}, {Kind::GroupFooter, "Totale conto 002"},
+        {Kind::GroupHeader, "Conto 003 Luce"}, {Kind::Detail, "01/04/2024"},
+        {Kind::GroupFooter, "Totale conto 003"}, {Kind::GrandTotal, "Totale generale"},
+    };
+    EXPECT_EQ(flow, expected);
+
+    const auto details = r.linesOf(Kind::Detail);
+    EXPECT_EQ(details[0].texts(), (QStringList{"15/01/2024", "1", "Conguaglio", "1.234,50", "2.390.325"}));
+    EXPECT_EQ(details[2].texts(), (QStringList{"01/02/2024", "3", "Pulizia scale", "-50,10", "-97.007"}));
+    EXPECT_EQ(details[3].texts(), (QStringList{"01/04/2024", "4", "Senza importo", "", ""}));
+
+    const auto footers = r.linesOf(Kind::GroupFooter);
+    ASSERT_EQ(footers.size(), 3u);
+    EXPECT_EQ(footers[0].texts(), (QStringList{"", "", "", "1.334,75", "2.584.436"}));
+    EXPECT_EQ(footers[1].texts(), (QStringList{"", "", "", "-50,10", "-97.007"}));
+    EXPECT_EQ(footers[2].texts(), (QStringList{"", "", "", "0,00", "0"}));
+    EXPECT_EQ(r.linesOf(Kind::GrandTotal)[0].texts(), (QStringList{"", "", "", "1.284,65", "2.487.429"}));
+
+    const auto header = r.linesOf(Kind::PageHeader)[0];
+    EXPECT_EQ(header.texts(), (QStringList{"Stampa di prova", "Data 31/12/2024"}));
+    EXPECT_EQ(r.linesOf(Kind::PageFooter)[0].texts(), QStringList{"Pagina 1 di 1"});
+
+    // Lines go down the page and stay within the sheet's printable band.
+    double y = 0;
+    for (const ReportLine &l : r.pages[0].lines) {
+        EXPECT_GE(l.y, y);
+        y = l.y;
+        for (const ReportCell &c : l.cells)
+            EXPECT_LE(c.x + c.width, r.right + 1);
+    }
+}
+
+TEST_F(Report_, NamedQueryWithBoundParameterIsTheSource)
+{
+    t->setNamedQuery(QStringLiteral("QSTPROVA"),
+                     QStringLiteral("SELECT ESE_DESCR AS DESCR, ESE_IMPORTO AS IMPORTO FROM TMPESEMPIO "
+                                    "WHERE ESE_CONTO = ? AND ESE_IMPORTO IS NOT NULL;"),
+                     {QStringLiteral("001")});
+    const QString path = writeTemplate(dir, QStringLiteral("QUERY.RPT"), QStringLiteral(R"(
+[report]
+source = query QSTPROVA
+filter = IMPORTO > 0
+sort = IMPORTO DESC
+total = Totale
+[columns]
+column = descr   | Voce    | 60 | left  | text
+column = IMPORTO | Importo | 30 | right | number:3 | sum
+)"));
+    const RenderedReport r = Report::render(t.db(), path, QStringLiteral("Acqua"));
+    const auto details = r.linesOf(Kind::Detail);
+    ASSERT_EQ(details.size(), 2u);
+    EXPECT_EQ(details[0].texts(), (QStringList{"Conguaglio", "1.234,500"}));
+    EXPECT_EQ(details[1].texts(), (QStringList{"Bolletta", "100,250"}));
+    EXPECT_EQ(r.linesOf(Kind::GrandTotal)[0].texts(), (QStringList{"", "1.334,750"}));
+    EXPECT_EQ(r.title, "Acqua");  // the default title is the caller's
+}
+
+TEST_F(Report_, LongReportBreaksPagesWithHeadingsOnEveryPage)
+{
+    t->exec(QStringLiteral("DELETE FROM TMPESEMPIO"));
+    for (int i = 0; i < 150; ++i)
+        t->exec(QStringLiteral("INSERT INTO TMPESEMPIO VALUES (?, 'Conto', '2024-01-01', ?, 'riga', 1.0)"),
+                {i < 75 ? QStringLiteral("001") : QStringLiteral("002"), i});
+    const RenderedReport r = Report::render(t.db(), sampleTemplate(), QStringLiteral("Lunga"));
+    ASSERT_GE(r.pages.size(), 2u);
+    int details = 0;
+    for (size_t p = 0; p < r.pages.size(); ++p) {
+        const auto &lines = r.pages[p].lines;
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const ReportLine &l) { return l.kind == Kind::ColumnHeadings; }),
+                  1);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const ReportLine &l) { return l.kind == Kind::Title; }),
+                  p == 0 ? 1 : 0);
+        const QString footer = QStringLiteral("Pagina %1 di %2").arg(p + 1).arg(r.pages.size());
+        EXPECT_EQ(lines.back().texts(), QStringList{footer});
+        // A group header never ends a page's body.
+        const ReportLine *lastBody = nullptr;
+        for (const ReportLine &l : lines) {
+            if (l.kind == Kind::Detail)
+                ++details;
+            if (l.kind != Kind::PageFooter) {
+                lastBody = &l;
+                EXPECT_LT(l.y + r.lineHeight, lines.back().y + 1);  // above the footer
+            }
+        }
+        EXPECT_NE(lastBody->kind, Kind::GroupHeader);
+    }
+    EXPECT_EQ(details, 150);
+    EXPECT_EQ(r.linesOf(Kind::GrandTotal)[0].cells[3].text, "150,00");
+}
+
+TEST_F(Report_, ErrorsAreItalianDbErrors)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        const char *message;
+    };
+    const std::vector<Case> cases = {
+        {"no source", "[report]\ntitle = x\n[columns]\ncolumn = ESE_DESCR | D | 20 | left | text\n",
+         "manca la sorgente"},
+        {"unknown section", "[rapporto]\n", "sezione sconosciuta"},
+        {"unknown key", "[report]\ncolore = rosso\n", "voce sconosciuta"},
+        {"short column", "[report]\nsource = table TMPESEMPIO\n[columns]\ncolumn = ESE_DESCR | D | 20\n",
+         "la colonna è"},
+        {"sum of text", "[report]\nsource = table TMPESEMPIO\n[columns]\ncolumn = ESE_DESCR | D | 20 | left | text | sum\n",
+         "si sommano solo colonne numeriche"},
+        {"bad format", "[report]\nsource = table TMPESEMPIO\n[columns]\ncolumn = ESE_DESCR | D | 20 | left | valuta\n",
+         "formato \"valuta\" sconosciuto"},
+        {"missing field", "[report]\nsource = table TMPESEMPIO\n[columns]\ncolumn = ESE_NONCE | D | 20 | left | text\n",
+         "il campo ESE_NONCE non è nella sorgente TMPESEMPIO"},
+        {"source not an identifier",
+         "[report]\nsource = table TMPESEMPIO; DROP TABLE X\n[columns]\ncolumn = ESE_DESCR | D | 20 | left | text\n",
+         "la sorgente è"},
+        {"too wide", "[report]\nsource = table TMPESEMPIO\n[columns]\ncolumn = ESE_DESCR | D | 400 | left | text\n",
+         "più larghe della pagina"},
+        {"missing table", "[report]\nsource = table TMPNESSUNA\n[columns]\ncolumn = ESE_DESCR | D | 20 | left | text\n",
+         "Tabella della stampa inesistente: TMPNESSUNA"},
+        {"missing query", "[report]\nsource = query QSTNESSUNA\n[columns]\ncolumn = ESE_DESCR | D | 20 | left | text\n",
+         "Query della stampa inesistente: QSTNESSUNA"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeTemplate(dir, QStringLiteral("BAD.RPT"), c.text);
+        try {
+            Report::render(t.db(), path, QStringLiteral("x"));
+            ADD_FAILURE() << "no error";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.message().toStdString();
+        }
+    }
+
+    try {
+        Report::render(t.db(), dir.filePath(QStringLiteral("NESSUNO.RPT")), QStringLiteral("x"));
+        ADD_FAILURE() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::NotFound);
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Modello di stampa non trovato: ")));
+    }
+}
+
+TEST_F(Report_, DrawsOnThePrinterAndWritesAPdf)
+{
+    const RenderedReport r = Report::render(t.db(), sampleTemplate(), QStringLiteral("Stampa di prova"));
+    auto rec = std::make_shared<PrintRecording>();
+    {
+        Printer printer = Printer::recording(rec);
+        Report::draw(r, printer);
+    }
+    EXPECT_EQ(rec->documents, 1);
+    const QStringList texts = rec->textOf(1);
+    EXPECT_TRUE(texts.contains("Totale conto 001"));
+    EXPECT_TRUE(texts.contains("2.584.436"));
+    EXPECT_FALSE(rec->lines.empty());  // rules under the headings and above totals
+
+    // A right-aligned amount ends at its column's right edge.
+    const ReportCell &cell = r.linesOf(Kind::Detail)[0].cells[3];
+    const auto it = std::find_if(rec->texts.begin(), rec->texts.end(),
+                                 [](const PrintedText &p) { return p.text == "1.234,50"; });
+    ASSERT_NE(it, rec->texts.end());
+    Printer measure = Printer::recording(std::make_shared<PrintRecording>());
+    measure.setFont(r.font);
+    EXPECT_NEAR(it->x + measure.textWidth(it->text), cell.x + cell.width - r.cellPadding, 1.0);
+
+    const QString pdf = dir.filePath(QStringLiteral("esempio.pdf"));
+    Report::toPdf(t.db(), sampleTemplate(), QStringLiteral("Stampa di prova"), pdf);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+}
+
+TEST_F(Report_, PreviewWindowOrCapture)
+{
+    {
+        ReportCapture capture;
+        EXPECT_EQ(Report::preview(t.db(), sampleTemplate(), QStringLiteral("Catturata")), nullptr);
+        ASSERT_EQ(capture.shown().size(), 1u);
+        EXPECT_EQ(capture.shown()[0].title, "Catturata");
+        EXPECT_EQ(capture.shown()[0].report.linesOf(Kind::GrandTotal).size(), 1u);
+    }
+    QWidget *w = Report::preview(t.db(), sampleTemplate(), QStringLiteral("Anteprima"));
+    ASSERT_NE(w, nullptr);
+    auto *preview = qobject_cast<ReportPreview *>(w);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->windowTitle(), "Anteprima");
+    EXPECT_EQ(preview->pageCount(), 1);
+
+    DialogScript script;
+    const QString pdf = dir.filePath(QStringLiteral("salvata"));
+    script.answer(pdf);
+    preview->savePdf();
+    EXPECT_TRUE(QFileInfo::exists(pdf + QStringLiteral(".pdf")));
+    preview->close();  // deletes itself
+}
+
+TEST(ReportPath, TemplatePathUsesTheProgramFolder)
+{
+    setTemplateProgramFolder(QStringLiteral("/opt/tessaro"));
+    EXPECT_EQ(templatePath(QStringLiteral("STMOV1E")), "/opt/tessaro/stampe/STMOV1E.RPT");
+    setTemplateProgramFolder(QString());
+    EXPECT_TRUE(templatePath(QStringLiteral("X")).startsWith(QCoreApplication::applicationDirPath()));
+}
