@@ -1,10 +1,18 @@
+#include "shell/fMDIMain.h"
+
+#include "platform/msgbox.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Tessaro"));
-    label.show();
+    QApplication::setApplicationName(platform::applicationTitle());
+    QApplication::setApplicationDisplayName(platform::applicationTitle());
+    QApplication::setApplicationVersion(QStringLiteral(TESSARO_VERSION));
+
+    fMDIMain main;
+    QObject::connect(&main, &fMDIMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    main.load();
     return app.exec();
 }

@@ -1,0 +1,169 @@
+#include "compattazione.h"
+
+#include "archivio.h"
+#include "globals.h"
+
+#include "platform/database.h"
+#include "platform/msgbox.h"
+#include "platform/waitcursor.h"
+#include "schema/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+CompactionProbe &probe()
+{
+    static CompactionProbe p;
+    return p;
+}
+
+void step(CompactionStep s, const QString &file)
+{
+    if (probe())
+        probe()(s, file);
+}
+
+[[noreturn]] void fail(const QString &message, const QString &file)
+{
+    throw platform::DbError(platform::DbError::Kind::General, message, file);
+}
+
+enum class Outcome { Done, Refused };
+
+// One file: the connection must already be closed. Throws on failure with the file untouched.
+Outcome compactFile(const CompactionFiles &f)
+{
+    // Our own mark on the file, or a new one when we did not hold it: the exclusive lock is refused
+    // while any other workstation has its shared mark on the file.
+    std::unique_ptr<PresenceLock> ownLock;
+    PresenceLock *lock = presenceLockFor(f.database);
+    if (!lock) {
+        ownLock = std::make_unique<PresenceLock>(lockFileFor(f.database));
+        lock = ownLock.get();
+    }
+    if (!lock->tryLockExclusive())
+        return Outcome::Refused;
+
+    platform::WaitCursor busy;
+    const QString key = archiveKey();
+
+    step(CompactionStep::DeleteWorkFile, f.database);
+    if (QFileInfo::exists(f.workFile) && !QFile::remove(f.workFile))
+        fail(QStringLiteral("Impossibile cancellare il file %1").arg(f.workFile), f.workFile);
+
+    step(CompactionStep::SafetyCopy, f.database);
+    if (QFileInfo::exists(f.safetyCopy) && !QFile::remove(f.safetyCopy))
+        fail(QStringLiteral("Impossibile sostituire il file %1").arg(f.safetyCopy), f.safetyCopy);
+    if (!QFile::copy(f.database, f.safetyCopy))
+        fail(QStringLiteral("Impossibile copiare %1 in %2").arg(f.database, f.safetyCopy), f.safetyCopy);
+
+    try {
+        // The work file starts as a plain copy and is rebuilt in place, still encrypted with the key.
+        // (An export from a connection on the file would need to create the work file through
+        // ATTACH, which a connection opened on an existing file is not allowed to do.)
+        step(CompactionStep::Compact, f.database);
+        if (!QFile::copy(f.database, f.workFile))
+            fail(QStringLiteral("Impossibile copiare %1 in %2").arg(f.database, f.workFile), f.workFile);
+        {
+            platform::Database work;
+            work.open(f.workFile, key);
+            work.exec(QStringLiteral("VACUUM"));
+        }
+
+        // The compacted copy replaces the file only once it opens with the key and reads back whole.
+        step(CompactionStep::Verify, f.database);
+        {
+            platform::Database copy;
+            copy.open(f.workFile, key);
+            const QString check = copy.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+            if (check != QLatin1String("ok"))
+                fail(QStringLiteral("Copia compattata non valida: %1").arg(check), f.workFile);
+        }
+
+        // One rename: the file is either the old one or the compacted one, never half of each.
+        step(CompactionStep::Replace, f.database);
+        if (std::rename(QFile::encodeName(f.workFile).constData(), QFile::encodeName(f.database).constData()) != 0)
+            fail(QStringLiteral("Impossibile sostituire %1").arg(f.database), f.database);
+    } catch (...) {
+        QFile::remove(f.workFile);
+        throw;
+    }
+    return Outcome::Done;
+}
+
+void refuse(const QString &base)
+{
+    platform::MsgBox(QStringLiteral("Database ") + base +
+                         QStringLiteral(" aperto da altro utente impossibile attivare la copia / compattazione!"),
+                     platform::Buttons::Ok, platform::Icon::Information);
+}
+
+}  // namespace
+
+void setCompactionProbe(CompactionProbe p) { probe() = std::move(p); }
+
+CompactionFiles compactionFiles(const QString &databaseFile, const QString &dataFolder)
+{
+    const QFileInfo fi(databaseFile);
+    const QString name = fi.fileName();
+    const int dot = name.indexOf(QLatin1Char('.'));
+    CompactionFiles f;
+    f.base = dot < 0 ? name : name.left(dot);
+    const QDir folder(fi.absolutePath());
+    f.database = fi.absoluteFilePath();
+    f.workFile = folder.filePath(QStringLiteral("n") + f.base + QStringLiteral(".mdb"));
+    f.safetyCopy = QDir(dataFolder).filePath(f.base + QStringLiteral("bak.mdb"));
+    return f;
+}
+
+bool CompattaArchivio()
+{
+    // The main file first, then the linked one, named by the connection before it is closed.
+    QStringList files{archivePath()};
+    if (DbArchivio.isOpen()) {
+        QString linked = schema::linkedDatabasePath(DbArchivio);
+        if (!linked.isEmpty() && QFileInfo(linked).isRelative())
+            linked = QFileInfo(archivePath()).dir().absoluteFilePath(linked);
+        if (!linked.isEmpty())
+            files << linked;
+    }
+
+    for (int i = 0; i < files.size(); ++i) {
+        const CompactionFiles f = compactionFiles(files.at(i), PercorsoDati);
+        // The main file is named as the users know it.
+        const QString shownName = i == 0 ? QStringLiteral("Stabiarc") : f.base;
+        DbArchivio.close();
+        Outcome outcome = Outcome::Done;
+        QString source;
+        QString error;
+        try {
+            outcome = compactFile(f);
+        } catch (const platform::DbError &e) {
+            source = e.source();
+            error = e.message();
+        } catch (const std::exception &e) {
+            source = f.database;
+            error = QString::fromLocal8Bit(e.what());
+        }
+        // Every way out reopens the database, and drops the exclusive lock with the old marks.
+        closeArchive();
+        ApriArchivio();
+        if (outcome == Outcome::Refused) {
+            refuse(shownName);
+            return false;
+        }
+        if (!error.isEmpty()) {
+            platform::showError(source, error);
+            return false;
+        }
+    }
+    platform::MsgBox(QStringLiteral("Compattazione archivio eseguita."), platform::Buttons::Ok,
+                     platform::Icon::Information);
+    return true;
+}

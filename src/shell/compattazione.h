@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Compaction of the database file in the data folder, and of the linked second file when there is one.
+// For each file: the connection is closed; the file is refused when another workstation has it open;
+// any leftover work file ("n" + name) is deleted; a safety copy (name + "bak.mdb") is taken in the data
+// folder; a copy of it in the work file is rebuilt compact, still encrypted, and checked; it then replaces the
+// file in one rename; the connection is reopened. A failure at any step leaves the file as it was.
+
+enum class CompactionStep {
+    DeleteWorkFile,
+    SafetyCopy,
+    Compact,
+    Verify,
+    Replace,
+};
+
+// Runs before each step of each file; tests throw from it to see a failure at that step.
+using CompactionProbe = std::function<void(CompactionStep step, const QString &databaseFile)>;
+void setCompactionProbe(CompactionProbe probe);
+
+// Utility > "&Compattazione archivio": compacts the files, tells the user the outcome and reopens the
+// database through ApriArchivio. True when every file was compacted.
+bool CompattaArchivio();
+
+// The files the compaction derives from a database file.
+struct CompactionFiles {
+    QString database;    // the file itself
+    QString workFile;    // folder + "n" + base + ".mdb"
+    QString safetyCopy;  // data folder + base + "bak.mdb"
+    QString base;        // name up to its first "."
+};
+CompactionFiles compactionFiles(const QString &databaseFile, const QString &dataFolder);

@@ -1,0 +1,190 @@
+#include "shell/archivio.h"
+#include "shell/compattazione.h"
+#include "shell/globals.h"
+
+#include "platform/database.h"
+#include "platform/msgbox.h"
+#include "platform/settings.h"
+#include "schema/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using platform::Database;
+using platform::DbError;
+
+namespace {
+
+// A database in the data folder with a marker row and a table that leaves free pages when emptied.
+class CompattazioneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        setProgramFolder(dir.path());
+        platform::InstallationSettings::setFile(dir.filePath(QStringLiteral("tessaro.ini")));
+        resetGlobals();
+        PercorsoDati = defaultDataFolder();
+        ASSERT_TRUE(createArchiveIfMissing());
+        ASSERT_TRUE(openArchive());
+        fill(DbArchivio);
+        setCompactionProbe({});
+    }
+
+    void TearDown() override
+    {
+        setCompactionProbe({});
+        closeArchive();
+        setProgramFolder({});
+        platform::InstallationSettings::setFile({});
+    }
+
+    static void fill(Database &db)
+    {
+        db.exec(QStringLiteral("CREATE TABLE PROVA (id INTEGER PRIMARY KEY, testo TEXT)"));
+        db.exec(QStringLiteral("INSERT INTO PROVA (id, testo) VALUES (1, 'segno')"));
+        platform::Transaction t(db);
+        for (int i = 2; i < 3000; ++i)
+            db.exec(QStringLiteral("INSERT INTO PROVA (id, testo) VALUES (?, ?)"), {i, QString(200, QLatin1Char('x'))});
+        t.commit();
+        db.exec(QStringLiteral("DELETE FROM PROVA WHERE id > 1"));
+    }
+
+    // The file opens on its own with the key and still holds the marker row.
+    static bool intact(const QString &file)
+    {
+        Database db;
+        db.open(file, archiveKey());
+        return db.scalar(QStringLiteral("SELECT testo FROM PROVA WHERE id = 1")).toString() == QLatin1String("segno");
+    }
+
+    QString data(const QString &name) const { return PercorsoDati + name; }
+
+    QTemporaryDir dir;
+    platform::MsgBoxScript boxes;
+};
+
+TEST_F(CompattazioneTest, CompactsInPlaceKeepingASafetyCopy)
+{
+    const qint64 before = QFileInfo(archivePath()).size();
+    QFile leftover(data(QStringLiteral("nstabiarc.mdb")));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.write("resto di una compattazione interrotta");
+    leftover.close();
+
+    EXPECT_TRUE(CompattaArchivio());
+
+    EXPECT_LT(QFileInfo(archivePath()).size(), before);
+    EXPECT_FALSE(QFile::exists(data(QStringLiteral("nstabiarc.mdb"))));
+    EXPECT_EQ(QFileInfo(data(QStringLiteral("stabiarcbak.mdb"))).size(), before);
+    EXPECT_TRUE(intact(data(QStringLiteral("stabiarcbak.mdb"))));
+    ASSERT_TRUE(DbArchivio.isOpen());
+    EXPECT_EQ(DbArchivio.scalar(QStringLiteral("SELECT count(*) FROM PROVA")).toInt(), 1);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Compattazione archivio eseguita.")});
+}
+
+TEST_F(CompattazioneTest, AFailureAtAnyStepLeavesTheFileAsItWas)
+{
+    for (CompactionStep failing : {CompactionStep::DeleteWorkFile, CompactionStep::SafetyCopy,
+                                   CompactionStep::Compact, CompactionStep::Verify, CompactionStep::Replace}) {
+        boxes.clear();
+        const qint64 before = QFileInfo(archivePath()).size();
+        setCompactionProbe([failing](CompactionStep s, const QString &file) {
+            if (s == failing)
+                throw DbError(DbError::Kind::General, QStringLiteral("guasto simulato"), file);
+        });
+
+        EXPECT_FALSE(CompattaArchivio());
+
+        const int at = static_cast<int>(failing);
+        EXPECT_EQ(QFileInfo(archivePath()).size(), before) << at;
+        EXPECT_TRUE(intact(archivePath())) << at;
+        EXPECT_FALSE(QFile::exists(data(QStringLiteral("nstabiarc.mdb")))) << at;
+        ASSERT_TRUE(DbArchivio.isOpen()) << at;
+        ASSERT_EQ(boxes.shown().size(), 1u) << at;
+        EXPECT_EQ(boxes.shown()[0].icon, platform::Icon::Critical);
+        EXPECT_TRUE(boxes.shown()[0].text.endsWith(QStringLiteral("guasto simulato"))) << at;
+    }
+}
+
+TEST_F(CompattazioneTest, ACompactedCopyThatDoesNotReadBackNeverReplacesTheFile)
+{
+    const qint64 before = QFileInfo(archivePath()).size();
+    // The work file is spoilt after it was written: its check must refuse it.
+    setCompactionProbe([this](CompactionStep s, const QString &) {
+        if (s != CompactionStep::Verify)
+            return;
+        QFile work(data(QStringLiteral("nstabiarc.mdb")));
+        ASSERT_TRUE(work.open(QIODevice::ReadWrite));
+        work.seek(4096);
+        work.write(QByteArray(4096, '\xAA'));
+    });
+    EXPECT_FALSE(CompattaArchivio());
+    EXPECT_EQ(QFileInfo(archivePath()).size(), before);
+    EXPECT_TRUE(intact(archivePath()));
+    EXPECT_TRUE(DbArchivio.isOpen());
+}
+
+TEST_F(CompattazioneTest, RefusedWhileAnotherWorkstationHasTheFileOpen)
+{
+    PresenceLock otherWorkstation(lockFileFor(archivePath()));
+    ASSERT_TRUE(otherWorkstation.lockShared());
+    const qint64 before = QFileInfo(archivePath()).size();
+
+    EXPECT_FALSE(CompattaArchivio());
+
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral(
+                                 "Database Stabiarc aperto da altro utente impossibile attivare la copia / compattazione!")});
+    EXPECT_EQ(boxes.shown()[0].icon, platform::Icon::Information);
+    EXPECT_EQ(QFileInfo(archivePath()).size(), before);
+    EXPECT_FALSE(QFile::exists(data(QStringLiteral("stabiarcbak.mdb"))));
+    EXPECT_TRUE(DbArchivio.isOpen());
+}
+
+TEST_F(CompattazioneTest, TheLinkedSecondFileIsCompactedToo)
+{
+    // A data folder whose permanent tables live in a second file elsewhere.
+    closeArchive();
+    QFile::remove(archivePath());
+    const QString linkFolder = dir.filePath(QStringLiteral("collegato"));
+    QDir().mkpath(linkFolder);
+    const QString linked = linkFolder + QStringLiteral("/archivio.2020.mdb");
+    {
+        Database db;
+        db.open(archivePath(), archiveKey(), Database::OpenMode::CreateIfMissing);
+        schema::createLinkedDatabase(db, linked, archiveKey());
+    }
+    {
+        Database second;
+        second.open(linked, archiveKey());
+        fill(second);
+    }
+    ASSERT_TRUE(openArchive());
+    ASSERT_FALSE(schema::linkedDatabasePath(DbArchivio).isEmpty());
+    const qint64 before = QFileInfo(linked).size();
+
+    // Another workstation has only the linked file open: the main file is done, then the refusal.
+    {
+        PresenceLock otherWorkstation(lockFileFor(linked));
+        ASSERT_TRUE(otherWorkstation.lockShared());
+        EXPECT_FALSE(CompattaArchivio());
+        EXPECT_TRUE(QFile::exists(data(QStringLiteral("stabiarcbak.mdb"))));
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral(
+                                     "Database archivio aperto da altro utente impossibile attivare la copia / compattazione!")});
+    }
+
+    boxes.clear();
+    EXPECT_TRUE(CompattaArchivio());
+    EXPECT_LT(QFileInfo(linked).size(), before);
+    EXPECT_TRUE(intact(linked));
+    EXPECT_TRUE(QFile::exists(data(QStringLiteral("archiviobak.mdb"))));
+    EXPECT_FALSE(QFile::exists(linkFolder + QStringLiteral("/narchivio.mdb")));
+    ASSERT_TRUE(DbArchivio.isOpen());
+    EXPECT_EQ(DbArchivio.scalar(QStringLiteral("SELECT count(*) FROM PROVA")).toInt(), 1);
+}
+
+}  // namespace
