@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/reportpreview.h"
 
@@ -18,7 +19,6 @@ namespace platform {
 namespace {
 
 QString g_programFolder;
-QDate g_today;
 ReportCapture *g_reportCapture = nullptr;
 
 constexpr double kLireRate = 1936.27;
@@ -365,8 +365,6 @@ SourceRows readSource(Database &db, const Template &t)
     return out;
 }
 
-QDate today() { return g_today.isValid() ? g_today : QDate::currentDate(); }
-
 // Fills {TITLE}, {DATE} and {FIELD} or {FIELD:format} from a row; {PAGE} and {PAGES} wait for the
 // page count.
 QString expand(const QString &text, const Template &t, const QString &title, const SourceRows *src,
@@ -384,7 +382,7 @@ QString expand(const QString &text, const Template &t, const QString &title, con
         if (name == QLatin1String("TITLE")) {
             out += title;
         } else if (name == QLatin1String("DATE")) {
-            out += today().toString(QStringLiteral("dd/MM/yyyy"));
+            out += platform::today().toString(QStringLiteral("dd/MM/yyyy"));
         } else if (name == QLatin1String("PAGE") || name == QLatin1String("PAGES")) {
             out += m.captured(0);
         } else {
@@ -765,8 +763,6 @@ void Report::toPdf(Database &db, const QString &templatePath, const QString &tit
 {
     writePdf(render(db, templatePath, title), pdfPath);
 }
-
-void Report::setToday(const QDate &date) { g_today = date; }
 
 ReportCapture::ReportCapture() { g_reportCapture = this; }
 

@@ -77,9 +77,6 @@ public:
 
     static void draw(const RenderedReport &report, Printer &printer);
     static void writePdf(const RenderedReport &report, const QString &pdfPath);
-
-    // The date shown by {DATE}; a null date means the system date.
-    static void setToday(const QDate &date);
 };
 
 // While alive, Report::preview renders and records instead of showing a window.

@@ -8,6 +8,7 @@
 #include "windows.h"
 
 #include "platform/help.h"
+#include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 #include "platform/units.h"
@@ -377,7 +378,7 @@ void fMDIMain::buildStatusBar()
         bar->addPermanentWidget(panel);
     }
     auto tick = [this] {
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = platform::now();
         panels_[0]->setText(now.date().toString(QStringLiteral("dd/MM/yyyy")));
         panels_[1]->setText(now.time().toString(QStringLiteral("HH:mm")));
     };

@@ -1,3 +1,4 @@
+#include "platform/clock.h"
 #include "platform/report.h"
 #include "platform/reportpreview.h"
 #include "platform/database.h"
@@ -49,10 +50,10 @@ class Report_ : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Report::setToday(QDate(2024, 12, 31));
+        platform::setClock(QDateTime(QDate(2024, 12, 31), QTime(12, 0)));
         fillSample(t.db());
     }
-    void TearDown() override { Report::setToday(QDate()); }
+    void TearDown() override { platform::setClock(QDateTime()); }
 
     TestDb t{false};
     QTemporaryDir dir;
