@@ -461,9 +461,9 @@ public:
     }
 
 private:
-    std::vector<ReportCell> bandCells(const QString &spec) const
+    std::vector<ReportCell> bandCells(const QString &band) const
     {
-        const QStringList parts = expand(spec, t_, title_, nullptr, nullptr).split(QLatin1Char('|'));
+        const QStringList parts = expand(band, t_, title_, nullptr, nullptr).split(QLatin1Char('|'));
         std::vector<Qt::Alignment> aligns;
         if (parts.size() == 1)
             aligns = {Qt::AlignLeft};
