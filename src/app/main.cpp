@@ -1,3 +1,5 @@
+#include "registry/lookups_registration.h"
+#include "registry/registration.h"
 #include "shell/fMDIMain.h"
 
 #include "platform/msgbox.h"
@@ -10,6 +12,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(platform::applicationTitle());
     QApplication::setApplicationDisplayName(platform::applicationTitle());
     QApplication::setApplicationVersion(QStringLiteral(TESSARO_VERSION));
+
+    // Static libraries cannot announce their windows by themselves: each subsystem does it here.
+    registerRegistryWindows();
+    registerLookupWindows();
 
     fMDIMain main;
     QObject::connect(&main, &fMDIMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);

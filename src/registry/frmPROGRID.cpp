@@ -1,0 +1,81 @@
+#include "frmPROGRID.h"
+
+#include "frmPROP.h"
+#include "inputbox.h"
+#include "owners.h"
+
+#include "platform/msgbox.h"
+#include "platform/report.h"
+#include "platform/waitcursor.h"
+#include "shell/globals.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace {
+
+ListWindowParams ownersParams()
+{
+    ListWindowParams p;
+    p.name = QStringLiteral("frmPROGRID");
+    p.caption = QStringLiteral("Anagrafica Proprietari");
+    p.recordSource = QStringLiteral("select * from anpers order by ape_cognome, ape_nome");
+    p.typeAheadField = QStringLiteral("ape_cognome");
+    p.codeField = QStringLiteral("ape_codper");
+    p.widthKeyPrefix = QStringLiteral("ProgridCol");
+    p.columns = {{QStringLiteral("ape_cognome"), QStringLiteral("Cognome"), 3195},
+                 {QStringLiteral("ape_nome"), QStringLiteral("Nome"), 3195},
+                 {QStringLiteral("ape_indiriza"), QStringLiteral("Indirizzo"), 3480},
+                 {QStringLiteral("ape_cap"), QStringLiteral("CAP"), 1080},
+                 {QStringLiteral("ape_citta"), QStringLiteral("Citta"), 2655}};
+    p.emptySelectionMessage = QStringLiteral("Selezionare un proprietario!");
+    p.insertTip = QStringLiteral("Inserisci un nuovo proprietario");
+    p.modifyTip = QStringLiteral("Modifica il proprietario");
+    p.deleteTip = QStringLiteral("Elimina il proprietario");
+    p.exitTip = QStringLiteral("Esci dall'anagrafica proprietari");
+    return p;
+}
+
+}  // namespace
+
+frmPROGRID::frmPROGRID(platform::Database &db, QWidget *parent) : ListWindow(db, ownersParams(), parent)
+{
+    const auto &searches = Owners::searches();
+    for (int n = 1; n <= static_cast<int>(searches.size()); ++n) {
+        const SearchButton &s = searches[static_cast<size_t>(n - 1)];
+        auto *button = new QPushButton(s.caption, this);
+        button->setObjectName(QStringLiteral("Cmd_ric%1").arg(n));
+        button->setToolTip(s.tip);
+        button->setAutoDefault(false);
+        buttonBar()->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, n] { ricerca(n); });
+    }
+}
+
+QString frmPROGRID::runRecordWindow()
+{
+    frmPROP record(db(), M_Ins, M_Ins ? QString() : currentCode(), this);
+    record.exec();
+    return record.lastSavedCode();
+}
+
+QString frmPROGRID::deleteRow(const QString &code) { return Owners::remove(db(), code, ModoOlmeto); }
+
+void frmPROGRID::ricerca(int n)
+{
+    const SearchButton &button = Owners::searches().at(static_cast<size_t>(n - 1));
+    const QString text = InputBox(QStringLiteral("Caratteri da ricercare"), QStringLiteral("Ricerca"));
+    if (text.isEmpty())
+        return;
+    try {
+        if (!SearchPrint::prepare(db(), QLatin1String(Owners::kSearchQuery), QStringLiteral("ANPERS"), button, text)) {
+            platform::MsgBox(QStringLiteral("Dati non trovati!"), platform::Buttons::Ok, platform::Icon::Critical);
+            return;
+        }
+        platform::WaitCursor wait;
+        platform::Report::preview(db(), platform::templatePath(QStringLiteral("stRicNom%1").arg(n)), button.title,
+                                  this);
+    } catch (const platform::DbError &e) {
+        platform::showError(objectName(), e.message());
+    }
+}

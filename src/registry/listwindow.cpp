@@ -1,0 +1,434 @@
+#include "listwindow.h"
+
+#include "likesearch.h"
+
+#include "platform/recordsetmodel.h"
+#include "platform/settings.h"
+#include "platform/units.h"
+#include "platform/waitcursor.h"
+#include "shell/fMDIMain.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+
+}  // namespace
+
+int gridKeyCode(int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    switch (qtKey) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Space: return 32;
+    default: break;
+    }
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return -1;
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+        return qtKey;  // Qt's letter codes are the upper-case letters, as the Windows codes are
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9 && !(modifiers & Qt::KeypadModifier))
+        return qtKey;
+    return -1;
+}
+
+ListWindow::ListWindow(platform::Database &db, ListWindowParams params, QWidget *parent)
+    : QWidget(parent), db_(db), params_(std::move(params))
+{
+    setObjectName(params_.name);
+    setWindowTitle(params_.caption);
+
+    auto *layout = new QVBoxLayout(this);
+    selectorBar_ = new QHBoxLayout;
+    layout->addLayout(selectorBar_);
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->verticalHeader()->hide();
+    grid_->installEventFilter(this);
+    grid_->viewport()->installEventFilter(this);
+    layout->addWidget(grid_, 1);
+    buttonBar_ = new QHBoxLayout;
+    layout->addLayout(buttonBar_);
+
+    connect(addButton(QStringLiteral("Cmd_ins"), QStringLiteral("&Inserimento"), params_.insertTip),
+            &QPushButton::clicked, this, [this] { inserimento(); });
+    connect(addButton(QStringLiteral("Cmd_mod"), QStringLiteral("&Modifica"), params_.modifyTip),
+            &QPushButton::clicked, this, [this] { modifica(); });
+    connect(addButton(QStringLiteral("Cmd_del"), QStringLiteral("E&limina"), params_.deleteTip),
+            &QPushButton::clicked, this, [this] { elimina(); });
+    connect(addButton(QStringLiteral("Cmd_esci"), QStringLiteral("&Esci"), params_.exitTip),
+            &QPushButton::clicked, this, [this] { esci(); });
+
+    {
+        platform::WaitCursor wait;
+        rs_ = std::make_unique<platform::Recordset>(db_, params_.recordSource, params_.recordSourceParams);
+    }
+    buildGrid();
+    loadColumnWidths();
+    showCurrent();
+}
+
+ListWindow::~ListWindow()
+{
+    // The model reads the record set: it must go first.
+    grid_->setModel(nullptr);
+    delete model_;
+}
+
+QPushButton *ListWindow::addButton(const QString &objectName, const QString &caption, const QString &tip)
+{
+    auto *button = new QPushButton(caption, this);
+    button->setObjectName(objectName);
+    button->setToolTip(tip);
+    button->setAutoDefault(false);
+    buttonBar_->addWidget(button);
+    return button;
+}
+
+void ListWindow::buildGrid()
+{
+    model_ = new platform::RecordsetModel(*rs_);
+    model_->setObjectName(QStringLiteral("Data1"));
+    QItemSelectionModel *oldSelection = grid_->selectionModel();
+    grid_->setModel(model_);
+    delete oldSelection;
+
+    // The grid shows the configured fields only, in the configured order.
+    fieldOfColumn_.clear();
+    QHeaderView *header = grid_->horizontalHeader();
+    if (params_.columns.empty()) {
+        for (int f = 0; f < rs_->fieldCount(); ++f) {
+            fieldOfColumn_.push_back(f);
+            grid_->setColumnHidden(f, false);
+        }
+    } else {
+        for (int f = 0; f < rs_->fieldCount(); ++f)
+            grid_->setColumnHidden(f, true);
+        for (int c = 0; c < static_cast<int>(params_.columns.size()); ++c) {
+            const GridColumn &column = params_.columns[static_cast<size_t>(c)];
+            const int f = rs_->fieldIndex(column.field);
+            fieldOfColumn_.push_back(f);
+            if (f < 0)
+                continue;
+            model_->setCaption(f, column.caption);
+            grid_->setColumnHidden(f, false);
+            header->moveSection(header->visualIndex(f), c);
+        }
+    }
+
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { onGridCurrentChanged(current.isValid() ? current.row() : -1); });
+    connect(model_, &platform::RecordsetModel::databaseError, this,
+            [this](const platform::DbError &e) { platform::showError(params_.name, e.message()); });
+}
+
+QString ListWindow::widthKey(int column) const
+{
+    return params_.widthKeyPrefix + QLatin1Char(' ') + QString::number(column) + QStringLiteral("Height");
+}
+
+int ListWindow::defaultWidth(int column) const
+{
+    return params_.columns.empty() ? params_.defaultColumnWidth
+                                   : params_.columns[static_cast<size_t>(column)].defaultWidth;
+}
+
+void ListWindow::loadColumnWidths()
+{
+    for (int c = 0; c < columnCount(); ++c) {
+        const int f = fieldOfColumn_[static_cast<size_t>(c)];
+        if (f < 0)
+            continue;
+        bool ok = false;
+        int twips = static_cast<int>(
+            platform::Settings::get(kSettings, widthKey(c), QString::number(defaultWidth(c))).toDouble(&ok));
+        if (!ok || twips <= 0)
+            twips = defaultWidth(c);
+        grid_->setColumnWidth(f, platform::twipsToPixels(twips));
+    }
+}
+
+void ListWindow::setRecordSource(const QString &sql, const platform::Params &params)
+{
+    std::vector<int> widths;
+    for (int c = 0; c < columnCount(); ++c) {
+        const int f = fieldOfColumn_[static_cast<size_t>(c)];
+        widths.push_back(f >= 0 ? grid_->columnWidth(f) : 0);
+    }
+    auto rs = std::make_unique<platform::Recordset>(db_, sql, params);
+    params_.recordSource = sql;
+    params_.recordSourceParams = params;
+    // The old model reads the old record set until the grid has the new one.
+    const std::unique_ptr<platform::Recordset> oldRs = std::move(rs_);
+    const std::unique_ptr<platform::RecordsetModel> oldModel(model_);
+    rs_ = std::move(rs);
+    buildGrid();
+    for (int c = 0; c < columnCount() && c < static_cast<int>(widths.size()); ++c) {
+        const int f = fieldOfColumn_[static_cast<size_t>(c)];
+        if (f >= 0 && widths[static_cast<size_t>(c)] > 0)
+            grid_->setColumnWidth(f, widths[static_cast<size_t>(c)]);
+    }
+    showCurrent();
+}
+
+void ListWindow::saveColumnWidths()
+{
+    for (int c = 0; c < columnCount(); ++c) {
+        const int f = fieldOfColumn_[static_cast<size_t>(c)];
+        if (f >= 0)
+            platform::Settings::set(kSettings, widthKey(c),
+                                    QString::number(platform::pixelsToTwips(grid_->columnWidth(f))));
+    }
+}
+
+bool ListWindow::hasCurrentRow() const { return rs_->hasCurrent(); }
+
+QString ListWindow::currentCode() const
+{
+    return rs_->hasCurrent() ? rs_->value(params_.codeField).toString() : QString();
+}
+
+void ListWindow::reload()
+{
+    syncing_ = true;
+    model_->reload();
+    syncing_ = false;
+    showCurrent();
+}
+
+void ListWindow::showCurrent()
+{
+    syncing_ = true;
+    QItemSelectionModel *selection = grid_->selectionModel();
+    if (rs_->hasCurrent()) {
+        const int firstColumn = grid_->horizontalHeader()->logicalIndex(0);
+        const QModelIndex index = model_->index(rs_->absolutePosition(), firstColumn);
+        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        grid_->scrollTo(index);
+    } else {
+        selection->clear();
+    }
+    syncing_ = false;
+}
+
+void ListWindow::onGridCurrentChanged(int row)
+{
+    if (syncing_ || row < 0 || row >= rs_->recordCount())
+        return;
+    rs_->setAbsolutePosition(row);
+}
+
+bool ListWindow::runGuarded(const std::function<void()> &action)
+{
+    try {
+        action();
+        return true;
+    } catch (const platform::DbError &e) {
+        platform::showError(params_.name, e.message());
+        return false;
+    }
+}
+
+void ListWindow::activate()
+{
+    runGuarded([this] {
+        syncing_ = true;
+        model_->refresh();
+        syncing_ = false;
+        showCurrent();
+    });
+    grid_->setFocus();
+}
+
+void ListWindow::showRow(const QString &code)
+{
+    syncing_ = true;
+    model_->refresh();
+    syncing_ = false;
+    rs_->findFirst(params_.codeField + QStringLiteral(" = ?"), {code});
+    showCurrent();
+}
+
+void ListWindow::inserimento()
+{
+    runGuarded([this] {
+        M_Ins = true;
+        const QString code = runRecordWindow();
+        if (!code.isEmpty())
+            showRow(code);
+    });
+    grid_->setFocus();
+}
+
+void ListWindow::modifica()
+{
+    if (!rs_->hasCurrent()) {
+        platform::MsgBox(params_.emptySelectionMessage, platform::Buttons::Ok, platform::Icon::Critical);
+        return;
+    }
+    runGuarded([this] {
+        M_Ins = false;
+        const QString code = currentCode();
+        runRecordWindow();
+        showRow(code);
+    });
+    grid_->setFocus();
+}
+
+void ListWindow::elimina()
+{
+    if (!rs_->hasCurrent()) {
+        platform::MsgBox(params_.emptySelectionMessage, platform::Buttons::Ok, platform::Icon::Critical);
+        return;
+    }
+    if (platform::MsgBox(QStringLiteral("Confermi cancellazione ?"), platform::Buttons::YesNo, platform::Icon::None,
+                         params_.deleteHelpContext) != platform::Answer::Yes)
+        return;
+    runGuarded([this] {
+        const int position = rs_->absolutePosition();
+        const QString message = deleteRow(currentCode());
+        if (!message.isEmpty()) {
+            platform::MsgBox(message, platform::Buttons::Ok, platform::Icon::Critical);
+            return;
+        }
+        // The row that followed the deleted one becomes current; after the last row, none.
+        syncing_ = true;
+        model_->refresh();
+        syncing_ = false;
+        if (position < rs_->recordCount()) {
+            rs_->setAbsolutePosition(position);
+        } else if (rs_->recordCount() > 0) {
+            rs_->moveLast();
+            rs_->moveNext();
+        }
+        showCurrent();
+    });
+}
+
+void ListWindow::esci()
+{
+    close();
+    if (fMDIMain *main = fMDIMain::instance())
+        main->stmpform = nullptr;
+}
+
+void ListWindow::closeEvent(QCloseEvent *event)
+{
+    saveColumnWidths();
+    QWidget::closeEvent(event);
+}
+
+void ListWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        sub->showMaximized();
+        if (QMdiArea *area = sub->mdiArea())
+            connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow *active) {
+                // The area reports no active child while a modal window or another program has the
+                // focus; coming back from there is no change of window and must not move the list.
+                if (!active)
+                    return;
+                const bool cameBack = active == sub && lastActive_ != sub;
+                lastActive_ = active;
+                if (cameBack)
+                    activate();
+            });
+    }
+    grid_->setFocus();
+}
+
+void ListWindow::findTypeAhead(const QString &text)
+{
+    rs_->findFirst(params_.typeAheadField + QStringLiteral(" LIKE ?") + QLatin1String(kLikeEscape),
+                   {likePrefixPattern(text)});
+}
+
+bool ListWindow::gridKey(int keyCode)
+{
+    switch (keyCode) {
+    case 8:
+        if (!S_posiz.isEmpty()) {
+            S_posiz.chop(1);
+            if (!params_.typeAheadField.isEmpty())
+                findTypeAhead(S_posiz);
+        } else if (rs_->recordCount() > 0) {
+            rs_->moveFirst();
+        }
+        showCurrent();
+        return true;
+    case 13:
+        modifica();
+        return true;
+    case 27:
+        S_posiz.clear();
+        if (rs_->recordCount() > 0)
+            rs_->moveFirst();
+        reload();
+        return true;
+    case 33:
+    case 34:
+    case 38:
+    case 39:
+    case 40:
+        return false;
+    case 45:
+        inserimento();
+        return true;
+    case 46:
+        elimina();
+        return true;
+    default:
+        break;
+    }
+    if (params_.typeAheadField.isEmpty())
+        return false;
+    const QString candidate = S_posiz + QChar(keyCode);
+    findTypeAhead(candidate);
+    if (!rs_->noMatch())
+        S_posiz = candidate;
+    showCurrent();
+    return true;
+}
+
+bool ListWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const int code = gridKeyCode(key->key(), key->modifiers());
+        if (code < 0)
+            return false;
+        bool handled = false;
+        runGuarded([&] { handled = gridKey(code); });
+        return handled;
+    }
+    if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        modifica();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "platform/database.h"
+#include "platform/msgbox.h"
+#include "platform/recordset.h"
+
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QHBoxLayout;
+class QPushButton;
+class QTableView;
+
+namespace platform { class RecordsetModel; }
+
+// One grid column: the field it shows, its heading and its default width in twips.
+struct GridColumn {
+    QString field;
+    QString caption;
+    int defaultWidth = 0;
+};
+
+// What distinguishes one list window from another.
+struct ListWindowParams {
+    QString name;             // object name: "frmPROGRID"
+    QString caption;
+    QString recordSource;     // the list's statement, program text only
+    platform::Params recordSourceParams;
+    QString typeAheadField;   // empty: no type-ahead
+    QString codeField;
+    QString widthKeyPrefix;   // "ProgridCol": keys "ProgridCol 0Height", ...
+    std::vector<GridColumn> columns;  // none: every field of the record source, at defaultColumnWidth
+    int defaultColumnWidth = 3200;
+    QString emptySelectionMessage;
+    QString insertTip;
+    QString modifyTip;
+    QString deleteTip;
+    QString exitTip;
+    int deleteHelpContext = platform::kNoHelp;  // a help button on the deletion question
+};
+
+// The list half of a list/record pair: a grid over the rows of one table with "&Inserimento",
+// "&Modifica", "E&limina" and "&Esci", type-ahead on the grid, stored column widths. The record
+// window edits a copy of one row and writes it back by its code; afterwards the list reads its rows
+// again and shows the row written as current, wherever the sort order put it.
+class ListWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    ListWindow(platform::Database &db, ListWindowParams params, QWidget *parent = nullptr);
+    ~ListWindow() override;
+
+    platform::Recordset &MyRS() { return *rs_; }
+    bool M_Ins = false;  // true while the record window was opened to insert
+    QString S_posiz;     // the type-ahead text
+
+    QTableView *grid() const { return grid_; }
+    const ListWindowParams &params() const { return params_; }
+    bool hasCurrentRow() const;
+    QString currentCode() const;  // empty when there is no current row
+
+    virtual void inserimento();
+    virtual void modifica();
+    virtual void elimina();
+    virtual void esci();
+
+    // Reads the rows again (the first becomes current) and gives the grid the focus, as when the
+    // window becomes the active one.
+    void activate();
+    // Reads the rows again and makes the row with this code current (the first row when it is gone).
+    void showRow(const QString &code);
+
+    // The settings key of a grid column's width.
+    QString widthKey(int column) const;
+
+protected:
+    // Opens the record window modally (M_Ins says in which mode); returns the code of the last row
+    // it wrote, or an empty text when it wrote none.
+    virtual QString runRecordWindow() = 0;
+    // Deletes the row with this code after the user confirmed; returns the message that forbids it,
+    // or an empty text when the row is gone.
+    virtual QString deleteRow(const QString &code) = 0;
+
+    platform::Database &db() { return db_; }
+    // Subclasses add their own buttons after the common ones, and selectors above the grid.
+    QHBoxLayout *buttonBar() const { return buttonBar_; }
+    QHBoxLayout *selectorBar() const { return selectorBar_; }
+    // Opens the list anew on another statement (a selector changed); the columns keep their widths.
+    void setRecordSource(const QString &sql, const platform::Params &params = {});
+    // The grid shows the record set as it is now, its current row highlighted.
+    void reload();
+
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildGrid();
+    int columnCount() const { return static_cast<int>(fieldOfColumn_.size()); }
+    int defaultWidth(int column) const;
+    QPushButton *addButton(const QString &objectName, const QString &caption, const QString &tip);
+    void loadColumnWidths();
+    void saveColumnWidths();
+    void showCurrent();        // the grid's current row follows the record set's
+    void onGridCurrentChanged(int row);
+    bool gridKey(int keyCode);
+    void findTypeAhead(const QString &text);
+    bool runGuarded(const std::function<void()> &action);
+
+    platform::Database &db_;
+    ListWindowParams params_;
+    std::unique_ptr<platform::Recordset> rs_;
+    platform::RecordsetModel *model_ = nullptr;
+    QTableView *grid_ = nullptr;
+    QHBoxLayout *buttonBar_ = nullptr;
+    QHBoxLayout *selectorBar_ = nullptr;
+    std::vector<int> fieldOfColumn_;  // record-set field shown by each grid column
+    QPointer<QMdiSubWindow> lastActive_;  // the area's last active child
+    bool syncing_ = false;
+    bool shownOnce_ = false;
+};
+
+// The Windows key code of a key press as the grid's key handler reads it: letters as upper-case
+// letters, main-keyboard digits, blank, Backspace 8, Enter 13, Esc 27, Page Up 33, Page Down 34,
+// Up 38, Right 39, Down 40, Insert 45, Delete 46; -1 for any other key, which the grid handles.
+int gridKeyCode(int qtKey, Qt::KeyboardModifiers modifiers);

@@ -1,0 +1,4 @@
+#pragma once
+
+// Announces the cities', titles' and typologies' windows to the main window's Archivi menu.
+void registerLookupWindows();

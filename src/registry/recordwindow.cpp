@@ -1,0 +1,147 @@
+#include "recordwindow.h"
+
+#include "platform/database.h"
+#include "platform/help.h"
+#include "platform/msgbox.h"
+#include "platform/settings.h"
+#include "platform/units.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+RecordWindow::RecordWindow(RecordWindowParams params, bool insert, QWidget *parent)
+    : QDialog(parent), params_(std::move(params)), insert_(insert)
+{
+    setObjectName(params_.name);
+    setWindowTitle(params_.caption);
+    setModal(true);
+
+    auto *layout = new QVBoxLayout(this);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    for (const auto &tab : params_.tabs) {
+        auto *page = new QWidget(tabs_);
+        tabs_->addTab(page, tab.first);
+    }
+    layout->addWidget(tabs_, 1);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0 && index < static_cast<int>(params_.tabs.size()))
+            tabs_->setProperty("helpContext", params_.tabs[static_cast<size_t>(index)].second);
+    });
+    if (!params_.tabs.empty())
+        tabs_->setProperty("helpContext", params_.tabs.front().second);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto add = [&](const QString &name, const QString &caption, const QString &tip) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setToolTip(tip);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    salva_ = add(QStringLiteral("Cmd_salva"), QStringLiteral("&Salva"), params_.saveTip);
+    annulla_ = add(QStringLiteral("Cmd_annulla"), QStringLiteral("&Annulla"), params_.cancelTip);
+    if (params_.hasContinue) {
+        continua_ = add(QStringLiteral("Cmd_cont"), QStringLiteral("&Continua"), params_.continueTip);
+        continua_->setEnabled(insert_);
+        connect(continua_, &QPushButton::clicked, this, [this] { continua(); });
+    }
+    layout->addLayout(buttons);
+    connect(salva_, &QPushButton::clicked, this, [this] { salva(); });
+    connect(annulla_, &QPushButton::clicked, this, [this] { annulla(); });
+    annulla_->installEventFilter(this);
+}
+
+QWidget *RecordWindow::tabPage(int index) const { return tabs_->widget(index); }
+
+int RecordWindow::helpContext() const { return tabs_->property("helpContext").toInt(); }
+
+bool RecordWindow::runGuarded(const std::function<void()> &action)
+{
+    try {
+        action();
+        return true;
+    } catch (const platform::DbError &e) {
+        platform::showError(params_.name, e.message());
+        return false;
+    }
+}
+
+void RecordWindow::salva()
+{
+    QString code;
+    if (!runGuarded([&] { code = save(); }) || code.isEmpty())
+        return;
+    lastSaved_ = code;
+    if (!modo)
+        accept();
+}
+
+void RecordWindow::continua()
+{
+    if (!insert_)
+        return;
+    modo = true;
+    QString code;
+    const bool ok = runGuarded([&] { code = save(); });
+    modo = false;
+    if (!ok || code.isEmpty() || No_ins)
+        return;
+    lastSaved_ = code;
+    beginNewRow();
+    tabs_->setCurrentIndex(0);
+    if (QWidget *first = firstField())
+        first->setFocus();
+}
+
+void RecordWindow::annulla() { reject(); }
+
+void RecordWindow::done(int result)
+{
+    if (!isMinimized() && !params_.positionKey.isEmpty()) {
+        const QString section = QStringLiteral("Settings");
+        platform::Settings::set(section, params_.positionKey + QStringLiteral("Left"),
+                                QString::number(platform::pixelsToTwips(x())));
+        platform::Settings::set(section, params_.positionKey + QStringLiteral("Top"),
+                                QString::number(platform::pixelsToTwips(y())));
+    }
+    QDialog::done(result);
+}
+
+void RecordWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!centred_) {
+        centred_ = true;
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+        activated();
+    }
+}
+
+bool RecordWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+        platform::Help::show(helpContext());
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+bool RecordWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Tabbing past the last button comes back to the first page.
+    if (watched == annulla_ && event->type() == QEvent::FocusOut)
+        tabs_->setCurrentIndex(0);
+    return QDialog::eventFilter(watched, event);
+}

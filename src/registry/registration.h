@@ -1,0 +1,4 @@
+#pragma once
+
+// Announces the windows of owners, suppliers and lookup registries to the main window.
+void registerRegistryWindows();

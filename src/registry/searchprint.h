@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/database.h"
+
+#include <QString>
+#include <QStringList>
+
+// A search button of a list window: the fields whose joined text is searched, the fields printed
+// after CAMPO (the joined text) and the title of the print's window.
+struct SearchButton {
+    QString caption;
+    QString tip;
+    QStringList group;
+    QStringList outputs;
+    QString title;
+};
+
+// The search prints of the owners' and suppliers' lists: the typed text is looked for anywhere in
+// the group's fields, trimmed and joined with single blanks, and the rows found are printed by a
+// template through a stored query.
+class SearchPrint {
+public:
+    // "SELECT <joined> AS CAMPO, <outputs> FROM <table> WHERE <joined> LIKE ? ESCAPE '\'": the one
+    // parameter is the pattern. Table and field names are the program's own.
+    static QString statement(const QString &table, const SearchButton &button);
+    // The bound pattern for a typed text: the text anywhere, its wildcards taken literally.
+    static QString pattern(const QString &text);
+
+    // Sets the stored query `queryName` to the search for `text`; false, with the stored query left
+    // as it was, when no row matches.
+    static bool prepare(platform::Database &db, const QString &queryName, const QString &table,
+                        const SearchButton &button, const QString &text);
+};
