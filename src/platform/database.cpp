@@ -130,18 +130,20 @@ QVariant Query::value(int column) const
 {
     if (!stmt_ || column < 0 || column >= columnCount())
         return {};
-    switch (sqlite3_column_type(stmt_, column)) {
+    // One call into the statement per value; the connection is used from one thread.
+    sqlite3_value *v = sqlite3_column_value(stmt_, column);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, column)));
+        return QVariant(static_cast<qlonglong>(sqlite3_value_int64(v)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt_, column));
+        return QVariant(sqlite3_value_double(v));
     case SQLITE_TEXT: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column)));
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(v)));
     }
     case SQLITE_BLOB: {
-        const auto *blob = static_cast<const char *>(sqlite3_column_blob(stmt_, column));
-        return QVariant(QByteArray(blob, sqlite3_column_bytes(stmt_, column)));
+        const auto *blob = static_cast<const char *>(sqlite3_value_blob(v));
+        return QVariant(QByteArray(blob, sqlite3_value_bytes(v)));
     }
     default:
         return {};
@@ -154,6 +156,24 @@ QVariant Query::value(const QString &name) const
     if (i < 0)
         throw DbError(DbError::Kind::General, QStringLiteral("Campo non trovato: %1").arg(name), sql_);
     return value(i);
+}
+
+QString Query::text(int column) const
+{
+    if (!stmt_ || column < 0 || column >= columnCount())
+        return {};
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column)) : QString();
+}
+
+qint64 Query::integer(int column) const
+{
+    return stmt_ && column >= 0 && column < columnCount() ? sqlite3_column_int64(stmt_, column) : 0;
+}
+
+double Query::real(int column) const
+{
+    return stmt_ && column >= 0 && column < columnCount() ? sqlite3_column_double(stmt_, column) : 0.0;
 }
 
 QVariantList Query::row() const
@@ -179,7 +199,9 @@ void Database::open(const QString &path, const QString &key, OpenMode mode)
     if (!exists && mode == OpenMode::Existing)
         throw DbError(DbError::Kind::NotFound, QStringLiteral("File non trovato: %1").arg(path), path);
 
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    // One thread uses a connection (the statement cache here is not guarded either), so SQLite's
+    // own lock on every call would only cost time.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (!exists)
         flags |= SQLITE_OPEN_CREATE;
     sqlite3 *db = nullptr;
@@ -235,13 +257,24 @@ void Database::fail(int rc, const QString &sql) const
     throw DbError(kindOf(rc), db_ ? sqlError(db_) : QStringLiteral("Archivio non aperto"), sql);
 }
 
-sqlite3_stmt *Database::prepare(const QString &sql)
+Database::IdleStatements &Database::idleFor(const QString &sql)
 {
-    checkOpen();
     auto it = cache_.find(sql);
-    if (it != cache_.end()) {
-        sqlite3_stmt *stmt = it->second;
-        cache_.erase(it);
+    if (it == cache_.end()) {
+        // Statements built on the fly would grow the cache without end: start again instead.
+        if (cache_.size() >= kStatementCacheSize)
+            clearStatementCache();
+        it = cache_.emplace(sql, IdleStatements()).first;
+    }
+    return it->second;
+}
+
+sqlite3_stmt *Database::take(IdleStatements &idle, const QString &sql)
+{
+    if (!idle.empty()) {
+        sqlite3_stmt *stmt = idle.back();
+        idle.pop_back();
+        --idleCount_;
         return stmt;
     }
     sqlite3_stmt *stmt = nullptr;
@@ -252,25 +285,43 @@ sqlite3_stmt *Database::prepare(const QString &sql)
     return stmt;
 }
 
-void Database::recycle(const QString &sql, sqlite3_stmt *stmt)
+sqlite3_stmt *Database::prepare(const QString &sql)
+{
+    checkOpen();
+    return take(idleFor(sql), sql);
+}
+
+void Database::putBack(IdleStatements &idle, sqlite3_stmt *stmt)
 {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (!db_ || cache_.size() >= kStatementCacheSize) {
+    if (!db_ || idleCount_ >= kStatementCacheSize) {
         sqlite3_finalize(stmt);
         return;
     }
-    cache_.emplace(sql, stmt);
+    idle.push_back(stmt);
+    ++idleCount_;
+}
+
+void Database::recycle(const QString &sql, sqlite3_stmt *stmt)
+{
+    if (!db_) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    putBack(idleFor(sql), stmt);
 }
 
 void Database::clearStatementCache()
 {
     for (auto &entry : cache_)
-        sqlite3_finalize(entry.second);
+        for (sqlite3_stmt *stmt : entry.second)
+            sqlite3_finalize(stmt);
     cache_.clear();
+    idleCount_ = 0;
 }
 
-void Database::bind(sqlite3_stmt *stmt, const Params &params, const QString &sql)
+void Database::bind(sqlite3_stmt *stmt, const Params &params, const QString &sql, bool copy)
 {
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != params.size()) {
@@ -278,39 +329,78 @@ void Database::bind(sqlite3_stmt *stmt, const Params &params, const QString &sql
         throw DbError(DbError::Kind::General,
                       QStringLiteral("Parametri attesi %1, forniti %2").arg(expected).arg(params.size()), sql);
     }
+    // All text goes to UTF-8 in one buffer sized up front, so that the pointers bound stay put.
+    qsizetype room = 0;
+    for (const QVariant &v : params)
+        if (v.typeId() == QMetaType::QString)
+            room += 3 * static_cast<const QString *>(v.constData())->size();
+    if (static_cast<size_t>(room) > scratch_.size())
+        scratch_.resize(static_cast<size_t>(room));
+    char *out = scratch_.data();
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    const auto textLifetime = copy ? SQLITE_TRANSIENT : SQLITE_STATIC;
+
     for (int i = 0; i < params.size(); ++i) {
-        const QVariant v = toSqlValue(params.at(i));
+        const QVariant &p = params.at(i);
         const int pos = i + 1;
+        const void *data = p.constData();
         int rc = SQLITE_OK;
-        if (!v.isValid() || v.isNull()) {
+        // The common types are read in place: the generic conversions cost more than the bind.
+        switch (p.typeId()) {
+        case QMetaType::UnknownType:
             rc = sqlite3_bind_null(stmt, pos);
-        } else {
-            switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Long:
-            case QMetaType::ULong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-                rc = sqlite3_bind_int64(stmt, pos, v.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(stmt, pos, v.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob(stmt, pos, b.constData(), b.size(), SQLITE_TRANSIENT);
+            break;
+        case QMetaType::QString: {
+            const QString &text = *static_cast<const QString *>(data);
+            if (text.isNull()) {
+                rc = sqlite3_bind_null(stmt, pos);
                 break;
             }
-            default: {
+            char *end = encoder.appendToBuffer(out, text);
+            rc = sqlite3_bind_text(stmt, pos, out, static_cast<int>(end - out), textLifetime);
+            out = end;
+            break;
+        }
+        case QMetaType::Int:
+            rc = sqlite3_bind_int64(stmt, pos, *static_cast<const int *>(data));
+            break;
+        case QMetaType::LongLong:
+            rc = sqlite3_bind_int64(stmt, pos, *static_cast<const qlonglong *>(data));
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(stmt, pos, *static_cast<const double *>(data));
+            break;
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(stmt, pos, *static_cast<const bool *>(data) ? 1 : 0);
+            break;
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            rc = sqlite3_bind_int64(stmt, pos, p.toLongLong());
+            break;
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt, pos, p.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray &b = *static_cast<const QByteArray *>(data);
+            rc = b.isNull() ? sqlite3_bind_null(stmt, pos)
+                            : sqlite3_bind_blob(stmt, pos, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            // Dates and anything else rarer: through the shared conversion.
+            const QVariant v = toSqlValue(p);
+            if (v.isNull()) {
+                rc = sqlite3_bind_null(stmt, pos);
+            } else {
                 const QByteArray t = v.toString().toUtf8();
                 rc = sqlite3_bind_text(stmt, pos, t.constData(), t.size(), SQLITE_TRANSIENT);
-                break;
             }
-            }
+            break;
+        }
         }
         if (rc != SQLITE_OK) {
             recycle(sql, stmt);
@@ -321,18 +411,21 @@ void Database::bind(sqlite3_stmt *stmt, const Params &params, const QString &sql
 
 int Database::exec(const QString &sql, const Params &params)
 {
-    sqlite3_stmt *stmt = prepare(sql);
-    bind(stmt, params, sql);
+    checkOpen();
+    IdleStatements &idle = idleFor(sql);
+    sqlite3_stmt *stmt = take(idle, sql);
+    // The statement is done before this returns, so its text can stay in the scratch buffer.
+    bind(stmt, params, sql, false);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
         // Read the message before reset, which may replace it.
         const DbError error(kindOf(rc), sqlError(db_), sql);
-        recycle(sql, stmt);
+        putBack(idle, stmt);
         throw error;
     }
-    recycle(sql, stmt);
+    putBack(idle, stmt);
     return sqlite3_changes(db_);
 }
 

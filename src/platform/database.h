@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -62,9 +64,15 @@ public:
     QVariant value(int column) const;
     QVariant value(const QString &name) const;   // throws when the column is absent
     QVariantList row() const;
+    // Typed reads for loops over many rows, without a QVariant per value; NULL reads as a null
+    // string, 0 or 0.0, other types convert as SQLite converts them.
+    QString text(int column) const;
+    qint64 integer(int column) const;
+    double real(int column) const;
 
 private:
     friend class Database;
+    friend class Recordset;  // reads the column origins of the statement
     Query(Database *db, sqlite3_stmt *stmt, const QString &sql);
     void release();
 
@@ -144,16 +152,24 @@ public:
 private:
     friend class Query;
     friend class Transaction;
+    using IdleStatements = std::vector<sqlite3_stmt *>;
     sqlite3_stmt *prepare(const QString &sql);
-    void bind(sqlite3_stmt *stmt, const Params &params, const QString &sql);
+    sqlite3_stmt *take(IdleStatements &idle, const QString &sql);
+    IdleStatements &idleFor(const QString &sql);
+    // Text values are bound from scratch_; with copy false they are only valid until the next bind.
+    void bind(sqlite3_stmt *stmt, const Params &params, const QString &sql, bool copy = true);
     void recycle(const QString &sql, sqlite3_stmt *stmt);
+    void putBack(IdleStatements &idle, sqlite3_stmt *stmt);
     void clearStatementCache();
     [[noreturn]] void fail(int rc, const QString &sql) const;
     void checkOpen() const;
 
     sqlite3 *db_ = nullptr;
     QString path_;
-    std::multimap<QString, sqlite3_stmt *> cache_;
+    // Prepared statements not in use, by SQL text: a statement run again skips parsing.
+    std::unordered_map<QString, IdleStatements> cache_;
+    size_t idleCount_ = 0;
+    std::string scratch_;
     std::map<QString, NamedQuery> namedQueries_;  // keyed by upper-case name
     int savepointDepth_ = 0;
 };

@@ -269,3 +269,86 @@ TEST(Database, NamedQueriesAreHeldPerConnection)
     t->removeNamedQuery(QStringLiteral("QSTX"));
     EXPECT_THROW(t->namedQuery(QStringLiteral("QSTX")), DbError);
 }
+
+TEST(Database, EachValueTypeBindsAsTheMatchingSqlType)
+{
+    TestDb t(false);
+    struct Case {
+        QVariant value;
+        const char *type;
+        QVariant stored;
+    };
+    const Case cases[] = {
+        {QVariant(), "null", QVariant()},
+        {QVariant(QString()), "null", QVariant()},
+        {QString(), "null", QVariant()},
+        {QStringLiteral(""), "text", QStringLiteral("")},
+        {QStringLiteral("città € 𝄞"), "text", QStringLiteral("città € 𝄞")},
+        {42, "integer", 42},
+        {42u, "integer", 42},
+        {qlonglong(1) << 40, "integer", qlonglong(1) << 40},
+        {short(-3), "integer", -3},
+        {true, "integer", 1},
+        {2.5, "real", 2.5},
+        {1.5f, "real", 1.5},
+        {QByteArray("\0\1", 2), "blob", QByteArray("\0\1", 2)},
+        {QByteArray(), "null", QVariant()},
+        {QDate(2024, 12, 31), "text", QStringLiteral("2024-12-31")},
+        {QDate(), "null", QVariant()},
+        {QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)), "text", QStringLiteral("2024-01-02T03:04:05")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value.typeName() ? c.value.typeName() : "invalid");
+        // exec and query bind alike: exec without copying the text, query with a copy that must outlive
+        // the parameter list.
+        t->exec(QStringLiteral("DROP TABLE IF EXISTS V"));
+        t->exec(QStringLiteral("CREATE TABLE V (v)"));
+        t->exec(QStringLiteral("INSERT INTO V VALUES (?)"), {c.value});
+        auto q = t->query(QStringLiteral("SELECT typeof(v), v, typeof(?) FROM V"), platform::Params{QVariant(c.value)});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QString::fromLatin1(c.type));
+        EXPECT_EQ(q.value(2).toString(), QString::fromLatin1(c.type));
+        EXPECT_EQ(q.value(1), c.stored);
+    }
+}
+
+TEST(Database, TypedReadsFollowTheStoredValue)
+{
+    TestDb t(false);
+    auto q = t->query(QStringLiteral("SELECT NULL, 'àb', 7, 2.5, '12'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_TRUE(q.text(0).isNull());
+    EXPECT_EQ(q.integer(0), 0);
+    EXPECT_EQ(q.text(1), QStringLiteral("àb"));
+    EXPECT_EQ(q.integer(2), 7);
+    EXPECT_EQ(q.text(2), QStringLiteral("7"));
+    EXPECT_DOUBLE_EQ(q.real(3), 2.5);
+    EXPECT_EQ(q.integer(4), 12);
+    EXPECT_TRUE(q.text(9).isNull());
+}
+
+TEST(Database, StatementCacheSurvivesManyTextsWhileACursorIsOpen)
+{
+    TestDb t(false);
+    makeTable(t.db());
+    for (int i = 0; i < 3; ++i)
+        t->exec(QStringLiteral("INSERT INTO T (code, amount) VALUES (?, ?)"), {QString::number(i), i});
+    const QString sql = QStringLiteral("SELECT amount FROM T ORDER BY amount");
+    auto open = t->query(sql);
+    ASSERT_TRUE(open.next());
+    // More distinct texts than the cache keeps: it starts over under the open cursor.
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(t->scalar(QStringLiteral("SELECT %1 + ?").arg(i), {1}).toInt(), i + 1);
+    ASSERT_TRUE(open.next());
+    EXPECT_EQ(open.value(0).toInt(), 1);
+    open = t->query(sql);  // the first cursor goes back to the cache here
+    ASSERT_TRUE(open.next());
+    EXPECT_EQ(open.value(0).toInt(), 0);
+    // A cached statement run again with shorter text keeps no trace of the longer one.
+    const QString insert = QStringLiteral("INSERT INTO T (code, day) VALUES (?, ?)");
+    t->exec(insert, {QStringLiteral("lungo-lungo-lungo"), QStringLiteral("2024-01-01")});
+    t->exec(insert, {QStringLiteral("c"), QString()});
+    EXPECT_EQ(t->rows(QStringLiteral("SELECT code, day FROM T WHERE rowid > 3 ORDER BY rowid")),
+              (std::vector<QVariantList>{{QStringLiteral("lungo-lungo-lungo"), QStringLiteral("2024-01-01")},
+                                         {QStringLiteral("c"), QVariant()}}));
+}
