@@ -201,9 +201,9 @@ void Database::open(const QString &path, const QString &key, OpenMode mode)
 
     // One thread uses a connection (the statement cache here is not guarded either), so SQLite's
     // own lock on every call would only cost time.
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-    if (!exists)
-        flags |= SQLITE_OPEN_CREATE;
+    // CREATE is given even for an existing file: attached files (the encrypted copies among them)
+    // inherit these flags and must be able to come into being.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     sqlite3 *db = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -212,6 +212,8 @@ void Database::open(const QString &path, const QString &key, OpenMode mode)
         throw DbError(kindOf(rc), msg, path);
     }
     keyConnection(db, key);
+    // Before the first read: another workstation may be writing while we open.
+    sqlite3_busy_timeout(db, kDefaultBusyTimeoutMs);
     const QString setup = QStringLiteral("PRAGMA cipher_page_size = %1; PRAGMA cipher_default_page_size = %1; "
                                          "PRAGMA cache_size = -%2; PRAGMA foreign_keys = OFF;")
                               .arg(kPageSize)
@@ -230,7 +232,6 @@ void Database::open(const QString &path, const QString &key, OpenMode mode)
     }
     db_ = db;
     path_ = QFileInfo(path).absoluteFilePath();
-    sqlite3_busy_timeout(db_, kDefaultBusyTimeoutMs);
     sqlite3_extended_result_codes(db_, 0);
     savepointDepth_ = 0;
 }

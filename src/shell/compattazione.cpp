@@ -64,16 +64,12 @@ Outcome compactFile(const CompactionFiles &f)
         fail(QStringLiteral("Impossibile copiare %1 in %2").arg(f.database, f.safetyCopy), f.safetyCopy);
 
     try {
-        // The work file starts as a plain copy and is rebuilt in place, still encrypted with the key.
-        // (An export from a connection on the file would need to create the work file through
-        // ATTACH, which a connection opened on an existing file is not allowed to do.)
+        // sqlcipher_export writes a fresh, packed and still encrypted file.
         step(CompactionStep::Compact, f.database);
-        if (!QFile::copy(f.database, f.workFile))
-            fail(QStringLiteral("Impossibile copiare %1 in %2").arg(f.database, f.workFile), f.workFile);
         {
-            platform::Database work;
-            work.open(f.workFile, key);
-            work.exec(QStringLiteral("VACUUM"));
+            platform::Database source;
+            source.open(f.database, key);
+            source.exportCopy(f.workFile, key);
         }
 
         // The compacted copy replaces the file only once it opens with the key and reads back whole.

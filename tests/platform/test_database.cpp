@@ -215,6 +215,19 @@ TEST(Database, ExportCopyIsEncryptedAndConsistent)
     EXPECT_EQ(t->exec(QStringLiteral("INSERT INTO T (code) VALUES ('after')")), 1);
 }
 
+TEST(Database, ExportCopyFromAFileOpenedAsExisting)
+{
+    TestDb t(false);
+    makeTable(t.db());
+    Database reopened;
+    reopened.open(t.path(), TestDb::kKey);
+    const QString copy = t.folder() + QStringLiteral("/copia2.mdb");
+    reopened.exportCopy(copy, TestDb::kKey);
+    Database check;
+    check.open(copy, TestDb::kKey);
+    EXPECT_TRUE(check.tableExists(QStringLiteral("T")));
+}
+
 TEST(Database, WriteLockedByAnotherConnectionIsBusy)
 {
     TestDb t(false);
