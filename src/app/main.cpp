@@ -1,5 +1,6 @@
 #include "registry/lookups_registration.h"
 #include "registry/registration.h"
+#include "registry/suppliers_registration.h"
 #include "shell/fMDIMain.h"
 
 #include "platform/msgbox.h"
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     // Static libraries cannot announce their windows by themselves: each subsystem does it here.
     registerRegistryWindows();
     registerLookupWindows();
+    registerSupplierWindows();
 
     fMDIMain main;
     QObject::connect(&main, &fMDIMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);

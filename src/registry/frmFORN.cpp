@@ -1,0 +1,578 @@
+#include "frmFORN.h"
+
+#include "fieldwidgets.h"
+#include "lookupoffers.h"
+#include "suppliers.h"
+
+#include "shell/funzioni.h"
+#include "shell/globals.h"
+#include "shell/keyfilters.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+RecordWindowParams supplierParams()
+{
+    RecordWindowParams p;
+    p.name = QStringLiteral("frmFORN");
+    p.caption = QStringLiteral("Fornitori");
+    p.positionKey = QStringLiteral("Forn");
+    p.hasContinue = true;
+    p.saveTip = QStringLiteral("Esci dall'anagrafica fornitori salvando le modifiche");
+    p.cancelTip = QStringLiteral("Esci dall'anagrafica fornitori annullando le modifiche");
+    p.continueTip = QStringLiteral("Salva il fornitore appena inserito e continua l'inserimento");
+    p.tabs = {{QStringLiteral("&Informazioni di base"), 159},
+              {QStringLiteral("&Telefoni"), 160},
+              {QStringLiteral("&Note"), 161},
+              {QStringLiteral("In&dirizzi"), 162}};
+    return p;
+}
+
+const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+const QString kSI = QStringLiteral("SI");
+const QString kNO = QStringLiteral("NO");
+const QString kNoCause = QStringLiteral("-");
+constexpr int kNoLimit = 32767;  // a list field that takes any typed text
+constexpr int kDeleteKey = 127;  // the character some platforms give the Delete key
+
+enum Tab { BaseTab, PhonesTab, NoteTab, AddressesTab };
+
+QLabel *addRow(QGridLayout *grid, int row, const QString &label, QWidget *field, int column = 0, int span = 1)
+{
+    auto *caption = new QLabel(label);
+    grid->addWidget(caption, row, column);
+    grid->addWidget(field, row, column + 1, 1, span);
+    return caption;
+}
+
+// Once a field holds `limit` characters it takes no further key, Backspace included; the Delete
+// key, which is no typed character, still shortens it.
+void limitKeys(QComboBox *field, int limit, std::function<void()> onKey = {})
+{
+    installKeyFilter(field, [field, limit, onKey](int key) {
+        if (onKey)
+            onKey();
+        if (key == kDeleteKey)
+            return key;
+        return fieldText(field).size() >= limit ? 0 : key;
+    });
+}
+
+int upperKey(int key) { return QChar(key).isLetter() ? QChar(key).toUpper().unicode() : key; }
+
+}  // namespace
+
+frmFORN::frmFORN(platform::Database &db, bool insert, const QString &code, QWidget *parent)
+    : RecordWindow(supplierParams(), insert, parent), db_(db), code_(insert ? QString() : code)
+{
+    buildBasePage(tabPage(BaseTab));
+    buildPhonesPage(tabPage(PhonesTab));
+    buildNotePage(tabPage(NoteTab));
+    buildAddressesPage(tabPage(AddressesTab));
+    runGuarded([this] { fillLists(); });
+    connectSteps();
+
+    if (insert) {
+        natoil_->setText(QString());
+    } else {
+        QVariantMap record;
+        runGuarded([&] { record = Suppliers::load(db_, code_); });
+        load(record);
+    }
+}
+
+QWidget *frmFORN::field(const QString &name) const { return fields_.value(name.toUpper()); }
+
+QWidget *frmFORN::firstField() const { return cognome_; }
+
+QLineEdit *frmFORN::line(const QString &name, int maxLength, bool upperCase)
+{
+    return add(makeLineEdit(this, name, maxLength, upperCase));
+}
+
+QComboBox *frmFORN::list(const QString &name, int maxLength, bool upperCase)
+{
+    return add(makeListField(this, name, maxLength, upperCase));
+}
+
+QLineEdit *frmFORN::copyOf(const QString &name)
+{
+    QLineEdit *edit = add(makeLineEdit(this, name + QStringLiteral("_ind1"), 0));
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    return edit;
+}
+
+QComboBox *frmFORN::flag(const QString &name)
+{
+    QComboBox *combo = list(name, kNoLimit);
+    combo->installEventFilter(this);
+    return combo;
+}
+
+void frmFORN::buildBasePage(QWidget *page)
+{
+    auto *grid = new QGridLayout(page);
+    cognome_ = line(QStringLiteral("afo_cognome"), 40, true);
+    addRow(grid, 0, ModoOlmeto ? QStringLiteral("Cognome") : QStringLiteral("Denominazione ovvero cognome"), cognome_,
+           0, 3)
+        ->setObjectName(QStringLiteral("Label_cognome"));
+    addRow(grid, 1, QStringLiteral("Nome"), line(QStringLiteral("afo_nome"), 20, true), 0, 3);
+    addRow(grid, 2, ModoOlmeto ? QStringLiteral("Qualifica") : QStringLiteral("(continuazione)"),
+           line(QStringLiteral("afo_indirizb"), 35), 0, 3)
+        ->setObjectName(QStringLiteral("Label_indirizb"));
+    grid->addWidget(new QLabel(QStringLiteral("Domicilio fiscale")), 3, 0, 1, 4);
+    addRow(grid, 4, QStringLiteral("Via e numero civico"), line(QStringLiteral("afo_indiriza_1"), 25));
+    grid->addWidget(line(QStringLiteral("afo_indiriza_2"), 9), 4, 2, 1, 2);
+    QLineEdit *cap = line(QStringLiteral("afo_cap"), 5);
+    installKeyFilter(cap, SoloNumeri);
+    addRow(grid, 5, QStringLiteral("CAP"), cap);
+    QComboBox *city = list(QStringLiteral("afo_citta"), 30, true);
+    limitKeys(city, 30);
+    addRow(grid, 6, QStringLiteral("Città"), city, 0, 3);
+    addRow(grid, 7, QStringLiteral("Provincia"), line(QStringLiteral("afo_prov"), 2, true));
+    QComboBox *title = list(QStringLiteral("afo_titolo"), 20);
+    limitKeys(title, 20);
+    addRow(grid, 8, QStringLiteral("Titolo"), title, 0, 3);
+    nazione_ = line(QStringLiteral("afo_nazione"), 20, true);
+    nazione_->installEventFilter(this);
+    addRow(grid, 9, QStringLiteral("Nazione"), nazione_, 0, 3);
+
+    // Kept in the row but not shown: the code, and the address joined from street and number.
+    for (QLineEdit *hidden : {line(QStringLiteral("afo_codfor"), 5), line(QStringLiteral("afo_indiriza"), 35)}) {
+        hidden->hide();
+        hidden->setReadOnly(true);
+    }
+    grid->setRowStretch(10, 1);
+}
+
+void frmFORN::buildPhonesPage(QWidget *page)
+{
+    auto *grid = new QGridLayout(page);
+    grid->addWidget(new QLabel(QStringLiteral("Numeri telefonici")), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Etichette")), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Numeri telefonici")), 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Etichette")), 0, 3);
+    for (int i = 1; i <= 6; ++i) {
+        QLineEdit *phone = line(QStringLiteral("afo_tel%1").arg(i), 16);
+        installKeyFilter(phone, SoloNumeri);
+        QComboBox *label = list(QStringLiteral("afo_dt%1").arg(i), 10);
+        limitKeys(label, 10, [this] { mod_tel = true; });
+        // Left column 1, 3, 5; right column 2, 4, 6.
+        const int row = 1 + (i - 1) / 2;
+        const int column = (i - 1) % 2 * 2;
+        grid->addWidget(phone, row, column);
+        grid->addWidget(label, row, column + 1);
+    }
+    grid->addWidget(new QLabel(QStringLiteral("Indirizzi di posta elettronica")), 4, 0, 1, 4);
+    for (int i = 7; i <= 10; ++i)
+        grid->addWidget(line(QStringLiteral("afo_tel%1").arg(i), 50), 5 + (i - 7) / 2, (i - 7) % 2 * 2, 1, 2);
+    // The labels of the e-mail addresses are kept with the row but not shown.
+    for (int i = 7; i <= 10; ++i)
+        list(QStringLiteral("afo_dt%1").arg(i), 10)->hide();
+    grid->setRowStretch(7, 1);
+}
+
+void frmFORN::buildNotePage(QWidget *page)
+{
+    auto *grid = new QGridLayout(page);
+    addRow(grid, 0, QStringLiteral("(Mod. Fiscali) Cognome"), line(QStringLiteral("afo_cfisc"), 40, true), 0, 3);
+    addRow(grid, 1, QStringLiteral("(Mod. Fiscali) Nome"), line(QStringLiteral("afo_nfisc"), 20, true), 0, 3);
+    QLineEdit *vat = line(QStringLiteral("afo_piva"), 11);
+    installKeyFilter(vat, SoloNumeri);
+    addRow(grid, 2, QStringLiteral("Partita Iva"), vat);
+    addRow(grid, 2, QStringLiteral("Codice Fiscale"), line(QStringLiteral("afo_codfisc"), 16, true), 2);
+
+    // The cause is chosen from its list only.
+    causale_ = list(QStringLiteral("afo_codice"), 60);
+    causale_->lineEdit()->setReadOnly(true);
+    addRow(grid, 3, QStringLiteral("Causale"), causale_, 0, 3);
+
+    QComboBox *birthPlace = list(QStringLiteral("afo_natoa"), 30, true);
+    limitKeys(birthPlace, 30);
+    addRow(grid, 4, QStringLiteral("Nato a"), birthPlace);
+    natoil_ = add(makeDateField(this, QStringLiteral("afo_natoil")));
+    natoil_->installEventFilter(this);
+    addRow(grid, 4, QStringLiteral("Il"), natoil_, 2);
+
+    resitalia_ = flag(QStringLiteral("afo_resitalia"));
+    addRow(grid, 5, QStringLiteral("Residente all'estero"), resitalia_);
+    prof_ = flag(QStringLiteral("afo_prof"));
+    addRow(grid, 5, QStringLiteral("Professionista"), prof_, 2);
+    tipfat_ = flag(QStringLiteral("afo_tipfat"));
+    installKeyFilter(tipfat_, [this](int key) {
+        key = NoNumeri(upperKey(key));
+        if (key == 0 || key == kDeleteKey)
+            return key;
+        return fieldText(tipfat_).size() >= 2 ? 0 : key;
+    });
+    addRow(grid, 6, QStringLiteral("Soggetto a ritenuta"), tipfat_);
+    elencof_ = flag(QStringLiteral("afo_elencof"));
+    addRow(grid, 6, QStringLiteral("Quadro AC"), elencof_, 2);
+    addRow(grid, 7, QStringLiteral("Provincia"), line(QStringLiteral("afo_natopr"), 2, true));
+    sesso_ = flag(QStringLiteral("afo_sesso"));
+    addRow(grid, 7, QStringLiteral("Sesso"), sesso_, 2);
+
+    auto *note = new QPlainTextEdit(this);
+    note->setObjectName(QStringLiteral("afo_note"));
+    note_ = add(note);
+    note_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    note_->setTabChangesFocus(true);
+    note_->installEventFilter(this);
+    addRow(grid, 8, QStringLiteral("Note"), note_, 0, 3);
+}
+
+void frmFORN::buildAddressesPage(QWidget *page)
+{
+    auto *layout = new QGridLayout(page);
+
+    auto *first = new QGroupBox(QStringLiteral("Indirizzo 1"), page);
+    auto *g1 = new QGridLayout(first);
+    g1->addWidget(line(QStringLiteral("afo_nomsta1"), 40, true), 0, 0, 1, 2);
+    g1->addWidget(copyOf(QStringLiteral("afo_indirizb")), 1, 0, 1, 2);
+    g1->addWidget(copyOf(QStringLiteral("afo_indiriza")), 2, 0, 1, 2);
+    addRow(g1, 3, QStringLiteral("CAP"), copyOf(QStringLiteral("afo_cap")));
+    addRow(g1, 4, QStringLiteral("Città"), copyOf(QStringLiteral("afo_citta")));
+    addRow(g1, 5, QStringLiteral("Provincia"), copyOf(QStringLiteral("afo_prov")));
+    addRow(g1, 6, QStringLiteral("Titolo"), copyOf(QStringLiteral("afo_titolo")));
+    addRow(g1, 7, QStringLiteral("Nazione"), copyOf(QStringLiteral("afo_nazione")));
+
+    auto *second = new QGroupBox(QStringLiteral("Indirizzo 2"), page);
+    auto *g2 = new QGridLayout(second);
+    g2->addWidget(line(QStringLiteral("afo_nomsta2"), 40, true), 0, 0, 1, 2);
+    g2->addWidget(line(QStringLiteral("afo_indirizb2"), 35), 1, 0, 1, 2);
+    g2->addWidget(line(QStringLiteral("afo_indiriza2"), 35), 2, 0, 1, 2);
+    QLineEdit *cap2 = line(QStringLiteral("afo_cap2"), 5);
+    installKeyFilter(cap2, SoloNumeri);
+    addRow(g2, 3, QStringLiteral("CAP"), cap2);
+    QComboBox *city2 = list(QStringLiteral("afo_citta2"), 30, true);
+    limitKeys(city2, 30);
+    addRow(g2, 4, QStringLiteral("Città"), city2);
+    addRow(g2, 5, QStringLiteral("Provincia"), line(QStringLiteral("afo_prov2"), 2, true));
+    QComboBox *title2 = list(QStringLiteral("afo_titolo2"), 20);
+    limitKeys(title2, 20);
+    addRow(g2, 6, QStringLiteral("Titolo"), title2);
+    addRow(g2, 7, QStringLiteral("Nazione"), line(QStringLiteral("afo_nazione2"), 20, true));
+
+    layout->addWidget(first, 0, 0);
+    layout->addWidget(second, 0, 1);
+}
+
+void frmFORN::fillLists()
+{
+    const QStringList cities = LookupOffers::cities(db_);
+    const QStringList titles = LookupOffers::titles(db_);
+    const QStringList labels = LookupOffers::phoneLabels(db_);
+    QStringList causes;
+    platform::Query q = db_.query(QStringLiteral("SELECT TBC_CODICE FROM TBCAUSALI ORDER BY TBC_CODICE"));
+    while (q.next())
+        causes << q.text(0);
+
+    auto fill = [](QComboBox *combo, const QStringList &items) {
+        combo->clear();
+        combo->addItems(items);
+        combo->setEditText(QString());
+    };
+    for (const char *f : {"AFO_CITTA", "AFO_CITTA2", "AFO_NATOA"})
+        fill(static_cast<QComboBox *>(field(QLatin1String(f))), cities);
+    for (const char *f : {"AFO_TITOLO", "AFO_TITOLO2"})
+        fill(static_cast<QComboBox *>(field(QLatin1String(f))), titles);
+    for (int i = 1; i <= 10; ++i)
+        fill(static_cast<QComboBox *>(field(QStringLiteral("AFO_DT%1").arg(i))), labels);
+    fill(causale_, causes);
+    for (QComboBox *f : {resitalia_, prof_, tipfat_, elencof_})
+        fill(f, {kNO, kSI});
+    fill(sesso_, {QStringLiteral("M"), QStringLiteral("F")});
+}
+
+QString frmFORN::text(const char *fieldName) const { return fieldText(field(QLatin1String(fieldName))); }
+
+void frmFORN::set(const char *fieldName, const QString &value) { setFieldText(field(QLatin1String(fieldName)), value); }
+
+void frmFORN::follow(const char *source, const char *copy, const char *insertCopy)
+{
+    if (loading_)
+        return;
+    const QString value = text(source);
+    if (copy)
+        set(copy, value);
+    if (insertCopy && isInsert())
+        set(insertCopy, value);
+}
+
+void frmFORN::lookUpProvince(const char *city, const char *province)
+{
+    if (loading_)
+        return;
+    runGuarded([&] {
+        if (const auto pr = LookupOffers::provinceOf(db_, text(city)))
+            set(province, *pr);
+    });
+}
+
+void frmFORN::namesChanged()
+{
+    // A supplier without a name ends in a blank, in the caption as on the mailing address.
+    const QString names = text("AFO_COGNOME").trimmed() + QLatin1Char(' ') + text("AFO_NOME").trimmed();
+    setWindowTitle(names);
+    if (loading_)
+        return;
+    set("AFO_NOMSTA1", names);
+    if (isInsert()) {
+        set("AFO_NOMSTA2", names);
+        set("AFO_CFISC", text("AFO_COGNOME"));
+        set("AFO_NFISC", text("AFO_NOME"));
+    }
+}
+
+void frmFORN::addressChanged()
+{
+    if (loading_)
+        return;
+    const QString joined = text("AFO_INDIRIZA_1") + QLatin1Char(' ') + text("AFO_INDIRIZA_2");
+    set("AFO_INDIRIZA", joined);
+    set("AFO_INDIRIZA_IND1", joined);
+    if (isInsert())
+        set("AFO_INDIRIZA2", joined);
+}
+
+void frmFORN::connectSteps()
+{
+    auto onText = [this](const char *name, auto slot) {
+        QWidget *w = field(QLatin1String(name));
+        if (auto *edit = qobject_cast<QLineEdit *>(w))
+            connect(edit, &QLineEdit::textChanged, this, slot);
+        else if (auto *combo = qobject_cast<QComboBox *>(w))
+            connect(combo, &QComboBox::editTextChanged, this, slot);
+    };
+    onText("AFO_COGNOME", [this] { namesChanged(); });
+    onText("AFO_NOME", [this] { namesChanged(); });
+    onText("AFO_INDIRIZB", [this] { follow("AFO_INDIRIZB", "AFO_INDIRIZB_IND1", "AFO_INDIRIZB2"); });
+    onText("AFO_INDIRIZA_1", [this] { addressChanged(); });
+    onText("AFO_INDIRIZA_2", [this] { addressChanged(); });
+    onText("AFO_CAP", [this] { follow("AFO_CAP", "AFO_CAP_IND1", "AFO_CAP2"); });
+    onText("AFO_NAZIONE", [this] { follow("AFO_NAZIONE", "AFO_NAZIONE_IND1", "AFO_NAZIONE2"); });
+    onText("AFO_CITTA", [this] {
+        follow("AFO_CITTA", "AFO_CITTA_IND1", "AFO_CITTA2");
+        lookUpProvince("AFO_CITTA", "AFO_PROV");
+    });
+    onText("AFO_PROV", [this] { follow("AFO_PROV", "AFO_PROV_IND1", "AFO_PROV2"); });
+    onText("AFO_TITOLO", [this] { follow("AFO_TITOLO", "AFO_TITOLO_IND1", "AFO_TITOLO2"); });
+    onText("AFO_PIVA", [this] { follow("AFO_PIVA", nullptr, "AFO_CODFISC"); });
+    onText("AFO_CITTA2", [this] { lookUpProvince("AFO_CITTA2", "AFO_PROV2"); });
+    onText("AFO_NATOA", [this] { lookUpProvince("AFO_NATOA", "AFO_NATOPR"); });
+
+    // The flag rules run when a value is chosen from the list, not when it is typed.
+    connect(prof_, &QComboBox::activated, this, [this] { professionalRule(); });
+    connect(tipfat_, &QComboBox::activated, this, [this] { withholdingRule(); });
+}
+
+void frmFORN::professionalRule()
+{
+    const bool professional = prof_->currentText() == kSI;
+    if (professional) {
+        tipfat_->setEditText(kSI);
+        elencof_->setEditText(kNO);
+    }
+    tipfat_->setEnabled(!professional);
+    elencof_->setEnabled(!professional);
+    causale_->setEnabled(true);
+}
+
+void frmFORN::withholdingRule()
+{
+    const bool withheld = tipfat_->currentText() == kSI;
+    if (withheld)
+        elencof_->setEditText(kNO);
+    else
+        causale_->setEditText(kNoCause);
+    elencof_->setEnabled(!withheld);
+    causale_->setEnabled(withheld);
+}
+
+void frmFORN::load(const QVariantMap &record)
+{
+    loading_ = true;
+    set("AFO_CODFOR", record.value(QStringLiteral("AFO_CODFOR")).toString());
+    for (const QString &f : Suppliers::fields()) {
+        if (f == QLatin1String("AFO_NATOIL"))
+            continue;
+        setFieldText(field(f), record.value(f).toString());
+    }
+    // The copies of the first address show the same columns.
+    for (const char *f : {"AFO_INDIRIZB", "AFO_INDIRIZA", "AFO_CAP", "AFO_CITTA", "AFO_PROV", "AFO_TITOLO",
+                          "AFO_NAZIONE"})
+        set((QLatin1String(f) + QStringLiteral("_IND1")).toLatin1().constData(), text(f));
+    natoil_->setText(DataTesto(record.value(QStringLiteral("AFO_NATOIL"))));
+    namesChanged();  // the caption only: the stored mailing names stay as they are
+    loading_ = false;
+}
+
+QVariantMap frmFORN::gather() const
+{
+    QVariantMap record;
+    record.insert(QStringLiteral("AFO_CODFOR"), code_);
+    for (const QString &f : Suppliers::fields())
+        if (f != QLatin1String("AFO_NATOIL"))
+            record.insert(f, fieldText(field(f)));
+    const QString date = natoil_->displayText();
+    record.insert(QStringLiteral("AFO_NATOIL"), date == kEmptyDate ? QDate() : QDate::fromString(date, kDateFormat));
+    return record;
+}
+
+void frmFORN::activated()
+{
+    if (isInsert()) {
+        nazione_->setText(QStringLiteral("ITALIA"));
+        resitalia_->setEditText(kNO);
+        prof_->setEditText(kNO);
+        tipfat_->setEditText(kSI);
+        elencof_->setEditText(kNO);
+        causale_->setEnabled(true);
+    } else {
+        professionalRule();
+        withholdingRule();
+    }
+    cognome_->setFocus();
+}
+
+bool frmFORN::checkFlag(QComboBox *flag)
+{
+    const QString value = flag->currentText();
+    if (value == kSI || value == kNO)
+        return true;
+    platform::MsgBox(QStringLiteral("Inserire SI o NO!"), platform::Buttons::Ok, platform::Icon::Critical);
+    return false;
+}
+
+bool frmFORN::checkSex()
+{
+    const QString sex = sesso_->currentText();
+    if (sex.isEmpty() || sex == QLatin1String("M") || sex == QLatin1String("F"))
+        return true;
+    platform::MsgBox(QStringLiteral("Inserire M o F!"), platform::Buttons::Ok, platform::Icon::Critical);
+    return false;
+}
+
+bool frmFORN::checkBirthDate()
+{
+    QString date = natoil_->displayText();
+    if (date == kEmptyDate)
+        return true;
+    date = CompletaAnno(date);
+    natoil_->setText(date);
+    if (DataValida(date) && QDate::fromString(date, kDateFormat).isValid())
+        return true;
+    platform::MsgBox(QStringLiteral("Data non corretta !"));
+    return false;
+}
+
+bool frmFORN::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        // A drop-down list opening or another window (a message box) taking the focus is no leaving.
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            return RecordWindow::eventFilter(watched, event);
+        if (auto *combo = qobject_cast<QComboBox *>(watched);
+            combo == resitalia_ || combo == prof_ || combo == tipfat_ || combo == elencof_) {
+            if (!checkFlag(combo))
+                QTimer::singleShot(0, combo, [combo] { combo->setFocus(); });
+        } else if (watched == sesso_) {
+            if (!checkSex())
+                QTimer::singleShot(0, sesso_, [this] { sesso_->setFocus(); });
+        } else if (watched == natoil_) {
+            if (!checkBirthDate())
+                QTimer::singleShot(0, natoil_, [this] { natoil_->setFocus(); });
+        } else if (watched == nazione_ && reason == Qt::TabFocusReason) {
+            tabs()->setCurrentIndex(PhonesTab);
+            field(QStringLiteral("AFO_TEL1"))->setFocus();
+        } else if (watched == note_ && reason == Qt::TabFocusReason) {
+            tabs()->setCurrentIndex(AddressesTab);
+            field(QStringLiteral("AFO_NOMSTA1"))->setFocus();
+        }
+    }
+    return RecordWindow::eventFilter(watched, event);
+}
+
+QString frmFORN::stop(const QString &message, platform::Icon icon, int tab, QWidget *focus)
+{
+    platform::MsgBox(message, platform::Buttons::Ok, icon);
+    tabs()->setCurrentIndex(tab);
+    focus->setFocus();
+    No_ins = true;
+    modo = false;
+    return {};
+}
+
+QString frmFORN::save()
+{
+    No_ins = false;
+    if (text("AFO_COGNOME").isEmpty())
+        return stop(QStringLiteral("Inserire la denominazione ovvero cognome!"), platform::Icon::Critical, BaseTab,
+                    cognome_);
+    const QString cause = causale_->currentText();
+    if (tipfat_->currentText() == kSI && (cause.isEmpty() || cause == kNoCause)) {
+        // A flag typed rather than chosen ran no rule: the cause may still be locked.
+        causale_->setEnabled(true);
+        return stop(QStringLiteral("Inserire la causale!"), platform::Icon::Critical, NoteTab, causale_);
+    }
+    if (!IsVuoto(cause) && !Suppliers::causeExists(db_, cause))
+        return stop(QStringLiteral("Inserire la causale corretta!"), platform::Icon::Critical, NoteTab, causale_);
+    // A birth date that is not a date could not be stored: the save stops on it as leaving the field does.
+    if (!checkBirthDate()) {
+        tabs()->setCurrentIndex(NoteTab);
+        natoil_->setFocus();
+        No_ins = true;
+        modo = false;
+        return {};
+    }
+    if (tipfat_->currentText().isEmpty())
+        tipfat_->setEditText(kNO);
+    if (prof_->currentText().isEmpty())
+        prof_->setEditText(kNO);
+
+    if (isInsert() && Suppliers::nameExists(db_, text("AFO_COGNOME"), text("AFO_NOME")) &&
+        platform::MsgBox(QStringLiteral("Nominativo già presente, vuoi inserirlo comunque ?"),
+                         platform::Buttons::YesNo) != platform::Answer::Yes) {
+        tabs()->setCurrentIndex(BaseTab);
+        cognome_->setFocus();
+        No_ins = true;
+        modo = false;
+        return {};
+    }
+    const bool offerLabels =
+        mod_tel && platform::MsgBox(QStringLiteral("Vuoi aggiugerla anche nell'elenco etichette?"),
+                                    platform::Buttons::YesNo) == platform::Answer::Yes;
+    QVariantMap record = gather();
+    const QString code = Suppliers::save(db_, record, isInsert(), offerLabels);
+    set("AFO_CODFOR", code);
+    return code;
+}
+
+void frmFORN::beginNewRow()
+{
+    // Nothing of the supplier just saved is carried over; the locks of the flags stay as they were.
+    loading_ = true;
+    for (QWidget *w : std::as_const(fields_))
+        if (w != natoil_)
+            setFieldText(w, QString());
+    loading_ = false;
+    setWindowTitle(QStringLiteral("Fornitori"));
+    nazione_->setText(QStringLiteral("ITALIA"));
+    prof_->setEditText(kNO);
+    tipfat_->setEditText(kSI);
+    elencof_->setEditText(kNO);
+    causale_->setEnabled(true);
+    natoil_->setText(QString());
+}
