@@ -1,3 +1,4 @@
+#include "condominiums/registration.h"
 #include "registry/lookups_registration.h"
 #include "registry/registration.h"
 #include "registry/suppliers_registration.h"
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     registerRegistryWindows();
     registerLookupWindows();
     registerSupplierWindows();
+    registerCondominiumWindows();
 
     fMDIMain main;
     QObject::connect(&main, &fMDIMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -1,0 +1,81 @@
+#include "frmCONSUP.h"
+
+#include "platform/settings.h"
+#include "platform/units.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+frmCONSUP::frmCONSUP(platform::Database &db, const QString &Filsupe, const QString &Dessupe, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmCONSUP"));
+    setWindowTitle(QStringLiteral("Condomini di ") + Dessupe);
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+
+    const QString settings = QStringLiteral("Settings");
+    move(platform::twipsToPixels(platform::Settings::get(settings, QStringLiteral("ConsupLeft"), QStringLiteral("1000")).toInt()),
+         platform::twipsToPixels(platform::Settings::get(settings, QStringLiteral("ConsupTop"), QStringLiteral("1000")).toInt()));
+
+    auto *model = new QStandardItemModel(0, 1, this);
+    model->setHorizontalHeaderLabels({QStringLiteral("Descrizione")});
+    platform::Query q = db.query(
+        QStringLiteral("SELECT ACO_DESCRB FROM ANCONDO WHERE ACO_CODSUP = ? ORDER BY ACO_CODCON"), {Filsupe});
+    while (q.next()) {
+        auto *item = new QStandardItem(q.text(0));
+        item->setEditable(false);
+        model->appendRow(item);
+    }
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setModel(model);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->installEventFilter(this);
+
+    auto *esci = new QPushButton(QStringLiteral("&Esci"), this);
+    esci->setObjectName(QStringLiteral("Cmd_esci"));
+    esci->setToolTip(QStringLiteral("Esci dalla visualizzazione dei condomini"));
+    esci->setAutoDefault(false);
+    connect(esci, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(grid_);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(esci);
+    layout->addLayout(buttons);
+}
+
+QStringList frmCONSUP::members() const
+{
+    QStringList out;
+    for (int r = 0; r < grid_->model()->rowCount(); ++r)
+        out << grid_->model()->index(r, 0).data().toString();
+    return out;
+}
+
+void frmCONSUP::done(int result)
+{
+    if (!isMinimized()) {
+        const QString settings = QStringLiteral("Settings");
+        platform::Settings::set(settings, QStringLiteral("ConsupLeft"), platform::pixelsToTwips(x()));
+        platform::Settings::set(settings, QStringLiteral("ConsupTop"), platform::pixelsToTwips(y()));
+    }
+    QDialog::done(result);
+}
+
+bool frmCONSUP::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grid_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        accept();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

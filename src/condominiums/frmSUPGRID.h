@@ -1,0 +1,27 @@
+#pragma once
+
+#include "registry/listwindow.h"
+
+// The list of the supercondominiums, with their member condominiums.
+class frmSUPGRID : public ListWindow {
+    Q_OBJECT
+
+public:
+    explicit frmSUPGRID(platform::Database &db, QWidget *parent = nullptr);
+
+    QString Filsupe;  // the supercondominium whose condominiums frmCONSUP lists
+    QString Dessupe;  // its short description
+
+    // "&Condominii": the member condominiums of the current supercondominium.
+    void condominii();
+    // "E&limina": after a deletion the list is read again from its first row.
+    void elimina();
+
+protected:
+    QString runRecordWindow() override;
+    QString deleteRow(const QString &code) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool deleted_ = false;
+};
