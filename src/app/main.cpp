@@ -1,4 +1,5 @@
 #include "condominiums/registration.h"
+#include "millesimal/registration.h"
 #include "registry/lookups_registration.h"
 #include "registry/registration.h"
 #include "registry/suppliers_registration.h"
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     registerLookupWindows();
     registerSupplierWindows();
     registerCondominiumWindows();
+    registerMillesimalWindows();
 
     fMDIMain main;
     QObject::connect(&main, &fMDIMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -1,0 +1,473 @@
+#include "frmMILLGRID.h"
+
+#include "platform/msgbox.h"
+#include "platform/settings.h"
+#include "platform/units.h"
+#include "platform/waitcursor.h"
+#include "shell/fMDIMain.h"
+#include "shell/funzioni.h"
+#include "shell/globals.h"
+#include "shell/keyfilters.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The user moved to a list: not the list taking its focus back from its own drop-down or from
+// another window.
+bool isUserFocus(QEvent *event)
+{
+    if (event->type() != QEvent::FocusIn)
+        return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+constexpr int kValueColumn = 5;
+constexpr int kDefaultWidth = 3200;
+
+// The value cell's editor: the keys of a signed decimal number, at most 14 characters.
+class ValueDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *edit = new QLineEdit(parent);
+        edit->setAlignment(Qt::AlignRight);
+        installKeyFilter(edit, [edit](int key) {
+            if (edit->text().length() >= 14 && !edit->hasSelectedText())
+                return 0;  // full: every further key is dropped, Backspace included
+            return SoloDecimaliSegno(key);
+        });
+        return edit;
+    }
+};
+
+void listError()
+{
+    platform::MsgBox(QStringLiteral("Selezionare Supercondominio o Condominio e tabella"));
+}
+
+}  // namespace
+
+frmMILLGRID::frmMILLGRID(platform::Database &db, QWidget *parent) : QWidget(parent), db_(db)
+{
+    setObjectName(QStringLiteral("frmMILLGRID"));
+    setWindowTitle(QStringLiteral("Valori millesimali"));
+    auto *layout = new QVBoxLayout(this);
+
+    auto *select = new QGridLayout;
+    const char *labels[] = {"Condominio", "Tabella millesimale", "Supercondominio", "Scala"};
+    for (int i = 0; i < 4; ++i) {
+        lists_[i] = new QComboBox(this);
+        lists_[i]->setObjectName(QStringLiteral("Combokey(%1)").arg(i));
+        lists_[i]->installEventFilter(this);
+    }
+    const int place[][2] = {{0, 0}, {1, 2}, {0, 2}, {1, 0}};
+    QLabel *staircaseLabel = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        auto *label = new QLabel(QString::fromUtf8(labels[i]), this);
+        if (i == 3)
+            staircaseLabel = label;
+        select->addWidget(label, place[i][0], place[i][1]);
+        select->addWidget(lists_[i], place[i][0], place[i][1] + 1);
+    }
+    const char *optionCaptions[] = {"Scala U.I", "Cognome", "Valore m/m", "Descrizione U.I."};
+    auto *optionBar = new QHBoxLayout;
+    for (int i = 0; i < 4; ++i) {
+        options_[i] = new QRadioButton(QString::fromUtf8(optionCaptions[i]), this);
+        options_[i]->setObjectName(QStringLiteral("OptionTBP(%1)").arg(i));
+        optionBar->addWidget(options_[i]);
+        connect(options_[i], &QRadioButton::clicked, this, [this, i] { chooseOrder(i); });
+    }
+    options_[0]->setChecked(true);
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("Text1"));
+    search_->setEnabled(false);
+    seek_ = new QPushButton(this);
+    seek_->setObjectName(QStringLiteral("Cmd_seek"));
+    seek_->setEnabled(false);
+    seek_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    seek_->setDefault(true);
+    optionBar->addWidget(search_, 1);
+    optionBar->addWidget(seek_);
+    select->addLayout(optionBar, 2, 0, 1, 4);
+    layout->addLayout(select);
+
+    grid_ = new QTableWidget(0, 6, this);
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                           | QAbstractItemView::AnyKeyPressed);
+    grid_->setItemDelegateForColumn(kValueColumn, new ValueDelegate(grid_));
+    grid_->setHorizontalHeaderLabels(
+        {QStringLiteral("Scala"), QStringLiteral("U.I."), QStringLiteral("Descrizione U.I."), QStringLiteral("Cognome"),
+         QStringLiteral("Nome"), QStringLiteral("Valore m/m")});
+    for (int c = 0; c < 6; ++c) {
+        bool ok = false;
+        int twips = static_cast<int>(
+            platform::Settings::get(QStringLiteral("Settings"), widthKey(c), QString::number(kDefaultWidth)).toDouble(&ok));
+        if (!ok || twips <= 0)
+            twips = kDefaultWidth;
+        grid_->setColumnWidth(c, platform::twipsToPixels(twips));
+    }
+    layout->addWidget(grid_, 1);
+
+    auto *totalsBar = new QHBoxLayout;
+    const char *totalCaptions[] = {"Totale calcolato", "Totale impostato"};
+    for (int i = 0; i < 2; ++i) {
+        totals_[i] = new QLabel(this);
+        totals_[i]->setObjectName(QStringLiteral("Labeltot(%1)").arg(i));
+        totals_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        totalsBar->addWidget(new QLabel(QString::fromUtf8(totalCaptions[i]), this));
+        totalsBar->addWidget(totals_[i], 1);
+    }
+    layout->addLayout(totalsBar);
+
+    auto *buttons = new QHBoxLayout;
+    auto *agg = new QPushButton(QStringLiteral("&Adegua tot. impostato"), this);
+    agg->setObjectName(QStringLiteral("Cmd_agg"));
+    agg->setToolTip(QStringLiteral("Adegua il totale impostato della tabella milessimale con il totale calcolato"));
+    auto *exit = new QPushButton(QStringLiteral("&Esci"), this);
+    exit->setObjectName(QStringLiteral("Cmd_esci"));
+    exit->setToolTip(QStringLiteral("Esci dai valori millesimali"));
+    for (QPushButton *b : {agg, exit}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    connect(agg, &QPushButton::clicked, this, [this] { adegua(); });
+    connect(exit, &QPushButton::clicked, this, [this] { esci(); });
+    connect(seek_, &QPushButton::clicked, this, [this] { cerca(); });
+    connect(search_, &QLineEdit::returnPressed, this, [this] { cerca(); });
+    connect(grid_, &QTableWidget::cellClicked, this, [this] { search_->clear(); });
+    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (!filling_ && item->column() == kValueColumn)
+            valueEdited(item->row(), item->text());
+    });
+    connect(lists_[0], &QComboBox::activated, this, [this](int i) { chooseCondo(i); });
+    connect(lists_[2], &QComboBox::activated, this, [this](int i) { chooseSuper(i); });
+    connect(lists_[3], &QComboBox::activated, this, [this](int i) { chooseStaircase(i); });
+    connect(lists_[1], &QComboBox::activated, this, [this](int i) { chooseTable(i); });
+
+    // Opening.
+    int current = -1;
+    guarded([&] {
+        fillCondos();
+        for (int i = 0; i < lists_[0]->count(); ++i)
+            if (lists_[0]->itemText(i) == CondominioCorrente)
+                current = i;
+        fillSupers();
+    });
+    if (current >= 0)
+        chooseCondo(current);
+
+    if (ModoOlmeto) {
+        options_[0]->setText(QStringLiteral("Comparto U.I."));
+        grid_->horizontalHeaderItem(0)->setText(QStringLiteral("Comparto"));
+        grid_->setColumnHidden(1, true);
+        staircaseLabel->setText(QStringLiteral("Comparto"));
+    } else {
+        options_[2]->hide();
+        options_[3]->hide();
+    }
+}
+
+QString frmMILLGRID::widthKey(int column)
+{
+    return QStringLiteral("MillgridCol ") + QString::number(column) + QStringLiteral("Height");
+}
+
+void frmMILLGRID::guarded(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const platform::DbError &e) {
+        platform::showError(objectName(), e.message());
+    }
+}
+
+void frmMILLGRID::fillCondos()
+{
+    lists_[0]->clear();
+    for (const auto &row : db_.rows(QStringLiteral("select ACO_DESCRB, ACO_CODCON from ANCONDO order by ACO_DESCRB")))
+        lists_[0]->addItem(row[0].toString(), static_cast<int>(Val(row[1].toString())));
+    lists_[0]->setCurrentIndex(-1);
+}
+
+void frmMILLGRID::fillSupers()
+{
+    lists_[2]->clear();
+    for (const auto &row : db_.rows(QStringLiteral("select ASU_DESCRB, ASU_CODSUP from ANSUPER order by ASU_DESCRB")))
+        lists_[2]->addItem(row[0].toString(), static_cast<int>(Val(row[1].toString())));
+    lists_[2]->setCurrentIndex(-1);
+}
+
+bool frmMILLGRID::ownerChosen() const { return lists_[0]->currentIndex() >= 0 || lists_[2]->currentIndex() >= 0; }
+
+int frmMILLGRID::currentRow() const { return grid_->currentRow(); }
+
+void frmMILLGRID::clearGrid()
+{
+    rows_.clear();
+    showRows();
+    Totaleval = 0;
+    Totaletab = 0;
+    showTotals();
+}
+
+void frmMILLGRID::showTotals()
+{
+    totals_[0]->setText(MillValues::format(Totaleval));
+    totals_[1]->setText(MillValues::format(Totaletab));
+}
+
+void frmMILLGRID::showRows()
+{
+    filling_ = true;
+    grid_->clearContents();
+    grid_->setRowCount(static_cast<int>(rows_.size()));
+    for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
+        const MillValueRow &row = rows_[static_cast<size_t>(r)];
+        const QString texts[] = {row.scala, row.descb, row.descr, row.cognome, row.nome, MillValues::format(row.valore)};
+        for (int c = 0; c < 6; ++c) {
+            auto *item = new QTableWidgetItem(texts[c]);
+            if (c == kValueColumn)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            else
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            grid_->setItem(r, c, item);
+        }
+    }
+    if (!rows_.empty())
+        grid_->setCurrentCell(0, 0);
+    filling_ = false;
+}
+
+void frmMILLGRID::chooseCondo(int index)
+{
+    lists_[0]->setCurrentIndex(index);
+    if (index < 0)
+        return;
+    try {
+        txtKey = PadCodice(lists_[0]->itemData(index), 3);
+        lists_[3]->clear();
+        const QString staircases = ModoOlmeto
+            ? QStringLiteral("select ASC_DESCR, ASC_CODSCA from ANSCALE where ASC_CODCON = ? order by ASC_DESCR")
+            : QStringLiteral("select ASC_DESCR, ASC_CODSCA from ANSCALE where ASC_CODCON = ? order by ASC_CODSCA");
+        for (const auto &row : db_.rows(staircases, {txtKey}))
+            lists_[3]->addItem(row[0].toString(), row[1].toString());
+        lists_[3]->setCurrentIndex(-1);
+        txtKeySc.clear();
+        lists_[1]->clear();
+        for (const auto &row : db_.rows(QStringLiteral("select ATB_DESCR, ATB_CODTBM from ANTBMILL where ATB_CODCON = ?"
+                                                       " order by ATB_DESCR"),
+                                        {txtKey}))
+            lists_[1]->addItem(row[0].toString(), row[1].toString());
+        lists_[1]->setCurrentIndex(-1);
+        clearGrid();
+    } catch (const platform::DbError &) {
+        listError();
+    }
+}
+
+void frmMILLGRID::chooseSuper(int index)
+{
+    lists_[2]->setCurrentIndex(index);
+    if (index < 0)
+        return;
+    try {
+        txtKeyS = PadCodice(lists_[2]->itemData(index), 2);
+        lists_[1]->clear();
+        for (const auto &row : db_.rows(QStringLiteral("select ATB_DESCR, ATB_CODTBM from ANTBMILL where ATB_CODSUP = ?"
+                                                       " order by ATB_DESCR"),
+                                        {txtKeyS}))
+            lists_[1]->addItem(row[0].toString(), row[1].toString());
+        lists_[1]->setCurrentIndex(-1);
+        clearGrid();
+    } catch (const platform::DbError &) {
+        listError();
+    }
+}
+
+void frmMILLGRID::chooseStaircase(int index)
+{
+    lists_[3]->setCurrentIndex(index);
+    if (index < 0)
+        return;
+    txtKeySc = PadCodice(lists_[3]->itemData(index), 3);
+    if (lists_[1]->currentIndex() >= 0)
+        chooseTable(lists_[1]->currentIndex());
+}
+
+void frmMILLGRID::chooseTable(int index)
+{
+    lists_[1]->setCurrentIndex(index);
+    if (index < 0 || !ownerChosen())
+        return;
+    try {
+        txtKey1 = PadCodice(lists_[1]->itemData(index), 4);
+        Totaletab = db_.scalar(QStringLiteral("select ATB_TOT from ANTBMILL where ATB_CODTBM = ?"), {txtKey1}, 0.0)
+                        .toDouble();
+        fillGrid(MillValues::Order::Scala);
+        Totaleval = MillValues::total(db_, txtKey1, staircase());
+        showTotals();
+    } catch (const platform::DbError &) {
+        listError();
+    }
+}
+
+QString frmMILLGRID::staircase() const { return lists_[3]->currentIndex() >= 0 ? txtKeySc : QString(); }
+
+void frmMILLGRID::fillGrid(MillValues::Order order)
+{
+    rows_ = MillValues::fill(db_, txtKey1, staircase(), order);
+    showRows();
+}
+
+void frmMILLGRID::chooseOrder(int option)
+{
+    options_[option]->setChecked(true);
+    search_->clear();
+    platform::WaitCursor wait;
+    const bool byStaircase = option == 0;
+    for (QComboBox *list : lists_)
+        list->setEnabled(byStaircase);
+    search_->setEnabled(!byStaircase);
+    seek_->setEnabled(!byStaircase);
+    order_ = static_cast<MillValues::Order>(option);
+    guarded([this] { fillGrid(order_); });
+}
+
+void frmMILLGRID::cerca()
+{
+    if (rows_.empty())
+        return;
+    grid_->setCurrentCell(0, 0);
+    const QString text = search_->text().trimmed();
+    if (text.isEmpty())
+        return;
+    for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
+        const MillValueRow &row = rows_[static_cast<size_t>(r)];
+        QString candidate;
+        switch (order_) {
+        case MillValues::Order::Cognome: candidate = row.cognome; break;
+        case MillValues::Order::Valore: candidate = MillValues::searchText(row.valore); break;
+        case MillValues::Order::Descrizione: candidate = row.descr; break;
+        case MillValues::Order::Scala: return;
+        }
+        if (candidate.startsWith(text, Qt::CaseInsensitive)) {
+            grid_->setCurrentCell(r, 0);
+            return;
+        }
+    }
+}
+
+void frmMILLGRID::valueEdited(int row, const QString &text)
+{
+    if (row < 0 || row >= static_cast<int>(rows_.size()))
+        return;
+    const std::optional<double> value = MillValues::parseValue(text);
+    if (!value) {
+        platform::MsgBox(QStringLiteral("Valore non valido!"), platform::Buttons::Ok, platform::Icon::Critical);
+        return;
+    }
+    guarded([&] {
+        MillValueRow &r = rows_[static_cast<size_t>(row)];
+        MillValues::setValue(db_, r, *value);
+        r.valore = *value;
+        Totaleval = MillValues::total(db_, txtKey1, staircase());
+        totals_[0]->setText(MillValues::format(Totaleval));
+    });
+}
+
+void frmMILLGRID::adegua()
+{
+    auto refuse = [](const QString &text) {
+        platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Critical);
+    };
+    if (!ownerChosen())
+        return refuse(QStringLiteral("Selezionare un condominio o un supercondominio !"));
+    if (lists_[3]->currentIndex() >= 0)
+        return refuse(ModoOlmeto ? QStringLiteral("Non selezionare il comparto!")
+                                 : QStringLiteral("Non selezionare la scala!"));
+    if (lists_[1]->currentIndex() < 0)
+        return refuse(QStringLiteral("Selezionare una tabella millesimale !"));
+    if (rows_.empty())
+        return refuse(QStringLiteral("Valori millesimali non presenti, funzione non disponibile !"));
+    const int r = std::max(0, currentRow());
+    guarded([&] {
+        MillValues::adjust(db_, rows_[static_cast<size_t>(r)].codtbm, Totaleval);
+        totals_[1]->setText(MillValues::format(Totaleval));
+    });
+}
+
+void frmMILLGRID::esci()
+{
+    if (!IsVuoto(txtKey1)) {
+        QString question;
+        guarded([&] { question = MillValues::exitQuestion(db_, txtKey1); });
+        if (!question.isEmpty()
+            && platform::MsgBox(question, platform::Buttons::YesNo, platform::Icon::Question, platform::kHelpIndex)
+                   == platform::Answer::Yes)
+            adegua();
+    }
+    CondominioCorrente = lists_[0]->currentIndex() >= 0 ? lists_[0]->currentText() : QString();
+    close();
+    if (fMDIMain *main = fMDIMain::instance())
+        main->stmpform = nullptr;
+}
+
+void frmMILLGRID::closeEvent(QCloseEvent *event)
+{
+    for (int c = 0; c < 6; ++c)
+        platform::Settings::set(QStringLiteral("Settings"), widthKey(c),
+                                QString::number(platform::pixelsToTwips(grid_->columnWidth(c))));
+    QWidget::closeEvent(event);
+}
+
+void frmMILLGRID::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->showMaximized();
+}
+
+bool frmMILLGRID::eventFilter(QObject *watched, QEvent *event)
+{
+    // The condominium list's first focus comes with the opening, whatever brought it.
+    const bool first = event->type() == QEvent::FocusIn && watched == lists_[0] && prima_;
+    if ((first || isUserFocus(event)) && lists_[0]->isEnabled()) {
+        if (watched == lists_[0]) {
+            guarded([this] { fillSupers(); });
+            if (prima_) {
+                prima_ = false;
+            } else {
+                lists_[1]->clear();
+                lists_[1]->setCurrentIndex(-1);
+            }
+        } else if (watched == lists_[2]) {
+            guarded([this] { fillCondos(); });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,190 @@
+#include "frmTBMILL.h"
+
+#include "registry/fieldwidgets.h"
+
+#include "platform/msgbox.h"
+#include "shell/funzioni.h"
+#include "shell/keyfilters.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+RecordWindowParams tableParams()
+{
+    RecordWindowParams p;
+    p.name = QStringLiteral("frmTBMILL");
+    p.caption = QStringLiteral("Tabelle millesimali");
+    p.positionKey = QStringLiteral("Tbmill");
+    p.hasContinue = true;
+    p.saveTip = QStringLiteral("Esci dalle tabelle millesimali salvando le modifiche");
+    p.cancelTip = QStringLiteral("Esci dalle tabelle millesimali annullando le modifiche");
+    p.continueTip = QStringLiteral("Salva la tabella millesimale appena inserita e continua l'inserimento");
+    p.tabs = {{QString(), platform::kNoHelp}};
+    return p;
+}
+
+// The digits and the comma only: Backspace is refused too.
+int digitsAndComma(int key)
+{
+    if ((key >= '0' && key <= '9') || key == ',')
+        return key;
+    platform::beep();
+    return 0;
+}
+
+int decimalsDigit(int key)
+{
+    if ((key >= '0' && key <= '6') || key == 8)
+        return key;
+    platform::beep();
+    return 0;
+}
+
+QString numberText(double value)
+{
+    QString text = QString::number(value, 'f', 6);
+    while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
+        text.chop(1);
+    return text.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+}  // namespace
+
+frmTBMILL::frmTBMILL(platform::Database &db, bool insert, const QString &code, const MillOwner &owner, bool *bConta,
+                     QWidget *parent)
+    : RecordWindow(tableParams(), insert, parent), db_(db), owner_(owner), bConta_(bConta)
+{
+    tabs()->setTabBarAutoHide(true);
+    auto *grid = new QGridLayout(tabPage(0));
+    const char *labels[] = {"Tabella", "Unità di misura", "N. decimali", "Totale"};
+    const int lengths[] = {20, 10, 1, 14};
+    for (int i = 0; i < 4; ++i)
+        fields_[i] = makeLineEdit(this, QStringLiteral("txtFields(%1)").arg(i), lengths[i], i == 0);
+    const int order[] = {0, 1, 3, 2};
+    int row = 0;
+    for (int i : order) {
+        grid->addWidget(new QLabel(QString::fromUtf8(labels[i])), row, 0);
+        grid->addWidget(fields_[i], row++, 1);
+    }
+    fields_[2]->setAlignment(Qt::AlignRight);
+    fields_[3]->setAlignment(Qt::AlignRight);
+    installKeyFilter(fields_[3], digitsAndComma);
+    installKeyFilter(fields_[2], decimalsDigit);
+    fields_[2]->installEventFilter(this);
+    fields_[3]->installEventFilter(this);
+
+    auto *frame = new QGroupBox(QStringLiteral("Contatore"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *frameLayout = new QHBoxLayout(frame);
+    si_ = new QRadioButton(QStringLiteral("Si"), frame);
+    si_->setObjectName(QStringLiteral("Option1"));
+    no_ = new QRadioButton(QStringLiteral("No"), frame);
+    no_->setObjectName(QStringLiteral("Option2"));
+    auto *group = new QButtonGroup(frame);
+    group->addButton(si_);
+    group->addButton(no_);
+    frameLayout->addWidget(si_);
+    frameLayout->addWidget(no_);
+    grid->addWidget(frame, row++, 0, 1, 2);
+    grid->setRowStretch(row, 1);
+
+    if (insert) {
+        no_->setChecked(true);
+    } else if (runGuarded([&] {
+                   if (auto t = MillTables::load(db_, code))
+                       table_ = *t;
+               })) {
+        fields_[0]->setText(table_.descr);
+        fields_[1]->setText(table_.mis);
+        fields_[2]->setText(QString::number(table_.decim));
+        fields_[3]->setText(numberText(table_.tot));
+        if (table_.contatore == QLatin1String("S"))
+            si_->setChecked(true);
+        else if (table_.contatore == QLatin1String("N"))
+            no_->setChecked(true);
+        else
+            group->setExclusive(false);  // neither is chosen
+    }
+}
+
+QWidget *frmTBMILL::firstField() const { return fields_[0]; }
+
+void frmTBMILL::presetNew()
+{
+    fields_[2]->setText(QStringLiteral("0"));
+    fields_[3]->setText(QStringLiteral("1000"));
+}
+
+void frmTBMILL::activated()
+{
+    if (isInsert())
+        presetNew();
+}
+
+bool frmTBMILL::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == fields_[2] || watched == fields_[3]) && event->type() == QEvent::FocusIn) {
+        auto *edit = static_cast<QLineEdit *>(watched);
+        QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+    }
+    return RecordWindow::eventFilter(watched, event);
+}
+
+QString frmTBMILL::save()
+{
+    if (fields_[0]->text().isEmpty()) {
+        platform::MsgBox(QStringLiteral("Inserire la descrizione della tabella!"), platform::Buttons::Ok,
+                         platform::Icon::Critical);
+        fields_[0]->setFocus();
+        return {};
+    }
+    if (fields_[3]->text().isEmpty()) {
+        platform::MsgBox(QStringLiteral("Inserire il totale della tabella!"), platform::Buttons::Ok,
+                         platform::Icon::Critical);
+        fields_[3]->setFocus();
+        return {};
+    }
+    // A total that is not a number (two commas, a comma alone) is refused like an empty one.
+    bool ok = false;
+    const double total = QLocale(QLocale::Italian, QLocale::Italy).toDouble(fields_[3]->text(), &ok);
+    if (!ok) {
+        platform::MsgBox(QStringLiteral("Inserire il totale della tabella!"), platform::Buttons::Ok,
+                         platform::Icon::Critical);
+        fields_[3]->setFocus();
+        return {};
+    }
+    if (isInsert() && bConta_)
+        *bConta_ = si_->isChecked();
+
+    MillTable t = isInsert() ? MillTable{} : table_;
+    t.descr = fields_[0]->text();
+    t.mis = fields_[1]->text();
+    t.decim = fields_[2]->text().toInt();  // an empty field stores 0
+    t.tot = total;
+    t.contatore = si_->isChecked() ? QStringLiteral("S") : no_->isChecked() ? QStringLiteral("N") : table_.contatore;
+    t.codcon = owner_.super ? QStringLiteral("   ") : owner_.code;
+    t.codsup = owner_.super ? owner_.code : QStringLiteral("  ");
+    lastMis_ = t.mis;
+    const QString code = MillTables::save(db_, t, isInsert());
+    if (!isInsert())
+        table_ = t;
+    return code;
+}
+
+void frmTBMILL::beginNewRow()
+{
+    fields_[0]->clear();
+    fields_[1]->setText(lastMis_);
+    presetNew();
+}

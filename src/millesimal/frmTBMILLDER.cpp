@@ -1,0 +1,327 @@
+#include "frmTBMILLDER.h"
+
+#include "platform/msgbox.h"
+#include "platform/settings.h"
+#include "platform/units.h"
+#include "platform/waitcursor.h"
+#include "shell/funzioni.h"
+#include "shell/globals.h"
+#include "shell/keyfilters.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The user moved to a list: not the list taking its focus back from its own drop-down or from
+// another window.
+bool isUserFocus(QEvent *event)
+{
+    if (event->type() != QEvent::FocusIn)
+        return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+constexpr int kHelpReplace = 183;
+
+void listError() { platform::MsgBox(QStringLiteral("Selezionare Supecondominio o Condominio e tabelle")); }
+
+}  // namespace
+
+frmTBMILLDER::frmTBMILLDER(platform::Database &db, QWidget *parent) : QDialog(parent), db_(db)
+{
+    setObjectName(QStringLiteral("frmTBMILLDER"));
+    setWindowTitle(QStringLiteral("Tabelle millesimali derivate"));
+    setModal(true);
+    auto *layout = new QVBoxLayout(this);
+
+    for (int i = 0; i < 6; ++i) {
+        lists_[i] = new QComboBox(this);
+        lists_[i]->setObjectName(QStringLiteral("Combokey(%1)").arg(i));
+        lists_[i]->setMinimumContentsLength(20);
+        lists_[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
+    auto *owners = new QGridLayout;
+    auto *condoLabel = new QLabel(QStringLiteral("Condominio"), this);
+    condoLabel->setObjectName(QStringLiteral("lbl(0)"));
+    auto *superLabel = new QLabel(QStringLiteral("Supercondominio"), this);
+    superLabel->setObjectName(QStringLiteral("lbl(5)"));
+    auto *staircaseLabel = new QLabel(ModoOlmeto ? QStringLiteral("Comparto") : QStringLiteral("Scala"), this);
+    staircaseLabel->setObjectName(QStringLiteral("lbl(1)"));
+    owners->addWidget(condoLabel, 0, 0);
+    owners->addWidget(lists_[0], 0, 1);
+    owners->addWidget(superLabel, 0, 2);
+    owners->addWidget(lists_[4], 0, 3);
+    owners->addWidget(staircaseLabel, 1, 0);
+    owners->addWidget(lists_[1], 1, 1);
+    layout->addLayout(owners);
+
+    auto *frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *frameLayout = new QGridLayout(frame);
+    const char *captions[] = {"Copiatura", "Parti uguali", "Proporzionale", "Somma", "Sottrazione", "Moltiplicazione",
+                              "Divisione"};
+    auto *group = new QButtonGroup(this);
+    for (int i = 0; i < 7; ++i) {
+        options_[i] = new QRadioButton(QString::fromUtf8(captions[i]), frame);
+        options_[i]->setObjectName(QStringLiteral("OptionTip(%1)").arg(i));
+        group->addButton(options_[i], i);
+        frameLayout->addWidget(options_[i], i, 0);
+        connect(options_[i], &QRadioButton::clicked, this, [this, i] { chooseOperation(i); });
+    }
+    proportion_ = new QLineEdit(frame);
+    proportion_->setObjectName(QStringLiteral("txtFields(0)"));
+    proportion_->setAlignment(Qt::AlignRight);
+    proportion_->setMaxLength(6);
+    proportion_->setEnabled(false);
+    installKeyFilter(proportion_, SoloDecimaliSegno);
+    frameLayout->addWidget(proportion_, 2, 1);
+    const char *tableLabels[][2] = {{"lbl(2)", "Prima tabella"}, {"lbl(3)", "Seconda tabella"}, {"lbl(4)", "Tabella risultato"}};
+    const int tableLists[] = {2, 3, 5};
+    for (int i = 0; i < 3; ++i) {
+        auto *label = new QLabel(QString::fromUtf8(tableLabels[i][1]), frame);
+        label->setObjectName(QLatin1String(tableLabels[i][0]));
+        frameLayout->addWidget(label, 7 + i, 0);
+        frameLayout->addWidget(lists_[tableLists[i]], 7 + i, 1);
+        const int list = tableLists[i];
+        connect(lists_[list], &QComboBox::activated, this, [this, list](int index) { chooseTable(list, index); });
+    }
+    lists_[3]->setEnabled(false);
+    layout->addWidget(frame);
+
+    auto *buttons = new QHBoxLayout;
+    auto *ok = new QPushButton(QStringLiteral("&Conferma"), this);
+    ok->setObjectName(QStringLiteral("Cmd_ins"));
+    auto *exit = new QPushButton(QStringLiteral("&Esci"), this);
+    exit->setObjectName(QStringLiteral("Cmd_annulla"));
+    for (QPushButton *b : {ok, exit}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, [this] { conferma(); });
+    connect(exit, &QPushButton::clicked, this, [this] { esci(); });
+    connect(lists_[0], &QComboBox::activated, this, [this](int i) { chooseCondo(i); });
+    connect(lists_[4], &QComboBox::activated, this, [this](int i) { chooseSuper(i); });
+    connect(lists_[1], &QComboBox::activated, this, [this](int i) { chooseStaircase(i); });
+    lists_[0]->installEventFilter(this);
+    lists_[4]->installEventFilter(this);
+    setTabOrder(lists_[0], lists_[4]);
+
+    // Opening.
+    int current = -1;
+    guarded([&] {
+        fillSupers();
+        fillCondos();
+        for (int i = 0; i < lists_[0]->count(); ++i)
+            if (lists_[0]->itemText(i) == CondominioCorrente)
+                current = i;
+    });
+    if (current >= 0)
+        chooseCondo(current);
+}
+
+bool frmTBMILLDER::guarded(const std::function<void()> &action)
+{
+    try {
+        action();
+        return true;
+    } catch (const platform::DbError &e) {
+        platform::showError(objectName(), e.message());
+        return false;
+    }
+}
+
+void frmTBMILLDER::fillCondos()
+{
+    lists_[0]->clear();
+    for (const auto &row : db_.rows(QStringLiteral("select ACO_DESCRB, ACO_CODCON from ANCONDO order by ACO_DESCRB")))
+        lists_[0]->addItem(row[0].toString(), row[1].toString());
+    lists_[0]->setCurrentIndex(-1);
+}
+
+void frmTBMILLDER::fillSupers()
+{
+    lists_[4]->clear();
+    for (const auto &row : db_.rows(QStringLiteral("select ASU_DESCRB, ASU_CODSUP from ANSUPER order by ASU_DESCRB")))
+        lists_[4]->addItem(row[0].toString(), row[1].toString());
+    lists_[4]->setCurrentIndex(-1);
+}
+
+void frmTBMILLDER::clearLists()
+{
+    for (int i : {1, 2, 3, 5}) {
+        lists_[i]->clear();
+        lists_[i]->setCurrentIndex(-1);
+    }
+    k_codsca.clear();
+}
+
+void frmTBMILLDER::fillTables(const QString &sql, const QString &code)
+{
+    const auto rows = db_.rows(sql, {code});
+    for (int i : {2, 3, 5}) {
+        lists_[i]->clear();
+        for (const auto &row : rows)
+            lists_[i]->addItem(row[0].toString(), row[1].toString());
+        lists_[i]->setCurrentIndex(-1);
+    }
+}
+
+void frmTBMILLDER::chooseCondo(int index)
+{
+    lists_[0]->setCurrentIndex(index);
+    if (index < 0)
+        return;
+    try {
+        k_codcon = PadCodice(lists_[0]->itemData(index), 3);
+        clearLists();
+        const QString staircases = ModoOlmeto
+            ? QStringLiteral("select ifnull(ASC_DESCR, ''), ASC_CODSCA from ANSCALE where ASC_CODCON = ? order by ASC_DESCR")
+            : QStringLiteral("select ifnull(ASC_DESCR, ''), ASC_CODSCA from ANSCALE where ASC_CODCON = ? order by ASC_CODSCA");
+        for (const auto &row : db_.rows(staircases, {k_codcon}))
+            lists_[1]->addItem(row[0].toString(), row[1].toString());
+        lists_[1]->setCurrentIndex(-1);
+        fillTables(QStringLiteral("select ATB_DESCR, ATB_CODTBM from ANTBMILL where ATB_CODCON = ? order by ATB_DESCR"),
+                   k_codcon);
+    } catch (const platform::DbError &) {
+        listError();
+    }
+}
+
+void frmTBMILLDER::chooseSuper(int index)
+{
+    lists_[4]->setCurrentIndex(index);
+    if (index < 0)
+        return;
+    try {
+        k_codsup = PadCodice(lists_[4]->itemData(index), 2);
+        k_codsca.clear();
+        fillTables(QStringLiteral("select ATB_DESCR, ATB_CODTBM from ANTBMILL where ATB_CODSUP = ? order by ATB_DESCR"),
+                   k_codsup);
+    } catch (const platform::DbError &) {
+        listError();
+    }
+}
+
+void frmTBMILLDER::chooseStaircase(int index)
+{
+    lists_[1]->setCurrentIndex(index);
+    if (index < 0 || lists_[0]->currentIndex() < 0)
+        return;
+    k_codsca = lists_[1]->itemData(index).toString();
+}
+
+void frmTBMILLDER::chooseTable(int list, int index)
+{
+    lists_[list]->setCurrentIndex(index);
+    if (index < 0 || (lists_[0]->currentIndex() < 0 && lists_[4]->currentIndex() < 0))
+        return;
+    const QString code = PadCodice(lists_[list]->itemData(index), 4);
+    (list == 2 ? k_codtbm1 : list == 3 ? k_codtbm2 : k_codtbm3) = code;
+}
+
+void frmTBMILLDER::chooseOperation(int option)
+{
+    options_[option]->setChecked(true);
+    proportion_->setEnabled(option == 2);
+    lists_[2]->setEnabled(option != 1);
+    lists_[3]->setEnabled(option >= 3);
+}
+
+void frmTBMILLDER::conferma()
+{
+    int op = -1;
+    for (int i = 0; i < 7; ++i)
+        if (options_[i]->isChecked())
+            op = i;
+    auto refuse = [](const QString &text, bool errorIcon = false) {
+        platform::MsgBox(text, platform::Buttons::Ok, errorIcon ? platform::Icon::Critical : platform::Icon::None);
+    };
+    if (op < 0)
+        return refuse(QStringLiteral("Selezionare un criterio di generazione !"));
+    if (op != 1 && lists_[2]->currentIndex() < 0)
+        return refuse(QStringLiteral("Selezionare la prima tabella !"));
+    if (lists_[5]->currentIndex() < 0)
+        return refuse(QStringLiteral("Specificare la tabella risultato !"));
+    Derivation d;
+    d.op = static_cast<Derivation::Op>(op);
+    if (op == 2) {
+        if (proportion_->text().isEmpty())
+            return refuse(QStringLiteral("Specificare la proporzione !"));
+        const std::optional<double> p = DerivedTables::parseProportion(proportion_->text());
+        if (!p)  // a lone minus sign, two commas
+            return refuse(QStringLiteral("Specificare la proporzione !"));
+        d.proportion = *p;
+    }
+    if (op >= 3 && lists_[3]->currentIndex() < 0)
+        return refuse(QStringLiteral("Selezionare la seconda tabella !"));
+    d.first = k_codtbm1;
+    d.second = k_codtbm2;
+    d.result = k_codtbm3;
+    d.staircase = lists_[1]->currentIndex() >= 0 ? k_codsca : QString();
+
+    guarded([&] {
+        if (const auto refusal = DerivedTables::check(db_, d))
+            return refuse(refusal->message, refusal->errorIcon);
+        if (DerivedTables::needsReplaceQuestion(db_, d)
+            && platform::MsgBox(QStringLiteral("Valori millesimali presenti in tabella risultato, vuoi sostituire?"),
+                                platform::Buttons::YesNo, platform::Icon::None, kHelpReplace)
+                   != platform::Answer::Yes)
+            return;
+        {
+            platform::WaitCursor wait;
+            DerivedTables::run(db_, d);
+        }
+        platform::MsgBox(QStringLiteral("Valori millesimali inseriti !"), platform::Buttons::Ok,
+                         platform::Icon::Information);
+    });
+}
+
+void frmTBMILLDER::esci()
+{
+    CondominioCorrente = lists_[0]->currentIndex() >= 0 ? lists_[0]->currentText() : QString();
+    reject();
+}
+
+void frmTBMILLDER::done(int result)
+{
+    if (!isMinimized()) {
+        platform::Settings::set(QStringLiteral("Settings"), QStringLiteral("TbmillderLeft"),
+                                QString::number(platform::pixelsToTwips(x())));
+        platform::Settings::set(QStringLiteral("Settings"), QStringLiteral("TbmillderTop"),
+                                QString::number(platform::pixelsToTwips(y())));
+    }
+    QDialog::done(result);
+}
+
+bool frmTBMILLDER::eventFilter(QObject *watched, QEvent *event)
+{
+    // The condominium list's first focus comes with the opening, whatever brought it.
+    const bool first = event->type() == QEvent::FocusIn && watched == lists_[0] && prima_;
+    if (first || isUserFocus(event)) {
+        if (watched == lists_[0]) {
+            if (prima_) {
+                prima_ = false;
+            } else {
+                guarded([this] { fillSupers(); });
+                clearLists();
+            }
+        } else if (watched == lists_[4]) {
+            guarded([this] { fillCondos(); });
+            clearLists();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,296 @@
+#include "frmTBMILLGRID.h"
+
+#include "frmTBMILL.h"
+#include "millvalues.h"
+
+#include "platform/msgbox.h"
+#include "platform/report.h"
+#include "platform/waitcursor.h"
+#include "shell/funzioni.h"
+#include "shell/globals.h"
+#include "shell/keyfilters.h"
+#include "shell/windows.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace {
+
+// The user moved to a list: not the list taking its focus back from its own drop-down or from
+// another window.
+bool isUserFocus(QEvent *event)
+{
+    if (event->type() != QEvent::FocusIn)
+        return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+ListWindowParams tablesParams()
+{
+    ListWindowParams p;
+    p.name = QStringLiteral("frmTBMILLGRID");
+    p.caption = QStringLiteral("Tabelle millesimali");
+    p.recordSource = MillTables::listSql({});
+    p.codeField = QStringLiteral("atb_codtbm");
+    p.widthKeyPrefix = QStringLiteral("TbmillgridCol");
+    p.columns = {{QStringLiteral("atb_sel"), QStringLiteral("Stampa (S/N)"), 3200},
+                 {QStringLiteral("atb_descr"), QStringLiteral("Tabella"), 3200},
+                 {QStringLiteral("atb_mis"), QStringLiteral("Unità di misura"), 3200},
+                 {QStringLiteral("atb_tot"), QStringLiteral("Totale"), 3200},
+                 {QStringLiteral("atb_decim"), QStringLiteral("Decimali"), 3200},
+                 {QStringLiteral("atb_contatore"), QStringLiteral("Contatore"), 3200}};
+    p.emptySelectionMessage = QStringLiteral("Selezionare un condominio o un supercondominio!");
+    return p;
+}
+
+constexpr int kHelpFollowUp = 97;
+
+// The set total: six decimals, right-aligned.
+class TotalDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &value, const QLocale &) const override
+    {
+        return value.isNull() ? QString() : MillValues::format(value.toDouble());
+    }
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
+
+}  // namespace
+
+frmTBMILLGRID::frmTBMILLGRID(platform::Database &db, QWidget *parent) : ListWindow(db, tablesParams(), parent)
+{
+    condo_ = new QComboBox(this);
+    condo_->setObjectName(QStringLiteral("Combokey(0)"));
+    super_ = new QComboBox(this);
+    super_->setObjectName(QStringLiteral("Combokey(1)"));
+    selectorBar()->addWidget(new QLabel(QStringLiteral("Condominio"), this));
+    selectorBar()->addWidget(condo_, 1);
+    selectorBar()->addWidget(new QLabel(QStringLiteral("Supercondominio"), this));
+    selectorBar()->addWidget(super_, 1);
+    for (QComboBox *box : {condo_, super_}) {
+        box->setEditable(false);
+        box->installEventFilter(this);
+    }
+
+    auto *print = new QPushButton(QStringLiteral("A&nteprima"), this);
+    print->setObjectName(QStringLiteral("Amd_statab"));
+    print->setAutoDefault(false);
+    // The print button stands before "&Esci".
+    buttonBar()->insertWidget(buttonBar()->count() - 1, print);
+    connect(print, &QPushButton::clicked, this, [this] { anteprima(); });
+
+    grid()->installEventFilter(this);  // after the base's filter, so it sees the keys first
+    // Every statement of the list selects all the fields of ANTBMILL: the total keeps its column.
+    grid()->setItemDelegateForColumn(MyRS().fieldIndex(QStringLiteral("atb_tot")), new TotalDelegate(grid()));
+    guarded([this] { fillSelectors(); });
+    connect(condo_, &QComboBox::activated, this, [this](int index) { choose(0, index); });
+    connect(super_, &QComboBox::activated, this, [this](int index) { choose(1, index); });
+}
+
+void frmTBMILLGRID::guarded(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const platform::DbError &e) {
+        platform::showError(objectName(), e.message());
+    }
+}
+
+void frmTBMILLGRID::fillSelectors()
+{
+    int current = -1;
+    for (const auto &row : db().rows(QStringLiteral("select aco_descrb, aco_codcon from ancondo order by aco_descrb"))) {
+        condo_->addItem(row[0].toString(), static_cast<int>(Val(row[1].toString())));
+        if (row[0].toString() == CondominioCorrente)
+            current = condo_->count() - 1;  // the last of equal names
+    }
+    for (const auto &row : db().rows(QStringLiteral("select asu_descrb, asu_codsup from ansuper order by asu_descrb")))
+        super_->addItem(row[0].toString(), static_cast<int>(Val(row[1].toString())));
+    super_->setCurrentIndex(-1);
+    condo_->setCurrentIndex(-1);
+    if (current >= 0)
+        choose(0, current);
+}
+
+void frmTBMILLGRID::choose(int selector, int index)
+{
+    QComboBox *box = Combokey(selector);
+    QComboBox *other = Combokey(1 - selector);
+    box->setCurrentIndex(index);
+    other->setCurrentIndex(-1);
+    owner_ = {};
+    if (index >= 0 && !box->currentText().isEmpty())
+        owner_ = {selector == 1, PadCodice(box->currentData(), selector == 1 ? 2 : 3)};
+    ownerChanged();
+}
+
+void frmTBMILLGRID::ownerChanged()
+{
+    guarded([this] { setRecordSource(MillTables::listSql(owner_), MillTables::listParams(owner_)); });
+}
+
+QString frmTBMILLGRID::runRecordWindow()
+{
+    frmTBMILL record(db(), M_Ins, M_Ins ? QString() : currentCode(), owner_, &bConta, this);
+    record.exec();
+    return record.lastSavedCode();
+}
+
+QString frmTBMILLGRID::deleteRow(const QString &code) { return MillTables::remove(db(), code); }
+
+void frmTBMILLGRID::inserimento()
+{
+    if (!owner_.chosen()) {
+        platform::MsgBox(QStringLiteral("Selezionare un condominio o un supercondominio!"), platform::Buttons::Ok,
+                         platform::Icon::Critical);
+        return;
+    }
+    guarded([this] {
+        M_Ins = true;
+        const QString code = runRecordWindow();
+        if (!code.isEmpty())
+            showRow(code);
+    });
+    // Asked whatever the record window did.
+    if (bConta) {
+        if (platform::MsgBox(QStringLiteral("Vuoi fare l'assegnazione minimo?"), platform::Buttons::YesNo,
+                             platform::Icon::None, kHelpFollowUp) == platform::Answer::Yes) {
+            ModoMinimo = true;
+            openWindow(QStringLiteral("frmASSMIN"));
+        }
+    } else if (platform::MsgBox(QStringLiteral("Vuoi inserire i valori millesimali?"), platform::Buttons::YesNo,
+                                platform::Icon::None, kHelpFollowUp) == platform::Answer::Yes) {
+        OpenHooks hooks;
+        hooks.skipCountTest = true;
+        openWindow(QStringLiteral("frmMILLGRID"), hooks);
+    }
+}
+
+void frmTBMILLGRID::elimina()
+{
+    if (!hasCurrentRow()) {
+        platform::MsgBox(QStringLiteral("Selezionare una tabella millesimale!"), platform::Buttons::Ok,
+                         platform::Icon::Critical);
+        return;
+    }
+    if (platform::MsgBox(QStringLiteral("Confermi cancellazione ?"), platform::Buttons::YesNo) != platform::Answer::Yes)
+        return;
+    guarded([this] {
+        const QString code = currentCode();
+        if (MillTables::isReferenced(db(), code)) {
+            platform::MsgBox(QStringLiteral("Sono presenti dati correlati, impossibile cancellazione!"),
+                             platform::Buttons::Ok, platform::Icon::Critical);
+            return;
+        }
+        const std::optional<double> sum = MillTables::valuesSum(db(), code);
+        if (sum && *sum != 0
+            && platform::MsgBox(QStringLiteral("Valori millesimali presenti. Confermi la cancellazione?"),
+                                platform::Buttons::YesNo) != platform::Answer::Yes) {
+            platform::MsgBox(QStringLiteral("Cancellazione non effettuata."), platform::Buttons::Ok,
+                             platform::Icon::Information);
+            return;
+        }
+        platform::Recordset &rs = MyRS();
+        const int position = rs.absolutePosition();
+        const QString next = position + 1 < rs.recordCount()
+                                 ? rs.valueAt(position + 1, rs.fieldIndex(QStringLiteral("atb_codtbm"))).toString()
+                                 : QString();
+        const QString refusal = deleteRow(code);
+        if (!refusal.isEmpty()) {
+            platform::MsgBox(refusal, platform::Buttons::Ok, platform::Icon::Critical);
+            return;
+        }
+        showRow(next);
+        if (next.isEmpty() && rs.recordCount() > 0) {
+            // The deleted row was the last: the list stands past its end.
+            rs.moveLast();
+            rs.moveNext();
+            reload();
+        }
+    });
+}
+
+void frmTBMILLGRID::esci()
+{
+    CondominioCorrente = condo_->currentIndex() >= 0 ? condo_->currentText() : QString();
+    ListWindow::esci();
+}
+
+void frmTBMILLGRID::anteprima()
+{
+    platform::Recordset &rs = MyRS();
+    if (!rs.hasCurrent())
+        return;
+    guarded([&] {
+        const int selField = rs.fieldIndex(QStringLiteral("atb_sel"));
+        const int codeField = rs.fieldIndex(QStringLiteral("atb_codtbm"));
+        QStringList marked;
+        for (int i = 0; i < rs.recordCount(); ++i)
+            if (rs.valueAt(i, selField).toString() == QLatin1String("S"))
+                marked << rs.valueAt(i, codeField).toString();
+        if (marked.isEmpty()) {
+            platform::MsgBox(QStringLiteral("Non ci sono tabelle selezionate per la stampa!"), platform::Buttons::Ok,
+                             platform::Icon::Critical);
+            return;
+        }
+        {
+            platform::WaitCursor wait;
+            const QString base = MillTables::preparePrint(db(), owner_, marked);
+            platform::Report::preview(db(), platform::templatePath(base), MillTables::kPrintTitle, this);
+        }
+        MillTables::clearMarks(db());
+        showRow(currentCode());
+    });
+}
+
+bool frmTBMILLGRID::markKey(const QString &text)
+{
+    platform::Recordset &rs = MyRS();
+    if (rs.hasCurrent() && rs.value(QStringLiteral("atb_sel")).toString().trimmed().isEmpty()) {
+        // The filter beeps for the keys it refuses.
+        if (SoloS(text.toUpper().at(0).unicode()) != 0) {
+            const QString code = currentCode();
+            guarded([&] {
+                MillTables::mark(db(), code);
+                showRow(code);
+            });
+        }
+        return true;
+    }
+    platform::beep();
+    return true;
+}
+
+bool frmTBMILLGRID::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grid() && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        const bool typed = key->key() == Qt::Key_Backspace
+                           || (!text.isEmpty() && text.at(0).isPrint()
+                               && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
+        if (typed)
+            return markKey(key->key() == Qt::Key_Backspace ? QStringLiteral("\b") : text);
+    }
+    if ((watched == condo_ || watched == super_) && isUserFocus(event)) {
+        QComboBox *other = watched == condo_ ? super_ : condo_;
+        if (other->currentIndex() >= 0) {
+            other->setCurrentIndex(-1);
+            owner_ = {};
+            ownerChanged();
+        }
+    }
+    return ListWindow::eventFilter(watched, event);
+}
