@@ -1,5 +1,6 @@
 #include "condominiums/registration.h"
 #include "millesimal/registration.h"
+#include "units/registration.h"
 #include "registry/lookups_registration.h"
 #include "registry/registration.h"
 #include "registry/suppliers_registration.h"
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
     registerLookupWindows();
     registerSupplierWindows();
     registerCondominiumWindows();
+    registerUnitWindows();
     registerMillesimalWindows();
 
     fMDIMain main;

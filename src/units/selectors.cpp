@@ -1,0 +1,208 @@
+#include "selectors.h"
+
+#include "platform/database.h"
+#include "platform/settings.h"
+#include "platform/units.h"
+#include "shell/funzioni.h"
+#include "shell/globals.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QHeaderView>
+#include <QTableView>
+#include <QWidget>
+
+namespace {
+const QString kSettings = QStringLiteral("Settings");
+}
+
+int fillCondominiums(platform::Database &db, QComboBox *combo)
+{
+    combo->clear();
+    auto q = db.query(QStringLiteral("SELECT ACO_DESCRB, ACO_CODCON, ACO_CODSUP FROM ANCONDO ORDER BY ACO_DESCRB"));
+    int match = -1;
+    while (q.next()) {
+        const QString descrb = q.text(0);
+        combo->addItem(descrb);
+        const int i = combo->count() - 1;
+        combo->setItemData(i, PadCodice(q.value(1), 3), kCodeRole);
+        combo->setItemData(i, q.text(2), kSuperRole);
+        if (descrb == CondominioCorrente)  // letter case counts
+            match = i;
+    }
+    combo->setCurrentIndex(match);
+    return match;
+}
+
+void fillStaircases(platform::Database &db, QComboBox *combo, const QString &codcon)
+{
+    combo->clear();
+    const QString order = ModoOlmeto ? QStringLiteral("ASC_DESCR") : QStringLiteral("ASC_CODSCA");
+    auto q = db.query(QStringLiteral("SELECT ASC_DESCR, ASC_CODSCA FROM ANSCALE WHERE ASC_CODCON = ? ORDER BY ") + order,
+                      {codcon});
+    while (q.next()) {
+        combo->addItem(q.text(0));
+        combo->setItemData(combo->count() - 1, PadCodice(q.value(1), 3), kCodeRole);
+    }
+    combo->setCurrentIndex(-1);
+}
+
+QString selectedCode(const QComboBox *combo)
+{
+    return combo->currentIndex() < 0 ? QString() : combo->currentData(kCodeRole).toString();
+}
+
+QString selectedSuper(const QComboBox *combo)
+{
+    return combo->currentIndex() < 0 ? QString() : combo->currentData(kSuperRole).toString();
+}
+
+static QString widthKey(const QString &prefix, int column)
+{
+    return prefix + QLatin1Char(' ') + QString::number(column) + QStringLiteral("Height");
+}
+
+void loadColumnWidths(QTableView *grid, const QString &prefix, int columns, int defaultTwips)
+{
+    for (int c = 0; c < columns; ++c) {
+        bool ok = false;
+        int twips = static_cast<int>(
+            platform::Settings::get(kSettings, widthKey(prefix, c), QString::number(defaultTwips)).toDouble(&ok));
+        if (!ok || twips <= 0)
+            twips = defaultTwips;
+        grid->setColumnWidth(c, platform::twipsToPixels(twips));
+    }
+}
+
+void saveColumnWidths(const QTableView *grid, const QString &prefix, int columns)
+{
+    for (int c = 0; c < columns; ++c) {
+        const int px = grid->isColumnHidden(c) ? grid->horizontalHeader()->sectionSize(c) : grid->columnWidth(c);
+        if (px > 0)
+            platform::Settings::set(kSettings, widthKey(prefix, c), QString::number(platform::pixelsToTwips(px)));
+    }
+}
+
+void savePosition(const QWidget *window, const QString &namePart)
+{
+    if (window->isMinimized())
+        return;
+    platform::Settings::set(kSettings, namePart + QStringLiteral("Left"),
+                            QString::number(platform::pixelsToTwips(window->x())));
+    platform::Settings::set(kSettings, namePart + QStringLiteral("Top"),
+                            QString::number(platform::pixelsToTwips(window->y())));
+}
+
+// ------------------------------------------------------------------------------------------------
+
+void GridRows::setCaption(int column, const QString &caption)
+{
+    columns_[static_cast<size_t>(column)].caption = caption;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void GridRows::load(platform::Database &db, const QString &sql, const QVariantList &params)
+{
+    beginResetModel();
+    rows_.clear();
+    fields_.clear();
+    auto q = db.query(sql, params);
+    for (int c = 0; c < q.columnCount(); ++c)
+        fields_ << q.columnName(c).toUpper();
+    while (q.next())
+        rows_.push_back(q.row());
+    endResetModel();
+}
+
+void GridRows::clear()
+{
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+}
+
+QVariant GridRows::value(int row, const QString &field) const
+{
+    const int f = fields_.indexOf(field.toUpper());
+    if (row < 0 || row >= size() || f < 0)
+        return {};
+    return rows_[static_cast<size_t>(row)][f];
+}
+
+void GridRows::setValue(int row, const QString &field, const QVariant &value)
+{
+    const int f = fields_.indexOf(field.toUpper());
+    if (row < 0 || row >= size() || f < 0)
+        return;
+    rows_[static_cast<size_t>(row)][f] = value;
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+int GridRows::findPrefix(const QString &field, const QString &text, int from) const
+{
+    for (int r = std::max(0, from); r < size(); ++r)
+        if (value(r, field).toString().startsWith(text, Qt::CaseInsensitive))
+            return r;
+    return -1;
+}
+
+int GridRows::find(const QString &field, const QVariant &wanted) const
+{
+    for (int r = 0; r < size(); ++r)
+        if (value(r, field) == wanted)
+            return r;
+    return -1;
+}
+
+void GridRows::removeRowAt(int row)
+{
+    beginRemoveRows({}, row, row);
+    rows_.erase(rows_.begin() + row);
+    endRemoveRows();
+}
+
+int GridRows::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : size(); }
+int GridRows::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant GridRows::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    const Column &col = column(index.column());
+    const QVariant v = value(index.row(), col.field);
+    if (dateFields_.contains(col.field, Qt::CaseInsensitive) && role == Qt::DisplayRole && !v.isNull())
+        return QLocale().toString(QDate::fromString(v.toString(), Qt::ISODate), QLocale::ShortFormat);
+    return v.isNull() ? QVariant(QString()) : v;
+}
+
+QVariant GridRows::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < columnCount())
+        return column(section).caption;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags GridRows::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && column(index.column()).maxLength > 0 && write_)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool GridRows::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !write_)
+        return false;
+    const Column &col = column(index.column());
+    if (col.maxLength <= 0)
+        return false;
+    const QString text = value.toString().left(col.maxLength);
+    if (!write_(index.row(), col.field, text))
+        return false;
+    setValue(index.row(), col.field, text);
+    return true;
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace platform { class Database; }
+
+// The fields of a unit that the user types (ANINTER), as the insertion windows gather them.
+struct UnitData {
+    QString descb;
+    QString descr;
+    QString sezurb;
+    QString foglio;
+    QString partic1;
+    QString partic2;
+    QString subalt;
+    QString categoria;
+    QString classe;
+    QString consistenza;
+    QString vani;
+    QString ufficio = QStringLiteral("0");
+};
+
+// Where a new unit goes: condominium, staircase and the condominium's supercondominium ("" when none).
+struct UnitPlace {
+    QString codcon;
+    QString codsca;
+    QString codsup;
+};
+
+// A series of units generated in one go.
+struct SeriesParams {
+    QString count;    // as typed
+    bool letters = false;
+    QString first;    // first label as typed
+    QString step;     // as typed
+    QString prefix;   // text before each label in the long description
+    QString sezurb;
+    QString foglio;
+    QString partic1;
+    QString partic2;
+    QString ufficio = QStringLiteral("0");
+};
+
+// Data work on the property units (ANINTER) and the rows that come and go with them.
+namespace Units {
+
+// The next code after the last one that `sql` returns in ascending text order: the number its leading
+// digits spell plus one, left-padded with "0" to 4 characters; "0001" when there is none.
+QString nextCode(platform::Database &db, const QString &sql, const QVariantList &params = {});
+QString nextUnitCode(platform::Database &db);
+QString nextOrderNumber(platform::Database &db, const QString &codcon, const QString &codsca);
+QString nextCadastralCode(platform::Database &db);
+
+// The first check of a typed unit that fails, as its message; empty when the unit can be saved.
+QString checkUnit(const UnitData &unit);
+
+// Writes a new unit with its placeholder ownership row, its cadastral row (Olmeto edition) and a zero
+// value in every millesimal table of its condominium and supercondominium, all or nothing. Returns
+// the unit code.
+QString insertUnit(platform::Database &db, const UnitPlace &place, const UnitData &unit, bool olmeto);
+
+// The labels of a series, or nothing when a lettered label runs past "Z" (or below the first character).
+std::optional<QStringList> seriesLabels(const QString &first, const QString &step, int count, bool letters);
+
+// Which parameter of a series is missing, in the order the window checks them.
+enum class SeriesField { None, Count, First, Step, Prefix };
+struct SeriesCheck {
+    SeriesField field = SeriesField::None;
+    QString message;
+};
+SeriesCheck checkSeries(const SeriesParams &params);
+int seriesCount(const SeriesParams &params);
+
+// Writes the whole series in one transaction; the labels come from seriesLabels. Returns the codes.
+QStringList insertSeries(platform::Database &db, const UnitPlace &place, const SeriesParams &params,
+                         const QStringList &labels, bool olmeto);
+
+// The units of one staircase of a condominium, and the long description of the last of them.
+int unitCount(platform::Database &db, const QString &codcon, const QString &codsca);
+QString lastLongDescription(platform::Database &db, const QString &codcon, const QString &codsca);
+
+// A unit added from the units' list: descriptions "-", at the end of its staircase. Returns its code.
+QString appendUnit(platform::Database &db, const UnitPlace &place, bool olmeto);
+
+// The archives that keep a unit from being deleted ("millesimi", "spese personali", "pagamenti",
+// "richieste"), in that order; empty when it can go.
+QStringList relatedArchives(platform::Database &db, const QString &codint);
+// Deletes the unit with its meter readings, millesimal rows, ownership rows and cadastral rows.
+void deleteUnit(platform::Database &db, const QString &codint);
+
+// Exchanges the order numbers of two units, in the units and in their meter readings.
+void swapOrder(platform::Database &db, const QString &codintA, const QString &ordA, const QString &codintB,
+               const QString &ordB);
+
+// "Sono presenti dati correlati nei seguenti archivi:" with the archives named.
+QString relatedDataMessage(const QStringList &archives);
+
+}  // namespace Units
