@@ -1,6 +1,7 @@
 #include "condominiums/registration.h"
 #include "millesimal/registration.h"
 #include "units/registration.h"
+#include "chart_budget/registration.h"
 #include "registry/lookups_registration.h"
 #include "registry/registration.h"
 #include "registry/suppliers_registration.h"
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
     registerLookupWindows();
     registerSupplierWindows();
     registerCondominiumWindows();
+    registerBudgetChartWindows();
     registerUnitWindows();
     registerMillesimalWindows();
 

@@ -1,0 +1,38 @@
+#include "chartfields.h"
+
+#include "budgetchart.h"
+
+#include "platform/settings.h"
+#include "platform/units.h"
+#include "shell/funzioni.h"
+
+#include <QLineEdit>
+#include <QWidget>
+
+void upperCaseAsTyped(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper == text)
+            return;
+        const int cursor = edit->cursorPosition();
+        edit->setText(upper);
+        edit->setCursorPosition(cursor);
+    });
+}
+
+void storeWindowPosition(const QWidget *window, const QString &prefix)
+{
+    if (window->isMinimized())
+        return;
+    platform::Settings::set(QStringLiteral("Settings"), prefix + QStringLiteral("Left"),
+                            QString::number(platform::pixelsToTwips(window->x())));
+    platform::Settings::set(QStringLiteral("Settings"), prefix + QStringLiteral("Top"),
+                            QString::number(platform::pixelsToTwips(window->y())));
+}
+
+QString reformatAmount(const QString &text)
+{
+    const std::optional<double> value = BudgetChart::parseItalianNumber(text);
+    return value ? FormatoImporto(*value) : text;
+}

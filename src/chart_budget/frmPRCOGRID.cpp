@@ -1,0 +1,117 @@
+#include "frmPRCOGRID.h"
+
+#include "budgetchart.h"
+#include "frmPRCO.h"
+
+#include "platform/msgbox.h"
+
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+const QString kChooseOwnerAndYear = QStringLiteral("Selezionare un condominio o un supercondominio e una gestione !");
+
+ChartListParams params()
+{
+    ChartListParams p;
+    p.name = QStringLiteral("frmPRCOGRID");
+    p.caption = QStringLiteral("Piano dei conti - preventivo - conti");
+    p.widthKeyPrefix = QStringLiteral("PrcogridCol");
+    p.rowsSql = QString::fromLatin1(BudgetChart::kAccountsListSql);
+    p.searchField = QStringLiteral("APV_CONTO");
+    p.columns = {{QStringLiteral("APV_CONTO"), QStringLiteral("Sigla del conto")},
+                 {QStringLiteral("APV_DESCR"), QStringLiteral("Descrizione")},
+                 {QStringLiteral("ATB_DESCR"), QStringLiteral("Riferimento tabellare")},
+                 {QStringLiteral("APV_DAAV"), QStringLiteral("D/A")}};
+    return p;
+}
+
+void critical(const QString &text) { platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Critical); }
+
+}  // namespace
+
+frmPRCOGRID::frmPRCOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, params(), parent)
+{
+    connect(addButton(QStringLiteral("Cmd_ins"), QStringLiteral("&Inserimento"), QStringLiteral("Inserisci un nuovo conto")),
+            &QPushButton::clicked, this, &frmPRCOGRID::inserimento);
+    connect(addButton(QStringLiteral("Cmd_mod"), QStringLiteral("&Modifica"), QStringLiteral("Modifica un conto")),
+            &QPushButton::clicked, this, &frmPRCOGRID::modifica);
+    connect(addButton(QStringLiteral("Cmd_del"), QStringLiteral("E&limina"), QStringLiteral("Elimina un conto")),
+            &QPushButton::clicked, this, &frmPRCOGRID::elimina);
+    connect(addButton(QStringLiteral("Cmd_delt"), QStringLiteral("E&limina tutto"), QStringLiteral("Elimina tutti i conti")),
+            &QPushButton::clicked, this, &frmPRCOGRID::eliminaTutto);
+    connect(addButton(QStringLiteral("Cmd_esci"), QStringLiteral("&Esci"), QStringLiteral("Esci dal preventivo conti")),
+            &QPushButton::clicked, this, &ChartListWindow::esci);
+}
+
+void frmPRCOGRID::inserimento()
+{
+    if (!selection().yearChosen()) {
+        critical(QStringLiteral("Selezionare una gestione !"));
+        return;
+    }
+    M_Ins = true;
+    try {
+        frmPRCO record(db(), {txtKeyS, txtKeyC, txtKeyG}, true, {}, this);
+        runModal(record);
+        reread(0);
+    } catch (const platform::DbError &e) {
+        platform::showError(objectName(), e.message());
+    }
+    grid()->setFocus();
+}
+
+void frmPRCOGRID::modifica()
+{
+    if (listEmpty()) {
+        critical(kChooseOwnerAndYear);
+        return;
+    }
+    const int position = TmpRS().absolutePosition();
+    M_Ins = false;
+    try {
+        frmPRCO record(db(), {txtKeyS, txtKeyC, txtKeyG}, false, currentValues(), this);
+        runModal(record);
+        reread(position);
+    } catch (const platform::DbError &e) {
+        platform::showError(objectName(), e.message());
+    }
+    grid()->setFocus();
+}
+
+void frmPRCOGRID::elimina()
+{
+    if (listEmpty()) {
+        critical(kChooseOwnerAndYear);
+        return;
+    }
+    if (platform::MsgBox(QStringLiteral("Confermi cancellazione conto e sottoconti ?"), platform::Buttons::YesNo,
+                         platform::Icon::None, 11)
+        != platform::Answer::Yes)
+        return;
+    try {
+        BudgetChart::deleteAccount(db(), BudgetChart::rowFrom(currentValues()));
+        reread(0);
+    } catch (const platform::DbError &e) {
+        platform::showError(objectName(), e.message());
+    }
+}
+
+void frmPRCOGRID::eliminaTutto()
+{
+    if (listEmpty()) {
+        critical(kChooseOwnerAndYear);
+        return;
+    }
+    if (platform::MsgBox(QStringLiteral("Confermi cancellazione di tutti i conti e sottoconti ?"),
+                         platform::Buttons::YesNo, platform::Icon::None, 11)
+        != platform::Answer::Yes)
+        return;
+    try {
+        BudgetChart::deleteYear(db(), BudgetChart::rowFrom(currentValues()).key);
+        reread(0);
+    } catch (const platform::DbError &e) {
+        platform::showError(objectName(), e.message());
+    }
+}

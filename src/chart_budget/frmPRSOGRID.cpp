@@ -1,0 +1,148 @@
+#include "frmPRSOGRID.h"
+
+#include "budgetchart.h"
+#include "frmPRSO.h"
+
+#include "platform/msgbox.h"
+#include "shell/funzioni.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+ChartListParams params()
+{
+    ChartListParams p;
+    p.name = QStringLiteral("frmPRSOGRID");
+    p.caption = QStringLiteral("Piano dei conti - preventivo - sottoconti");
+    p.widthKeyPrefix = QStringLiteral("PrsogridCol");
+    p.rowsSql = QString::fromLatin1(BudgetChart::kRowsListSql);
+    p.searchField = QStringLiteral("APV_CONTO");
+    p.searchOnlyInFirstColumn = true;
+    p.editableField = QStringLiteral("APV_DESCR");
+    p.editableMaxLength = 40;
+    p.columns = {{QStringLiteral("APV_CONTO"), QStringLiteral("Sigla del conto"), 600},
+                 {QStringLiteral("APV_SOTTO"), QStringLiteral("Sigla del sottoconto"), 900},
+                 {QStringLiteral("APV_DESCR"), QStringLiteral("Descrizione"), 4065},
+                 {QStringLiteral("APV_IMPORTO"), QStringLiteral("Importo"), 2490, true},
+                 {QStringLiteral("APV_RIFIMP"), QStringLiteral("Importo prec."), 3195, true},
+                 {QStringLiteral("APV_DAAV"), QStringLiteral("D/A"), 465}};
+    return p;
+}
+
+void critical(const QString &text) { platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Critical); }
+
+const QString kChooseOwnerAndYear = QStringLiteral("Selezionare un condominio o un supercondominio e una gestione !");
+const QString kChooseSubAccount = QStringLiteral("Selezionare un sottoconto !");
+
+}  // namespace
+
+frmPRSOGRID::frmPRSOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, params(), parent)
+{
+    auto *picTotal = new QWidget(this);
+    picTotal->setObjectName(QStringLiteral("picTotal"));
+    auto *totalRow = new QHBoxLayout(picTotal);
+    auto *caption = new QLabel(QStringLiteral("Totale preventivo"), picTotal);
+    caption->setObjectName(QStringLiteral("lbl(4)"));
+    total_ = new QLabel(picTotal);
+    total_->setObjectName(QStringLiteral("Labeltot(0)"));
+    total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    total_->setMinimumWidth(128);
+    totalRow->addWidget(caption);
+    totalRow->addWidget(total_);
+    totalRow->addStretch(1);
+    mainLayout()->insertWidget(2, picTotal);
+
+    connect(addButton(QStringLiteral("Cmd_ins"), QStringLiteral("&Inserimento"),
+                      QStringLiteral("Inserisci un nuovo sottoconto")),
+            &QPushButton::clicked, this, &frmPRSOGRID::inserimento);
+    connect(addButton(QStringLiteral("Cmd_mod"), QStringLiteral("&Modifica"), QStringLiteral("Modifica un sottoconto")),
+            &QPushButton::clicked, this, &frmPRSOGRID::modifica);
+    connect(addButton(QStringLiteral("Cmd_del"), QStringLiteral("E&limina"), QStringLiteral("Elimina un sottoconto")),
+            &QPushButton::clicked, this, &frmPRSOGRID::elimina);
+    connect(addButton(QStringLiteral("Cmd_esci"), QStringLiteral("&Esci"),
+                      QStringLiteral("Esci dal preventivo sottoconti")),
+            &QPushButton::clicked, this, &ChartListWindow::esci);
+}
+
+void frmPRSOGRID::showTotal() { total_->setText(FormatoImporto(Totaleprev)); }
+
+void frmPRSOGRID::yearRead()
+{
+    Totaleprev = BudgetChart::budgetTotal(db(), txtKeyG);
+    showTotal();
+}
+
+void frmPRSOGRID::descriptionEdited(const QVariantMap &row, const QString &text)
+{
+    BudgetChart::updateDescription(db(), BudgetChart::rowFrom(row), text.left(40));
+}
+
+void frmPRSOGRID::inserimento()
+{
+    if (listEmpty()) {
+        critical(kChooseOwnerAndYear);
+        return;
+    }
+    M_Ins = true;
+    try {
+        frmPRSO record(db(), *this);
+        runModal(record);
+        reread(0);
+        showTotal();
+    } catch (const platform::DbError &e) {
+        platform::showError(objectName(), e.message());
+    }
+    grid()->setFocus();
+}
+
+void frmPRSOGRID::modifica()
+{
+    if (listEmpty()) {
+        critical(kChooseOwnerAndYear);
+        return;
+    }
+    if (TmpRS().value(QStringLiteral("APV_SOTTO")).toString().isEmpty()) {
+        critical(kChooseSubAccount);
+        return;
+    }
+    const int position = TmpRS().absolutePosition();
+    M_Ins = false;
+    try {
+        frmPRSO record(db(), *this);
+        runModal(record);
+        reread(position);
+        showTotal();
+    } catch (const platform::DbError &e) {
+        platform::showError(objectName(), e.message());
+    }
+    grid()->setFocus();
+}
+
+void frmPRSOGRID::elimina()
+{
+    if (listEmpty()) {
+        critical(kChooseSubAccount);
+        return;
+    }
+    const BudgetRow row = BudgetChart::rowFrom(currentValues());
+    const QString refusal = BudgetChart::subAccountDeleteRefusal(row);
+    if (!refusal.isEmpty()) {
+        critical(refusal);
+        return;
+    }
+    if (platform::MsgBox(QStringLiteral("Confermi cancellazione sottoconto ?"), platform::Buttons::YesNo,
+                         platform::Icon::None, 32)
+        != platform::Answer::Yes)
+        return;
+    try {
+        BudgetChart::deleteSubAccount(db(), row);
+        reread(0);
+    } catch (const platform::DbError &e) {
+        platform::showError(objectName(), e.message());
+    }
+}
