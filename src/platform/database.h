@@ -35,6 +35,8 @@ private:
     QString source_;
 };
 
+// Bound values: an invalid QVariant and a null QString (QString()) bind NULL; an empty but non-null
+// QString (QStringLiteral("")) binds the empty text. Dates bind as ISO text, booleans as 0/1.
 using Params = QVariantList;
 
 struct ColumnInfo {
