@@ -2,6 +2,7 @@
 #include "millesimal/registration.h"
 #include "units/registration.h"
 #include "chart_budget/registration.h"
+#include "years/registration.h"
 #include "registry/lookups_registration.h"
 #include "registry/registration.h"
 #include "registry/suppliers_registration.h"
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     registerLookupWindows();
     registerSupplierWindows();
     registerCondominiumWindows();
+    registerYearWindows();
     registerBudgetChartWindows();
     registerUnitWindows();
     registerMillesimalWindows();

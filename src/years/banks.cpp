@@ -1,0 +1,66 @@
+#include "banks.h"
+
+using platform::Database;
+
+namespace Banks {
+
+QString nextAccountCode(Database &db)
+{
+    const QVariant highest = db.scalar(QStringLiteral("SELECT MAX(ATI_TIPMOV) FROM ANTIPMOV"));
+    int next = 100;
+    if (!highest.isNull()) {
+        const int value = highest.toString().trimmed().toInt();
+        next = value < 100 ? 100 : value + 1;
+    }
+    if (next > 999)
+        throw platform::DbError(platform::DbError::Kind::General,
+                                QStringLiteral("Nessun nuovo codice disponibile per cassa / banche"));
+    return QString::number(next).rightJustified(3, QLatin1Char('0'));
+}
+
+QString deleteAccount(Database &db, const QString &code)
+{
+    platform::Transaction t(db, platform::Transaction::Mode::Immediate);
+    const bool used =
+        db.scalar(QStringLiteral("SELECT 1 FROM ANMOVIME WHERE AMO_TIPMOV = ? LIMIT 1"), {code}).isValid()
+        || db.scalar(QStringLiteral("SELECT 1 FROM ANTIPCON WHERE ATC_TIPMOV = ? LIMIT 1"), {code}).isValid()
+        || db.scalar(QStringLiteral("SELECT 1 FROM ANTIPSUP WHERE ATS_TIPMOV = ? LIMIT 1"), {code}).isValid();
+    if (used)
+        return QStringLiteral("Sono presenti dati correlati, impossibile cancellazione!");
+    db.exec(QStringLiteral("DELETE FROM ANTIPMOV WHERE ATI_TIPMOV = ?"), {code});
+    t.commit();
+    return {};
+}
+
+void setPrincipal(Database &db, bool condo, const QString &owner, const QString &account)
+{
+    platform::Transaction t(db, platform::Transaction::Mode::Immediate);
+    if (condo) {
+        db.exec(QStringLiteral("UPDATE ANTIPCON SET ATC_PRINCIP = 0 WHERE ATC_CODCON = ?"), {owner});
+        db.exec(QStringLiteral("UPDATE ANTIPCON SET ATC_PRINCIP = 1 WHERE ATC_CODCON = ? AND ATC_TIPMOV = ?"),
+                {owner, account});
+    } else {
+        db.exec(QStringLiteral("UPDATE ANTIPSUP SET ATS_PRINCIP = 0 WHERE ATS_CODSUP = ?"), {owner});
+        db.exec(QStringLiteral("UPDATE ANTIPSUP SET ATS_PRINCIP = 1 WHERE ATS_CODSUP = ? AND ATS_TIPMOV = ?"),
+                {owner, account});
+    }
+    t.commit();
+}
+
+SlipLayout slipLayout(const QString &bankCode)
+{
+    const QString code = bankCode.trimmed().toUpper();
+    if (code == QLatin1String("NOV"))
+        return {42, 42, 42, 10, 29};
+    if (code == QLatin1String("CRG"))
+        return {29, 29, 1, 21, 36};
+    if (code == QLatin1String("COM"))
+        return {32, 32, 32, 22, 26};
+    if (code == QLatin1String("PAO"))
+        return {40, 40, 40, 11, 11};
+    if (code == QLatin1String("CRE"))
+        return {33, 33, 33, 12, 25};
+    return {42, 42, 42, 22, 40};
+}
+
+}  // namespace Banks

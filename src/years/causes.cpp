@@ -1,0 +1,96 @@
+#include "causes.h"
+
+using platform::Database;
+
+namespace Causes {
+
+QString nextNumber(Database &db, const QString &year)
+{
+    const QVariant highest = db.scalar(
+        QStringLiteral("SELECT MAX(CAST(ACA_CODCAU1 AS INTEGER)) FROM ANCAUS WHERE ACA_CODGES = ? "
+                       "AND ACA_CODCAU1 NOT IN ('997', '998', '999')"),
+        {year});
+    const int next = highest.isNull() ? 1 : highest.toInt() + 1;
+    if (next >= 997)
+        throw platform::DbError(platform::DbError::Kind::General,
+                                QStringLiteral("Nessun nuovo numero di rata disponibile"));
+    return QString::number(next).rightJustified(3, QLatin1Char('0'));
+}
+
+QString insertInstalment(Database &db, const YearOwner &owner, const QString &year, const QString &yearDescr)
+{
+    platform::Transaction t(db, platform::Transaction::Mode::Immediate);
+    const QString code = Years::nextCauseCode(db);
+    const QString number = nextNumber(db, year);
+    const QString descr = Years::instalmentDescription(number.toInt(), yearDescr);
+    db.exec(QStringLiteral("INSERT INTO ANCONS (ACN_CODSUP, ACN_CODCON, ACN_CODGES, ACN_CONTO, ACN_SOTTO, "
+                           "ACN_DESCR, ACN_DAAV) VALUES (?, ?, ?, 'ZZ', ?, ?, 'A')"),
+            {owner.sup(), owner.con(), year, number, descr});
+    db.exec(QStringLiteral("INSERT INTO ANCAUS (ACA_CODCAU, ACA_CODSUP, ACA_CODCON, ACA_CODGES, ACA_DESCR, "
+                           "ACA_QUOTA, ACA_PERS, ACA_CODCAU1) VALUES (?, ?, ?, ?, ?, 1, 'N', ?)"),
+            {code, owner.sup(), owner.con(), year, descr.left(30), number});
+    t.commit();
+    return code;
+}
+
+bool hasPayments(Database &db, const QString &cause)
+{
+    return db.scalar(QStringLiteral("SELECT 1 FROM ANPAGAM WHERE APA_CODCAU = ? LIMIT 1"), {cause}).isValid();
+}
+
+bool hasRequests(Database &db, const QString &cause)
+{
+    return db.scalar(QStringLiteral("SELECT 1 FROM ANRICH WHERE ARI_CODCAU = ? LIMIT 1"), {cause}).isValid();
+}
+
+void deleteCause(Database &db, const QString &cause)
+{
+    platform::Transaction t(db, platform::Transaction::Mode::Immediate);
+    const std::vector<QVariantList> rows =
+        db.rows(QStringLiteral("SELECT ACA_CODGES, ACA_CODCAU1 FROM ANCAUS WHERE ACA_CODCAU = ?"), {cause});
+    db.exec(QStringLiteral("DELETE FROM ANRICH WHERE ARI_CODCAU = ?"), {cause});
+    db.exec(QStringLiteral("DELETE FROM ANCAUS WHERE ACA_CODCAU = ?"), {cause});
+    if (!rows.empty()) {
+        const QString year = rows.front().at(0).toString();
+        db.exec(QStringLiteral("DELETE FROM ANCONS WHERE ACN_CODGES = ? AND ACN_CONTO = 'ZZ' AND ACN_SOTTO = ?"),
+                {year, rows.front().at(1).toString()});
+        recountRate(db, year);
+    }
+    t.commit();
+}
+
+int recountRate(Database &db, const QString &year)
+{
+    const int count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM ANCAUS WHERE ACA_CODGES = ? "
+                                               "AND IFNULL(ACA_QUOTA, 0) <> 0"),
+                                {year}, 0)
+                          .toInt();
+    db.exec(QStringLiteral("UPDATE ANGEST SET AGE_RATE = ? WHERE AGE_CODGES = ?"), {count, year});
+    return count;
+}
+
+bool weightedCausesHaveDueDates(Database &db, const QString &year)
+{
+    return !db.scalar(QStringLiteral("SELECT 1 FROM ANCAUS WHERE ACA_CODGES = ? AND IFNULL(ACA_QUOTA, 0) <> 0 "
+                                     "AND (ACA_DTSCAD IS NULL OR ACA_DTSCAD = '') LIMIT 1"),
+                      {year})
+                .isValid();
+}
+
+void updateRequestsDueDate(Database &db, const QString &cause, const QDate &date)
+{
+    db.exec(QStringLiteral("UPDATE ANRICH SET ARI_DTSCAD = ? WHERE ARI_CODCAU = ?"), {date, cause});
+}
+
+QString checkQuota(double oldQuota, const QString &newText)
+{
+    const QString text = newText.trimmed();
+    if (oldQuota == 0)
+        return text == QLatin1String("0") ? QString() : QStringLiteral("Impossibile variare quota uguale a 0 !");
+    // Zeros are refused as such; an empty or "-0" weight would turn the instalment into weight 0 too.
+    if (Years::leadingNumber(text) == 0)
+        return QStringLiteral("Impossibile portare quota uguale a 0 !");
+    return {};
+}
+
+}  // namespace Causes

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "years.h"
+
+#include "platform/database.h"
+
+#include <QDate>
+#include <QString>
+
+// The instalment causes of a year and what must agree with them: the "ZZ" sub-account of each cause
+// in the year's final-accounts chart, and the year's count of weighted instalments (AGE_RATE).
+namespace Causes {
+
+// The next instalment number of a year, leaving out the reserved "997" to "999"; "001" for none.
+QString nextNumber(platform::Database &db, const QString &year);
+
+// A new instalment of weight 1 for the year, with its "ZZ" sub-account, all or nothing. Returns the
+// new cause's code.
+QString insertInstalment(platform::Database &db, const YearOwner &owner, const QString &year,
+                         const QString &yearDescr);
+
+bool hasPayments(platform::Database &db, const QString &cause);
+bool hasRequests(platform::Database &db, const QString &cause);
+
+// Deletes a cause with its requests and its "ZZ" sub-account and recounts its year's instalments,
+// all or nothing.
+void deleteCause(platform::Database &db, const QString &cause);
+
+// Sets AGE_RATE of the year to the number of its causes of weight other than 0; returns it.
+int recountRate(platform::Database &db, const QString &year);
+// True when every cause of the year with a weight other than 0 has a due date.
+bool weightedCausesHaveDueDates(platform::Database &db, const QString &year);
+
+// Gives every request of the cause the due date.
+void updateRequestsDueDate(platform::Database &db, const QString &cause, const QDate &date);
+
+// The check of a typed weight against the weight it replaces: the message that refuses it, or an
+// empty text when it is accepted.
+QString checkQuota(double oldQuota, const QString &newText);
+
+}  // namespace Causes

@@ -1,0 +1,4 @@
+#pragma once
+
+// Announces this subsystem's windows to the main window.
+void registerYearWindows();

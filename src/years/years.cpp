@@ -1,0 +1,220 @@
+#include "years.h"
+
+#include "shell/funzioni.h"
+
+#include <QStringList>
+
+using platform::Database;
+using platform::DbError;
+
+QDate dateFromText(const QString &text)
+{
+    const QString cleaned = QString(text).remove(QLatin1Char('_')).trimmed();
+    const QStringList parts = cleaned.split(QLatin1Char('/'));
+    if (parts.size() != 3)
+        return {};
+    bool okDay = false, okMonth = false, okYear = false;
+    const int day = parts.at(0).trimmed().toInt(&okDay);
+    const int month = parts.at(1).trimmed().toInt(&okMonth);
+    const QString yearText = parts.at(2).trimmed();
+    int year = yearText.toInt(&okYear);
+    if (!okDay || !okMonth || !okYear)
+        return {};
+    if (yearText.size() == 2)
+        year += year <= 29 ? 2000 : 1900;
+    else if (yearText.size() != 4)
+        return {};
+    if (year < 1000 || year > 3000)
+        return {};
+    return QDate(year, month, day);
+}
+
+namespace Years {
+
+namespace {
+
+QString nextCode(Database &db, const QString &sql, int width, const QString &what)
+{
+    const QVariant highest = db.scalar(sql);
+    const qlonglong next = highest.isNull() ? 1 : highest.toString().trimmed().toLongLong() + 1;
+    const QString code = QString::number(next).rightJustified(width, QLatin1Char('0'));
+    if (code.size() > width)
+        throw DbError(DbError::Kind::General, QStringLiteral("Nessun nuovo codice disponibile per ") + what);
+    return code;
+}
+
+void insertChartRow(Database &db, const YearOwner &owner, const QString &year, const QString &conto,
+                    const QString &sotto, const QString &descr, const QString &daav)
+{
+    db.exec(QStringLiteral("INSERT INTO ANCONS (ACN_CODSUP, ACN_CODCON, ACN_CODGES, ACN_CONTO, ACN_SOTTO, "
+                           "ACN_DESCR, ACN_DAAV) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {owner.sup(), owner.con(), year, conto, sotto, descr, daav});
+}
+
+void insertCause(Database &db, const YearOwner &owner, const QString &year, const QString &code,
+                 const QString &number, const QString &descr, double quota, const QString &pers,
+                 const QVariant &dueDate)
+{
+    db.exec(QStringLiteral("INSERT INTO ANCAUS (ACA_CODCAU, ACA_CODSUP, ACA_CODCON, ACA_CODGES, ACA_DESCR, "
+                           "ACA_DTSCAD, ACA_QUOTA, ACA_PERS, ACA_CODCAU1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {code, owner.sup(), owner.con(), year, descr.left(30), dueDate, quota, pers, number});
+}
+
+void insertYearRow(Database &db, const YearOwner &owner, const QString &code, const YearFields &f, int rate,
+                   bool closed)
+{
+    db.exec(QStringLiteral("INSERT INTO ANGEST (AGE_CODGES, AGE_CODSUP, AGE_CODCON, AGE_DESCR, AGE_DTINI, "
+                           "AGE_DTFIN, AGE_RATE, AGE_RCODGES, AGE_RDESCR, AGE_TIPINT, AGE_CHNO) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {code, owner.sup(), owner.con(), f.descr, f.dtini, f.dtfin, rate,
+             closed ? QVariant() : QVariant(f.rcodges), closed ? QVariant() : QVariant(f.rdescr), f.tipint,
+             closed ? QVariant(1) : QVariant()});
+}
+
+std::optional<YearCheck> checkDate(const QString &text, const QString &emptyMessage, const QString &badMessage,
+                                   YearCheck::Field field)
+{
+    if (QString(text).remove(QLatin1Char('_')).remove(QLatin1Char('/')).trimmed().isEmpty())
+        return YearCheck{emptyMessage, field};
+    if (!DataValida(text) || !dateFromText(text).isValid())
+        return YearCheck{badMessage, field};
+    return std::nullopt;
+}
+
+}  // namespace
+
+QString nextYearCode(Database &db)
+{
+    return nextCode(db, QStringLiteral("SELECT MAX(AGE_CODGES) FROM ANGEST"), 4, QStringLiteral("le gestioni"));
+}
+
+QString nextCauseCode(Database &db)
+{
+    return nextCode(db, QStringLiteral("SELECT MAX(ACA_CODCAU) FROM ANCAUS"), 6, QStringLiteral("le rate"));
+}
+
+int leadingNumber(const QString &text)
+{
+    int i = 0;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    long long value = 0;
+    while (i < text.size() && text.at(i).isDigit() && value < 1000000) {
+        value = value * 10 + text.at(i).digitValue();
+        ++i;
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+std::optional<YearCheck> checkYear(const QString &descr, const QString &dtini, const QString &dtfin)
+{
+    using F = YearCheck::Field;
+    if (descr.isEmpty())
+        return YearCheck{QStringLiteral("Inserire la descrizione !"), F::Descr};
+    if (auto c = checkDate(dtini, QStringLiteral("Inserire data inizio!"), QStringLiteral("Data inizio non valida !"),
+                           F::DtIni))
+        return c;
+    if (auto c = checkDate(dtfin, QStringLiteral("Inserire data fine!"), QStringLiteral("Data fine non valida !"),
+                           F::DtFin))
+        return c;
+    if (dateFromText(dtfin) < dateFromText(dtini))
+        return YearCheck{QStringLiteral("La data fine deve essere maggiore di quella inizio!"), F::DtIni};
+    return std::nullopt;
+}
+
+std::optional<YearCheck> checkPlan(const QString &descr, const QString &dtini, const QString &dtfin,
+                                   const QString &numRate)
+{
+    if (auto c = checkYear(descr, dtini, dtfin))
+        return c;
+    if (leadingNumber(numRate) <= 0)
+        return YearCheck{QStringLiteral("Inserire il numero di rate !"), YearCheck::Field::NumRate};
+    return std::nullopt;
+}
+
+QString instalmentDescription(int number, const QString &yearDescr)
+{
+    return QString::number(number) + QStringLiteral(" rata ") + yearDescr.toLower();
+}
+
+QString insertClosedYear(Database &db, const YearOwner &owner, const YearFields &fields)
+{
+    platform::Transaction t(db, platform::Transaction::Mode::Immediate);
+    const QString year = nextYearCode(db);
+    const QString lower = fields.descr.toLower();
+    insertCause(db, owner, year, nextCauseCode(db), QStringLiteral("998"), QStringLiteral("Saldi ") + lower, 0,
+                QStringLiteral("C"), fields.dtfin);
+    insertChartRow(db, owner, year, QStringLiteral("A"), QString(), QStringLiteral("SALDI"), QStringLiteral("D"));
+    insertChartRow(db, owner, year, QStringLiteral("A"), QStringLiteral("001"), QStringLiteral("Saldi approvati"),
+                   QStringLiteral("D"));
+    insertChartRow(db, owner, year, QStringLiteral("ZZ"), QString(), QStringLiteral("Versamenti"), QStringLiteral("A"));
+    insertChartRow(db, owner, year, QStringLiteral("ZZ"), QStringLiteral("998"), QStringLiteral("Saldo ") + lower,
+                   QStringLiteral("A"));
+    insertChartRow(db, owner, year, QStringLiteral("$"), QString(), QStringLiteral("Storni"), QStringLiteral("A"));
+    insertChartRow(db, owner, year, QStringLiteral("$"), QStringLiteral("00"), QString(), QStringLiteral("A"));
+    insertYearRow(db, owner, year, fields, 1, true);
+    t.commit();
+    return year;
+}
+
+QString insertYearWithPlan(Database &db, const YearOwner &owner, const YearFields &fields, int instalments)
+{
+    platform::Transaction t(db, platform::Transaction::Mode::Immediate);
+    const QString year = nextYearCode(db);
+    const qlonglong firstCause = nextCauseCode(db).toLongLong();
+    if (firstCause + instalments - 1 > 999999)
+        throw DbError(DbError::Kind::General, QStringLiteral("Nessun nuovo codice disponibile per le rate"));
+    for (int i = 1; i <= instalments; ++i)
+        insertCause(db, owner, year, QString::number(firstCause + i - 1).rightJustified(6, QLatin1Char('0')),
+                    QString::number(i).rightJustified(3, QLatin1Char('0')), instalmentDescription(i, fields.descr), 1,
+                    QStringLiteral("N"), QVariant());
+    insertChartRow(db, owner, year, QStringLiteral("ZZ"), QString(), QStringLiteral("Versamenti"), QStringLiteral("A"));
+    for (int i = 1; i <= instalments; ++i)
+        insertChartRow(db, owner, year, QStringLiteral("ZZ"), QString::number(i).rightJustified(3, QLatin1Char('0')),
+                       instalmentDescription(i, fields.descr), QStringLiteral("A"));
+    insertChartRow(db, owner, year, QStringLiteral("$"), QString(), QStringLiteral("Storni"), QStringLiteral("A"));
+    insertChartRow(db, owner, year, QStringLiteral("$"), QStringLiteral("00"), QString(), QStringLiteral("A"));
+    db.exec(QStringLiteral("INSERT INTO ANCONS (ACN_CODSUP, ACN_CODCON, ACN_CODGES, ACN_CONTO, ACN_SOTTO, ACN_DESCR, "
+                           "ACN_DAAV, ACN_FLAG, ACN_DETTAGLIO) VALUES (?, ?, ?, '%', '', 'FRAZIONAMENTI', 'D', 'N', 'N')"),
+            {owner.sup(), owner.con(), year});
+    insertYearRow(db, owner, year, fields, instalments, false);
+    t.commit();
+    return year;
+}
+
+void modifyYear(Database &db, const QString &code, const YearFields &f)
+{
+    db.exec(QStringLiteral("UPDATE ANGEST SET AGE_DESCR = ?, AGE_DTINI = ?, AGE_DTFIN = ?, AGE_RCODGES = ?, "
+                           "AGE_RDESCR = ?, AGE_TIPINT = ? WHERE AGE_CODGES = ?"),
+            {f.descr, f.dtini, f.dtfin, f.rcodges, f.rdescr, f.tipint, code});
+}
+
+QString deleteYear(Database &db, const QString &code)
+{
+    platform::Transaction t(db, platform::Transaction::Mode::Immediate);
+    auto has = [&](const QString &table, const QString &field) {
+        return db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table, field), {code}).isValid();
+    };
+    const bool blocked = has(QStringLiteral("ANCAUS"), QStringLiteral("ACA_CODGES"))
+        || has(QStringLiteral("ANMOVIME"), QStringLiteral("AMO_CODGES"))
+        || has(QStringLiteral("ANSPERS"), QStringLiteral("ASS_CODGES"))
+        || has(QStringLiteral("ANPREV"), QStringLiteral("APV_CODGES"))
+        || has(QStringLiteral("ANPAGAM"), QStringLiteral("APA_CODGES"))
+        || has(QStringLiteral("ANRICH"), QStringLiteral("ARI_CODGES"))
+        || has(QStringLiteral("ANLETT"), QStringLiteral("ALE_CODGES"));
+    // A chart with rows but none of the reserved "Storni" account is not one the program made.
+    const bool foreignChart = has(QStringLiteral("ANCONS"), QStringLiteral("ACN_CODGES"))
+        && !db.scalar(QStringLiteral("SELECT 1 FROM ANCONS WHERE ACN_CODGES = ? AND ACN_CONTO = '$' LIMIT 1"), {code})
+                .isValid();
+    if (blocked || foreignChart)
+        return QStringLiteral("Sono presenti dati correlati, impossibile cancellazione!");
+    db.exec(QStringLiteral("DELETE FROM ANCONS WHERE ACN_CODGES = ?"), {code});
+    db.exec(QStringLiteral("DELETE FROM ANGEST WHERE AGE_CODGES = ?"), {code});
+    t.commit();
+    return {};
+}
+
+}  // namespace Years

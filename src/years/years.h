@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/database.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+// Whose years, causes and chart rows these are. The owner code that does not apply is written as
+// blanks of its width; readers treat blanks and the empty text alike.
+struct YearOwner {
+    bool condo = true;  // a condominium's (true) or a supercondominium's (false)
+    QString code;       // 3 digits for a condominium, 2 for a supercondominium
+
+    QString sup() const { return condo ? QStringLiteral("  ") : code; }
+    QString con() const { return condo ? code : QStringLiteral("   "); }
+};
+
+// The fields of the year record that the user edits.
+struct YearFields {
+    QString descr;
+    QDate dtini;
+    QDate dtfin;
+    QString rcodges;  // "Riporto saldi da": empty for none
+    QString rdescr;
+    QString tipint;   // deduction intervention letter, or empty
+};
+
+// A refused check: the message to show with the critical icon and the field to take the focus.
+struct YearCheck {
+    enum class Field { Descr, DtIni, DtFin, NumRate };
+    QString message;
+    Field focus;
+};
+
+// A date typed as day/month/year ("1/2/2025", "01/02/25", "01/02/2025"): the date it names, or an
+// invalid date when it names none (31/02, month 13, a year outside 1000-3000). A two-digit year is
+// 20xx from 00 to 29, else 19xx.
+QDate dateFromText(const QString &text);
+
+// The management years: codes, the reserved rows that come with a new year, deletion.
+namespace Years {
+
+// The highest code of the whole table plus one, zero-filled ("0001", "000001" for an empty table).
+// A code that would need one more digit is refused with a DbError.
+QString nextYearCode(platform::Database &db);
+QString nextCauseCode(platform::Database &db);
+
+// The checks of the year record in their order; nullopt when they pass. Dates are the texts of the
+// masked fields ("__/__/____" when empty).
+std::optional<YearCheck> checkYear(const QString &descr, const QString &dtini, const QString &dtfin);
+// The same checks and then the number of instalments, read from its leading sign and digits.
+std::optional<YearCheck> checkPlan(const QString &descr, const QString &dtini, const QString &dtfin,
+                                   const QString &numRate);
+// The leading sign and digits of a text as a number ("12-" -> 12, "-3" -> -3, "" -> 0).
+int leadingNumber(const QString &text);
+
+// A year entered as already closed, with its reserved "998" cause and six chart rows, all or nothing.
+// Returns the new year's code.
+QString insertClosedYear(platform::Database &db, const YearOwner &owner, const YearFields &fields);
+// A new ordinary year with one cause and one "ZZ" sub-account per instalment and its reserved chart
+// rows, all or nothing. Returns the new year's code.
+QString insertYearWithPlan(platform::Database &db, const YearOwner &owner, const YearFields &fields,
+                           int instalments);
+// Writes the edited fields of an existing year; code, owners and AGE_RATE stay.
+void modifyYear(platform::Database &db, const QString &code, const YearFields &fields);
+
+// Deletes a year that nothing refers to, together with its final-accounts chart; returns the message
+// that forbids it, or an empty text when the year is gone.
+QString deleteYear(platform::Database &db, const QString &code);
+
+// The description of an instalment: "2 rata gestione 2024".
+QString instalmentDescription(int number, const QString &yearDescr);
+
+}  // namespace Years
