@@ -1,8 +1,8 @@
 #include "frmFORGRID.h"
 
 #include "frmFORN.h"
-#include "inputbox.h"
 #include "likesearch.h"
+#include "searchbuttons.h"
 
 #include "platform/msgbox.h"
 #include "platform/report.h"
@@ -53,16 +53,7 @@ frmFORGRID::frmFORGRID(platform::Database &db, QWidget *parent) : ListWindow(db,
 {
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, buildSelectorBar());
 
-    const auto &searches = Suppliers::searches();
-    for (int n = 1; n <= static_cast<int>(searches.size()); ++n) {
-        const SearchButton &s = searches[static_cast<size_t>(n - 1)];
-        auto *button = new QPushButton(s.caption, this);
-        button->setObjectName(QStringLiteral("Cmd_ric%1").arg(n));
-        button->setToolTip(s.tip);
-        button->setAutoDefault(false);
-        buttonBar()->addWidget(button);
-        connect(button, &QPushButton::clicked, this, [this, n] { ricerca(n); });
-    }
+    addSearchButtons(this, buttonBar(), Suppliers::searches(), [this](int n) { ricerca(n); });
     auto addPrint = [this](const char *name, const QString &caption, const QString &tip) {
         auto *button = new QPushButton(caption, this);
         button->setObjectName(QLatin1String(name));
@@ -180,20 +171,8 @@ void frmFORGRID::cerca()
 void frmFORGRID::ricerca(int n)
 {
     const SearchButton &button = Suppliers::searches().at(static_cast<size_t>(n - 1));
-    const QString text = InputBox(QStringLiteral("Caratteri da ricercare"), QStringLiteral("Ricerca"));
-    if (text.isEmpty())
-        return;
-    try {
-        if (!Suppliers::prepareSearch(db(), n, class_, order_, text)) {
-            platform::MsgBox(QStringLiteral("Dati non trovati!"), platform::Buttons::Ok, platform::Icon::Critical);
-            return;
-        }
-        platform::WaitCursor wait;
-        platform::Report::preview(db(), platform::templatePath(QStringLiteral("stRicFor%1").arg(n)), button.title,
-                                  this);
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
-    }
+    runSearchPrint(this, db(), QStringLiteral("stRicFor%1").arg(n), button.title,
+                   [&](const QString &text) { return Suppliers::prepareSearch(db(), n, class_, order_, text); });
 }
 
 void frmFORGRID::printList(const QString &templateName, const QString &title)

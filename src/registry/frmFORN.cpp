@@ -1,7 +1,6 @@
 #include "frmFORN.h"
 
 #include "fieldwidgets.h"
-#include "lookupoffers.h"
 #include "suppliers.h"
 
 #include "shell/funzioni.h"
@@ -9,13 +8,11 @@
 #include "shell/keyfilters.h"
 
 #include <QComboBox>
-#include <QDate>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -38,7 +35,6 @@ RecordWindowParams supplierParams()
     return p;
 }
 
-const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 const QString kSI = QStringLiteral("SI");
 const QString kNO = QStringLiteral("NO");
 const QString kNoCause = QStringLiteral("-");
@@ -46,14 +42,6 @@ constexpr int kNoLimit = 32767;  // a list field that takes any typed text
 constexpr int kDeleteKey = 127;  // the character some platforms give the Delete key
 
 enum Tab { BaseTab, PhonesTab, NoteTab, AddressesTab };
-
-QLabel *addRow(QGridLayout *grid, int row, const QString &label, QWidget *field, int column = 0, int span = 1)
-{
-    auto *caption = new QLabel(label);
-    grid->addWidget(caption, row, column);
-    grid->addWidget(field, row, column + 1, 1, span);
-    return caption;
-}
 
 // Once a field holds `limit` characters it takes no further key, Backspace included; the Delete
 // key, which is no typed character, still shortens it.
@@ -73,45 +61,25 @@ int upperKey(int key) { return QChar(key).isLetter() ? QChar(key).toUpper().unic
 }  // namespace
 
 frmFORN::frmFORN(platform::Database &db, bool insert, const QString &code, QWidget *parent)
-    : RecordWindow(supplierParams(), insert, parent), db_(db), code_(insert ? QString() : code)
+    : PersonWindow(supplierParams(), db, insert, code, QStringLiteral("AFO_"), QStringLiteral("AFO_CODFOR"),
+                   Suppliers::fields(), parent)
 {
     buildBasePage(tabPage(BaseTab));
     buildPhonesPage(tabPage(PhonesTab));
     buildNotePage(tabPage(NoteTab));
     buildAddressesPage(tabPage(AddressesTab));
     runGuarded([this] { fillLists(); });
-    connectSteps();
+    connectCommonSteps();
+    onText(QStringLiteral("AFO_PIVA"),
+           [this] { follow(QStringLiteral("AFO_PIVA"), QString(), QStringLiteral("AFO_CODFISC")); });
 
-    if (insert) {
-        natoil_->setText(QString());
-    } else {
-        QVariantMap record;
-        runGuarded([&] { record = Suppliers::load(db_, code_); });
-        load(record);
-    }
+    // The flag rules run when a value is chosen from the list, not when it is typed.
+    connect(prof_, &QComboBox::activated, this, [this] { professionalRule(); });
+    connect(tipfat_, &QComboBox::activated, this, [this] { withholdingRule(); });
+    showStored(&Suppliers::load);
 }
-
-QWidget *frmFORN::field(const QString &name) const { return fields_.value(name.toUpper()); }
 
 QWidget *frmFORN::firstField() const { return cognome_; }
-
-QLineEdit *frmFORN::line(const QString &name, int maxLength, bool upperCase)
-{
-    return add(makeLineEdit(this, name, maxLength, upperCase));
-}
-
-QComboBox *frmFORN::list(const QString &name, int maxLength, bool upperCase)
-{
-    return add(makeListField(this, name, maxLength, upperCase));
-}
-
-QLineEdit *frmFORN::copyOf(const QString &name)
-{
-    QLineEdit *edit = add(makeLineEdit(this, name + QStringLiteral("_ind1"), 0));
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
-}
 
 QComboBox *frmFORN::flag(const QString &name)
 {
@@ -148,21 +116,13 @@ void frmFORN::buildBasePage(QWidget *page)
     nazione_->installEventFilter(this);
     addRow(grid, 9, QStringLiteral("Nazione"), nazione_, 0, 3);
 
-    // Kept in the row but not shown: the code, and the address joined from street and number.
-    for (QLineEdit *hidden : {line(QStringLiteral("afo_codfor"), 5), line(QStringLiteral("afo_indiriza"), 35)}) {
-        hidden->hide();
-        hidden->setReadOnly(true);
-    }
+    addHiddenFields();
     grid->setRowStretch(10, 1);
 }
 
 void frmFORN::buildPhonesPage(QWidget *page)
 {
-    auto *grid = new QGridLayout(page);
-    grid->addWidget(new QLabel(QStringLiteral("Numeri telefonici")), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Etichette")), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Numeri telefonici")), 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Etichette")), 0, 3);
+    QGridLayout *grid = phonesGrid(page);
     for (int i = 1; i <= 6; ++i) {
         QLineEdit *phone = line(QStringLiteral("afo_tel%1").arg(i), 16);
         installKeyFilter(phone, SoloNumeri);
@@ -177,9 +137,7 @@ void frmFORN::buildPhonesPage(QWidget *page)
     grid->addWidget(new QLabel(QStringLiteral("Indirizzi di posta elettronica")), 4, 0, 1, 4);
     for (int i = 7; i <= 10; ++i)
         grid->addWidget(line(QStringLiteral("afo_tel%1").arg(i), 50), 5 + (i - 7) / 2, (i - 7) % 2 * 2, 1, 2);
-    // The labels of the e-mail addresses are kept with the row but not shown.
-    for (int i = 7; i <= 10; ++i)
-        list(QStringLiteral("afo_dt%1").arg(i), 10)->hide();
+    addHiddenMailLabels();
     grid->setRowStretch(7, 1);
 }
 
@@ -201,9 +159,7 @@ void frmFORN::buildNotePage(QWidget *page)
     QComboBox *birthPlace = list(QStringLiteral("afo_natoa"), 30, true);
     limitKeys(birthPlace, 30);
     addRow(grid, 4, QStringLiteral("Nato a"), birthPlace);
-    natoil_ = add(makeDateField(this, QStringLiteral("afo_natoil")));
-    natoil_->installEventFilter(this);
-    addRow(grid, 4, QStringLiteral("Il"), natoil_, 2);
+    addRow(grid, 4, QStringLiteral("Il"), addBirthDate(), 2);
 
     resitalia_ = flag(QStringLiteral("afo_resitalia"));
     addRow(grid, 5, QStringLiteral("Residente all'estero"), resitalia_);
@@ -223,29 +179,13 @@ void frmFORN::buildNotePage(QWidget *page)
     sesso_ = flag(QStringLiteral("afo_sesso"));
     addRow(grid, 7, QStringLiteral("Sesso"), sesso_, 2);
 
-    auto *note = new QPlainTextEdit(this);
-    note->setObjectName(QStringLiteral("afo_note"));
-    note_ = add(note);
-    note_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    note_->setTabChangesFocus(true);
-    note_->installEventFilter(this);
-    addRow(grid, 8, QStringLiteral("Note"), note_, 0, 3);
+    addRow(grid, 8, QStringLiteral("Note"), addNote(), 0, 3);
 }
 
 void frmFORN::buildAddressesPage(QWidget *page)
 {
     auto *layout = new QGridLayout(page);
-
-    auto *first = new QGroupBox(QStringLiteral("Indirizzo 1"), page);
-    auto *g1 = new QGridLayout(first);
-    g1->addWidget(line(QStringLiteral("afo_nomsta1"), 40, true), 0, 0, 1, 2);
-    g1->addWidget(copyOf(QStringLiteral("afo_indirizb")), 1, 0, 1, 2);
-    g1->addWidget(copyOf(QStringLiteral("afo_indiriza")), 2, 0, 1, 2);
-    addRow(g1, 3, QStringLiteral("CAP"), copyOf(QStringLiteral("afo_cap")));
-    addRow(g1, 4, QStringLiteral("Città"), copyOf(QStringLiteral("afo_citta")));
-    addRow(g1, 5, QStringLiteral("Provincia"), copyOf(QStringLiteral("afo_prov")));
-    addRow(g1, 6, QStringLiteral("Titolo"), copyOf(QStringLiteral("afo_titolo")));
-    addRow(g1, 7, QStringLiteral("Nazione"), copyOf(QStringLiteral("afo_nazione")));
+    QGroupBox *first = firstAddressGroup(page, 40);
 
     auto *second = new QGroupBox(QStringLiteral("Indirizzo 2"), page);
     auto *g2 = new QGridLayout(second);
@@ -270,54 +210,14 @@ void frmFORN::buildAddressesPage(QWidget *page)
 
 void frmFORN::fillLists()
 {
-    const QStringList cities = LookupOffers::cities(db_);
-    const QStringList titles = LookupOffers::titles(db_);
-    const QStringList labels = LookupOffers::phoneLabels(db_);
     QStringList causes;
     platform::Query q = db_.query(QStringLiteral("SELECT TBC_CODICE FROM TBCAUSALI ORDER BY TBC_CODICE"));
     while (q.next())
         causes << q.text(0);
-
-    auto fill = [](QComboBox *combo, const QStringList &items) {
-        combo->clear();
-        combo->addItems(items);
-        combo->setEditText(QString());
-    };
-    for (const char *f : {"AFO_CITTA", "AFO_CITTA2", "AFO_NATOA"})
-        fill(static_cast<QComboBox *>(field(QLatin1String(f))), cities);
-    for (const char *f : {"AFO_TITOLO", "AFO_TITOLO2"})
-        fill(static_cast<QComboBox *>(field(QLatin1String(f))), titles);
-    for (int i = 1; i <= 10; ++i)
-        fill(static_cast<QComboBox *>(field(QStringLiteral("AFO_DT%1").arg(i))), labels);
-    fill(causale_, causes);
+    fillCommonLists();
+    fillList(causale_, causes);
     for (QComboBox *f : {resitalia_, prof_, tipfat_, elencof_})
-        fill(f, {kNO, kSI});
-    fill(sesso_, {QStringLiteral("M"), QStringLiteral("F")});
-}
-
-QString frmFORN::text(const char *fieldName) const { return fieldText(field(QLatin1String(fieldName))); }
-
-void frmFORN::set(const char *fieldName, const QString &value) { setFieldText(field(QLatin1String(fieldName)), value); }
-
-void frmFORN::follow(const char *source, const char *copy, const char *insertCopy)
-{
-    if (loading_)
-        return;
-    const QString value = text(source);
-    if (copy)
-        set(copy, value);
-    if (insertCopy && isInsert())
-        set(insertCopy, value);
-}
-
-void frmFORN::lookUpProvince(const char *city, const char *province)
-{
-    if (loading_)
-        return;
-    runGuarded([&] {
-        if (const auto pr = LookupOffers::provinceOf(db_, text(city)))
-            set(province, *pr);
-    });
+        fillList(f, {kNO, kSI});
 }
 
 void frmFORN::namesChanged()
@@ -333,48 +233,6 @@ void frmFORN::namesChanged()
         set("AFO_CFISC", text("AFO_COGNOME"));
         set("AFO_NFISC", text("AFO_NOME"));
     }
-}
-
-void frmFORN::addressChanged()
-{
-    if (loading_)
-        return;
-    const QString joined = text("AFO_INDIRIZA_1") + QLatin1Char(' ') + text("AFO_INDIRIZA_2");
-    set("AFO_INDIRIZA", joined);
-    set("AFO_INDIRIZA_IND1", joined);
-    if (isInsert())
-        set("AFO_INDIRIZA2", joined);
-}
-
-void frmFORN::connectSteps()
-{
-    auto onText = [this](const char *name, auto slot) {
-        QWidget *w = field(QLatin1String(name));
-        if (auto *edit = qobject_cast<QLineEdit *>(w))
-            connect(edit, &QLineEdit::textChanged, this, slot);
-        else if (auto *combo = qobject_cast<QComboBox *>(w))
-            connect(combo, &QComboBox::editTextChanged, this, slot);
-    };
-    onText("AFO_COGNOME", [this] { namesChanged(); });
-    onText("AFO_NOME", [this] { namesChanged(); });
-    onText("AFO_INDIRIZB", [this] { follow("AFO_INDIRIZB", "AFO_INDIRIZB_IND1", "AFO_INDIRIZB2"); });
-    onText("AFO_INDIRIZA_1", [this] { addressChanged(); });
-    onText("AFO_INDIRIZA_2", [this] { addressChanged(); });
-    onText("AFO_CAP", [this] { follow("AFO_CAP", "AFO_CAP_IND1", "AFO_CAP2"); });
-    onText("AFO_NAZIONE", [this] { follow("AFO_NAZIONE", "AFO_NAZIONE_IND1", "AFO_NAZIONE2"); });
-    onText("AFO_CITTA", [this] {
-        follow("AFO_CITTA", "AFO_CITTA_IND1", "AFO_CITTA2");
-        lookUpProvince("AFO_CITTA", "AFO_PROV");
-    });
-    onText("AFO_PROV", [this] { follow("AFO_PROV", "AFO_PROV_IND1", "AFO_PROV2"); });
-    onText("AFO_TITOLO", [this] { follow("AFO_TITOLO", "AFO_TITOLO_IND1", "AFO_TITOLO2"); });
-    onText("AFO_PIVA", [this] { follow("AFO_PIVA", nullptr, "AFO_CODFISC"); });
-    onText("AFO_CITTA2", [this] { lookUpProvince("AFO_CITTA2", "AFO_PROV2"); });
-    onText("AFO_NATOA", [this] { lookUpProvince("AFO_NATOA", "AFO_NATOPR"); });
-
-    // The flag rules run when a value is chosen from the list, not when it is typed.
-    connect(prof_, &QComboBox::activated, this, [this] { professionalRule(); });
-    connect(tipfat_, &QComboBox::activated, this, [this] { withholdingRule(); });
 }
 
 void frmFORN::professionalRule()
@@ -400,36 +258,6 @@ void frmFORN::withholdingRule()
     causale_->setEnabled(withheld);
 }
 
-void frmFORN::load(const QVariantMap &record)
-{
-    loading_ = true;
-    set("AFO_CODFOR", record.value(QStringLiteral("AFO_CODFOR")).toString());
-    for (const QString &f : Suppliers::fields()) {
-        if (f == QLatin1String("AFO_NATOIL"))
-            continue;
-        setFieldText(field(f), record.value(f).toString());
-    }
-    // The copies of the first address show the same columns.
-    for (const char *f : {"AFO_INDIRIZB", "AFO_INDIRIZA", "AFO_CAP", "AFO_CITTA", "AFO_PROV", "AFO_TITOLO",
-                          "AFO_NAZIONE"})
-        set((QLatin1String(f) + QStringLiteral("_IND1")).toLatin1().constData(), text(f));
-    natoil_->setText(DataTesto(record.value(QStringLiteral("AFO_NATOIL"))));
-    namesChanged();  // the caption only: the stored mailing names stay as they are
-    loading_ = false;
-}
-
-QVariantMap frmFORN::gather() const
-{
-    QVariantMap record;
-    record.insert(QStringLiteral("AFO_CODFOR"), code_);
-    for (const QString &f : Suppliers::fields())
-        if (f != QLatin1String("AFO_NATOIL"))
-            record.insert(f, fieldText(field(f)));
-    const QString date = natoil_->displayText();
-    record.insert(QStringLiteral("AFO_NATOIL"), date == kEmptyDate ? QDate() : QDate::fromString(date, kDateFormat));
-    return record;
-}
-
 void frmFORN::activated()
 {
     if (isInsert()) {
@@ -452,28 +280,6 @@ bool frmFORN::checkFlag(QComboBox *flag)
     if (value == kSI || value == kNO)
         return true;
     platform::MsgBox(QStringLiteral("Inserire SI o NO!"), platform::Buttons::Ok, platform::Icon::Critical);
-    return false;
-}
-
-bool frmFORN::checkSex()
-{
-    const QString sex = sesso_->currentText();
-    if (sex.isEmpty() || sex == QLatin1String("M") || sex == QLatin1String("F"))
-        return true;
-    platform::MsgBox(QStringLiteral("Inserire M o F!"), platform::Buttons::Ok, platform::Icon::Critical);
-    return false;
-}
-
-bool frmFORN::checkBirthDate()
-{
-    QString date = natoil_->displayText();
-    if (date == kEmptyDate)
-        return true;
-    date = CompletaAnno(date);
-    natoil_->setText(date);
-    if (DataValida(date) && QDate::fromString(date, kDateFormat).isValid())
-        return true;
-    platform::MsgBox(QStringLiteral("Data non corretta !"));
     return false;
 }
 
@@ -542,32 +348,13 @@ QString frmFORN::save()
     if (prof_->currentText().isEmpty())
         prof_->setEditText(kNO);
 
-    if (isInsert() && Suppliers::nameExists(db_, text("AFO_COGNOME"), text("AFO_NOME")) &&
-        platform::MsgBox(QStringLiteral("Nominativo già presente, vuoi inserirlo comunque ?"),
-                         platform::Buttons::YesNo) != platform::Answer::Yes) {
-        tabs()->setCurrentIndex(BaseTab);
-        cognome_->setFocus();
-        No_ins = true;
-        modo = false;
-        return {};
-    }
-    const bool offerLabels =
-        mod_tel && platform::MsgBox(QStringLiteral("Vuoi aggiugerla anche nell'elenco etichette?"),
-                                    platform::Buttons::YesNo) == platform::Answer::Yes;
-    QVariantMap record = gather();
-    const QString code = Suppliers::save(db_, record, isInsert(), offerLabels);
-    set("AFO_CODFOR", code);
-    return code;
+    return confirmAndWrite(&Suppliers::nameExists, &Suppliers::save);
 }
 
 void frmFORN::beginNewRow()
 {
     // Nothing of the supplier just saved is carried over; the locks of the flags stay as they were.
-    loading_ = true;
-    for (QWidget *w : std::as_const(fields_))
-        if (w != natoil_)
-            setFieldText(w, QString());
-    loading_ = false;
+    clearFields();
     setWindowTitle(QStringLiteral("Fornitori"));
     nazione_->setText(QStringLiteral("ITALIA"));
     prof_->setEditText(kNO);

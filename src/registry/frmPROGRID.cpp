@@ -1,16 +1,10 @@
 #include "frmPROGRID.h"
 
 #include "frmPROP.h"
-#include "inputbox.h"
 #include "owners.h"
+#include "searchbuttons.h"
 
-#include "platform/msgbox.h"
-#include "platform/report.h"
-#include "platform/waitcursor.h"
 #include "shell/globals.h"
-
-#include <QHBoxLayout>
-#include <QPushButton>
 
 namespace {
 
@@ -40,16 +34,7 @@ ListWindowParams ownersParams()
 
 frmPROGRID::frmPROGRID(platform::Database &db, QWidget *parent) : ListWindow(db, ownersParams(), parent)
 {
-    const auto &searches = Owners::searches();
-    for (int n = 1; n <= static_cast<int>(searches.size()); ++n) {
-        const SearchButton &s = searches[static_cast<size_t>(n - 1)];
-        auto *button = new QPushButton(s.caption, this);
-        button->setObjectName(QStringLiteral("Cmd_ric%1").arg(n));
-        button->setToolTip(s.tip);
-        button->setAutoDefault(false);
-        buttonBar()->addWidget(button);
-        connect(button, &QPushButton::clicked, this, [this, n] { ricerca(n); });
-    }
+    addSearchButtons(this, buttonBar(), Owners::searches(), [this](int n) { ricerca(n); });
 }
 
 QString frmPROGRID::runRecordWindow()
@@ -64,18 +49,7 @@ QString frmPROGRID::deleteRow(const QString &code) { return Owners::remove(db(),
 void frmPROGRID::ricerca(int n)
 {
     const SearchButton &button = Owners::searches().at(static_cast<size_t>(n - 1));
-    const QString text = InputBox(QStringLiteral("Caratteri da ricercare"), QStringLiteral("Ricerca"));
-    if (text.isEmpty())
-        return;
-    try {
-        if (!SearchPrint::prepare(db(), QLatin1String(Owners::kSearchQuery), QStringLiteral("ANPERS"), button, text)) {
-            platform::MsgBox(QStringLiteral("Dati non trovati!"), platform::Buttons::Ok, platform::Icon::Critical);
-            return;
-        }
-        platform::WaitCursor wait;
-        platform::Report::preview(db(), platform::templatePath(QStringLiteral("stRicNom%1").arg(n)), button.title,
-                                  this);
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
-    }
+    runSearchPrint(this, db(), QStringLiteral("stRicNom%1").arg(n), button.title, [&](const QString &text) {
+        return SearchPrint::prepare(db(), QLatin1String(Owners::kSearchQuery), QStringLiteral("ANPERS"), button, text);
+    });
 }

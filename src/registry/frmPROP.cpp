@@ -1,15 +1,11 @@
 #include "frmPROP.h"
 
-#include "fieldwidgets.h"
-#include "lookupoffers.h"
 #include "owners.h"
 
 #include "platform/msgbox.h"
-#include "shell/funzioni.h"
 #include "shell/keyfilters.h"
 
 #include <QComboBox>
-#include <QDate>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -38,56 +34,22 @@ RecordWindowParams ownerParams()
     return p;
 }
 
-const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
-
-void addRow(QGridLayout *grid, int row, const QString &label, QWidget *field, int column = 0, int span = 1)
-{
-    grid->addWidget(new QLabel(label), row, column);
-    grid->addWidget(field, row, column + 1, 1, span);
-}
-
 }  // namespace
 
 frmPROP::frmPROP(platform::Database &db, bool insert, const QString &code, QWidget *parent)
-    : RecordWindow(ownerParams(), insert, parent), db_(db), code_(insert ? QString() : code)
+    : PersonWindow(ownerParams(), db, insert, code, QStringLiteral("APE_"), QStringLiteral("APE_CODPER"),
+                   Owners::fields(), parent)
 {
     buildBasePage(tabPage(0));
     buildPhonesPage(tabPage(1));
     buildOtherPage(tabPage(2));
     buildAddressesPage(tabPage(3));
-    runGuarded([this] { fillLists(); });
-    connectSteps();
-
-    if (insert) {
-        natoil_->setText(QString());
-    } else {
-        QVariantMap record;
-        runGuarded([&] { record = Owners::load(db_, code_); });
-        load(record);
-    }
+    runGuarded([this] { fillCommonLists(); });
+    connectCommonSteps();
+    showStored(&Owners::load);
 }
-
-QWidget *frmPROP::field(const QString &name) const { return fields_.value(name.toUpper()); }
 
 QWidget *frmPROP::firstField() const { return field(QStringLiteral("APE_COGNOME")); }
-
-QLineEdit *frmPROP::line(const QString &name, int maxLength, bool upperCase)
-{
-    return add(makeLineEdit(this, name, maxLength, upperCase));
-}
-
-QComboBox *frmPROP::list(const QString &name, int maxLength, bool upperCase)
-{
-    return add(makeListField(this, name, maxLength, upperCase));
-}
-
-QLineEdit *frmPROP::copyOf(const QString &name)
-{
-    QLineEdit *edit = add(makeLineEdit(this, name + QStringLiteral("_ind1"), 0));
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
-}
 
 void frmPROP::buildBasePage(QWidget *page)
 {
@@ -106,22 +68,13 @@ void frmPROP::buildBasePage(QWidget *page)
     nazione_ = line(QStringLiteral("ape_nazione"), 20, true);
     addRow(grid, 8, QStringLiteral("Nazione"), nazione_, 0, 3);
     nazione_->installEventFilter(this);
-
-    // Kept in the row but not shown: the code, and the address joined from street and number.
-    for (QLineEdit *hidden : {line(QStringLiteral("ape_codper"), 5), line(QStringLiteral("ape_indiriza"), 35)}) {
-        hidden->hide();
-        hidden->setReadOnly(true);
-    }
+    addHiddenFields();
     grid->setRowStretch(9, 1);
 }
 
 void frmPROP::buildPhonesPage(QWidget *page)
 {
-    auto *grid = new QGridLayout(page);
-    grid->addWidget(new QLabel(QStringLiteral("Numeri telefonici")), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Etichette")), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Numeri telefonici")), 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Etichette")), 0, 3);
+    QGridLayout *grid = phonesGrid(page);
     for (int i = 1; i <= 6; ++i) {
         QLineEdit *phone = line(QStringLiteral("ape_tel%1").arg(i), 16);
         installKeyFilter(phone, SoloNumeri);
@@ -135,9 +88,7 @@ void frmPROP::buildPhonesPage(QWidget *page)
     grid->addWidget(new QLabel(QStringLiteral("Indirizzi di posta elettronica")), 4, 0, 1, 4);
     for (int i = 7; i <= 10; ++i)
         grid->addWidget(line(QStringLiteral("ape_tel%1").arg(i), 50), 5 + (i - 7), 0, 1, 4);
-    // The labels of the e-mail addresses are kept with the row but not shown.
-    for (int i = 7; i <= 10; ++i)
-        list(QStringLiteral("ape_dt%1").arg(i), 10)->hide();
+    addHiddenMailLabels();
     grid->setRowStretch(9, 1);
 }
 
@@ -147,35 +98,17 @@ void frmPROP::buildOtherPage(QWidget *page)
     addRow(grid, 0, QStringLiteral("Codice Fiscale"), line(QStringLiteral("ape_codfisc"), 16, true));
     addRow(grid, 1, QStringLiteral("Nato a"), list(QStringLiteral("ape_natoa"), 24));
     addRow(grid, 2, QStringLiteral("Provincia"), line(QStringLiteral("ape_natopr"), 2, true));
-    natoil_ = add(makeDateField(this, QStringLiteral("ape_natoil")));
-    natoil_->installEventFilter(this);
-    addRow(grid, 3, QStringLiteral("Il"), natoil_);
+    addRow(grid, 3, QStringLiteral("Il"), addBirthDate());
     sesso_ = list(QStringLiteral("ape_sesso"), 1);
     sesso_->installEventFilter(this);
     addRow(grid, 4, QStringLiteral("Sesso"), sesso_);
-    auto *note = new QPlainTextEdit(this);
-    note->setObjectName(QStringLiteral("ape_note"));
-    note_ = add(note);
-    note_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    note_->setTabChangesFocus(true);
-    note_->installEventFilter(this);
-    addRow(grid, 5, QStringLiteral("Note"), note_);
+    addRow(grid, 5, QStringLiteral("Note"), addNote());
 }
 
 void frmPROP::buildAddressesPage(QWidget *page)
 {
     auto *layout = new QGridLayout(page);
-
-    auto *first = new QGroupBox(QStringLiteral("Indirizzo 1"), page);
-    auto *g1 = new QGridLayout(first);
-    g1->addWidget(line(QStringLiteral("ape_nomsta1"), 35, true), 0, 0, 1, 2);
-    g1->addWidget(copyOf(QStringLiteral("ape_indirizb")), 1, 0, 1, 2);
-    g1->addWidget(copyOf(QStringLiteral("ape_indiriza")), 2, 0, 1, 2);
-    addRow(g1, 3, QStringLiteral("CAP"), copyOf(QStringLiteral("ape_cap")));
-    addRow(g1, 4, QStringLiteral("Città"), copyOf(QStringLiteral("ape_citta")));
-    addRow(g1, 5, QStringLiteral("Provincia"), copyOf(QStringLiteral("ape_prov")));
-    addRow(g1, 6, QStringLiteral("Titolo"), copyOf(QStringLiteral("ape_titolo")));
-    addRow(g1, 7, QStringLiteral("Nazione"), copyOf(QStringLiteral("ape_nazione")));
+    QGroupBox *first = firstAddressGroup(page, 35);
 
     auto *second = new QGroupBox(QStringLiteral("Indirizzo 2"), page);
     auto *g2 = new QGridLayout(second);
@@ -197,51 +130,6 @@ void frmPROP::buildAddressesPage(QWidget *page)
     layout->addWidget(allocation, 1, 0, 1, 2);
 }
 
-void frmPROP::fillLists()
-{
-    const QStringList cities = LookupOffers::cities(db_);
-    const QStringList titles = LookupOffers::titles(db_);
-    const QStringList labels = LookupOffers::phoneLabels(db_);
-    auto fill = [](QWidget *w, const QStringList &items) {
-        auto *combo = qobject_cast<QComboBox *>(w);
-        combo->clear();
-        combo->addItems(items);
-        combo->setEditText(QString());
-    };
-    for (const char *f : {"APE_CITTA", "APE_CITTA2", "APE_NATOA"})
-        fill(field(QLatin1String(f)), cities);
-    for (const char *f : {"APE_TITOLO", "APE_TITOLO2"})
-        fill(field(QLatin1String(f)), titles);
-    for (int i = 1; i <= 10; ++i)
-        fill(field(QStringLiteral("APE_DT%1").arg(i)), labels);
-    fill(sesso_, {QStringLiteral("M"), QStringLiteral("F")});
-}
-
-QString frmPROP::text(const char *fieldName) const { return fieldText(field(QLatin1String(fieldName))); }
-
-void frmPROP::set(const char *fieldName, const QString &value) { setFieldText(field(QLatin1String(fieldName)), value); }
-
-void frmPROP::follow(const char *source, const char *copy, const char *insertCopy)
-{
-    if (loading_)
-        return;
-    const QString value = text(source);
-    if (copy)
-        set(copy, value);
-    if (insertCopy && isInsert())
-        set(insertCopy, value);
-}
-
-void frmPROP::lookUpProvince(const char *city, const char *province)
-{
-    if (loading_)
-        return;
-    runGuarded([&] {
-        if (const auto pr = LookupOffers::provinceOf(db_, text(city)))
-            set(province, *pr);
-    });
-}
-
 void frmPROP::namesChanged()
 {
     const QString names =
@@ -256,101 +144,11 @@ void frmPROP::namesChanged()
     }
 }
 
-void frmPROP::addressChanged()
-{
-    if (loading_)
-        return;
-    const QString joined = text("APE_INDIRIZA_1") + QLatin1Char(' ') + text("APE_INDIRIZA_2");
-    set("APE_INDIRIZA", joined);
-    set("APE_INDIRIZA_IND1", joined);
-    if (isInsert())
-        set("APE_INDIRIZA2", joined);
-}
-
-void frmPROP::connectSteps()
-{
-    auto onText = [this](const char *name, auto slot) {
-        QWidget *w = field(QLatin1String(name));
-        if (auto *edit = qobject_cast<QLineEdit *>(w))
-            connect(edit, &QLineEdit::textChanged, this, slot);
-        else if (auto *combo = qobject_cast<QComboBox *>(w))
-            connect(combo, &QComboBox::editTextChanged, this, slot);
-    };
-    onText("APE_COGNOME", [this] { namesChanged(); });
-    onText("APE_NOME", [this] { namesChanged(); });
-    onText("APE_INDIRIZB", [this] { follow("APE_INDIRIZB", "APE_INDIRIZB_IND1", "APE_INDIRIZB2"); });
-    onText("APE_CAP", [this] { follow("APE_CAP", "APE_CAP_IND1", "APE_CAP2"); });
-    onText("APE_NAZIONE", [this] { follow("APE_NAZIONE", "APE_NAZIONE_IND1", "APE_NAZIONE2"); });
-    onText("APE_INDIRIZA_1", [this] { addressChanged(); });
-    onText("APE_INDIRIZA_2", [this] { addressChanged(); });
-    onText("APE_CITTA", [this] {
-        follow("APE_CITTA", "APE_CITTA_IND1", "APE_CITTA2");
-        lookUpProvince("APE_CITTA", "APE_PROV");
-    });
-    onText("APE_PROV", [this] { follow("APE_PROV", "APE_PROV_IND1", "APE_PROV2"); });
-    onText("APE_TITOLO", [this] { follow("APE_TITOLO", "APE_TITOLO_IND1", "APE_TITOLO2"); });
-    onText("APE_CITTA2", [this] { lookUpProvince("APE_CITTA2", "APE_PROV2"); });
-    onText("APE_NATOA", [this] { lookUpProvince("APE_NATOA", "APE_NATOPR"); });
-}
-
-void frmPROP::load(const QVariantMap &record)
-{
-    loading_ = true;
-    set("APE_CODPER", record.value(QStringLiteral("APE_CODPER")).toString());
-    for (const QString &f : Owners::fields()) {
-        if (f == QLatin1String("APE_NATOIL"))
-            continue;
-        setFieldText(field(f), record.value(f).toString());
-    }
-    // The copies of the first address show the same columns.
-    for (const char *f : {"APE_INDIRIZB", "APE_INDIRIZA", "APE_CAP", "APE_CITTA", "APE_PROV", "APE_TITOLO",
-                          "APE_NAZIONE"})
-        set((QLatin1String(f) + QStringLiteral("_IND1")).toLatin1().constData(), text(f));
-    natoil_->setText(DataTesto(record.value(QStringLiteral("APE_NATOIL"))));
-    namesChanged();  // the caption only: the stored print names stay as they are
-    loading_ = false;
-}
-
-QVariantMap frmPROP::gather() const
-{
-    QVariantMap record;
-    record.insert(QStringLiteral("APE_CODPER"), code_);
-    for (const QString &f : Owners::fields())
-        if (f != QLatin1String("APE_NATOIL"))
-            record.insert(f, fieldText(field(f)));
-    const QString date = natoil_->displayText();
-    record.insert(QStringLiteral("APE_NATOIL"),
-                  date == kEmptyDate ? QDate() : QDate::fromString(date, kDateFormat));
-    return record;
-}
-
 void frmPROP::activated()
 {
     if (isInsert())
         nazione_->setText(QStringLiteral("ITALIA"));
     firstField()->setFocus();
-}
-
-bool frmPROP::checkBirthDate()
-{
-    QString date = natoil_->displayText();
-    if (date == kEmptyDate)
-        return true;
-    date = CompletaAnno(date);
-    natoil_->setText(date);
-    if (DataValida(date) && QDate::fromString(date, kDateFormat).isValid())
-        return true;
-    platform::MsgBox(QStringLiteral("Data non corretta !"));
-    return false;
-}
-
-bool frmPROP::checkSex()
-{
-    const QString sex = sesso_->currentText();
-    if (sex.isEmpty() || sex == QLatin1String("M") || sex == QLatin1String("F"))
-        return true;
-    platform::MsgBox(QStringLiteral("Inserire M o F!"), platform::Buttons::Ok, platform::Icon::Critical);
-    return false;
 }
 
 bool frmPROP::eventFilter(QObject *watched, QEvent *event)
@@ -369,7 +167,7 @@ bool frmPROP::eventFilter(QObject *watched, QEvent *event)
             field(QStringLiteral("APE_NOMSTA1"))->setFocus();
         }
     }
-    return RecordWindow::eventFilter(watched, event);
+    return PersonWindow::eventFilter(watched, event);
 }
 
 QString frmPROP::save()
@@ -389,22 +187,7 @@ QString frmPROP::save()
         modo = false;
         return {};
     }
-    if (isInsert() && Owners::nameExists(db_, text("APE_COGNOME"), text("APE_NOME")) &&
-        platform::MsgBox(QStringLiteral("Nominativo già presente, vuoi inserirlo comunque ?"),
-                         platform::Buttons::YesNo) != platform::Answer::Yes) {
-        tabs()->setCurrentIndex(0);
-        firstField()->setFocus();
-        No_ins = true;
-        modo = false;
-        return {};
-    }
-    const bool offerLabels =
-        mod_tel && platform::MsgBox(QStringLiteral("Vuoi aggiugerla anche nell'elenco etichette?"),
-                                    platform::Buttons::YesNo) == platform::Answer::Yes;
-    QVariantMap record = gather();
-    const QString code = Owners::save(db_, record, isInsert(), offerLabels);
-    set("APE_CODPER", code);
-    return code;
+    return confirmAndWrite(&Owners::nameExists, &Owners::save);
 }
 
 void frmPROP::beginNewRow()
@@ -416,11 +199,7 @@ void frmPROP::beginNewRow()
     for (const char *f : carried)
         kept.insert(QLatin1String(f), text(f));
 
-    loading_ = true;
-    for (QWidget *w : std::as_const(fields_))
-        if (w != natoil_)
-            setFieldText(w, QString());
-    loading_ = false;
+    clearFields();
     namesChanged();
     for (const char *f : carried)
         set(f, kept.value(QLatin1String(f)));

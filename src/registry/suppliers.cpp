@@ -2,12 +2,7 @@
 
 #include "deletion.h"
 #include "likesearch.h"
-#include "lookupoffers.h"
-#include "newcode.h"
-
-#include "schema/structure.h"
-
-#include <QDate>
+#include "recordstore.h"
 
 namespace {
 
@@ -40,23 +35,11 @@ QStringList buildFields()
     return f;
 }
 
-// The value as the column takes it: empty texts as Null, texts cut to the column's width.
-QVariant columnValue(const QString &field, const QVariant &value)
+const PersonRecord &store()
 {
-    if (field == QLatin1String("AFO_NATOIL")) {
-        const QDate d = value.toDate();
-        return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant();
-    }
-    QString text = value.toString();
-    if (text.isEmpty())
-        return {};
-    if (const schema::Table *t = schema::table(kTable))
-        if (const schema::Column *c = t->column(field); c && c->type == schema::ColType::Text && c->width > 0)
-            text = text.left(c->width);
-    return text;
+    static const PersonRecord r(kTable, QStringLiteral("AFO_"), kCode, Suppliers::kCodeWidth, buildFields());
+    return r;
 }
-
-QString text(const QVariantMap &record, const char *field) { return record.value(QLatin1String(field)).toString(); }
 
 // The trimmed values joined with one blank; an empty (Null) field adds nothing but its blank.
 QString joined(const QStringList &fields)
@@ -69,20 +52,13 @@ QString joined(const QStringList &fields)
 
 }  // namespace
 
-const QStringList &Suppliers::fields()
-{
-    static const QStringList f = buildFields();
-    return f;
-}
+const QStringList &Suppliers::fields() { return store().fields(); }
 
-QString Suppliers::nextCode(platform::Database &db) { return ::nextCode(db, kTable, kCode, kCodeWidth); }
+QString Suppliers::nextCode(platform::Database &db) { return store().nextCode(db); }
 
 bool Suppliers::nameExists(platform::Database &db, const QString &surname, const QString &name)
 {
-    return !db.scalar(QStringLiteral("SELECT 1 FROM ANFORN WHERE IFNULL(AFO_COGNOME, '') = ? COLLATE NOCASE "
-                                     "AND IFNULL(AFO_NOME, '') = ? COLLATE NOCASE LIMIT 1"),
-                      {surname, name})
-                .isNull();
+    return store().nameExists(db, surname, name);
 }
 
 bool Suppliers::causeExists(platform::Database &db, const QString &cause)
@@ -92,61 +68,12 @@ bool Suppliers::causeExists(platform::Database &db, const QString &cause)
 
 QVariantMap Suppliers::load(platform::Database &db, const QString &code)
 {
-    QVariantMap record;
-    platform::Query q = db.query(QStringLiteral("SELECT * FROM ANFORN WHERE AFO_CODFOR = ?"), {code});
-    if (!q.next())
-        return record;
-    record.insert(kCode, q.value(kCode));
-    for (const QString &f : fields()) {
-        const QVariant v = q.value(f);
-        if (f == QLatin1String("AFO_NATOIL"))
-            record.insert(f, v.isNull() ? QDate() : QDate::fromString(v.toString().left(10), Qt::ISODate));
-        else
-            record.insert(f, v.isNull() ? QString() : v.toString());
-    }
-    return record;
+    return store().load(db, code);
 }
 
 QString Suppliers::save(platform::Database &db, QVariantMap &record, bool insert, bool offerPhoneLabels)
 {
-    platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
-
-    // The pairs of the first address (its copy on the addresses page holds the same values), the
-    // second address and the birth place; then the titles.
-    LookupOffers::offerCity(db, text(record, "AFO_CITTA"), text(record, "AFO_PROV"));
-    LookupOffers::offerCity(db, text(record, "AFO_CITTA2"), text(record, "AFO_PROV2"));
-    LookupOffers::offerCity(db, text(record, "AFO_NATOA"), text(record, "AFO_NATOPR"));
-    LookupOffers::offerTitle(db, text(record, "AFO_TITOLO"));
-    LookupOffers::offerTitle(db, text(record, "AFO_TITOLO2"));
-    if (offerPhoneLabels)
-        for (int i = 1; i <= 10; ++i)
-            LookupOffers::offerPhoneLabel(db, record.value(QStringLiteral("AFO_DT%1").arg(i)).toString());
-
-    platform::Params values;
-    for (const QString &f : fields())
-        values << columnValue(f, record.value(f));
-
-    QString code;
-    if (insert) {
-        // Taken inside the write transaction: two workstations cannot get the same code.
-        code = nextCode(db);
-        values.prepend(code);
-        const QStringList marks(fields().size() + 1, QStringLiteral("?"));
-        db.exec(QStringLiteral("INSERT INTO ANFORN (AFO_CODFOR, %1) VALUES (%2)")
-                    .arg(fields().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                values);
-    } else {
-        code = record.value(kCode).toString();
-        QStringList assignments;
-        for (const QString &f : fields())
-            assignments << f + QStringLiteral(" = ?");
-        values << code;
-        db.exec(QStringLiteral("UPDATE ANFORN SET %1 WHERE AFO_CODFOR = ?").arg(assignments.join(QStringLiteral(", "))),
-                values);
-    }
-    tx.commit();
-    record.insert(kCode, code);
-    return code;
+    return store().save(db, record, insert, offerPhoneLabels);
 }
 
 QString Suppliers::remove(platform::Database &db, const QString &code)
@@ -193,44 +120,12 @@ QString Suppliers::recordSource(Class c, Order o)
 
 const std::vector<SearchButton> &Suppliers::searches()
 {
-    static const std::vector<SearchButton> buttons = [] {
-        const QStringList person{QStringLiteral("AFO_COGNOME"), QStringLiteral("AFO_NOME")};
-        const QStringList names = person + QStringList{QStringLiteral("AFO_INDIRIZB"), QStringLiteral("AFO_NOMSTA2"),
-                                                       QStringLiteral("AFO_NFISC"), QStringLiteral("AFO_CFISC"),
-                                                       QStringLiteral("AFO_INDIRIZB2")};
-        const QStringList addressOut =
-            person + QStringList{QStringLiteral("AFO_INDIRIZA"), QStringLiteral("AFO_INDIRIZA2"),
-                                 QStringLiteral("AFO_CAP"),      QStringLiteral("AFO_CAP2"),
-                                 QStringLiteral("AFO_CITTA"),    QStringLiteral("AFO_CITTA2"),
-                                 QStringLiteral("AFO_PROV"),     QStringLiteral("AFO_PROV2")};
-        const QStringList phones = numbered(QStringLiteral("AFO_TEL%1"), 1, 6);
-        const QStringList mails = numbered(QStringLiteral("AFO_TEL%1"), 7, 10);
-        const QStringList fiscal{QStringLiteral("AFO_CODFISC"), QStringLiteral("AFO_PIVA")};
-        const QStringList note{QStringLiteral("AFO_NOTE")};
-        return std::vector<SearchButton>{
-            {QStringLiteral("&Nomi"), QStringLiteral("Ricerca nominativi"), names, names,
-             QStringLiteral("Stampa ricerca nominativi")},
-            {QStringLiteral("Indirizzi"), QStringLiteral("Ricerca indirizzi"),
-             {QStringLiteral("AFO_INDIRIZA"), QStringLiteral("AFO_INDIRIZA2")}, addressOut,
-             QStringLiteral("Stampa ricerca indirizzi")},
-            {QStringLiteral("CAP"), QStringLiteral("Ricerca CAP"), {QStringLiteral("AFO_CAP"), QStringLiteral("AFO_CAP2")},
-             addressOut, QStringLiteral("Stampa ricerca CAP")},
-            {QStringLiteral("Città"), QStringLiteral("Ricerca città"),
-             {QStringLiteral("AFO_CITTA"), QStringLiteral("AFO_CITTA2")}, addressOut,
-             QStringLiteral("Stampa ricerca città")},
-            {QStringLiteral("Provincie"), QStringLiteral("Ricerca province"),
-             {QStringLiteral("AFO_PROV"), QStringLiteral("AFO_PROV2")}, addressOut,
-             QStringLiteral("Stampa ricerca province")},
-            {QStringLiteral("Telefoni"), QStringLiteral("Ricerca telefoni"), phones,
-             person + phones + numbered(QStringLiteral("AFO_DT%1"), 1, 6), QStringLiteral("Stampa ricerca telefono")},
-            {QStringLiteral("Email"), QStringLiteral("Ricerca email"), mails, person + mails,
-             QStringLiteral("Stampa ricerca email")},
-            {QStringLiteral("Cod. fisc."), QStringLiteral("Ricerca codici fiscali"), fiscal, person + fiscal,
-             QStringLiteral("Stampa ricerca codici fiscali")},
-            {QStringLiteral("Note"), QStringLiteral("Ricerca note"), note, person + note,
-             QStringLiteral("Stampa ricerca codici note")},
-        };
-    }();
+    static const std::vector<SearchButton> buttons = personSearches(
+        QStringLiteral("AFO_"),
+        {QStringLiteral("AFO_COGNOME"), QStringLiteral("AFO_NOME"), QStringLiteral("AFO_INDIRIZB"),
+         QStringLiteral("AFO_NOMSTA2"), QStringLiteral("AFO_NFISC"), QStringLiteral("AFO_CFISC"),
+         QStringLiteral("AFO_INDIRIZB2")},
+        {QStringLiteral("AFO_CODFISC"), QStringLiteral("AFO_PIVA")});
     return buttons;
 }
 
