@@ -3,6 +3,7 @@
 #include "units/registration.h"
 #include "chart_budget/registration.h"
 #include "years/registration.h"
+#include "chart_final/registration.h"
 #include "registry/lookups_registration.h"
 #include "registry/registration.h"
 #include "registry/suppliers_registration.h"
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     registerLookupWindows();
     registerSupplierWindows();
     registerCondominiumWindows();
+    registerFinalChartWindows();
     registerYearWindows();
     registerBudgetChartWindows();
     registerUnitWindows();

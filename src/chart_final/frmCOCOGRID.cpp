@@ -1,0 +1,119 @@
+#include "frmCOCOGRID.h"
+
+#include "currentyear.h"
+#include "finalchart.h"
+#include "frmCOCO.h"
+
+#include "platform/msgbox.h"
+
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+ChartListParams params()
+{
+    ChartListParams p;
+    p.name = QStringLiteral("frmCOCOGRID");
+    p.caption = QStringLiteral("Piano dei conti - consuntivo - conti");
+    p.widthKeyPrefix = QStringLiteral("CocogridCol");
+    p.rowsSql = QString::fromLatin1(FinalChart::kAccountsListSql);
+    p.searchField = QStringLiteral("ACN_CONTO");
+    p.columns = {{QStringLiteral("ACN_CONTO"), QStringLiteral("Sigla del conto")},
+                 {QStringLiteral("ACN_DESCR"), QStringLiteral("Descrizione")},
+                 {QStringLiteral("ATB_DESCR"), QStringLiteral("Riferimento tabellare")},
+                 {QStringLiteral("ACN_DAAV"), QStringLiteral("D/A")},
+                 {QStringLiteral("ACN_FLAG"), QStringLiteral("Stampa nel rendiconto")},
+                 {QStringLiteral("ACN_PCONDUT"), QStringLiteral("% Conduttore")},
+                 {QStringLiteral("ACN_INICOMP"), QStringLiteral("Inizio competenza")},
+                 {QStringLiteral("ACN_FINCOMP"), QStringLiteral("Fine competenza")}};
+    return p;
+}
+
+void critical(const QString &text) { platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Critical); }
+
+}  // namespace
+
+frmCOCOGRID::frmCOCOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, params(), parent)
+{
+    connect(addButton(QStringLiteral("Cmd_ins"), QStringLiteral("&Inserimento"), QStringLiteral("Inserisci un nuovo conto")),
+            &QPushButton::clicked, this, &frmCOCOGRID::inserimento);
+    connect(addButton(QStringLiteral("Cmd_mod"), QStringLiteral("&Modifica"), QStringLiteral("Modifica un conto")),
+            &QPushButton::clicked, this, &frmCOCOGRID::modifica);
+    connect(addButton(QStringLiteral("Cmd_del"), QStringLiteral("E&limina"), QStringLiteral("Elimina un conto")),
+            &QPushButton::clicked, this, &frmCOCOGRID::elimina);
+    connect(addButton(QStringLiteral("Cmd_esci"), QStringLiteral("&Esci"), QStringLiteral("Esci dal consuntivo conti")),
+            &QPushButton::clicked, this, &ChartListWindow::esci);
+    followCurrentYear(*this);
+}
+
+void frmCOCOGRID::yearRead()
+{
+    const std::vector<QVariantList> year =
+        db().rows(QStringLiteral("SELECT AGE_DTINI, AGE_DTFIN FROM ANGEST WHERE AGE_CODGES = ?"), {txtKeyG});
+    Dtini = year.empty() ? QDate() : QDate::fromString(year.front().value(0).toString().left(10), Qt::ISODate);
+    Dtfin = year.empty() ? QDate() : QDate::fromString(year.front().value(1).toString().left(10), Qt::ISODate);
+}
+
+void frmCOCOGRID::inserimento()
+{
+    if (!selection().yearChosen()) {
+        critical(QStringLiteral("Selezionare una gestione !"));
+        return;
+    }
+    M_Ins = true;
+    try {
+        frmCOCO record(db(), {txtKeyS, txtKeyC, txtKeyG}, true, {}, Dtini, Dtfin, this);
+        runModal(record);
+        reread(0);
+    } catch (const platform::DbError &e) {
+        platform::showError(objectName(), e.message());
+    }
+    grid()->setFocus();
+}
+
+void frmCOCOGRID::modifica()
+{
+    if (listEmpty()) {
+        critical(QStringLiteral("Selezionare un condominio o un supercondominio e una gestione !"));
+        return;
+    }
+    if (currentValues().value(QStringLiteral("ACN_CONTO")).toString() == QLatin1String("ZZ")) {
+        critical(QStringLiteral("Impossibile modificare il conto !"));
+        return;
+    }
+    const int position = TmpRS().absolutePosition();
+    M_Ins = false;
+    try {
+        frmCOCO record(db(), {txtKeyS, txtKeyC, txtKeyG}, false, currentValues(), Dtini, Dtfin, this);
+        runModal(record);
+        reread(position);
+    } catch (const platform::DbError &e) {
+        platform::showError(objectName(), e.message());
+    }
+    grid()->setFocus();
+}
+
+void frmCOCOGRID::elimina()
+{
+    if (listEmpty()) {
+        critical(QStringLiteral("Selezionare un conto !"));
+        return;
+    }
+    const FinalRow row = FinalChart::rowFrom(currentValues());
+    try {
+        const QString refusal = FinalChart::accountDeleteRefusal(db(), row);
+        if (!refusal.isEmpty()) {
+            critical(refusal);
+            return;
+        }
+        if (platform::MsgBox(QStringLiteral("Confermi cancellazione conto e sottoconti ?"), platform::Buttons::YesNo,
+                             platform::Icon::None, 29)
+            != platform::Answer::Yes)
+            return;
+        FinalChart::deleteAccount(db(), row);
+        reread(0);
+    } catch (const platform::DbError &e) {
+        platform::showError(objectName(), e.message());
+    }
+}

@@ -1,0 +1,200 @@
+#include "frmCOSOGRID.h"
+
+#include "currentyear.h"
+#include "finalchart.h"
+#include "frmCOSO.h"
+
+#include "platform/msgbox.h"
+#include "platform/settings.h"
+#include "platform/units.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+ChartListParams params(platform::Database &db)
+{
+    FinalChart::setSubAccountsView(db, 0);
+    ChartListParams p;
+    p.name = QStringLiteral("frmCOSOGRID");
+    p.caption = QStringLiteral("Piano dei conti - consuntivo - sottoconti");
+    p.widthKeyPrefix = QStringLiteral("CosogridCol");
+    p.rowsSql = QString::fromLatin1(FinalChart::kSubAccountsListSql);
+    p.searchField = QStringLiteral("ACN_CONTO");
+    // The search keys act only in the account code column (eventFilter): typing elsewhere edits.
+    p.editableField = QStringLiteral("ACN_DESCR");
+    p.editableMaxLength = 40;
+    p.columns = {{QStringLiteral("ACN_DETTAGLIO"), QStringLiteral("Dettaglio"), 945},
+                 {QStringLiteral("ACN_CONTO"), QStringLiteral("Sigla del conto"), 1455},
+                 {QStringLiteral("ACN_SOTTO"), QStringLiteral("Sigla del sottoconto"), 540},
+                 {QStringLiteral("ACN_DESCR"), QStringLiteral("Descrizione"), 3660},
+                 {QStringLiteral("ACN_DAAV"), QStringLiteral("D/A"), 465},
+                 {QStringLiteral("ACN_IMPORTOD"), QStringLiteral("Dare"), 1200, true},
+                 {QStringLiteral("ACN_IMPORTOA"), QStringLiteral("Avere"), 1305, true},
+                 {QStringLiteral("ACN_SALDO"), QStringLiteral("Saldo"), 1155, true},
+                 {QStringLiteral("ACN_PCONDUT"), QStringLiteral("% Conduttore"), 1155},
+                 {QStringLiteral("ACN_CONTOF"), QStringLiteral("Conto (fraz.)"), 1050},
+                 {QStringLiteral("ACN_SOTTOF"), QStringLiteral("Sottoconto (fraz.)"), 660},
+                 {QStringLiteral("ACN_QUOTAF"), QStringLiteral("Quota (fraz.)"), 1000}};
+    return p;
+}
+
+void critical(const QString &text) { platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Critical); }
+
+const QString kChooseOwnerAndYear = QStringLiteral("Selezionare un condominio o un supercondominio e una gestione !");
+
+}  // namespace
+
+frmCOSOGRID::frmCOSOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, params(db), parent)
+{
+    auto *frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *frameLayout = new QVBoxLayout(frame);
+    const char *captions[2] = {"Tutti", "Frazionati"};
+    for (int i = 0; i < 2; ++i) {
+        views_[i] = new QRadioButton(QString::fromLatin1(captions[i]), frame);
+        views_[i]->setObjectName(QStringLiteral("OptionSEL(%1)").arg(i));
+        frameLayout->addWidget(views_[i]);
+        connect(views_[i], &QRadioButton::clicked, this, [this, i] { chooseView(i); });
+    }
+    views_[0]->setChecked(true);
+    mainLayout()->insertWidget(1, frame);
+
+    connect(addButton(QStringLiteral("Cmd_ins"), QStringLiteral("&Inserimento"), QStringLiteral("Inserisci un nuovo sottoconto")),
+            &QPushButton::clicked, this, &frmCOSOGRID::inserimento);
+    connect(addButton(QStringLiteral("Cmd_mod"), QStringLiteral("&Modifica"), QStringLiteral("Modifica un sottoconto")),
+            &QPushButton::clicked, this, &frmCOSOGRID::modifica);
+    connect(addButton(QStringLiteral("Cmd_del"), QStringLiteral("E&limina"), QStringLiteral("Elimina un sottoconto")),
+            &QPushButton::clicked, this, &frmCOSOGRID::elimina);
+    connect(addButton(QStringLiteral("Cmd_esci"), QStringLiteral("&Esci"), QStringLiteral("Esci dal consuntivo sottoconti")),
+            &QPushButton::clicked, this, &ChartListWindow::esci);
+    // Column 11 keeps its designed width whatever is stored.
+    grid()->setColumnWidth(TmpRS().fieldIndex(QStringLiteral("ACN_QUOTAF")), platform::twipsToPixels(1000));
+    for (int i = 0; i < 2; ++i)
+        combo(i)->installEventFilter(this);
+    followCurrentYear(*this);
+}
+
+void frmCOSOGRID::chooseView(int view)
+{
+    views_[view]->setChecked(true);
+    if (!selection().condominiumChosen() && !selection().supercondominiumChosen())
+        return;
+    if (!selection().yearChosen()) {
+        platform::MsgBox(selection().failureMessage);
+        return;
+    }
+    try {
+        FinalChart::setSubAccountsView(db(), view);
+        reread(0);
+    } catch (const platform::DbError &) {
+        platform::MsgBox(selection().failureMessage);
+    }
+}
+
+bool frmCOSOGRID::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grid() && event->type() == QEvent::KeyPress) {
+        const QModelIndex current = grid()->currentIndex();
+        if (current.isValid() && grid()->horizontalHeader()->visualIndex(current.column()) != 1)
+            return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::FocusIn && (watched == combo(0) || watched == combo(1))) {
+        const QSignalBlocker block(combo(2));
+        combo(2)->clear();
+    }
+    return ChartListWindow::eventFilter(watched, event);
+}
+
+void frmCOSOGRID::descriptionEdited(const QVariantMap &row, const QString &text)
+{
+    FinalChart::updateDescription(db(), FinalChart::rowFrom(row), text);
+}
+
+void frmCOSOGRID::inserimento()
+{
+    if (listEmpty()) {
+        critical(kChooseOwnerAndYear);
+        return;
+    }
+    M_Ins = true;
+    try {
+        frmCOSO record(db(), *this, true, this);
+        runModal(record);
+        reread(0);
+    } catch (const platform::DbError &e) {
+        platform::showError(objectName(), e.message());
+    }
+    grid()->setFocus();
+}
+
+void frmCOSOGRID::modifica()
+{
+    if (listEmpty()) {
+        critical(kChooseOwnerAndYear);
+        return;
+    }
+    if (currentValues().value(QStringLiteral("ACN_SOTTO")).toString().isEmpty()) {
+        critical(QStringLiteral("Selezionare un sottoconto !"));
+        return;
+    }
+    const int position = TmpRS().absolutePosition();
+    M_Ins = false;
+    try {
+        frmCOSO record(db(), *this, false, this);
+        runModal(record);
+        reread(position);
+    } catch (const platform::DbError &e) {
+        platform::showError(objectName(), e.message());
+    }
+    grid()->setFocus();
+}
+
+void frmCOSOGRID::elimina()
+{
+    if (listEmpty()) {
+        critical(QStringLiteral("Selezionare un sottoconto !"));
+        return;
+    }
+    const FinalRow row = FinalChart::rowFrom(currentValues());
+    try {
+        const QString refusal = FinalChart::subAccountDeleteRefusal(db(), row);
+        if (!refusal.isEmpty()) {
+            critical(refusal);
+            return;
+        }
+        if (platform::MsgBox(QStringLiteral("Confermi cancellazione sottoconto ?"), platform::Buttons::YesNo,
+                             platform::Icon::None, 45)
+            != platform::Answer::Yes)
+            return;
+        FinalChart::deleteSubAccount(db(), row);
+        reread(0);
+    } catch (const platform::DbError &e) {
+        platform::showError(objectName(), e.message());
+    }
+}
+
+void frmCOSOGRID::closeEvent(QCloseEvent *event)
+{
+    const QWidget *frame = parentWidget() ? parentWidget() : this;
+    if (!frame->isMinimized()) {
+        const bool max = frame->isMaximized();
+        const QString section = QStringLiteral("Settings");
+        platform::Settings::set(section, QStringLiteral("CosogridLeft"),
+                                QString::number(platform::pixelsToTwips(frame->x()) + (max ? 60 : 0)));
+        platform::Settings::set(section, QStringLiteral("CosogridTop"),
+                                QString::number(platform::pixelsToTwips(frame->y()) + (max ? 380 : 0)));
+        platform::Settings::set(section, QStringLiteral("CosogridWidth"),
+                                QString::number(platform::pixelsToTwips(frame->width()) - (max ? 140 : 0)));
+        platform::Settings::set(section, QStringLiteral("CosogridHeight"),
+                                QString::number(platform::pixelsToTwips(frame->height()) - (max ? 430 : 0)));
+    }
+    ChartListWindow::closeEvent(event);
+}

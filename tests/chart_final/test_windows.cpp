@@ -1,0 +1,277 @@
+#include "finalfixture.h"
+
+#include "chart_final/frmCOCO.h"
+#include "chart_final/frmCOCOGRID.h"
+#include "chart_final/frmCOSO.h"
+#include "chart_final/frmCOSOGRID.h"
+
+#include "shell/globals.h"
+
+#include <QComboBox>
+#include <QTableView>
+#include <QTest>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+template <typename T = QWidget>
+T *child(QObject *parent, const char *name)
+{
+    T *found = parent->findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+void click(QObject *parent, const char *name) { child<QPushButton>(parent, name)->click(); }
+
+QStringList column(platform::Recordset &rs, const char *field)
+{
+    QStringList out;
+    for (int i = 0; i < rs.recordCount(); ++i)
+        out << rs.valueAt(i, rs.fieldIndex(QString::fromLatin1(field))).toString();
+    return out;
+}
+
+void moveTo(ChartListWindow &list, const QString &conto, const QString &sotto = {})
+{
+    for (int i = 0; i < list.TmpRS().recordCount(); ++i) {
+        list.TmpRS().setAbsolutePosition(i);
+        if (list.TmpRS().value("ACN_CONTO").toString() == conto && list.TmpRS().value("ACN_SOTTO").toString() == sotto)
+            return;
+    }
+    ADD_FAILURE() << "no row " << conto.toStdString() << "/" << sotto.toStdString();
+}
+
+struct ModalScript {
+    explicit ModalScript(ModalHook hook) { setModalHook(std::move(hook)); }
+    ~ModalScript() { setModalHook({}); }
+};
+
+}  // namespace
+
+class FinalWindowTest : public FinalChartTest {
+protected:
+    void SetUp() override
+    {
+        FinalChartTest::SetUp();
+        CondominioCorrente = QStringLiteral("ALFA");
+        for (const char *code : {"$", "%", "01", "02", "ZZ"})
+            addRow("0012", code, "");
+        addRow("0012", "01", "001");
+        addRow("0012", "ZZ", "001");
+        addRow("0012", "$", "00");
+        addRow("0012", "%", "003");
+        addRow("0012", "%", "004");
+        addRow("0012", "02", "002", "", 0, 0, "%", "003", 2);
+        addRow("0007", "07", "");
+    }
+};
+
+TEST_F(FinalWindowTest, AccountsListOpensOnTheMovementWindowsYearAndGuardsZZ)
+{
+    GestioneCorrente = QStringLiteral("2026");
+    frmCOCOGRID list(db());
+    EXPECT_EQ(child<QComboBox>(&list, "Combokey(2)")->currentText(), "2026");
+    EXPECT_EQ(list.txtKeyG, "0012");
+    EXPECT_EQ(column(list.TmpRS(), "ACN_CONTO"), (QStringList{"01", "02", "ZZ"}));
+    EXPECT_EQ(list.Dtini, QDate(2026, 1, 1));
+    EXPECT_EQ(list.Dtfin, QDate(2026, 12, 31));
+
+    moveTo(list, "ZZ");
+    click(&list, "Cmd_mod");
+    click(&list, "Cmd_del");
+    list.handleKey(13);
+    EXPECT_EQ(boxes_.texts(), (QStringList{"Impossibile modificare il conto !", "Impossibile eliminare il conto !",
+                                           "Impossibile modificare il conto !"}));
+    boxes_.clear();
+    moveTo(list, "01");
+    boxes_.answer(platform::Answer::Yes);
+    click(&list, "Cmd_del");
+    EXPECT_EQ(boxes_.texts(), QStringList{"Confermi cancellazione conto e sottoconti ?"});
+    EXPECT_EQ(boxes_.shown().at(0).helpContext, 29);
+    EXPECT_EQ(field("0012", "01", "001", "ACN_DESCR"), QVariant());
+    EXPECT_EQ(column(list.TmpRS(), "ACN_CONTO"), (QStringList{"02", "ZZ"}));
+
+    // A supercondominium's years are never preselected.
+    list.selection().chooseSupercondominium(0);
+    EXPECT_EQ(child<QComboBox>(&list, "Combokey(2)")->currentIndex(), -1);
+    EXPECT_EQ(list.TmpRS().recordCount(), 0);
+}
+
+TEST_F(FinalWindowTest, ListsWithoutTheCurrentYearStayEmpty)
+{
+    GestioneCorrente = QStringLiteral("2099");
+    frmCOCOGRID accounts(db());
+    EXPECT_EQ(child<QComboBox>(&accounts, "Combokey(2)")->count(), 2);
+    EXPECT_EQ(child<QComboBox>(&accounts, "Combokey(2)")->currentIndex(), -1);
+    click(&accounts, "Cmd_mod");
+    click(&accounts, "Cmd_del");
+    click(&accounts, "Cmd_ins");
+    EXPECT_EQ(boxes_.texts(), (QStringList{"Selezionare un condominio o un supercondominio e una gestione !",
+                                           "Selezionare un conto !", "Selezionare una gestione !"}));
+    GestioneCorrente = QStringLiteral("2026");
+    accounts.selection().chooseCondominium(1);  // BETA: its own year "2026"
+    EXPECT_EQ(accounts.txtKeyG, "0013");
+}
+
+TEST_F(FinalWindowTest, AccountRecordAsksForTheAccrualPeriodOfMeterTables)
+{
+    frmCOCOGRID list(db());
+    list.selection().chooseYear(0);
+    ModalScript script([&](QDialog &d) {
+        auto *start = child<QLineEdit>(&d, "MaskEdFields(0)");
+        auto *end = child<QLineEdit>(&d, "MaskEdFields(1)");
+        auto *tables = child<QComboBox>(&d, "Combokey(0)");
+        EXPECT_EQ(child<QLineEdit>(&d, "txtFields(2)")->text(), "100");
+        EXPECT_FALSE(start->isEnabled());
+        EXPECT_EQ(start->displayText(), "01/01/2026");
+        auto &coco = static_cast<frmCOCO &>(d);
+        tables->setCurrentIndex(0);  // ACQUA: meter flag "N"
+        coco.chooseTable(0);
+        EXPECT_TRUE(start->isEnabled());
+        EXPECT_EQ(end->displayText(), "31/12/2026");
+        coco.chooseTable(2);  // the empty entry
+        EXPECT_FALSE(start->isEnabled());
+        EXPECT_EQ(start->displayText(), "__/__/____");
+        coco.chooseTable(0);
+        child<QLineEdit>(&d, "txtFields(0)")->setText("W1");
+        click(&d, "Cmd_salva");
+        start->setText("15/03/24");
+        EXPECT_TRUE(coco.checkDate(start));
+        EXPECT_EQ(start->displayText(), "15/03/2024");
+        end->setText("31/02/2024");
+        EXPECT_FALSE(coco.checkDate(end));
+        end->setText("15/03/2024");
+        child<QRadioButton>(&d, "Option6")->click();
+        click(&d, "Cmd_salva");
+    });
+    click(&list, "Cmd_ins");
+    EXPECT_EQ(boxes_.texts(), (QStringList{"Inserire data inizio competenza!", "Data non corretta !"}));
+    EXPECT_EQ(db().rows("SELECT ACN_CODTBM, ACN_FLAG, ACN_INICOMP, ACN_FINCOMP FROM ANCONS WHERE ACN_CONTO = 'W1'"),
+              (std::vector<QVariantList>{{"0001", "N", "2024-03-15", "2024-03-15"}}));
+    EXPECT_EQ(column(list.TmpRS(), "ACN_CONTO"), (QStringList{"01", "02", "W1", "ZZ"}));
+}
+
+TEST_F(FinalWindowTest, SubAccountsListViewsAndDeletionGuards)
+{
+    frmCOSOGRID list(db());
+    list.chooseView(1);  // no year yet
+    EXPECT_EQ(boxes_.texts(), QStringList{"Selezionare Supercondominio o Condominio e gestione"});
+    boxes_.clear();
+    list.selection().chooseYear(0);
+    EXPECT_EQ(column(list.TmpRS(), "ACN_CONTO"),
+              (QStringList{"%", "%", "%", "01", "01", "02", "02", "ZZ", "ZZ"}));
+    list.chooseView(1);
+    EXPECT_EQ(column(list.TmpRS(), "ACN_CONTO") + column(list.TmpRS(), "ACN_SOTTO"),
+              (QStringList{"%", "%", "%", "02", "", "003", "004", "002"}));
+
+    // The search keys work in the account code column only.
+    list.chooseView(0);
+    QTableView *grid = list.grid();
+    const int contoField = list.TmpRS().fieldIndex("ACN_CONTO");
+    const int descrField = list.TmpRS().fieldIndex("ACN_DESCR");
+    grid->setCurrentIndex(grid->model()->index(0, descrField));
+    QTest::keyClick(grid, Qt::Key_0);
+    EXPECT_EQ(list.searchText(), QString());
+    grid->setCurrentIndex(grid->model()->index(0, contoField));
+    QTest::keyClick(grid, Qt::Key_0);
+    QTest::keyClick(grid, Qt::Key_2);
+    EXPECT_EQ(list.searchText(), "02");
+    EXPECT_EQ(list.TmpRS().value("ACN_CONTO").toString(), "02");
+
+    // Entering an owner list empties the year list; the rows stay and can still be worked on.
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QCoreApplication::sendEvent(list.combo(0), &focusIn);
+    EXPECT_EQ(list.combo(2)->count(), 0);
+    EXPECT_EQ(list.TmpRS().recordCount(), 9);
+
+    list.selection().chooseCondominium(0);
+    list.selection().chooseYear(0);
+    list.chooseView(0);
+    addMovement("0012", "01", "001");
+    db().exec("UPDATE ANCONS SET ACN_IMPORTOA = 12.5 WHERE ACN_CONTO = '%' AND ACN_SOTTO = '004'");
+    list.reread(0);
+    struct Case {
+        const char *conto, *sotto, *message;
+    } cases[] = {
+        {"01", "", "Selezionare un sottoconto !"},
+        {"ZZ", "001", "Impossibile cancellare un sottoconto ZZ!"},
+        {"%", "004", "Selezionare un sottoconto con importo 0 !"},
+        {"%", "003", "Impossibile cancellare il sottoconto: sono presenti riferimenti nel piano dei conti consuntivo!"},
+        {"01", "001", "Impossibile cancellare il sottoconto: sono presenti riferimenti nell'archivio movimenti!"},
+    };
+    for (const Case &c : cases) {
+        boxes_.clear();
+        moveTo(list, c.conto, c.sotto);
+        click(&list, "Cmd_del");
+        EXPECT_EQ(boxes_.texts(), QStringList{QString::fromUtf8(c.message)}) << c.conto << "/" << c.sotto;
+    }
+    addSupply("0012", "02", "002");
+    boxes_.clear();
+    moveTo(list, "02", "002");
+    click(&list, "Cmd_del");
+    EXPECT_EQ(boxes_.texts(), QStringList{"Impossibile cancellare il sottoconto: sono presenti riferimenti nell'archivio utenze!"});
+    db().exec("DELETE FROM TBENEL");
+    boxes_.clear();
+    boxes_.answer(platform::Answer::Yes);
+    moveTo(list, "02", "002");
+    click(&list, "Cmd_del");
+    EXPECT_EQ(boxes_.shown().at(0).helpContext, 45);
+    EXPECT_TRUE(field("0012", "02", "002", "ACN_DESCR").isNull());
+}
+
+TEST_F(FinalWindowTest, SubAccountRecordEnablesWhatTheRowAllows)
+{
+    addMovement("0012", "01", "001");
+    db().exec("UPDATE ANCONS SET ACN_SALDO = 1 WHERE ACN_CONTO = '02' AND ACN_SOTTO = '002'");
+    frmCOSOGRID list(db());
+    list.selection().chooseYear(0);
+    struct Case {
+        bool insert;
+        const char *conto, *sotto;
+        bool code, percent, side, detail, split, quota;
+    } cases[] = {
+        {true, "%", "003", true, false, false, false, false, false},
+        {true, "ZZ", "", true, false, true, true, true, false},
+        {true, "02", "002", true, true, true, true, true, true},  // proposes the row's target
+        {false, "01", "001", false, true, false, true, true, false},
+        {false, "%", "003", false, false, false, false, false, false},  // split rows link to it
+        {false, "02", "002", true, true, false, true, false, false},
+        {false, "ZZ", "001", true, false, false, false, true, false},
+    };
+    for (const Case &c : cases) {
+        moveTo(list, c.conto, c.sotto);
+        frmCOSO d(db(), list, c.insert);
+        const std::string at = std::string(c.conto) + "/" + c.sotto + (c.insert ? " ins" : " mod");
+        EXPECT_EQ(child(&d, "txtFields(2)")->isEnabled(), c.code) << at;
+        EXPECT_EQ(child(&d, "txtFields(3)")->isEnabled(), c.percent) << at;
+        EXPECT_EQ(child(&d, "Option1")->isEnabledTo(&d), c.side) << at;
+        EXPECT_EQ(child(&d, "Option3")->isEnabledTo(&d), c.detail) << at;
+        EXPECT_EQ(child(&d, "Combokey(5)")->isEnabledTo(&d), c.split) << at;
+        EXPECT_EQ(child(&d, "txtFields(5)")->isEnabledTo(&d), c.quota) << at;
+    }
+
+    // Inserting from a linked row keeps its target; a quota of 0 is refused before anything else.
+    moveTo(list, "02", "002");
+    ModalScript script([&](QDialog &d) {
+        EXPECT_EQ(child<QComboBox>(&d, "Combokey(5)")->currentText(), "% 003 R %003");
+        EXPECT_EQ(child<QLineEdit>(&d, "txtFields(5)")->text(), "0");
+        click(&d, "Cmd_cont");
+        child<QLineEdit>(&d, "txtFields(2)")->setText("009");
+        child<QLineEdit>(&d, "txtFields(5)")->setText("30");
+        click(&d, "Cmd_cont");
+        child<QLineEdit>(&d, "txtFields(2)")->setText("010");
+        click(&d, "Cmd_salva");
+    });
+    boxes_.clear();
+    click(&list, "Cmd_ins");
+    EXPECT_EQ(boxes_.texts(), QStringList{"Inserire quota maggiore di 0 !"});
+    EXPECT_EQ(db().rows("SELECT ACN_SOTTO, ACN_CONTOF, ACN_SOTTOF, ACN_QUOTAF, ACN_FLAG, ACN_DETTAGLIO FROM ANCONS "
+                        "WHERE ACN_CONTO = '02' AND ACN_SOTTO > '002' ORDER BY ACN_SOTTO"),
+              (std::vector<QVariantList>{{"009", "%", "003", 30, "S", "S"}, {"010", "%", "003", 30, "S", "S"}}));
+}
