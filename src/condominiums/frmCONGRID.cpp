@@ -9,11 +9,8 @@
 #include "shell/windows.h"
 
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableView>
-#include <QVBoxLayout>
 
 using platform::Answer;
 using platform::Buttons;
@@ -60,21 +57,13 @@ frmCONGRID::frmCONGRID(platform::Database &db, QWidget *parent) : ListWindow(db,
     LabelSup = new QLabel(picSelect);
     LabelSup->setObjectName(QStringLiteral("LabelSup"));
     bar->addWidget(LabelSup, 1);
-    if (auto *column = qobject_cast<QVBoxLayout *>(layout()))
-        column->insertWidget(0, picSelect);
+    setSelectorBar(picSelect);
 
-    auto *scala = new QPushButton(this);
-    scala->setObjectName(QStringLiteral("Cmd_scale"));
-    scala->setAutoDefault(false);
-    if (ModoOlmeto) {
-        scala->setText(QStringLiteral("C&omparto"));
-        scala->setToolTip(QStringLiteral("Seleziona i comparti del condominio"));
-    } else {
-        scala->setText(QStringLiteral("&Scale"));
-        scala->setToolTip(QStringLiteral("Seleziona le/a scala del condominio"));
-    }
     // After "E&limina", before "&Esci".
-    buttonBar()->insertWidget(buttonBar()->count() - 1, scala);
+    auto *scala = ModoOlmeto ? addButton(QStringLiteral("Cmd_scale"), QStringLiteral("C&omparto"),
+                                         QStringLiteral("Seleziona i comparti del condominio"), exitButtonIndex())
+                             : addButton(QStringLiteral("Cmd_scale"), QStringLiteral("&Scale"),
+                                         QStringLiteral("Seleziona le/a scala del condominio"), exitButtonIndex());
     connect(scala, &QPushButton::clicked, this, [this] {
         try {
             scale();
@@ -83,7 +72,7 @@ frmCONGRID::frmCONGRID(platform::Database &db, QWidget *parent) : ListWindow(db,
         }
     });
 
-    connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateLabelSup(); });
+    connect(this, &ListWindow::currentRowChanged, this, [this] { updateLabelSup(); });
     updateLabelSup();
 }
 

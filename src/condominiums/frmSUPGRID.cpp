@@ -6,10 +6,7 @@
 
 #include "platform/msgbox.h"
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPushButton>
-#include <QTableView>
 
 namespace {
 
@@ -39,18 +36,9 @@ ListWindowParams supercondominiumsParams()
 
 frmSUPGRID::frmSUPGRID(platform::Database &db, QWidget *parent) : ListWindow(db, supercondominiumsParams(), parent)
 {
-    auto *condominii = new QPushButton(QStringLiteral("&Condominii"), this);
-    condominii->setObjectName(QStringLiteral("Cmd_con"));
-    condominii->setToolTip(QStringLiteral("Visualizza i condomini facenti parte del supercondominio"));
-    condominii->setAutoDefault(false);
-    buttonBar()->insertWidget(buttonBar()->count() - 1, condominii);
-    connect(condominii, &QPushButton::clicked, this, &frmSUPGRID::condominii);
-
-    // The deletion of this list ends on its first row: its button and key come here.
-    if (auto *del = findChild<QPushButton *>(QStringLiteral("Cmd_del"))) {
-        disconnect(del, &QPushButton::clicked, nullptr, nullptr);
-        connect(del, &QPushButton::clicked, this, &frmSUPGRID::elimina);
-    }
+    connect(addButton(QStringLiteral("Cmd_con"), QStringLiteral("&Condominii"),
+                      QStringLiteral("Visualizza i condomini facenti parte del supercondominio"), exitButtonIndex()),
+            &QPushButton::clicked, this, &frmSUPGRID::condominii);
 }
 
 QString frmSUPGRID::runRecordWindow()
@@ -60,20 +48,10 @@ QString frmSUPGRID::runRecordWindow()
     return record.lastSavedCode();
 }
 
-QString frmSUPGRID::deleteRow(const QString &code)
-{
-    const QString refused = Supercondominiums::remove(db(), code);
-    deleted_ = refused.isEmpty();
-    return refused;
-}
+QString frmSUPGRID::deleteRow(const QString &code) { return Supercondominiums::remove(db(), code); }
 
-void frmSUPGRID::elimina()
-{
-    deleted_ = false;
-    ListWindow::elimina();
-    if (deleted_)
-        activate();
-}
+// The deletion of this list ends on its first row.
+void frmSUPGRID::rowDeleted() { activate(); }
 
 void frmSUPGRID::condominii()
 {
@@ -90,16 +68,4 @@ void frmSUPGRID::condominii()
     } catch (const platform::DbError &e) {
         platform::showError(objectName(), e.message());
     }
-}
-
-bool frmSUPGRID::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == grid() && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (gridKeyCode(key->key(), key->modifiers()) == 46) {
-            elimina();
-            return true;
-        }
-    }
-    return ListWindow::eventFilter(watched, event);
 }

@@ -14,14 +14,10 @@ public:
 
     // "&Condominii": the member condominiums of the current supercondominium.
     void condominii();
-    // "E&limina": after a deletion the list is read again from its first row.
-    void elimina();
 
 protected:
     QString runRecordWindow() override;
     QString deleteRow(const QString &code) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    bool deleted_ = false;
+    // After a deletion the list is read again from its first row.
+    void rowDeleted() override;
 };

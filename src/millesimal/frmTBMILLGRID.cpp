@@ -84,11 +84,8 @@ frmTBMILLGRID::frmTBMILLGRID(platform::Database &db, QWidget *parent) : ListWind
         box->installEventFilter(this);
     }
 
-    auto *print = new QPushButton(QStringLiteral("A&nteprima"), this);
-    print->setObjectName(QStringLiteral("Amd_statab"));
-    print->setAutoDefault(false);
     // The print button stands before "&Esci".
-    buttonBar()->insertWidget(buttonBar()->count() - 1, print);
+    auto *print = addButton(QStringLiteral("Amd_statab"), QStringLiteral("A&nteprima"), QString(), exitButtonIndex());
     connect(print, &QPushButton::clicked, this, [this] { anteprima(); });
 
     grid()->installEventFilter(this);  // after the base's filter, so it sees the keys first

@@ -16,7 +16,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -51,20 +50,14 @@ const char *const kClassCaptions[Suppliers::kClassCount] = {
 
 frmFORGRID::frmFORGRID(platform::Database &db, QWidget *parent) : ListWindow(db, suppliersParams(), parent)
 {
-    static_cast<QVBoxLayout *>(layout())->insertWidget(1, buildSelectorBar());
+    setSelectorBar(buildSelectorBar());
 
     addSearchButtons(this, buttonBar(), Suppliers::searches(), [this](int n) { ricerca(n); });
-    auto addPrint = [this](const char *name, const QString &caption, const QString &tip) {
-        auto *button = new QPushButton(caption, this);
-        button->setObjectName(QLatin1String(name));
-        button->setToolTip(tip);
-        button->setAutoDefault(false);
-        buttonBar()->addWidget(button);
-        return button;
-    };
-    connect(addPrint("Cmd_staana", QStringLiteral("&Anagrafica"), QStringLiteral("Stampa dell'anagrafica fornitori")),
+    connect(addButton(QStringLiteral("Cmd_staana"), QStringLiteral("&Anagrafica"),
+                      QStringLiteral("Stampa dell'anagrafica fornitori")),
             &QPushButton::clicked, this, [this] { stampaAnagrafica(); });
-    connect(addPrint("Amd_statel", QStringLiteral("A&ge. Tel."), QStringLiteral("Stampa agenda telefonica fornitori")),
+    connect(addButton(QStringLiteral("Amd_statel"), QStringLiteral("A&ge. Tel."),
+                      QStringLiteral("Stampa agenda telefonica fornitori")),
             &QPushButton::clicked, this, [this] { stampaAgenda(); });
 
     // The qualification column belongs to the Olmeto edition.
@@ -162,7 +155,7 @@ void frmFORGRID::cerca()
             if (rs.noMatch())
                 rs.moveFirst();
         }
-        showRow(currentCode());
+        showCurrent();
     } catch (const platform::DbError &e) {
         platform::showError(objectName(), e.message());
     }

@@ -77,8 +77,8 @@ ListWindow::ListWindow(platform::Database &db, ListWindowParams params, QWidget 
             &QPushButton::clicked, this, [this] { modifica(); });
     connect(addButton(QStringLiteral("Cmd_del"), QStringLiteral("E&limina"), params_.deleteTip),
             &QPushButton::clicked, this, [this] { elimina(); });
-    connect(addButton(QStringLiteral("Cmd_esci"), QStringLiteral("&Esci"), params_.exitTip),
-            &QPushButton::clicked, this, [this] { esci(); });
+    exit_ = addButton(QStringLiteral("Cmd_esci"), QStringLiteral("&Esci"), params_.exitTip);
+    connect(exit_, &QPushButton::clicked, this, [this] { esci(); });
 
     {
         platform::WaitCursor wait;
@@ -96,14 +96,22 @@ ListWindow::~ListWindow()
     delete model_;
 }
 
-QPushButton *ListWindow::addButton(const QString &objectName, const QString &caption, const QString &tip)
+QPushButton *ListWindow::addButton(const QString &objectName, const QString &caption, const QString &tip, int index)
 {
     auto *button = new QPushButton(caption, this);
     button->setObjectName(objectName);
     button->setToolTip(tip);
     button->setAutoDefault(false);
-    buttonBar_->addWidget(button);
+    buttonBar_->insertWidget(index, button);
     return button;
+}
+
+int ListWindow::exitButtonIndex() const { return buttonBar_->indexOf(exit_); }
+
+void ListWindow::setSelectorBar(QWidget *bar)
+{
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->insertWidget(column->indexOf(grid_), bar);
 }
 
 void ListWindow::buildGrid()
@@ -138,7 +146,11 @@ void ListWindow::buildGrid()
     }
 
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { onGridCurrentChanged(current.isValid() ? current.row() : -1); });
+            [this](const QModelIndex &current) {
+                const int row = current.isValid() ? current.row() : -1;
+                onGridCurrentChanged(row);
+                emit currentRowChanged(row);
+            });
     connect(model_, &platform::RecordsetModel::databaseError, this,
             [this](const platform::DbError &e) { platform::showError(params_.name, e.message()); });
 }
@@ -305,13 +317,15 @@ void ListWindow::elimina()
     if (platform::MsgBox(QStringLiteral("Confermi cancellazione ?"), platform::Buttons::YesNo, platform::Icon::None,
                          params_.deleteHelpContext) != platform::Answer::Yes)
         return;
-    runGuarded([this] {
+    bool deleted = false;
+    runGuarded([&] {
         const int position = rs_->absolutePosition();
         const QString message = deleteRow(currentCode());
         if (!message.isEmpty()) {
             platform::MsgBox(message, platform::Buttons::Ok, platform::Icon::Critical);
             return;
         }
+        deleted = true;
         // The row that followed the deleted one becomes current; after the last row, none.
         syncing_ = true;
         model_->refresh();
@@ -324,6 +338,8 @@ void ListWindow::elimina()
         }
         showCurrent();
     });
+    if (deleted)
+        rowDeleted();
 }
 
 void ListWindow::esci()

@@ -79,6 +79,11 @@ public:
     // The settings key of a grid column's width.
     QString widthKey(int column) const;
 
+signals:
+    // The grid's current row moved (-1: none), also while the list itself repositions it; it keeps
+    // coming after the list is opened anew on another statement.
+    void currentRowChanged(int row);
+
 protected:
     // Opens the record window modally (M_Ins says in which mode); returns the code of the last row
     // it wrote, or an empty text when it wrote none.
@@ -86,11 +91,21 @@ protected:
     // Deletes the row with this code after the user confirmed; returns the message that forbids it,
     // or an empty text when the row is gone.
     virtual QString deleteRow(const QString &code) = 0;
+    // After "E&limina" removed a row and the list shows the row that took its place.
+    virtual void rowDeleted() {}
 
     platform::Database &db() { return db_; }
     // Subclasses add their own buttons after the common ones, and selectors above the grid.
     QHBoxLayout *buttonBar() const { return buttonBar_; }
     QHBoxLayout *selectorBar() const { return selectorBar_; }
+    // A button of the strip: appended, or put at `index` of buttonBar() when one is given.
+    QPushButton *addButton(const QString &objectName, const QString &caption, const QString &tip, int index = -1);
+    // Where "&Esci" stands in buttonBar(): a button given this index goes just before it.
+    int exitButtonIndex() const;
+    // A selector of its own shape, put right above the grid.
+    void setSelectorBar(QWidget *bar);
+    // The grid's current row follows the record set's, without reading the rows again.
+    void showCurrent();
     // Opens the list anew on another statement (a selector changed); the columns keep their widths.
     void setRecordSource(const QString &sql, const platform::Params &params = {});
     // The grid shows the record set as it is now, its current row highlighted.
@@ -104,10 +119,8 @@ private:
     void buildGrid();
     int columnCount() const { return static_cast<int>(fieldOfColumn_.size()); }
     int defaultWidth(int column) const;
-    QPushButton *addButton(const QString &objectName, const QString &caption, const QString &tip);
     void loadColumnWidths();
     void saveColumnWidths();
-    void showCurrent();        // the grid's current row follows the record set's
     void onGridCurrentChanged(int row);
     bool gridKey(int keyCode);
     void findTypeAhead(const QString &text);
@@ -120,6 +133,7 @@ private:
     QTableView *grid_ = nullptr;
     QHBoxLayout *buttonBar_ = nullptr;
     QHBoxLayout *selectorBar_ = nullptr;
+    QPushButton *exit_ = nullptr;
     std::vector<int> fieldOfColumn_;  // record-set field shown by each grid column
     QPointer<QMdiSubWindow> lastActive_;  // the area's last active child
     bool syncing_ = false;

@@ -36,27 +36,30 @@ RecordWindow::RecordWindow(RecordWindowParams params, bool insert, QWidget *pare
     if (!params_.tabs.empty())
         tabs_->setProperty("helpContext", params_.tabs.front().second);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto add = [&](const QString &name, const QString &caption, const QString &tip) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setToolTip(tip);
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    salva_ = add(QStringLiteral("Cmd_salva"), QStringLiteral("&Salva"), params_.saveTip);
-    annulla_ = add(QStringLiteral("Cmd_annulla"), QStringLiteral("&Annulla"), params_.cancelTip);
+    buttons_ = new QHBoxLayout;
+    buttons_->addStretch(1);
+    salva_ = addButton(QStringLiteral("Cmd_salva"), QStringLiteral("&Salva"), params_.saveTip);
+    annulla_ = addButton(QStringLiteral("Cmd_annulla"), QStringLiteral("&Annulla"), params_.cancelTip);
     if (params_.hasContinue) {
-        continua_ = add(QStringLiteral("Cmd_cont"), QStringLiteral("&Continua"), params_.continueTip);
+        continua_ = addButton(QStringLiteral("Cmd_cont"), QStringLiteral("&Continua"), params_.continueTip);
         continua_->setEnabled(insert_);
         connect(continua_, &QPushButton::clicked, this, [this] { continua(); });
     }
-    layout->addLayout(buttons);
+    layout->addLayout(buttons_);
     connect(salva_, &QPushButton::clicked, this, [this] { salva(); });
     connect(annulla_, &QPushButton::clicked, this, [this] { annulla(); });
     annulla_->installEventFilter(this);
+}
+
+QPushButton *RecordWindow::addButton(const QString &objectName, const QString &caption, const QString &tip, int index)
+{
+    auto *b = new QPushButton(caption, this);
+    b->setObjectName(objectName);
+    b->setToolTip(tip);
+    b->setAutoDefault(false);
+    // The strip opens with the stretch that pushes the buttons to the right.
+    buttons_->insertWidget(index < 0 ? -1 : index + 1, b);
+    return b;
 }
 
 QWidget *RecordWindow::tabPage(int index) const { return tabs_->widget(index); }

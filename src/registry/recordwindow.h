@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+class QHBoxLayout;
 class QPushButton;
 class QTabWidget;
 
@@ -59,6 +60,10 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // A button of the strip: appended after the common ones, or put at `index` among the strip's
+    // buttons (0: before "&Salva") when one is given.
+    QPushButton *addButton(const QString &objectName, const QString &caption, const QString &tip, int index = -1);
+
     // A database failure inside a button: shown with the critical icon, nothing else happens.
     bool runGuarded(const std::function<void()> &action);
 
@@ -67,6 +72,7 @@ private:
     bool insert_;
     QString lastSaved_;
     QTabWidget *tabs_ = nullptr;
+    QHBoxLayout *buttons_ = nullptr;
     QPushButton *salva_ = nullptr;
     QPushButton *annulla_ = nullptr;
     QPushButton *continua_ = nullptr;

@@ -2,18 +2,13 @@
 
 #include "likesearch.h"
 
-namespace {
-
-// An empty (Null) field adds nothing but its blank, as in the joined text the user reads.
-QString joined(const QStringList &fields)
+QString SearchPrint::joined(const QStringList &fields)
 {
     QStringList parts;
     for (const QString &f : fields)
         parts << QStringLiteral("IFNULL(TRIM(%1), '')").arg(f);
     return parts.join(QStringLiteral(" || ' ' || "));
 }
-
-}  // namespace
 
 QString SearchPrint::statement(const QString &table, const SearchButton &button)
 {

@@ -23,6 +23,9 @@ public:
     // "SELECT <joined> AS CAMPO, <outputs> FROM <table> WHERE <joined> LIKE ? ESCAPE '\'": the one
     // parameter is the pattern. Table and field names are the program's own.
     static QString statement(const QString &table, const SearchButton &button);
+    // The SQL expression of the fields' trimmed values joined with single blanks; an empty (Null)
+    // field adds nothing but its blank. Field names are the program's own.
+    static QString joined(const QStringList &fields);
     // The bound pattern for a typed text: the text anywhere, its wildcards taken literally.
     static QString pattern(const QString &text);
 

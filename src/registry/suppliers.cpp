@@ -41,15 +41,6 @@ const PersonRecord &store()
     return r;
 }
 
-// The trimmed values joined with one blank; an empty (Null) field adds nothing but its blank.
-QString joined(const QStringList &fields)
-{
-    QStringList parts;
-    for (const QString &f : fields)
-        parts << QStringLiteral("IFNULL(TRIM(%1), '')").arg(f);
-    return parts.join(QStringLiteral(" || ' ' || "));
-}
-
 }  // namespace
 
 const QStringList &Suppliers::fields() { return store().fields(); }
@@ -132,7 +123,7 @@ const std::vector<SearchButton> &Suppliers::searches()
 QString Suppliers::searchStatement(int n, Class c, Order o)
 {
     const SearchButton &button = searches().at(static_cast<size_t>(n - 1));
-    const QString expression = joined(button.group);
+    const QString expression = SearchPrint::joined(button.group);
     const QString condition = classCondition(c);
     return QStringLiteral("SELECT %1 AS CAMPO, %2 FROM ANFORN WHERE %3 AND %1 LIKE ?%4 %5")
         .arg(expression, button.outputs.join(QStringLiteral(", ")),

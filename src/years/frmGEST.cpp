@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -90,13 +89,9 @@ void frmGEST::build()
     form->addRow(QStringLiteral("Tipologia intervento"), type_);
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, frame);
 
-    rateButton_ = new QPushButton(QStringLiteral("&Rate"), this);
-    rateButton_->setObjectName(QStringLiteral("Cmd_rate"));
-    rateButton_->setToolTip(QStringLiteral("Esci dalle gestioni salvando le modifiche ed inserendo le rate"));
-    rateButton_->setAutoDefault(false);
-    // The button strip is the last item of the window's layout: "&Rate" goes before "&Salva".
-    if (auto *strip = qobject_cast<QHBoxLayout *>(layout()->itemAt(layout()->count() - 1)->layout()))
-        strip->insertWidget(1, rateButton_);
+    // "&Rate" goes before "&Salva".
+    rateButton_ = addButton(QStringLiteral("Cmd_rate"), QStringLiteral("&Rate"),
+                            QStringLiteral("Esci dalle gestioni salvando le modifiche ed inserendo le rate"), 0);
     findChild<QPushButton *>(QStringLiteral("Cmd_salva"))->setEnabled(false);
     rateButton_->setEnabled(false);
     connect(rateButton_, &QPushButton::clicked, this, [this] { rate(); });

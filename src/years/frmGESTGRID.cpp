@@ -61,12 +61,10 @@ frmGESTGRID::frmGESTGRID(platform::Database &db, QWidget *parent) : ListWindow(d
     selectorBar()->addWidget(lbl1);
     selectorBar()->addWidget(super_, 1);
 
-    auto *igc = new QPushButton(QStringLiteral("&Gest. chiusa"), this);
-    igc->setObjectName(QStringLiteral("Cmd_igc"));
-    igc->setToolTip(QStringLiteral("Inserisci una gestione chiusa"));
-    igc->setAutoDefault(false);
-    buttonBar()->insertWidget(1, igc);
-    connect(igc, &QPushButton::clicked, this, [this] { gestChiusa(); });
+    // After "&Inserimento".
+    connect(addButton(QStringLiteral("Cmd_igc"), QStringLiteral("&Gest. chiusa"),
+                      QStringLiteral("Inserisci una gestione chiusa"), 1),
+            &QPushButton::clicked, this, [this] { gestChiusa(); });
 
     grid()->setStyleSheet(QStringLiteral("QTableView { background-color: yellow; }"));
     // Every list of years selects the same fields, so the column kinds are set once.

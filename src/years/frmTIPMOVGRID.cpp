@@ -50,17 +50,6 @@ ListWindowParams tipmovGridParams()
     return p;
 }
 
-QPushButton *insertButton(QWidget *parent, QHBoxLayout *bar, int position, const char *name, const QString &caption,
-                       const QString &tip)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    bar->insertWidget(position, b);
-    return b;
-}
-
 }  // namespace
 
 frmTIPMOVGRID::frmTIPMOVGRID(platform::Database &db, QWidget *parent) : ListWindow(db, tipmovGridParams(), parent)
@@ -81,21 +70,21 @@ frmTIPMOVGRID::frmTIPMOVGRID(platform::Database &db, QWidget *parent) : ListWind
     selectorBar()->addWidget(super_, 1);
     selectorBar()->addWidget(bankLabel_, 1);
 
-    connect(insertButton(this, buttonBar(), 3, "Cmd_condo", QStringLiteral("&Condominii"),
-                      QStringLiteral("Seleziona i condomini associati al conto corrente")),
+    connect(addButton(QStringLiteral("Cmd_condo"), QStringLiteral("&Condominii"),
+                      QStringLiteral("Seleziona i condomini associati al conto corrente"), exitButtonIndex()),
             &QPushButton::clicked, this, [this] { condominii(); });
-    connect(insertButton(this, buttonBar(), 4, "Cmd_supe", QStringLiteral("&Supercond."),
-                      QStringLiteral("Seleziona i supercondomini associati al conto corrente")),
+    connect(addButton(QStringLiteral("Cmd_supe"), QStringLiteral("&Supercond."),
+                      QStringLiteral("Seleziona i supercondomini associati al conto corrente"), exitButtonIndex()),
             &QPushButton::clicked, this, [this] { supercondominii(); });
-    connect(insertButton(this, buttonBar(), 5, "Cmd_selprinci", QStringLiteral("&Preferito"),
-                      QStringLiteral("Seleziona il conto principale per la stampa dei modelli F24")),
+    connect(addButton(QStringLiteral("Cmd_selprinci"), QStringLiteral("&Preferito"),
+                      QStringLiteral("Seleziona il conto principale per la stampa dei modelli F24"), exitButtonIndex()),
             &QPushButton::clicked, this, [this] { preferito(); });
 
     fillCondominiums(condo_, db, true);
     fillSupercondominiums(super_, db, true);
     connect(condo_, &QComboBox::activated, this, [this] { choose(0); });
     connect(super_, &QComboBox::activated, this, [this] { choose(1); });
-    connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateBankLabel(); });
+    connect(this, &ListWindow::currentRowChanged, this, [this] { updateBankLabel(); });
     dateDelegate_ = new DisplayDelegate(DisplayDelegate::Kind::Date, this);
     yesNoDelegate_ = new DisplayDelegate(DisplayDelegate::Kind::YesNo, this);
     showKinds();
@@ -107,7 +96,6 @@ void frmTIPMOVGRID::setSource(const QString &sql, const platform::Params &params
 {
     setRecordSource(sql, params);
     showKinds();
-    connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateBankLabel(); });
     updateBankLabel();
 }
 
