@@ -1,6 +1,7 @@
 #include "frmPRGAUTO.h"
 
 #include "chartfields.h"
+#include "chartgeneration.h"
 
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"
@@ -78,18 +79,11 @@ BudgetGenerationWindow::BudgetGenerationWindow(platform::Database &db, bool supe
     connect(si_, &QRadioButton::clicked, this, [this] { amountsEnabled(true); });
     connect(no_, &QRadioButton::clicked, this, [this] { amountsEnabled(false); });
 
-    auto *ok = new QPushButton(QStringLiteral("&Conferma"), this);
-    ok->setObjectName(QStringLiteral("Cmd_ins"));
-    auto *out = new QPushButton(QStringLiteral("&Esci"), this);
-    out->setObjectName(QStringLiteral("Cmd_annulla"));
-    for (QPushButton *b : {ok, out})
-        b->setAutoDefault(false);
+    QPushButton *ok;
+    QPushButton *out;
+    QHBoxLayout *buttons = ChartGeneration::confirmExitButtons(this, ok, out);
     connect(ok, &QPushButton::clicked, this, &BudgetGenerationWindow::conferma);
     connect(out, &QPushButton::clicked, this, &BudgetGenerationWindow::esci);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(out);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(target);
@@ -100,7 +94,8 @@ BudgetGenerationWindow::BudgetGenerationWindow(platform::Database &db, bool supe
     combos_[0]->installEventFilter(this);
     combos_[1]->installEventFilter(this);
 
-    fillOwners();
+    if (const int match = ChartGeneration::fillOwners(db_, super_, combos_[0], combos_[1]); match >= 0)
+        chooseInList(0, match);
     for (int k : {3, 5}) {
         combos_[k]->addItems({QStringLiteral("PREVENTIVO"), QStringLiteral("CONSUNTIVO")});
         combos_[k]->setCurrentIndex(-1);
@@ -111,40 +106,9 @@ BudgetGenerationWindow::BudgetGenerationWindow(platform::Database &db, bool supe
     step_->setText(QStringLiteral("1,00"));
 }
 
-void BudgetGenerationWindow::fillOwners()
-{
-    const std::vector<QVariantList> owners =
-        super_ ? db_.rows(QStringLiteral("SELECT ASU_DESCRB, ASU_CODSUP FROM ANSUPER ORDER BY ASU_DESCRB"))
-               : db_.rows(QStringLiteral("SELECT ACO_DESCRB, ACO_CODCON FROM ANCONDO ORDER BY ACO_DESCRB"));
-    int match = -1;
-    for (const QVariantList &o : owners) {
-        for (int k : {0, 1})
-            combos_[k]->addItem(o.value(0).toString(), o.value(1).toString().toInt());
-        if (!super_ && o.value(0).toString() == CondominioCorrente)
-            match = combos_[0]->count() - 1;
-    }
-    combos_[0]->setCurrentIndex(-1);
-    combos_[1]->setCurrentIndex(-1);
-    if (match >= 0)
-        chooseInList(0, match);
-}
-
 QString BudgetGenerationWindow::ownerCode(int comboIndex) const
 {
-    return PadCodice(combos_[comboIndex]->currentData().toInt(), super_ ? 2 : 3);
-}
-
-void BudgetGenerationWindow::fillYears(QComboBox *combo, const QString &ownerCode)
-{
-    const QSignalBlocker block(combo);
-    combo->clear();
-    const QString sql = super_ ? QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODSUP = ? "
-                                                "AND AGE_CODCON = '' ORDER BY AGE_DTINI DESC")
-                               : QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODCON = ? "
-                                                "ORDER BY AGE_DTINI DESC");
-    for (const QVariantList &y : db_.rows(sql, {ownerCode}))
-        combo->addItem(y.value(0).toString(), y.value(1).toString().toInt());
-    combo->setCurrentIndex(-1);
+    return ChartGeneration::ownerCode(combos_[comboIndex], super_);
 }
 
 void BudgetGenerationWindow::chooseInList(int index, int entry)
@@ -167,13 +131,13 @@ void BudgetGenerationWindow::chooseInList(int index, int entry)
                                       {A_codcon})
                                .toString();
             }
-            fillYears(combos_[2], ownerCode(0));
+            ChartGeneration::fillYears(db_, super_, combos_[2], ownerCode(0));
             chooseInList(1, entry);
             break;
         case 1:
             (super_ ? P_codsup : P_codcon) = ownerCode(1);
-            fillYears(combos_[4], ownerCode(1));
-            fillYears(combos_[6], ownerCode(1));
+            ChartGeneration::fillYears(db_, super_, combos_[4], ownerCode(1));
+            ChartGeneration::fillYears(db_, super_, combos_[6], ownerCode(1));
             break;
         case 2:
             if (combos_[0]->currentIndex() >= 0)

@@ -31,8 +31,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fillOwners();
-    void fillYears(QComboBox *combo, const QString &ownerCode);
     QString ownerCode(int comboIndex) const;
     bool stop(const QString &message, QWidget *focus);
     void amountsEnabled(bool on);

@@ -1,24 +1,11 @@
 #pragma once
 
-#include "platform/database.h"
-
-#include <QDialog>
-
-class OwnerSelection;
+#include "chartprintwindow.h"
 
 // Prints a year's budget chart through the template stPCPreventivo.
-class frmSTPCP : public QDialog {
+class frmSTPCP : public ChartPrintWindow {
     Q_OBJECT
 
 public:
     explicit frmSTPCP(platform::Database &db, QWidget *parent = nullptr);
-
-    OwnerSelection &selection() { return *selection_; }
-    void anteprima();
-    void annulla();
-    void esci();
-
-private:
-    platform::Database &db_;
-    OwnerSelection *selection_;
 };

@@ -3,6 +3,7 @@
 #include "finalchart.h"
 
 #include "chart_budget/chartfields.h"
+#include "chart_budget/chartgeneration.h"
 
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"
@@ -54,18 +55,11 @@ FinalGenerationWindow::FinalGenerationWindow(platform::Database &db, bool superc
     agg_->setObjectName(QStringLiteral("CheckAgg"));
     s->addWidget(agg_, 3, 1);
 
-    auto *ok = new QPushButton(QStringLiteral("&Conferma"), this);
-    ok->setObjectName(QStringLiteral("Cmd_ins"));
-    auto *out = new QPushButton(QStringLiteral("&Esci"), this);
-    out->setObjectName(QStringLiteral("Cmd_annulla"));
-    for (QPushButton *b : {ok, out})
-        b->setAutoDefault(false);
+    QPushButton *ok;
+    QPushButton *out;
+    QHBoxLayout *buttons = ChartGeneration::confirmExitButtons(this, ok, out);
     connect(ok, &QPushButton::clicked, this, &FinalGenerationWindow::conferma);
     connect(out, &QPushButton::clicked, this, &FinalGenerationWindow::esci);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(out);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(target);
@@ -76,45 +70,15 @@ FinalGenerationWindow::FinalGenerationWindow(platform::Database &db, bool superc
         combos_[0]->installEventFilter(this);
         combos_[1]->installEventFilter(this);
     }
-    fillOwners();
+    if (const int match = ChartGeneration::fillOwners(db_, super_, combos_[0], combos_[1]); match >= 0)
+        chooseInList(0, match);
     combos_[3]->addItems({QStringLiteral("PREVENTIVO"), QStringLiteral("CONSUNTIVO")});
     combos_[3]->setCurrentIndex(-1);
 }
 
-void FinalGenerationWindow::fillOwners()
-{
-    const std::vector<QVariantList> owners =
-        super_ ? db_.rows(QStringLiteral("SELECT ASU_DESCRB, ASU_CODSUP FROM ANSUPER ORDER BY ASU_DESCRB"))
-               : db_.rows(QStringLiteral("SELECT ACO_DESCRB, ACO_CODCON FROM ANCONDO ORDER BY ACO_DESCRB"));
-    int match = -1;
-    for (const QVariantList &o : owners) {
-        for (int k : {0, 1})
-            combos_[k]->addItem(o.value(0).toString(), o.value(1).toString().toInt());
-        if (!super_ && o.value(0).toString() == CondominioCorrente)
-            match = combos_[0]->count() - 1;
-    }
-    combos_[0]->setCurrentIndex(-1);
-    combos_[1]->setCurrentIndex(-1);
-    if (match >= 0)
-        chooseInList(0, match);
-}
-
 QString FinalGenerationWindow::ownerCode(int comboIndex) const
 {
-    return PadCodice(combos_[comboIndex]->currentData().toInt(), super_ ? 2 : 3);
-}
-
-void FinalGenerationWindow::fillYears(QComboBox *combo, const QString &ownerCode)
-{
-    const QSignalBlocker block(combo);
-    combo->clear();
-    const QString sql = super_ ? QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODSUP = ? "
-                                                "AND AGE_CODCON = '' ORDER BY AGE_DTINI DESC")
-                               : QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODCON = ? "
-                                                "ORDER BY AGE_DTINI DESC");
-    for (const QVariantList &y : db_.rows(sql, {ownerCode}))
-        combo->addItem(y.value(0).toString(), y.value(1).toString().toInt());
-    combo->setCurrentIndex(-1);
+    return ChartGeneration::ownerCode(combos_[comboIndex], super_);
 }
 
 void FinalGenerationWindow::chooseInList(int index, int entry)
@@ -137,12 +101,12 @@ void FinalGenerationWindow::chooseInList(int index, int entry)
                                       {A_codcon})
                                .toString();
             }
-            fillYears(combos_[2], ownerCode(0));
+            ChartGeneration::fillYears(db_, super_, combos_[2], ownerCode(0));
             chooseInList(1, entry);
             break;
         case 1:
             (super_ ? P_codsup : P_codcon) = ownerCode(1);
-            fillYears(combos_[4], ownerCode(1));
+            ChartGeneration::fillYears(db_, super_, combos_[4], ownerCode(1));
             break;
         case 2:
             if (combos_[0]->currentIndex() >= 0)

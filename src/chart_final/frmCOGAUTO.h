@@ -30,8 +30,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fillOwners();
-    void fillYears(QComboBox *combo, const QString &ownerCode);
     QString ownerCode(int comboIndex) const;
 
     platform::Database &db_;
