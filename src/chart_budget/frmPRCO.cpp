@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 frmPRCO::frmPRCO(platform::Database &db, const ChartKey &key, bool insert, const QVariantMap &row, QWidget *parent)
-    : QDialog(parent), db_(db), key_(key), insert_(insert)
+    : ChartRecordDialog(insert, QStringLiteral("Prco"), parent), db_(db), key_(key)
 {
     setObjectName(QStringLiteral("frmPRCO"));
     setWindowTitle(QStringLiteral("Piano dei conti - preventivo - conti"));
@@ -129,28 +129,8 @@ bool frmPRCO::save()
     }
 }
 
-void frmPRCO::salva()
+void frmPRCO::readyForNext()
 {
-    if (save())
-        accept();
-}
-
-void frmPRCO::continua()
-{
-    if (!insert_) {
-        platform::MsgBox(QStringLiteral("Funzione non disponibile in modifica!"), platform::Buttons::Ok,
-                         platform::Icon::Critical);
-        return;
-    }
-    save();
     code_->setFocus();
     code_->selectAll();
-}
-
-void frmPRCO::annulla() { reject(); }
-
-void frmPRCO::done(int result)
-{
-    storeWindowPosition(this, QStringLiteral("Prco"));
-    QDialog::done(result);
 }

@@ -4,7 +4,7 @@
 
 #include "platform/database.h"
 
-#include <QDialog>
+#include "chartrecorddialog.h"
 #include <QVariantMap>
 
 class QComboBox;
@@ -13,7 +13,7 @@ class QPushButton;
 class QRadioButton;
 
 // A budget account: created under the chart's codes or changed (description and table only).
-class frmPRCO : public QDialog {
+class frmPRCO : public ChartRecordDialog {
     Q_OBJECT
 
 public:
@@ -21,20 +21,13 @@ public:
     frmPRCO(platform::Database &db, const ChartKey &key, bool insert, const QVariantMap &row,
             QWidget *parent = nullptr);
 
-    void salva();
-    void continua();
-    void annulla();
-
-protected:
-    void done(int result) override;
-
 private:
-    bool save();
+    bool save() override;
+    void readyForNext() override;
     void chooseTable(int index);
 
     platform::Database &db_;
     ChartKey key_;
-    bool insert_;
     QString loadedCode_;
     QString codtbm_;
     QString daav_ = QStringLiteral("D");

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 frmPRSO::frmPRSO(platform::Database &db, frmPRSOGRID &list)
-    : QDialog(&list), db_(db), list_(list), insert_(list.M_Ins)
+    : ChartRecordDialog(list.M_Ins, QStringLiteral("Prso"), &list), db_(db), list_(list)
 {
     setObjectName(QStringLiteral("frmPRSO"));
     setWindowTitle(QStringLiteral("Piano dei conti - preventivo - sottoconti"));
@@ -124,29 +124,9 @@ bool frmPRSO::save()
     }
 }
 
-void frmPRSO::salva()
+void frmPRSO::readyForNext()
 {
-    if (save())
-        accept();
-}
-
-void frmPRSO::continua()
-{
-    if (!insert_) {
-        platform::MsgBox(QStringLiteral("Funzione non disponibile in modifica!"), platform::Buttons::Ok,
-                         platform::Icon::Critical);
-        return;
-    }
-    save();
     setSide(proposedDaav_);
     sotto_->setFocus();
     sotto_->selectAll();
-}
-
-void frmPRSO::annulla() { reject(); }
-
-void frmPRSO::done(int result)
-{
-    storeWindowPosition(this, QStringLiteral("Prso"));
-    QDialog::done(result);
 }

@@ -4,7 +4,7 @@
 
 #include "platform/database.h"
 
-#include <QDialog>
+#include "chartrecorddialog.h"
 
 #include <optional>
 
@@ -15,26 +15,19 @@ class QRadioButton;
 
 // One budget sub-account, inserted under the account of the list's current row or changed. Each save
 // sets the account row to the signed sum of its sub-accounts and moves the list's budget total.
-class frmPRSO : public QDialog {
+class frmPRSO : public ChartRecordDialog {
     Q_OBJECT
 
 public:
     frmPRSO(platform::Database &db, frmPRSOGRID &list);
 
-    void salva();
-    void continua();
-    void annulla();
-
-protected:
-    void done(int result) override;
-
 private:
-    bool save();
+    bool save() override;
+    void readyForNext() override;
     void setSide(const QString &daav);
 
     platform::Database &db_;
     frmPRSOGRID &list_;
-    bool insert_;
     ChartKey key_;
     QString Mconto;
     QString Mdaav;

@@ -22,7 +22,7 @@
 
 frmCOCO::frmCOCO(platform::Database &db, const ChartKey &key, bool insert, const QVariantMap &row, const QDate &dtini,
                  const QDate &dtfin, QWidget *parent)
-    : QDialog(parent), db_(db), key_(key), insert_(insert)
+    : ChartRecordDialog(insert, QStringLiteral("Coco"), parent), db_(db), key_(key)
 {
     setObjectName(QStringLiteral("frmCOCO"));
     setWindowTitle(QStringLiteral("Piano dei conti - consuntivo - conti"));
@@ -232,28 +232,8 @@ bool frmCOCO::save()
     }
 }
 
-void frmCOCO::salva()
+void frmCOCO::readyForNext()
 {
-    if (save())
-        accept();
-}
-
-void frmCOCO::continua()
-{
-    if (!insert_) {
-        platform::MsgBox(QStringLiteral("Funzione non disponibile in modifica!"), platform::Buttons::Ok,
-                         platform::Icon::Critical);
-        return;
-    }
-    save();
     code_->setFocus();
     code_->selectAll();
-}
-
-void frmCOCO::annulla() { reject(); }
-
-void frmCOCO::done(int result)
-{
-    storeWindowPosition(this, QStringLiteral("Coco"));
-    QDialog::done(result);
 }

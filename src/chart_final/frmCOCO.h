@@ -4,8 +4,9 @@
 
 #include "platform/database.h"
 
+#include "chart_budget/chartrecorddialog.h"
+
 #include <QDate>
-#include <QDialog>
 #include <QVariantMap>
 
 class QComboBox;
@@ -15,7 +16,7 @@ class QRadioButton;
 
 // A final-accounts account: created under the chart's codes, or changed with its table, statement
 // flag and tenant percentage carried onto all its rows.
-class frmCOCO : public QDialog {
+class frmCOCO : public ChartRecordDialog {
     Q_OBJECT
 
 public:
@@ -24,24 +25,19 @@ public:
     frmCOCO(platform::Database &db, const ChartKey &key, bool insert, const QVariantMap &row, const QDate &dtini,
             const QDate &dtfin, QWidget *parent = nullptr);
 
-    void salva();
-    void continua();
-    void annulla();
     void chooseTable(int index);
     // Completes a two-digit year and checks the date field; false when "Data non corretta !" was shown.
     bool checkDate(QLineEdit *field);
 
-protected:
-    void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool save();
+    bool save() override;
+    void readyForNext() override;
     void setDatesEnabled(bool enabled);
 
     platform::Database &db_;
     ChartKey key_;
-    bool insert_;
     QString loadedCode_;
     QString codtbm_;
     QString daav_ = QStringLiteral("D");

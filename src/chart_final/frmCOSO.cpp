@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 
 frmCOSO::frmCOSO(platform::Database &db, frmCOSOGRID &list, bool insert, QWidget *parent)
-    : QDialog(parent), db_(db), list_(list), insert_(insert)
+    : ChartRecordDialog(insert, QStringLiteral("Coso"), parent), db_(db), list_(list)
 {
     setObjectName(QStringLiteral("frmCOSO"));
     setWindowTitle(QStringLiteral("Piano dei conti - consuntivo - sottoconti"));
@@ -211,29 +211,9 @@ bool frmCOSO::save()
     }
 }
 
-void frmCOSO::salva()
+void frmCOSO::readyForNext()
 {
-    if (save())
-        accept();
-}
-
-void frmCOSO::continua()
-{
-    if (!insert_) {
-        platform::MsgBox(QStringLiteral("Funzione non disponibile in modifica!"), platform::Buttons::Ok,
-                         platform::Icon::Critical);
-        return;
-    }
-    save();
     daav_ = proposedDaav_;
     (daav_ == QLatin1String("D") ? options_[0] : options_[1])->setChecked(true);
     code_[2]->setFocus();
-}
-
-void frmCOSO::annulla() { reject(); }
-
-void frmCOSO::done(int result)
-{
-    storeWindowPosition(this, QStringLiteral("Coso"));
-    QDialog::done(result);
 }

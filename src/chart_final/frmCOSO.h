@@ -4,7 +4,7 @@
 
 #include "platform/database.h"
 
-#include <QDialog>
+#include "chart_budget/chartrecorddialog.h"
 
 class frmCOSOGRID;
 class QComboBox;
@@ -16,28 +16,22 @@ class QRadioButton;
 
 // A final-accounts sub-account: created under the account of the list's current row, or changed,
 // with its detail flag, tenant percentage and split link.
-class frmCOSO : public QDialog {
+class frmCOSO : public ChartRecordDialog {
     Q_OBJECT
 
 public:
     frmCOSO(platform::Database &db, frmCOSOGRID &list, bool insert, QWidget *parent = nullptr);
 
-    void salva();
-    void continua();
-    void annulla();
     // The click of an entry of the split target list.
     void chooseTarget(int index);
 
-protected:
-    void done(int result) override;
-
 private:
-    bool save();
+    bool save() override;
+    void readyForNext() override;
     void setSplitEnabled(bool enabled);
 
     platform::Database &db_;
     frmCOSOGRID &list_;
-    bool insert_;
     ChartKey key_;
     QString conto_;
     QString loadedSotto_;
