@@ -8,6 +8,7 @@
 #include "registry/registration.h"
 #include "registry/suppliers_registration.h"
 #include "shell/fMDIMain.h"
+#include "shell/fieldtext.h"
 
 #include "platform/msgbox.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     registerUnitWindows();
     registerMillesimalWindows();
 
+    keepWholeCharactersInFields();
     fMDIMain main;
     QObject::connect(&main, &fMDIMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     main.load();

@@ -1,6 +1,7 @@
 #include "budgetchart.h"
 
 #include "shell/funzioni.h"
+#include "shell/typednumbers.h"
 
 #include <QSet>
 #include <QStringList>
@@ -84,36 +85,6 @@ BudgetRow rowFrom(const QVariantMap &values)
     row.importo = get("APV_IMPORTO").toDouble();
     row.rifimp = get("APV_RIFIMP").toDouble();
     return row;
-}
-
-std::optional<double> parseItalianNumber(const QString &text)
-{
-    QString t = text.trimmed();
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (t.isEmpty())
-        return std::nullopt;
-    // Digits with at most one decimal point and a leading minus: no exponent, no blanks inside.
-    bool seenPoint = false;
-    bool seenDigit = false;
-    for (int i = 0; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        if (c.isDigit() && c.unicode() < 128) {
-            seenDigit = true;
-        } else if (c == QLatin1Char('.') && !seenPoint) {
-            seenPoint = true;
-        } else if (c == QLatin1Char('-') && i == 0) {
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!seenDigit)
-        return std::nullopt;
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
 }
 
 bool isReservedNewAccount(const QString &code)
@@ -212,7 +183,7 @@ SubAccountSave saveSubAccount(platform::Database &db, const ChartKey &key, bool 
     }
     double amount = 0;
     if (!amountText.trimmed().isEmpty()) {
-        const std::optional<double> parsed = parseItalianNumber(amountText);
+        const std::optional<double> parsed = parseDecimal(amountText);
         if (!parsed) {
             result.message = QStringLiteral("Importo non valido !");
             return result;

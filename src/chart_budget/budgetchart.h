@@ -39,9 +39,6 @@ extern const char *const kRowsListSql;      // every row of the year (single tab
 // A list row by upper-case field name (ChartListWindow::currentValues).
 BudgetRow rowFrom(const QVariantMap &values);
 
-// An amount, a percentage or a step typed in the Italian format ("1.234,5", "-3"); nothing else.
-std::optional<double> parseItalianNumber(const QString &text);
-
 // Codes that no window may create as a new account: the program's own postings. The owners'
 // payments account of the final chart is the lower-case "xy", so "XY" is refused in any case too.
 bool isReservedNewAccount(const QString &code);

@@ -5,6 +5,7 @@
 #include "platform/settings.h"
 #include "platform/units.h"
 #include "shell/funzioni.h"
+#include "shell/typednumbers.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -33,6 +34,6 @@ void storeWindowPosition(const QWidget *window, const QString &prefix)
 
 QString reformatAmount(const QString &text)
 {
-    const std::optional<double> value = BudgetChart::parseItalianNumber(text);
+    const std::optional<double> value = parseDecimal(text);
     return value ? FormatoImporto(*value) : text;
 }

@@ -8,6 +8,7 @@
 #include "shell/funzioni.h"
 #include "shell/globals.h"
 #include "shell/keyfilters.h"
+#include "shell/typednumbers.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -236,12 +237,12 @@ void BudgetGenerationWindow::conferma()
             percent_->setText(QStringLiteral("0"));
         if (step_->text().trimmed().isEmpty())
             step_->setText(QStringLiteral("1,00"));
-        const std::optional<double> step = BudgetChart::parseItalianNumber(step_->text());
+        const std::optional<double> step = parseDecimal(step_->text());
         if (!step)
             return (void)stop(QStringLiteral("Arrotondamento non valido!"), step_);
         if (*step == 0)
             return (void)stop(QStringLiteral("Arrotondamento a zero non consentito!"), step_);
-        const std::optional<double> percent = BudgetChart::parseItalianNumber(percent_->text());
+        const std::optional<double> percent = parseDecimal(percent_->text());
         if (!percent)
             return (void)stop(QStringLiteral("Aumento non valido!"), percent_);
         r.amountsFromFinal = combos_[5]->currentIndex() == 1;

@@ -4,6 +4,7 @@
 #include "frmPRSO.h"
 
 #include "platform/msgbox.h"
+#include "shell/fieldtext.h"
 #include "shell/funzioni.h"
 
 #include <QHBoxLayout>
@@ -79,7 +80,7 @@ void frmPRSOGRID::yearRead()
 
 void frmPRSOGRID::descriptionEdited(const QVariantMap &row, const QString &text)
 {
-    BudgetChart::updateDescription(db(), BudgetChart::rowFrom(row), text.left(40));
+    BudgetChart::updateDescription(db(), BudgetChart::rowFrom(row), cutToWidth(text, 40));
 }
 
 void frmPRSOGRID::inserimento()

@@ -1,6 +1,8 @@
 #include "finalchart.h"
 
+#include "shell/fieldtext.h"
 #include "shell/funzioni.h"
+#include "shell/typednumbers.h"
 
 #include <QLocale>
 
@@ -133,7 +135,7 @@ std::optional<double> parsePercent(const QString &text)
         return 0.0;
     if (text.contains(QLatin1Char('.')))
         return std::nullopt;  // the box turns a point into a comma: a point can only be pasted
-    return BudgetChart::parseItalianNumber(text);
+    return parseDecimal(text);
 }
 
 QString percentText(const QVariant &value)
@@ -259,7 +261,7 @@ void updateDescription(platform::Database &db, const FinalRow &row, const QStrin
 {
     db.exec(QStringLiteral("UPDATE ANCONS SET ACN_DESCR = ? WHERE ") + kOwnerKey
                 + QStringLiteral(" AND ACN_CONTO = ? AND ACN_SOTTO = ?"),
-            texts(platform::Params{descr.left(40)} << keyParams(row.key) << row.conto << row.sotto));
+            texts(platform::Params{cutToWidth(descr, 40)} << keyParams(row.key) << row.conto << row.sotto));
 }
 
 bool hasMovements(platform::Database &db, const QString &codges, const QString &conto, const QString &sotto)
@@ -307,16 +309,10 @@ SplitTarget parseTargetEntry(const QString &entry)
 QString saveSubAccount(platform::Database &db, const SubAccountInput &in)
 {
     // A quota divides the utility bills of its target: a whole number of at least 1 when a target is chosen.
-    int quota = 0;
-    const QString quotaText = in.quota.trimmed();
-    if (in.quotaEnabled) {
-        bool ok = false;
-        quota = quotaText.toInt(&ok);
-        if (!ok || quota < 1 || quota > 32767)
-            return QStringLiteral("Inserire quota maggiore di 0 !");
-    } else {
-        quota = quotaText.toInt();
-    }
+    const std::optional<qint64> typedQuota = parseWholeNumber(in.quota, true);
+    const qint64 quota = typedQuota.value_or(0);
+    if (in.quotaEnabled && (!typedQuota || quota < 1 || quota > 32767))
+        return QStringLiteral("Inserire quota maggiore di 0 !");
     const QString sotto = trimRight(in.sotto.toUpper());
     if (sotto.trimmed().isEmpty())
         return QStringLiteral("Inserimento sottoconto obbligatorio !");

@@ -3,7 +3,7 @@
 #include "recordio.h"
 
 #include "registry/lookupoffers.h"
-#include "registry/newcode.h"
+#include "shell/newcode.h"
 
 namespace {
 

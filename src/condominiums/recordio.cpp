@@ -1,6 +1,7 @@
 #include "recordio.h"
 
 #include "schema/structure.h"
+#include "shell/fieldtext.h"
 
 namespace recordio {
 
@@ -13,7 +14,7 @@ QVariant columnValue(const QString &table, const QString &field, const QVariant 
         return emptyAsText ? QVariant(QString()) : QVariant();
     if (const schema::Table *t = schema::table(table))
         if (const schema::Column *c = t->column(field); c && c->type == schema::ColType::Text && c->width > 0)
-            text = text.left(c->width);
+            text = cutToWidth(text, c->width);
     return text;
 }
 

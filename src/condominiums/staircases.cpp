@@ -2,6 +2,7 @@
 
 #include "condominiums.h"
 
+#include "shell/fieldtext.h"
 #include "shell/funzioni.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ bool StaircaseList::setValue(int row, int column, const QString &text)
     if (column == Descr && text.trimmed().isEmpty())
         return false;
     Row &r = rows_.at(static_cast<size_t>(row));
-    const QVariant value = text.isEmpty() ? QVariant() : QVariant(text.left(kWidths[column]));
+    const QVariant value = text.isEmpty() ? QVariant() : QVariant(cutToWidth(text, kWidths[column]));
     if (r.values.at(column).toString() == value.toString() && r.values.at(column).isNull() == value.isNull())
         return true;
     r.values[column] = value;

@@ -4,7 +4,7 @@
 #include "recordio.h"
 
 #include "registry/lookupoffers.h"
-#include "registry/newcode.h"
+#include "shell/newcode.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "derivedtables.h"
 
-#include <QLocale>
-#include <QRegularExpression>
+#include "shell/typednumbers.h"
 
 #include <map>
 #include <utility>
@@ -80,12 +79,7 @@ DerivationRefusal error(const char *text) { return {QString::fromUtf8(text), tru
 
 std::optional<double> DerivedTables::parseProportion(const QString &text)
 {
-    static const QRegularExpression allowed(QStringLiteral("^-?[0-9.,]+$"));
-    if (!allowed.match(text.trimmed()).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double value = QLocale(QLocale::Italian, QLocale::Italy).toDouble(text.trimmed(), &ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    return parseDecimal(text);
 }
 
 std::optional<DerivationRefusal> DerivedTables::check(Database &db, const Derivation &d)

@@ -5,6 +5,7 @@
 #include "platform/msgbox.h"
 #include "shell/funzioni.h"
 #include "shell/keyfilters.h"
+#include "shell/typednumbers.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -156,12 +156,20 @@ QString frmTBMILL::save()
         return {};
     }
     // A total that is not a number (two commas, a comma alone) is refused like an empty one.
-    bool ok = false;
-    const double total = QLocale(QLocale::Italian, QLocale::Italy).toDouble(fields_[3]->text(), &ok);
-    if (!ok) {
+    const std::optional<double> total = parseDecimal(fields_[3]->text(), false);
+    if (!total) {
         platform::MsgBox(QStringLiteral("Inserire il totale della tabella!"), platform::Buttons::Ok,
                          platform::Icon::Critical);
         fields_[3]->setFocus();
+        return {};
+    }
+    // The key filter takes the digits 0 to 6 only; anything else can only have been pasted.
+    const std::optional<qint64> decimals =
+        fields_[2]->text().trimmed().isEmpty() ? std::optional<qint64>(0) : parseWholeNumber(fields_[2]->text());
+    if (!decimals || *decimals > 6) {
+        platform::MsgBox(QStringLiteral("Numero di decimali non valido!"), platform::Buttons::Ok,
+                         platform::Icon::Critical);
+        fields_[2]->setFocus();
         return {};
     }
     if (isInsert() && bConta_)
@@ -170,8 +178,8 @@ QString frmTBMILL::save()
     MillTable t = isInsert() ? MillTable{} : table_;
     t.descr = fields_[0]->text();
     t.mis = fields_[1]->text();
-    t.decim = fields_[2]->text().toInt();  // an empty field stores 0
-    t.tot = total;
+    t.decim = static_cast<int>(*decimals);  // an empty field stores 0
+    t.tot = *total;
     t.contatore = si_->isChecked() ? QStringLiteral("S") : no_->isChecked() ? QStringLiteral("N") : table_.contatore;
     t.codcon = owner_.super ? QStringLiteral("   ") : owner_.code;
     t.codsup = owner_.super ? owner_.code : QStringLiteral("  ");

@@ -1,7 +1,9 @@
 #include "milltables.h"
 
+#include "shell/fieldtext.h"
 #include "shell/funzioni.h"
 #include "shell/millesimi.h"
+#include "shell/newcode.h"
 
 using platform::Database;
 using platform::DbError;
@@ -24,11 +26,7 @@ Params MillTables::listParams(const MillOwner &owner)
 
 QString MillTables::nextCode(Database &db)
 {
-    // Codes are zero-filled, so the text order is the numeric order.
-    const QVariant last = db.scalar(QStringLiteral("select atb_codtbm from antbmill order by atb_codtbm desc limit 1"));
-    if (last.isNull())
-        return PadCodice(1, kCodeWidth);
-    const qint64 next = static_cast<qint64>(Val(last.toString())) + 1;
+    const qint64 next = nextCodeNumber(db, QStringLiteral("antbmill"), QStringLiteral("atb_codtbm"));
     if (next > 9999)
         throw DbError(DbError::Kind::Constraint, QStringLiteral("Codici delle tabelle millesimali esauriti!"));
     return PadCodice(next, kCodeWidth);
@@ -56,8 +54,8 @@ std::optional<MillTable> MillTables::load(Database &db, const QString &code)
 QString MillTables::save(Database &db, MillTable &table, bool insert)
 {
     platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
-    const Params values{table.codcon, table.codsup, table.descr.left(20), table.mis.left(10), table.decim, table.tot,
-                        table.contatore};
+    const Params values{table.codcon,  table.codsup, cutToWidth(table.descr, 20), cutToWidth(table.mis, 10),
+                        table.decim, table.tot,    table.contatore};
     if (insert) {
         table.code = nextCode(db);
         db.exec(QStringLiteral("insert into antbmill (atb_codcon, atb_codsup, atb_descr, atb_mis, atb_decim, atb_tot,"

@@ -1,9 +1,9 @@
 #include "millvalues.h"
 
 #include "shell/funzioni.h"
+#include "shell/typednumbers.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 using platform::Database;
 
@@ -91,15 +91,7 @@ double MillValues::total(Database &db, const QString &table, const QString &stai
 
 std::optional<double> MillValues::parseValue(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    static const QRegularExpression allowed(QStringLiteral("^[0-9.,]+$"));
-    if (!allowed.match(trimmed).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double value = QLocale(QLocale::Italian, QLocale::Italy).toDouble(trimmed, &ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
+    return parseDecimal(text, false);
 }
 
 void MillValues::setValue(Database &db, const MillValueRow &row, double value)

@@ -30,7 +30,7 @@ public:
     // given; a unit listed under two principal owners is not counted twice.
     static double total(platform::Database &db, const QString &table, const QString &staircase);
 
-    // A typed value: not empty, only digits with the locale's separators, no sign. None when refused.
+    // A typed value: a decimal number without sign, in the form every field takes. None when refused.
     static std::optional<double> parseValue(const QString &text);
     // Writes the value into ANMILL and into the work-table row.
     static void setValue(platform::Database &db, const MillValueRow &row, double value);

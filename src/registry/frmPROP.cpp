@@ -3,6 +3,7 @@
 #include "owners.h"
 
 #include "platform/msgbox.h"
+#include "shell/fieldtext.h"
 #include "shell/keyfilters.h"
 
 #include <QComboBox>
@@ -140,7 +141,7 @@ void frmPROP::namesChanged()
     set("APE_NOMSTA1", names);
     if (isInsert()) {
         set("APE_NOMSTA2", names);
-        set("APE_NOMRIP", names.left(20));
+        set("APE_NOMRIP", cutToWidth(names, 20));
     }
 }
 

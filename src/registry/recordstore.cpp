@@ -1,10 +1,11 @@
 #include "recordstore.h"
 
 #include "lookupoffers.h"
-#include "newcode.h"
 #include "searchprint.h"
 
 #include "schema/structure.h"
+#include "shell/fieldtext.h"
+#include "shell/newcode.h"
 
 #include <QDate>
 
@@ -39,7 +40,7 @@ QVariant PersonRecord::columnValue(const QString &field, const QVariant &value) 
         return {};
     if (const schema::Table *t = schema::table(table_))
         if (const schema::Column *c = t->column(field); c && c->type == schema::ColType::Text && c->width > 0)
-            text = text.left(c->width);
+            text = cutToWidth(text, c->width);
     return text;
 }
 

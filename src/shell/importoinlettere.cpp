@@ -1,6 +1,7 @@
 #include "importoinlettere.h"
 
 #include "funzioni.h"
+#include "typednumbers.h"
 
 #include <cmath>
 
@@ -53,13 +54,10 @@ bool readAmount(const QVariant &amount, double &value)
         return false;
     switch (amount.typeId()) {
     case QMetaType::QString: {
-        QString text = amount.toString().trimmed();
-        if (text.isEmpty())
-            return false;
-        text = VirgolaInPunto(TogliPunti(text));
-        bool ok = false;
-        value = text.toDouble(&ok);
-        return ok;
+        const std::optional<double> typed = parseDecimal(amount.toString());
+        if (typed)
+            value = *typed;
+        return typed.has_value();
     }
     case QMetaType::Int:
     case QMetaType::UInt:

@@ -10,6 +10,7 @@
 #include "shell/funzioni.h"
 #include "shell/globals.h"
 #include "shell/keyfilters.h"
+#include "shell/typednumbers.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -207,6 +208,17 @@ bool frmPROINT::controllaData(int field)
 
 bool frmPROINT::datesValid() { return controllaData(0) && controllaData(1); }
 
+bool frmPROINT::deductionValid()
+{
+    // The key filter lets "-" in anywhere: "1-2" or a pasted text is no number to store.
+    if (detrazione_->text().trimmed().isEmpty() || parseWholeNumber(detrazione_->text(), true))
+        return true;
+    platform::MsgBox(QStringLiteral("Detrazione non valida !"), platform::Buttons::Ok, platform::Icon::None,
+                     platform::kNoHelp, QStringLiteral(" "));
+    detrazione_->setFocus();
+    return false;
+}
+
 bool frmPROINT::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut && !leaving_) {
@@ -245,7 +257,7 @@ void frmPROINT::saveRow()
 
 void frmPROINT::move(int delta)
 {
-    if (row_ < 0 || !datesValid())
+    if (row_ < 0 || !datesValid() || !deductionValid())
         return;
     try {
         Ownerships::offerTypology(db_, tipol_->currentText());
@@ -272,7 +284,7 @@ void frmPROINT::successivo() { move(1); }
 void frmPROINT::esci()
 {
     if (row_ >= 0) {
-        if (!datesValid())
+        if (!datesValid() || !deductionValid())
             return;
         try {
             saveRow();

@@ -33,6 +33,7 @@ private:
     void saveRow();
     void move(int delta);
     bool datesValid();
+    bool deductionValid();
     QRadioButton *option(QGroupBox *box, const char *name, const QString &caption, QLineEdit *hidden,
                          const QString &value);
 

@@ -3,6 +3,7 @@
 #include "units.h"
 
 #include "platform/database.h"
+#include "shell/typednumbers.h"
 
 namespace {
 
@@ -128,13 +129,13 @@ void remove(platform::Database &db, qint64 rowid)
 
 void save(platform::Database &db, qint64 rowid, const RowValues &v)
 {
-    const QString detrazione = v.detrazione.trimmed().isEmpty() ? QStringLiteral("0") : v.detrazione.trimmed();
+    const qint64 detrazione = parseWholeNumber(v.detrazione, true).value_or(0);  // an empty field stores 0
     db.exec(QStringLiteral("UPDATE ANPROP SET APR_CODPER = ?, APR_TIPOLOGIA = ?, APR_DTACQ = ?, APR_DTVEN = ?, "
                            "APR_DETRAZIONE = ?, APR_PRISEC = ?, APR_RESID = ?, APR_LOCACOND = ?, APR_TIPOBENEFIC = ? "
                            "WHERE rowid = ?"),
             {v.codper, v.tipologia,
              v.dtacq.isValid() ? QVariant(v.dtacq.toString(Qt::ISODate)) : QVariant(),
-             v.dtven.isValid() ? QVariant(v.dtven.toString(Qt::ISODate)) : QVariant(), detrazione.toInt(), v.prisec,
+             v.dtven.isValid() ? QVariant(v.dtven.toString(Qt::ISODate)) : QVariant(), detrazione, v.prisec,
              v.resid, v.locacond, v.tipobenefic, rowid});
 }
 

@@ -3,6 +3,7 @@
 #include "platform/database.h"
 #include "platform/settings.h"
 #include "platform/units.h"
+#include "shell/fieldtext.h"
 #include "shell/funzioni.h"
 #include "shell/globals.h"
 
@@ -200,7 +201,7 @@ bool GridRows::setData(const QModelIndex &index, const QVariant &value, int role
     const Column &col = column(index.column());
     if (col.maxLength <= 0)
         return false;
-    const QString text = value.toString().left(col.maxLength);
+    const QString text = cutToWidth(value.toString(), col.maxLength);
     if (!write_(index.row(), col.field, text))
         return false;
     setValue(index.row(), col.field, text);

@@ -5,6 +5,8 @@
 #include "platform/database.h"
 #include "shell/funzioni.h"
 #include "shell/millesimi.h"
+#include "shell/newcode.h"
+#include "shell/typednumbers.h"
 
 namespace {
 
@@ -56,32 +58,20 @@ bool hasRow(platform::Database &db, const QString &sql, const QString &code)
 
 namespace Units {
 
-QString nextCode(platform::Database &db, const QString &sql, const QVariantList &params)
-{
-    QString last;
-    auto q = db.query(sql, params);
-    while (q.next())
-        last = q.text(0);
-    return pad4(leadingNumber(last) + 1);
-}
-
 QString nextUnitCode(platform::Database &db)
 {
-    return nextCode(db, QStringLiteral("SELECT AIN_CODINT FROM ANINTER WHERE AIN_CODINT IS NOT NULL "
-                                       "ORDER BY AIN_CODINT DESC LIMIT 1"));
+    return nextCode(db, QStringLiteral("ANINTER"), QStringLiteral("AIN_CODINT"), 4);
 }
 
 QString nextOrderNumber(platform::Database &db, const QString &codcon, const QString &codsca)
 {
-    return nextCode(db, QStringLiteral("SELECT AIN_CODINTORD FROM ANINTER WHERE AIN_CODCON = ? AND AIN_CODSCA = ? "
-                                       "AND AIN_CODINTORD IS NOT NULL ORDER BY AIN_CODINTORD DESC LIMIT 1"),
-                    {codcon, codsca});
+    return nextCode(db, QStringLiteral("ANINTER"), QStringLiteral("AIN_CODINTORD"), 4,
+                    QStringLiteral("AIN_CODCON = ? AND AIN_CODSCA = ?"), {codcon, codsca});
 }
 
 QString nextCadastralCode(platform::Database &db)
 {
-    return nextCode(db, QStringLiteral("SELECT ACT_CODCAT FROM ANCATASTO WHERE ACT_CODCAT IS NOT NULL "
-                                       "ORDER BY ACT_CODCAT DESC LIMIT 1"));
+    return nextCode(db, QStringLiteral("ANCATASTO"), QStringLiteral("ACT_CODCAT"), 4);
 }
 
 QString checkUnit(const UnitData &unit)
@@ -136,7 +126,9 @@ std::optional<QStringList> seriesLabels(const QString &first, const QString &ste
 
 int seriesCount(const SeriesParams &params)
 {
-    return static_cast<int>(std::clamp<qint64>(signedNumber(params.count), -1, 999));
+    // A count that is no whole number counts as missing, like 0 and below.
+    const std::optional<qint64> count = parseWholeNumber(params.count, true);
+    return count ? static_cast<int>(std::clamp<qint64>(*count, -1, 999)) : -1;
 }
 
 SeriesCheck checkSeries(const SeriesParams &params)
@@ -144,9 +136,10 @@ SeriesCheck checkSeries(const SeriesParams &params)
     // A count of 0 or below would write nothing and still report success: it counts as missing.
     if (params.count.isEmpty() || seriesCount(params) <= 0)
         return {SeriesField::Count, QStringLiteral("Inserire Numero U.I !")};
-    if (params.first.isEmpty())
+    if (params.first.isEmpty() || (!params.letters && !parseWholeNumber(params.first, true)))
         return {SeriesField::First, QStringLiteral("Inserire interno da cui partire !")};
-    if (params.step.isEmpty() || params.step == QLatin1String("0"))
+    const std::optional<qint64> step = parseWholeNumber(params.step, true);
+    if (!step || *step == 0)
         return {SeriesField::Step, QStringLiteral("Inserire passo !")};
     if (params.prefix.isEmpty())
         return {SeriesField::Prefix, QStringLiteral("Inserire descrizione lunga!")};

@@ -47,9 +47,8 @@ struct SeriesParams {
 // Data work on the property units (ANINTER) and the rows that come and go with them.
 namespace Units {
 
-// The next code after the last one that `sql` returns in ascending text order: the number its leading
-// digits spell plus one, left-padded with "0" to 4 characters; "0001" when there is none.
-QString nextCode(platform::Database &db, const QString &sql, const QVariantList &params = {});
+// The next unit code (over the whole database), order number (within a staircase) and cadastral
+// code: 4 digits, a fifth past "9999".
 QString nextUnitCode(platform::Database &db);
 QString nextOrderNumber(platform::Database &db, const QString &codcon, const QString &codsca);
 QString nextCadastralCode(platform::Database &db);

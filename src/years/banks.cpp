@@ -1,17 +1,15 @@
 #include "banks.h"
 
+#include "shell/newcode.h"
+
 using platform::Database;
 
 namespace Banks {
 
 QString nextAccountCode(Database &db)
 {
-    const QVariant highest = db.scalar(QStringLiteral("SELECT MAX(ATI_TIPMOV) FROM ANTIPMOV"));
-    int next = 100;
-    if (!highest.isNull()) {
-        const int value = highest.toString().trimmed().toInt();
-        next = value < 100 ? 100 : value + 1;
-    }
+    // Codes below "100" are the program's own accounts.
+    const qint64 next = nextCodeNumber(db, QStringLiteral("ANTIPMOV"), QStringLiteral("ATI_TIPMOV"), 100);
     if (next > 999)
         throw platform::DbError(platform::DbError::Kind::General,
                                 QStringLiteral("Nessun nuovo codice disponibile per cassa / banche"));

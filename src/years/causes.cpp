@@ -1,16 +1,19 @@
 #include "causes.h"
 
+#include "shell/fieldtext.h"
+#include "shell/newcode.h"
+#include "shell/typednumbers.h"
+
 using platform::Database;
 
 namespace Causes {
 
 QString nextNumber(Database &db, const QString &year)
 {
-    const QVariant highest = db.scalar(
-        QStringLiteral("SELECT MAX(CAST(ACA_CODCAU1 AS INTEGER)) FROM ANCAUS WHERE ACA_CODGES = ? "
-                       "AND ACA_CODCAU1 NOT IN ('997', '998', '999')"),
-        {year});
-    const int next = highest.isNull() ? 1 : highest.toInt() + 1;
+    // 997 to 999 are kept for the program's own causes.
+    const qint64 next = nextCodeNumber(db, QStringLiteral("ANCAUS"), QStringLiteral("ACA_CODCAU1"), 1,
+                                       QStringLiteral("ACA_CODGES = ? AND ACA_CODCAU1 NOT IN ('997', '998', '999')"),
+                                       {year});
     if (next >= 997)
         throw platform::DbError(platform::DbError::Kind::General,
                                 QStringLiteral("Nessun nuovo numero di rata disponibile"));
@@ -28,7 +31,7 @@ QString insertInstalment(Database &db, const YearOwner &owner, const QString &ye
             {owner.sup(), owner.con(), year, number, descr});
     db.exec(QStringLiteral("INSERT INTO ANCAUS (ACA_CODCAU, ACA_CODSUP, ACA_CODCON, ACA_CODGES, ACA_DESCR, "
                            "ACA_QUOTA, ACA_PERS, ACA_CODCAU1) VALUES (?, ?, ?, ?, ?, 1, 'N', ?)"),
-            {code, owner.sup(), owner.con(), year, descr.left(30), number});
+            {code, owner.sup(), owner.con(), year, cutToWidth(descr, 30), number});
     t.commit();
     return code;
 }
@@ -87,10 +90,17 @@ QString checkQuota(double oldQuota, const QString &newText)
     const QString text = newText.trimmed();
     if (oldQuota == 0)
         return text == QLatin1String("0") ? QString() : QStringLiteral("Impossibile variare quota uguale a 0 !");
-    // Zeros are refused as such; an empty or "-0" weight would turn the instalment into weight 0 too.
-    if (Years::leadingNumber(text) == 0)
+    // Zeros are refused as such; an empty or "-0" weight would turn the instalment into weight 0 too,
+    // and so would a text that is no whole number.
+    const std::optional<qint64> quota = parseWholeNumber(text, true);
+    if (!quota || *quota == 0)
         return QStringLiteral("Impossibile portare quota uguale a 0 !");
     return {};
+}
+
+double quotaValue(const QString &text)
+{
+    return static_cast<double>(parseWholeNumber(text, true).value_or(0));
 }
 
 }  // namespace Causes

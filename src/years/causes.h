@@ -37,5 +37,7 @@ void updateRequestsDueDate(platform::Database &db, const QString &cause, const Q
 // The check of a typed weight against the weight it replaces: the message that refuses it, or an
 // empty text when it is accepted.
 QString checkQuota(double oldQuota, const QString &newText);
+// The weight of a typed text that checkQuota accepted.
+double quotaValue(const QString &text);
 
 }  // namespace Causes

@@ -240,7 +240,7 @@ bool frmCAUSGRID::acceptCell(int row, int column, const QString &text)
                 platform::MsgBox(message);
                 return;
             }
-            const double quota = text.trimmed().toDouble();
+            const double quota = Causes::quotaValue(text);
             db_.exec(QStringLiteral("UPDATE ANCAUS SET ACA_QUOTA = ? WHERE ACA_CODCAU = ?"), {quota, r.code});
             r.quota = quota;
             break;

@@ -204,7 +204,7 @@ bool frmCAUSGRIDT::acceptCell(int row, int column, const QString &text)
             platform::MsgBox(message);
             return false;
         }
-        data_.setQuota(row, text.trimmed().toDouble());
+        data_.setQuota(row, Causes::quotaValue(text));
         return true;
     }
     }

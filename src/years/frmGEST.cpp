@@ -242,7 +242,7 @@ QString frmGEST::save()
         Ges = Years::insertClosedYear(db_, ctx_.owner, f);
         return Ges;
     }
-    Ges = Years::insertYearWithPlan(db_, ctx_.owner, f, Years::leadingNumber(rateBox_->text()));
+    Ges = Years::insertYearWithPlan(db_, ctx_.owner, f, Years::instalmentCount(rateBox_->text()));
     planStored_ = true;
     return Ges;
 }

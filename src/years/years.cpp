@@ -1,8 +1,13 @@
 #include "years.h"
 
+#include "shell/fieldtext.h"
 #include "shell/funzioni.h"
+#include "shell/newcode.h"
+#include "shell/typednumbers.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 using platform::Database;
 using platform::DbError;
@@ -33,11 +38,9 @@ namespace Years {
 
 namespace {
 
-QString nextCode(Database &db, const QString &sql, int width, const QString &what)
+QString nextCodeWithin(Database &db, const QString &table, const QString &field, int width, const QString &what)
 {
-    const QVariant highest = db.scalar(sql);
-    const qlonglong next = highest.isNull() ? 1 : highest.toString().trimmed().toLongLong() + 1;
-    const QString code = QString::number(next).rightJustified(width, QLatin1Char('0'));
+    const QString code = nextCode(db, table, field, width);
     if (code.size() > width)
         throw DbError(DbError::Kind::General, QStringLiteral("Nessun nuovo codice disponibile per ") + what);
     return code;
@@ -57,7 +60,7 @@ void insertCause(Database &db, const YearOwner &owner, const QString &year, cons
 {
     db.exec(QStringLiteral("INSERT INTO ANCAUS (ACA_CODCAU, ACA_CODSUP, ACA_CODCON, ACA_CODGES, ACA_DESCR, "
                            "ACA_DTSCAD, ACA_QUOTA, ACA_PERS, ACA_CODCAU1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {code, owner.sup(), owner.con(), year, descr.left(30), dueDate, quota, pers, number});
+            {code, owner.sup(), owner.con(), year, cutToWidth(descr, 30), dueDate, quota, pers, number});
 }
 
 void insertYearRow(Database &db, const YearOwner &owner, const QString &code, const YearFields &f, int rate,
@@ -85,28 +88,18 @@ std::optional<YearCheck> checkDate(const QString &text, const QString &emptyMess
 
 QString nextYearCode(Database &db)
 {
-    return nextCode(db, QStringLiteral("SELECT MAX(AGE_CODGES) FROM ANGEST"), 4, QStringLiteral("le gestioni"));
+    return nextCodeWithin(db, QStringLiteral("ANGEST"), QStringLiteral("AGE_CODGES"), 4, QStringLiteral("le gestioni"));
 }
 
 QString nextCauseCode(Database &db)
 {
-    return nextCode(db, QStringLiteral("SELECT MAX(ACA_CODCAU) FROM ANCAUS"), 6, QStringLiteral("le rate"));
+    return nextCodeWithin(db, QStringLiteral("ANCAUS"), QStringLiteral("ACA_CODCAU"), 6, QStringLiteral("le rate"));
 }
 
-int leadingNumber(const QString &text)
+int instalmentCount(const QString &text)
 {
-    int i = 0;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
-        negative = text.at(i) == QLatin1Char('-');
-        ++i;
-    }
-    long long value = 0;
-    while (i < text.size() && text.at(i).isDigit() && value < 1000000) {
-        value = value * 10 + text.at(i).digitValue();
-        ++i;
-    }
-    return static_cast<int>(negative ? -value : value);
+    const std::optional<qint64> count = parseWholeNumber(text, true);
+    return count ? static_cast<int>(std::clamp<qint64>(*count, -1, 999)) : -1;
 }
 
 std::optional<YearCheck> checkYear(const QString &descr, const QString &dtini, const QString &dtfin)
@@ -130,7 +123,7 @@ std::optional<YearCheck> checkPlan(const QString &descr, const QString &dtini, c
 {
     if (auto c = checkYear(descr, dtini, dtfin))
         return c;
-    if (leadingNumber(numRate) <= 0)
+    if (instalmentCount(numRate) <= 0)
         return YearCheck{QStringLiteral("Inserire il numero di rate !"), YearCheck::Field::NumRate};
     return std::nullopt;
 }

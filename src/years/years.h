@@ -53,8 +53,8 @@ std::optional<YearCheck> checkYear(const QString &descr, const QString &dtini, c
 // The same checks and then the number of instalments, read from its leading sign and digits.
 std::optional<YearCheck> checkPlan(const QString &descr, const QString &dtini, const QString &dtfin,
                                    const QString &numRate);
-// The leading sign and digits of a text as a number ("12-" -> 12, "-3" -> -3, "" -> 0).
-int leadingNumber(const QString &text);
+// The typed number of instalments as a whole number; -1 when the text is no whole number.
+int instalmentCount(const QString &text);
 
 // A year entered as already closed, with its reserved "998" cause and six chart rows, all or nothing.
 // Returns the new year's code.

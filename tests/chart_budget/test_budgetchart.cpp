@@ -121,6 +121,11 @@ TEST_F(ChartTest, SubAccountRefusalsWriteNothing)
         {"01", "002", "1,2,3", "Importo non valido !"},
         {"01", "002", "-", "Importo non valido !"},
         {"01", "002", "1e5", "Importo non valido !"},
+        {"01", "002", "12abc", "Importo non valido !"},
+        {"01", "002", "1.5", "Importo non valido !"},
+        {"01", "002", "\xef\xbc\x91\xef\xbc\x92", "Importo non valido !"},  // full-width digits
+        {"01", "002", "1000000000000000000", "Importo non valido !"},
+        {"01", "002", "10.000.000.000,00", "Importo non valido !"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(saveSubAccount(db(), kKey, true, c.conto, c.sotto, {}, c.amount, "D", std::nullopt).message,

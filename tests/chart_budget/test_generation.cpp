@@ -17,15 +17,6 @@ TEST(RaisedAmount, CutsToWholeEurosThenDownToAMultipleOfTheStep)
         EXPECT_DOUBLE_EQ(raisedAmount(c.x, c.p, c.r), c.amount) << c.x << " " << c.p << " " << c.r;
 }
 
-TEST(ItalianNumber, ReadsTypedAmountsAndRefusesOtherText)
-{
-    EXPECT_EQ(parseItalianNumber("1.234,5"), 1234.5);
-    EXPECT_EQ(parseItalianNumber("-3"), -3.0);
-    EXPECT_EQ(parseItalianNumber("0,00"), 0.0);
-    for (const char *bad : {"", "-", ",", "1,2,3", "1e3", "abc", "1 2", "--1"})
-        EXPECT_FALSE(parseItalianNumber(bad).has_value()) << bad;
-}
-
 class GenerationTest : public ChartTest {
 protected:
     GenerationRequest request()

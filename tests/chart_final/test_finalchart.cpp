@@ -161,7 +161,7 @@ TEST_F(FinalChartTest, SubAccountSaveGuardsTheSplitQuota)
     in.sottof = QStringLiteral("002");
     in.quotaEnabled = true;
     in.percent = QStringLiteral("50,5");
-    for (const char *quota : {"0", "00", "-5", "", "3a", "99999"}) {
+    for (const char *quota : {"0", "00", "-5", "", "3a", "99999", "1-2", "1,5", "\xef\xbc\x93"}) {
         in.quota = QString::fromLatin1(quota);
         EXPECT_EQ(FinalChart::saveSubAccount(db(), in), "Inserire quota maggiore di 0 !") << quota;
     }
@@ -169,8 +169,10 @@ TEST_F(FinalChartTest, SubAccountSaveGuardsTheSplitQuota)
     in.sotto = QString();
     EXPECT_EQ(FinalChart::saveSubAccount(db(), in), "Inserimento sottoconto obbligatorio !");
     in.sotto = QStringLiteral("001");
-    in.percent = QStringLiteral("abc");
-    EXPECT_EQ(FinalChart::saveSubAccount(db(), in), "Percentuale conduttore non corretta !");
+    for (const char *percent : {"abc", "12abc", "1,2,3"}) {
+        in.percent = QString::fromLatin1(percent);
+        EXPECT_EQ(FinalChart::saveSubAccount(db(), in), "Percentuale conduttore non corretta !") << percent;
+    }
     in.percent = QStringLiteral("50,5");
     EXPECT_EQ(FinalChart::saveSubAccount(db(), in), QString());
     EXPECT_EQ(FinalChart::saveSubAccount(db(), in), "Sottoconto già esistente !");

@@ -27,6 +27,32 @@ TEST_F(CondoTest, CodesFollowTheHighestInUse)
     EXPECT_EQ(column("SELECT ASC_CODSCA FROM ANSCALE WHERE ASC_CODCON = '010'"), QStringList{"042"});
 }
 
+TEST_F(CondoTest, CodesPastTheirWidthTakeOneMoreDigit)
+{
+    // "001" to "999" and "1000": as texts "999" sorts after "1000".
+    db().exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+              "INSERT INTO ANCONDO (ACO_CODCON, ACO_DESCRB) SELECT printf('%03d', i), 'C' FROM n");
+    QVariantMap record{{"ACO_DESCRB", "NUOVO"}};
+    EXPECT_EQ(Condominiums::save(db(), record, true), "1001");
+    QVariantMap next{{"ACO_DESCRB", "ALTRO"}};
+    EXPECT_EQ(Condominiums::save(db(), next, true), "1002");
+
+    db().exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 99) "
+              "INSERT INTO ANSUPER (ASU_CODSUP, ASU_DESCRB) SELECT printf('%02d', i), 'S' FROM n");
+    QVariantMap super{{"ASU_DESCRB", "NUOVO"}};
+    EXPECT_EQ(Supercondominiums::save(db(), super, true), "100");
+    QVariantMap nextSuper{{"ASU_DESCRB", "ALTRO"}};
+    EXPECT_EQ(Supercondominiums::save(db(), nextSuper, true), "101");
+}
+
+TEST_F(CondoTest, TextsCutToTheirColumnKeepWholeCharacters)
+{
+    const QString smile = QString::fromUtf8("\xf0\x9f\x98\x80");  // two UTF-16 units
+    QVariantMap record{{"ACO_DESCRB", QString(19, 'A') + smile}};  // the column takes 20
+    const QString code = Condominiums::save(db(), record, true);
+    EXPECT_EQ(column("SELECT ACO_DESCRB FROM ANCONDO WHERE ACO_CODCON = ?", {code}), QStringList{QString(19, 'A')});
+}
+
 TEST_F(CondoTest, ModifyRewritesTheEditedFieldsOnly)
 {
     addCondominium("003", "OLD");

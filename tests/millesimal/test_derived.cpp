@@ -167,4 +167,6 @@ TEST(DerivedProportion, ParsesTheTypedText)
     EXPECT_EQ(DerivedTables::parseProportion("-12,5"), -12.5);
     EXPECT_FALSE(DerivedTables::parseProportion("-"));
     EXPECT_FALSE(DerivedTables::parseProportion("1,2,3"));
+    EXPECT_FALSE(DerivedTables::parseProportion("12abc"));
+    EXPECT_FALSE(DerivedTables::parseProportion("1-2"));
 }

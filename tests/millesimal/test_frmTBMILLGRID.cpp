@@ -109,6 +109,12 @@ TEST_F(TablesListTest, RecordWindowChecksAndContinue)
         click(record, "Cmd_cont");
         record->txtFields(3)->setText("1,2,3");
         click(record, "Cmd_cont");
+        record->txtFields(3)->setText("12abc");
+        click(record, "Cmd_cont");
+        record->txtFields(3)->setText("500,5");
+        record->txtFields(2)->setText("x");  // pasted: the keys take 0 to 6 only
+        click(record, "Cmd_cont");
+        record->txtFields(2)->setText("0");
         record->txtFields(3)->setText("500,5");
         record->findChild<QRadioButton *>("Option1")->setChecked(true);
         click(record, "Cmd_cont");
@@ -123,7 +129,8 @@ TEST_F(TablesListTest, RecordWindowChecksAndContinue)
     boxes.answer(platform::Answer::No);
     click(w.get(), "Cmd_ins");
     EXPECT_EQ(boxes.texts(), QStringList({"Inserire la descrizione della tabella!", "Inserire il totale della tabella!",
-                                          "Inserire il totale della tabella!", "Vuoi fare l'assegnazione minimo?"}));
+                                          "Inserire il totale della tabella!", "Inserire il totale della tabella!",
+                                          "Numero di decimali non valido!", "Vuoi fare l'assegnazione minimo?"}));
     EXPECT_EQ(db().rows("select ATB_DESCR, ATB_MIS, ATB_TOT, ATB_CONTATORE from ANTBMILL"),
               (std::vector<QVariantList>{{"SCALE", "MQ", 500.5, "S"}}));
 

@@ -113,10 +113,10 @@ TEST_F(MillValuesTest, TypedValueIsStoredOrRefused)
     EXPECT_DOUBLE_EQ(value("0001", "0002"), 12.5);
     EXPECT_EQ(w->Labeltot(0)->text(), "912,500000");
 
-    for (const char *bad : {"-5", "", "1,2,3", "abc"}) {
+    for (const char *bad : {"-5", "", "1,2,3", "abc", "12abc", "1.5", "\xef\xbc\x91\xef\xbc\x92", "10000000000"}) {
         SCOPED_TRACE(bad);
         boxes.clear();
-        w->grid()->item(1, 5)->setText(QLatin1String(bad));
+        w->grid()->item(1, 5)->setText(QString::fromUtf8(bad));
         EXPECT_EQ(boxes.texts(), QStringList("Valore non valido!"));
         EXPECT_DOUBLE_EQ(value("0001", "0002"), 12.5);
     }

@@ -31,6 +31,26 @@ TEST_F(OwnersTest, NewCodeIsHighestPlusOne)
     EXPECT_EQ(Owners::nextCode(db()), "00042");  // freed lower codes are not reused
 }
 
+TEST_F(OwnersTest, TheHundredThousandAndFirstOwnerTakesTheNextNumber)
+{
+    // "00001" to "99999" and "100000": as texts "99999" sorts after "100000".
+    db().exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+              "INSERT INTO ANPERS (APE_CODPER, APE_COGNOME) SELECT printf('%05d', i), 'P' FROM n");
+    QVariantMap r = person("ULTIMO");
+    EXPECT_EQ(Owners::save(db(), r, true, false), "100001");
+    QVariantMap next = person("PENULTIMO");
+    EXPECT_EQ(Owners::save(db(), next, true, false), "100002");
+}
+
+TEST_F(OwnersTest, TextsCutToTheirColumnKeepWholeCharacters)
+{
+    const QString smile = QString::fromUtf8("\xf0\x9f\x98\x80");  // two UTF-16 units
+    QVariantMap r = person(QString(34, 'A') + smile, QString(33, 'B') + smile);  // both columns take 35
+    const QString code = Owners::save(db(), r, true, false);
+    EXPECT_EQ(personField(code, "APE_COGNOME").toString(), QString(34, 'A'));
+    EXPECT_EQ(personField(code, "APE_NOME").toString(), QString(33, 'B') + smile);
+}
+
 TEST_F(OwnersTest, InsertWritesTheRowWithinColumnWidthsAndOffersLookups)
 {
     db().exec("INSERT INTO TBCITTA (CITTA, PR) VALUES ('MILANO', 'MI')");

@@ -57,6 +57,7 @@ TEST(ImportoInLettere, RefusedAmountsGiveErrore)
 {
     const QVariant refused[] = {
         QVariant(), QVariant(QMetaType(QMetaType::Double)), QStringLiteral(""), QStringLiteral("abc"),
+        QStringLiteral("12abc"), QStringLiteral("1.5"), QStringLiteral("1,2,3"),
         -0.01, -5, 1000000000.0, 999999999.995, true, QDate(2024, 1, 1),
     };
     for (const auto &amount : refused) {

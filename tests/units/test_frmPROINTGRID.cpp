@@ -196,8 +196,17 @@ TEST_F(OwnersOfUnitsTest, RecordWindowWritesTheRowOnEachMove)
     EXPECT_FALSE(record.controllaData(0));
     EXPECT_EQ(boxes.texts().last(), "Data non corretta !");
     record.findChild<QLineEdit *>("MaskEdFields(0)")->clear();
+    // A deduction that is no whole number is refused, not stored as 1 or 0.
+    const QVariant deduction = value("SELECT APR_DETRAZIONE FROM ANPROP WHERE APR_CODINT = '0003'");
+    record.findChild<QLineEdit *>("txtDetrazione")->setText("1-2");
+    boxes.clear();
+    record.esci();
+    EXPECT_EQ(boxes.texts(), QStringList{"Detrazione non valida !"});
+    EXPECT_EQ(value("SELECT APR_DETRAZIONE FROM ANPROP WHERE APR_CODINT = '0003'"), deduction);
+    record.findChild<QLineEdit *>("txtDetrazione")->setText("50");
     record.esci();
     EXPECT_TRUE(value("SELECT APR_DTACQ FROM ANPROP WHERE APR_CODINT = '0003'").isNull());
+    EXPECT_EQ(value("SELECT APR_DETRAZIONE FROM ANPROP WHERE APR_CODINT = '0003'").toInt(), 50);
     close(w, platform::Answer::No);
 }
 

@@ -49,6 +49,24 @@ TEST_F(UnitsDataTest, CodesContinueOverTheDatabaseAndOrderNumbersPerStaircase)
     EXPECT_EQ(Units::nextOrderNumber(db(), "001", "002"), "0001");
 }
 
+TEST_F(UnitsDataTest, TheTenThousandAndFirstUnitTakesAFiveDigitCode)
+{
+    // "0001" to "9999" and "10000" in one staircase: as texts "9999" sorts after "10000".
+    addCondo("002", "BIANCHI");
+    addStair("002", "003", "C");
+    db().exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+              "INSERT INTO ANINTER (AIN_CODINT, AIN_CODCON, AIN_CODSCA, AIN_CODINTORD) "
+              "SELECT printf('%04d', i), '002', '003', printf('%04d', i) FROM n");
+    UnitData unit;
+    unit.descb = "1";
+    unit.descr = "x";
+    EXPECT_EQ(Units::insertUnit(db(), place, unit, false), "10001");
+    EXPECT_EQ(Units::appendUnit(db(), place, false), "10002");
+    EXPECT_EQ(Units::nextOrderNumber(db(), "002", "003"), "10001");
+    EXPECT_EQ(Units::insertUnit(db(), {"002", "003", ""}, unit, false), "10003");
+    EXPECT_EQ(value("SELECT AIN_CODINTORD FROM ANINTER WHERE AIN_CODINT = '10003'").toString(), "10001");
+}
+
 TEST_F(UnitsDataTest, OlmetoEditionWritesConsecutiveCadastralRows)
 {
     SeriesParams p;
@@ -115,6 +133,13 @@ TEST(SeriesChecks, MissingParametersInOrder)
         {params("2", "1", "", "x"), Units::SeriesField::Step},
         {params("2", "1", "1", ""), Units::SeriesField::Prefix},
         {params("2", "1", "1", "x"), Units::SeriesField::None},
+        // Loose forms are refused, never read in part.
+        {params("2-", "1", "1", "x"), Units::SeriesField::Count},
+        {params("1,5", "1", "1", "x"), Units::SeriesField::Count},
+        {params("2", "1-", "1", "x"), Units::SeriesField::First},
+        {params("2", "1", "00", "x"), Units::SeriesField::Step},
+        {params("2", "1", "1-", "x"), Units::SeriesField::Step},
+        {params("2", "-5", "-1", "x"), Units::SeriesField::None},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Units::checkSeries(c.p).field, c.field) << c.p.count.toStdString() << c.p.step.toStdString();

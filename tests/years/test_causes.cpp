@@ -165,6 +165,10 @@ TEST_F(CausesTest, WeightsKeepTheirZeroOrNonZeroNature)
         {0, "3", "Impossibile variare quota uguale a 0 !"},
         {2, "000", "Impossibile portare quota uguale a 0 !"},
         {2, "-0", "Impossibile portare quota uguale a 0 !"},
+        {2, "12abc", "Impossibile portare quota uguale a 0 !"},  // no whole number: never read as 12
+        {2, "1-2", "Impossibile portare quota uguale a 0 !"},
+        {2, "1,5", "Impossibile portare quota uguale a 0 !"},
+        {2, "-3", ""},
         {2, "3", ""},
     };
     for (const Case &c : cases)

@@ -92,7 +92,9 @@ TEST_F(YearsData, ChecksComeInOrder)
         {"G", "02/01/2024", "01/01/2024", "1", "La data fine deve essere maggiore di quella inizio!"},
         {"G", "01/01/2024", "01/01/2024", "", "Inserire il numero di rate !"},
         {"G", "01/01/2024", "01/01/2024", "-3", "Inserire il numero di rate !"},
-        {"G", "01/01/2024", "01/01/2024", "2-", ""},
+        {"G", "01/01/2024", "01/01/2024", "2-", "Inserire il numero di rate !"},  // no whole number
+        {"G", "01/01/2024", "01/01/2024", "1,2", "Inserire il numero di rate !"},
+        {"G", "01/01/2024", "01/01/2024", "12", ""},
     };
     for (const Case &c : cases) {
         const auto check = Years::checkPlan(c.descr, c.from, c.to, c.rate);
