@@ -297,8 +297,7 @@ void ChartListWindow::search(const QString &text, bool keepOnMiss)
 {
     if (rs_->recordCount() == 0)
         return;
-    rs_->findFirst(params_.searchField + QStringLiteral(" LIKE ?") + QLatin1String(kLikeEscape),
-                   {likePrefixPattern(text)});
+    rs_->findFirst(likeCondition(params_.searchField), {likePrefixPattern(text)});
     if (rs_->noMatch() && keepOnMiss)
         search_.chop(1);
 }

@@ -3,9 +3,17 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
+#include "platform/msgbox.h"
+
+#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <thread>
+
+#include <unistd.h>
 
 namespace platform {
 
@@ -25,9 +33,62 @@ DbError::Kind kindOf(int rc)
         return DbError::Kind::Constraint;
     case SQLITE_NOTADB:
         return DbError::Kind::WrongKey;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:  // a journal the folder cannot take
+        return DbError::Kind::ReadOnly;
+    case SQLITE_FULL:
+        return DbError::Kind::DiskFull;
+    case SQLITE_CORRUPT:
+        return DbError::Kind::Corrupt;
     default:
         return DbError::Kind::General;
     }
+}
+
+bool isBusyCode(int rc) { return kindOf(rc) == DbError::Kind::Busy; }
+
+DbError engineError(int rc, const QString &detail, const QString &source)
+{
+    return DbError::fromEngine(kindOf(rc), detail, source);
+}
+
+// The normal pointer while the box is up: the caller's busy pointer comes back after it.
+void recordInUse()
+{
+    const bool busyPointer = QApplication::overrideCursor() != nullptr;
+    if (busyPointer)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    MsgBox(QStringLiteral("Record in uso attendere!"), Buttons::Ok, Icon::Information);
+    if (busyPointer)
+        QApplication::restoreOverrideCursor();
+}
+
+bool writable(const QString &path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
+
+// SQL's fold(x): the same folding as foldCase, ASCII text without a detour through QString.
+void foldFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    sqlite3_value *value = argv[0];
+    if (sqlite3_value_type(value) != SQLITE_TEXT) {
+        sqlite3_result_value(context, value);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    const int size = sqlite3_value_bytes(value);
+    bool ascii = true;
+    for (int i = 0; i < size && ascii; ++i)
+        ascii = static_cast<unsigned char>(text[i]) < 0x80;
+    if (ascii) {
+        std::string out(text, static_cast<size_t>(size));
+        for (char &c : out)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        sqlite3_result_text(context, out.data(), size, SQLITE_TRANSIENT);
+        return;
+    }
+    const QByteArray folded = foldCase(QString::fromUtf8(text, size)).toUtf8();
+    sqlite3_result_text(context, folded.constData(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
 }
 
 int keyConnection(sqlite3 *db, const QString &key)
@@ -42,6 +103,38 @@ DbError::DbError(Kind kind, const QString &message, const QString &source)
     : std::runtime_error(message.toStdString()), kind_(kind), message_(message), source_(source)
 {
 }
+
+DbError DbError::fromEngine(Kind kind, const QString &detail, const QString &source)
+{
+    DbError error(kind, dbErrorText(kind), source);
+    error.detail_ = detail;
+    return error;
+}
+
+QString dbErrorText(DbError::Kind kind)
+{
+    switch (kind) {
+    case DbError::Kind::Busy:
+        return QStringLiteral("Archivio in uso, riprovare");
+    case DbError::Kind::WrongKey:
+        return QStringLiteral("Archivio dati non valido o chiave errata");
+    case DbError::Kind::NotFound:
+        return QStringLiteral("Archivio dati non trovato");
+    case DbError::Kind::ReadOnly:
+        return QStringLiteral("Archivio in sola lettura: le modifiche non sono state salvate");
+    case DbError::Kind::DiskFull:
+        return QStringLiteral("Spazio su disco esaurito: le modifiche non sono state salvate");
+    case DbError::Kind::Corrupt:
+        return QStringLiteral("Archivio dati danneggiato");
+    case DbError::Kind::Constraint:
+        return QStringLiteral("Dati rifiutati dall'archivio: codice già presente o valore non ammesso");
+    case DbError::Kind::General:
+        break;
+    }
+    return QStringLiteral("Errore nell'accesso all'archivio dati");
+}
+
+QString foldCase(const QString &text) { return text.toCaseFolded(); }
 
 QVariant toSqlValue(const QVariant &value)
 {
@@ -61,12 +154,57 @@ QVariant toSqlValue(const QVariant &value)
     }
 }
 
+// ---------------------------------------------------------------- busy wait
+
+// SQLite's own wait sleeps ever longer and keeps no queue, so under many writers one of them may
+// starve past any bound; short jittered sleeps keep every waiter in the race. Some conflicts are
+// returned at once without the wait: the loop gives those the same bounded retries.
+template <typename Attempt>
+int Database::retryWhileBusy(int rc, Attempt attempt, bool mayPrompt)
+{
+    for (int round = 0; isBusyCode(rc); ++round) {
+        while (isBusyCode(rc) && waitWhileBusy())
+            rc = attempt();
+        if (!isBusyCode(rc) || round > 0 || !mayPrompt || !busyPrompt_)
+            break;
+        busyPrompt_();
+        startOperation();
+        rc = attempt();
+    }
+    return rc;
+}
+
+int Database::onBusy(void *self, int) { return static_cast<Database *>(self)->waitWhileBusy() ? 1 : 0; }
+
+bool Database::waitWhileBusy()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!busyWait_.active) {
+        busyWait_.active = true;
+        busyWait_.deadline = now + std::chrono::milliseconds(busyTimeoutMs_);
+    }
+    if (now >= busyWait_.deadline)
+        return false;
+    const auto pause = std::chrono::milliseconds(1 + QRandomGenerator::global()->bounded(8));
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, busyWait_.deadline - now));
+    return true;
+}
+
+void Database::setBusyTimeout(int ms)
+{
+    busyTimeoutMs_ = std::max(ms, 0);
+    if (db_)
+        sqlite3_busy_handler(db_, &Database::onBusy, this);
+}
+
+void Database::setBusyPrompt(BusyPrompt prompt) { busyPrompt_ = std::move(prompt); }
+
 // ---------------------------------------------------------------- Query
 
 Query::Query(Database *db, sqlite3_stmt *stmt, const QString &sql) : db_(db), stmt_(stmt), sql_(sql) {}
 
 Query::Query(Query &&other) noexcept
-    : db_(other.db_), stmt_(other.stmt_), sql_(std::move(other.sql_)), done_(other.done_)
+    : db_(other.db_), stmt_(other.stmt_), sql_(std::move(other.sql_)), done_(other.done_), started_(other.started_)
 {
     other.db_ = nullptr;
     other.stmt_ = nullptr;
@@ -80,6 +218,7 @@ Query &Query::operator=(Query &&other) noexcept
         stmt_ = other.stmt_;
         sql_ = std::move(other.sql_);
         done_ = other.done_;
+        started_ = other.started_;
         other.db_ = nullptr;
         other.stmt_ = nullptr;
     }
@@ -100,7 +239,16 @@ bool Query::next()
 {
     if (!stmt_ || done_)
         return false;
-    const int rc = sqlite3_step(stmt_);
+    db_->startOperation();
+    const bool retryable = !started_ && !db_->inTransaction();
+    int rc = sqlite3_step(stmt_);
+    // Nothing was read yet: the statement may start again.
+    if (retryable)
+        rc = db_->retryWhileBusy(rc, [this] {
+            sqlite3_reset(stmt_);
+            return sqlite3_step(stmt_);
+        });
+    started_ = true;
     if (rc == SQLITE_ROW)
         return true;
     done_ = true;
@@ -188,52 +336,77 @@ QVariantList Query::row() const
 
 // ---------------------------------------------------------------- Database
 
-Database::Database() = default;
+Database::Database() : busyPrompt_(&recordInUse) {}
 
 Database::~Database() { close(); }
 
 void Database::open(const QString &path, const QString &key, OpenMode mode)
 {
     close();
-    const bool exists = QFileInfo::exists(path);
+    const QFileInfo info(path);
+    const bool exists = info.exists();
     if (!exists && mode == OpenMode::Existing)
         throw DbError(DbError::Kind::NotFound, QStringLiteral("File non trovato: %1").arg(path), path);
+    // The engine would take an empty file for a new database and open it without a table.
+    if (exists && info.isFile() && info.size() == 0)
+        throw DbError::fromEngine(DbError::Kind::WrongKey, QStringLiteral("empty file"), path);
 
     // One thread uses a connection (the statement cache here is not guarded either), so SQLite's
     // own lock on every call would only cost time.
     // CREATE is given even for an existing file: attached files (the encrypted copies among them)
-    // inherit these flags and must be able to come into being.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    // inherit these flags and must be able to come into being. A file that cannot be written, or
+    // whose folder cannot take the engine's journal, opens read-only, so that every write fails
+    // the same clear way instead of half-way through.
+    const bool readOnly = exists && (!writable(path) || !writable(info.absolutePath()));
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                      SQLITE_OPEN_NOMUTEX;
     sqlite3 *db = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? sqlError(db) : QStringLiteral("out of memory");
         sqlite3_close(db);
-        throw DbError(kindOf(rc), msg, path);
+        const auto kind = (rc & 0xff) == SQLITE_CANTOPEN ? DbError::Kind::NotFound : kindOf(rc);
+        throw DbError::fromEngine(kind, msg, path);
     }
     keyConnection(db, key);
+    rc = sqlite3_create_function_v2(db, "fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &foldFunction,
+                                    nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = sqlError(db);
+        sqlite3_close(db);
+        throw engineError(rc, msg, path);
+    }
     // Before the first read: another workstation may be writing while we open.
-    sqlite3_busy_timeout(db, kDefaultBusyTimeoutMs);
+    db_ = db;
+    sqlite3_busy_handler(db_, &Database::onBusy, this);
+    startOperation();
     const QString setup = QStringLiteral("PRAGMA cipher_page_size = %1; PRAGMA cipher_default_page_size = %1; "
                                          "PRAGMA cache_size = -%2; PRAGMA foreign_keys = OFF;")
                               .arg(kPageSize)
                               .arg(kCacheKiB);
     rc = sqlite3_exec(db, setup.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
-        // The first read of the schema is where a wrong key shows.
+        // The first read of the schema is where a wrong key shows, and a file cut short.
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = sqlError(db);
         sqlite3_close(db);
+        db_ = nullptr;
         if (!exists)
             QFile::remove(path);
-        const auto kind = (rc & 0xff) == SQLITE_NOTADB ? DbError::Kind::WrongKey : kindOf(rc);
-        throw DbError(kind, msg, path);
+        // Whatever keeps the file from reading as a database, short of a lock, makes it no archive.
+        const auto kind = isBusyCode(rc) ? DbError::Kind::Busy : DbError::Kind::WrongKey;
+        throw DbError::fromEngine(kind, msg, path);
     }
-    db_ = db;
-    path_ = QFileInfo(path).absoluteFilePath();
+    path_ = info.absoluteFilePath();
     sqlite3_extended_result_codes(db_, 0);
     savepointDepth_ = 0;
+}
+
+bool Database::isReadOnly(const QString &schema) const
+{
+    checkOpen();
+    return sqlite3_db_readonly(db_, schema.toUtf8().constData()) == 1;
 }
 
 void Database::close()
@@ -255,7 +428,7 @@ void Database::checkOpen() const
 
 void Database::fail(int rc, const QString &sql) const
 {
-    throw DbError(kindOf(rc), db_ ? sqlError(db_) : QStringLiteral("Archivio non aperto"), sql);
+    throw engineError(rc, db_ ? sqlError(db_) : QStringLiteral("no connection"), sql);
 }
 
 Database::IdleStatements &Database::idleFor(const QString &sql)
@@ -280,15 +453,26 @@ sqlite3_stmt *Database::take(IdleStatements &idle, const QString &sql)
     }
     sqlite3_stmt *stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(db_, utf8.constData(), utf8.size(), &stmt, nullptr);
-    if (rc != SQLITE_OK)
+    // Reading the structure needs the file: another workstation may hold it.
+    const bool retryable = !inTransaction();
+    int rc = sqlite3_prepare_v2(db_, utf8.constData(), utf8.size(), &stmt, nullptr);
+    if (retryable)
+        rc = retryWhileBusy(rc, [&] {
+            sqlite3_finalize(stmt);
+            stmt = nullptr;
+            return sqlite3_prepare_v2(db_, utf8.constData(), utf8.size(), &stmt, nullptr);
+        });
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
         fail(rc, sql);
+    }
     return stmt;
 }
 
 sqlite3_stmt *Database::prepare(const QString &sql)
 {
     checkOpen();
+    startOperation();
     return take(idleFor(sql), sql);
 }
 
@@ -320,6 +504,7 @@ void Database::clearStatementCache()
             sqlite3_finalize(stmt);
     cache_.clear();
     idleCount_ = 0;
+    ++cacheGeneration_;
 }
 
 void Database::bind(sqlite3_stmt *stmt, const Params &params, const QString &sql, bool copy)
@@ -412,33 +597,61 @@ void Database::bind(sqlite3_stmt *stmt, const Params &params, const QString &sql
 
 int Database::exec(const QString &sql, const Params &params)
 {
+    // A statement that failed inside a transaction cannot start again on its own; one outside
+    // was undone whole and can.
+    return run(sql, params, !inTransaction(), true);
+}
+
+int Database::run(const QString &sql, const Params &params, bool retryable, bool mayPrompt)
+{
     checkOpen();
+    startOperation();
+    const unsigned generation = cacheGeneration_;
     IdleStatements &idle = idleFor(sql);
     sqlite3_stmt *stmt = take(idle, sql);
     // The statement is done before this returns, so its text can stay in the scratch buffer.
     bind(stmt, params, sql, false);
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    auto step = [stmt] {
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        return rc;
+    };
+    int rc = step();
+    if (retryable && isBusyCode(rc)) {
+        // Whatever runs while the wait shows its box reuses the scratch buffer: the text is copied.
+        sqlite3_reset(stmt);
+        bind(stmt, params, sql, true);
+        rc = retryWhileBusy(
+            rc,
+            [&] {
+                sqlite3_reset(stmt);
+                return step();
+            },
+            mayPrompt);
     }
-    if (rc != SQLITE_DONE) {
-        // Read the message before reset, which may replace it.
-        const DbError error(kindOf(rc), sqlError(db_), sql);
+    // Read the message before reset, which may replace it.
+    const QString message = rc == SQLITE_DONE ? QString() : sqlError(db_);
+    // While a busy box was up the statement cache may have been emptied: `idle` is gone then.
+    if (generation == cacheGeneration_)
         putBack(idle, stmt);
-        throw error;
-    }
-    putBack(idle, stmt);
+    else
+        recycle(sql, stmt);
+    if (rc != SQLITE_DONE)
+        throw engineError(rc, message, sql);
     return sqlite3_changes(db_);
 }
 
 void Database::execScript(const QString &sql)
 {
     checkOpen();
+    startOperation();
     char *err = nullptr;
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : sqlError(db_);
         sqlite3_free(err);
-        throw DbError(kindOf(rc), msg, sql);
+        throw engineError(rc, msg, sql);
     }
 }
 
@@ -577,8 +790,11 @@ QStringList Database::indexes(const QString &table) const
 void Database::attach(const QString &path, const QString &key, const QString &alias)
 {
     checkOpen();
-    if (!QFileInfo::exists(path))
+    const QFileInfo info(path);
+    if (!info.exists())
         throw DbError(DbError::Kind::NotFound, QStringLiteral("File non trovato: %1").arg(path), path);
+    if (info.isFile() && info.size() == 0)
+        throw DbError::fromEngine(DbError::Kind::WrongKey, QStringLiteral("empty file"), path);
     // The alias is an identifier and cannot be bound: accept only a plain name.
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!plain.match(alias).hasMatch())
@@ -591,7 +807,7 @@ void Database::attach(const QString &path, const QString &key, const QString &al
             detach(alias);
         } catch (const DbError &) {
         }
-        throw DbError(e.kind() == DbError::Kind::General ? DbError::Kind::WrongKey : e.kind(), e.message(), path);
+        throw DbError::fromEngine(e.isBusy() ? DbError::Kind::Busy : DbError::Kind::WrongKey, e.detail(), path);
     }
 }
 
@@ -677,12 +893,6 @@ Query Database::openNamedQuery(const QString &name)
     return query(q.sql, q.params);
 }
 
-void Database::setBusyTimeout(int ms)
-{
-    checkOpen();
-    sqlite3_busy_timeout(db_, ms);
-}
-
 bool Database::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
 
 // ---------------------------------------------------------------- Transaction
@@ -694,7 +904,8 @@ Transaction::Transaction(Database &db, Mode mode) : db_(db)
         savepoint_ = QStringLiteral("sp%1").arg(++db_.savepointDepth_);
         db_.execScript(QStringLiteral("SAVEPOINT %1").arg(savepoint_));
     } else {
-        db_.execScript(mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        // Nothing is held yet: a busy start waits, asks and tries again like a single write.
+        db_.exec(mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     }
 }
 
@@ -713,7 +924,9 @@ void Transaction::commit()
     if (!active_)
         return;
     if (savepoint_.isEmpty()) {
-        db_.execScript(QStringLiteral("COMMIT"));
+        // A busy COMMIT keeps the transaction and may be tried again; no box while this
+        // connection holds the file against every reader.
+        db_.run(QStringLiteral("COMMIT"), {}, true, false);
     } else {
         db_.execScript(QStringLiteral("RELEASE %1").arg(savepoint_));
         --db_.savepointDepth_;

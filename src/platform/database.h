@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -16,24 +18,39 @@ struct sqlite3_stmt;
 
 namespace platform {
 
-// A database failure. The window's top handler shows it with the critical icon; a Busy failure
-// is the "record in use" case that callers retry once.
+// A database failure. The window's top handler shows message() with the critical icon. A failure of
+// the engine carries the Italian text of its kind as its message and the engine's own words only in
+// detail(), which is never shown.
 class DbError : public std::runtime_error {
 public:
-    enum class Kind { General, WrongKey, NotFound, Busy, Constraint };
+    // WrongKey: the file does not open as an archive (not a database, another key, cut short).
+    // Busy: another workstation holds the file past the wait (and the one more attempt).
+    enum class Kind { General, WrongKey, NotFound, Busy, Constraint, ReadOnly, DiskFull, Corrupt };
 
+    // A failure worded by the program: its message is shown as it is.
     DbError(Kind kind, const QString &message, const QString &source = {});
+    // A failure of the engine: the message is dbErrorText(kind).
+    static DbError fromEngine(Kind kind, const QString &detail, const QString &source = {});
 
     Kind kind() const { return kind_; }
     bool isBusy() const { return kind_ == Kind::Busy; }
     QString message() const { return message_; }
+    QString detail() const { return detail_; }
     QString source() const { return source_; }
 
 private:
     Kind kind_;
     QString message_;
+    QString detail_;
     QString source_;
 };
+
+// What the user reads for a failure of the engine of each kind.
+QString dbErrorText(DbError::Kind kind);
+
+// The text that search conditions compare: Unicode case folded, accents kept ("NICOLÒ" gives
+// "nicolò", never "nicolo"). Every connection offers the same folding to SQL as fold(x).
+QString foldCase(const QString &text);
 
 // Bound values: an invalid QVariant and a null QString (QString()) bind NULL; an empty but non-null
 // QString (QStringLiteral("")) binds the empty text. Dates bind as ISO text, booleans as 0/1.
@@ -82,6 +99,7 @@ private:
     sqlite3_stmt *stmt_ = nullptr;
     QString sql_;
     bool done_ = false;
+    bool started_ = false;
 };
 
 class Database {
@@ -97,12 +115,16 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    // Opens a keyed file. A wrong key or a file that is not a database throws WrongKey and leaves
-    // the file as it was; a missing file throws NotFound unless CreateIfMissing.
+    // Opens a keyed file. A wrong key, a file that is not a database, an empty (0-byte) file and
+    // a file cut short throw WrongKey and leave the file as it was; a missing file throws NotFound
+    // unless CreateIfMissing; a file held by another connection past the busy wait throws Busy.
+    // A file or folder this process may not write opens read-only (see isReadOnly).
     void open(const QString &path, const QString &key, OpenMode mode = OpenMode::Existing);
     void close();
     bool isOpen() const { return db_ != nullptr; }
     QString path() const { return path_; }
+    // The main file, or an attached one, cannot be written: every write fails with ReadOnly.
+    bool isReadOnly(const QString &schema = QStringLiteral("main")) const;
 
     // One statement with bound parameters; returns the rows changed.
     int exec(const QString &sql, const Params &params = {});
@@ -147,7 +169,16 @@ public:
     QStringList namedQueryNames() const;
     Query openNamedQuery(const QString &name);
 
+    // While another connection holds the file, a statement waits up to the busy timeout (a bounded
+    // total, with short retries). Outside a transaction (a single write, a read before its first
+    // row, the BEGIN of a transaction) it then calls the busy prompt and waits once more as long;
+    // a failure after that throws Busy. A COMMIT waits but never prompts: meanwhile it keeps every
+    // reader out. A statement inside a transaction waits but is not started again. The timeout
+    // holds for the opening too and stays across open and close.
     void setBusyTimeout(int ms);
+    // By default the "Record in uso attendere!" box; an empty prompt means no second attempt.
+    using BusyPrompt = std::function<void()>;
+    void setBusyPrompt(BusyPrompt prompt);
     bool inTransaction() const;
     sqlite3 *handle() const { return db_; }
 
@@ -165,15 +196,31 @@ private:
     void clearStatementCache();
     [[noreturn]] void fail(int rc, const QString &sql) const;
     void checkOpen() const;
+    // The bounded wait of one operation on a file held by another connection.
+    static int onBusy(void *self, int count);
+    void startOperation() { busyWait_.active = false; }
+    bool waitWhileBusy();
+    template <typename Attempt>
+    int retryWhileBusy(int rc, Attempt attempt, bool mayPrompt = true);
+    // One statement to its end; a busy failure tried again when `retryable`, after the prompt
+    // when `mayPrompt`.
+    int run(const QString &sql, const Params &params, bool retryable, bool mayPrompt);
 
     sqlite3 *db_ = nullptr;
     QString path_;
     // Prepared statements not in use, by SQL text: a statement run again skips parsing.
     std::unordered_map<QString, IdleStatements> cache_;
     size_t idleCount_ = 0;
+    unsigned cacheGeneration_ = 0;  // counts the emptyings of cache_
     std::string scratch_;
     std::map<QString, NamedQuery> namedQueries_;  // keyed by upper-case name
     int savepointDepth_ = 0;
+    int busyTimeoutMs_ = kDefaultBusyTimeoutMs;
+    struct {
+        bool active = false;
+        std::chrono::steady_clock::time_point deadline;
+    } busyWait_;
+    BusyPrompt busyPrompt_;
 };
 
 // All or nothing. Nested inside another transaction it becomes a savepoint, so committing the

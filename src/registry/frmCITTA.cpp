@@ -43,7 +43,9 @@ frmCITTA::frmCITTA(platform::Database &db, QWidget *parent) : QDialog(parent), l
     connect(model_, &LookupModel::refused, this,
             [](const QString &message) { platform::MsgBox(message, Buttons::Ok, Icon::Critical); },
             Qt::QueuedConnection);
-    connect(model_, &LookupModel::databaseError, this, &platform::showError, Qt::QueuedConnection);
+    connect(
+        model_, &LookupModel::databaseError, this,
+        [this](const QString &description) { platform::showError(objectName(), description); }, Qt::QueuedConnection);
 
     auto *salva = new QPushButton(QStringLiteral("&Salva"), this);
     salva->setObjectName(QStringLiteral("Cmd_salva"));
@@ -78,7 +80,7 @@ void frmCITTA::salva()
         list_.save();
     } catch (const platform::DbError &e) {
         // The changes stay in the grid: the user may try again or leave without them.
-        platform::showError(e.source(), e.message());
+        platform::showError(objectName(), e.message());
         return;
     }
     accept();

@@ -151,7 +151,7 @@ void frmFORGRID::cerca()
         if (!text.isEmpty() && rs.recordCount() > 0) {
             const QString field =
                 order_ == Suppliers::ByQualification ? QStringLiteral("AFO_INDIRIZB") : QStringLiteral("AFO_COGNOME");
-            rs.findFirst(field + QStringLiteral(" LIKE ?") + QLatin1String(kLikeEscape), {likePrefixPattern(text)});
+            rs.findFirst(likeCondition(field), {likePrefixPattern(text)});
             if (rs.noMatch())
                 rs.moveFirst();
         }

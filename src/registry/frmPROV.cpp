@@ -69,7 +69,9 @@ OrderedLookupDialog::OrderedLookupDialog(platform::Database &db, OrderedLookup::
     connect(model_, &LookupModel::refused, this,
             [](const QString &message) { platform::MsgBox(message, Buttons::Ok, Icon::Critical); },
             Qt::QueuedConnection);
-    connect(model_, &LookupModel::databaseError, this, &platform::showError, Qt::QueuedConnection);
+    connect(
+        model_, &LookupModel::databaseError, this,
+        [this](const QString &description) { platform::showError(objectName(), description); }, Qt::QueuedConnection);
 
     auto *su = new QPushButton(QStringLiteral("Sposta &su"), this);
     su->setObjectName(QStringLiteral("Cmd_MOVE(0)"));
@@ -110,7 +112,7 @@ void OrderedLookupDialog::sposta(OrderedLookup::Direction direction)
     try {
         row = list_.move(current.row(), direction);
     } catch (const platform::DbError &e) {
-        platform::showError(e.source(), e.message());
+        platform::showError(objectName(), e.message());
         return;
     }
     model_->reload();
@@ -132,7 +134,7 @@ void OrderedLookupDialog::elimina()
     try {
         list_.remove(row);
     } catch (const platform::DbError &e) {
-        platform::showError(e.source(), e.message());
+        platform::showError(objectName(), e.message());
         return;
     }
     model_->reload();

@@ -1,5 +1,19 @@
 #include "likesearch.h"
 
+#include "platform/database.h"
+
+namespace {
+
+constexpr const char *kLikeEscape = " ESCAPE '\\'";
+
+}  // namespace
+
+QString likeCondition(const QString &expression)
+{
+    // fold() is the database layer's folding, the same that foldCase gives the patterns.
+    return QStringLiteral("fold(%1) LIKE ?").arg(expression) + QLatin1String(kLikeEscape);
+}
+
 QString likeEscape(const QString &text)
 {
     QString out;
@@ -12,9 +26,9 @@ QString likeEscape(const QString &text)
     return out;
 }
 
-QString likePrefixPattern(const QString &text) { return likeEscape(text) + QLatin1Char('%'); }
+QString likePrefixPattern(const QString &text) { return likeEscape(platform::foldCase(text)) + QLatin1Char('%'); }
 
 QString likeContainsPattern(const QString &text)
 {
-    return QLatin1Char('%') + likeEscape(text) + QLatin1Char('%');
+    return QLatin1Char('%') + likeEscape(platform::foldCase(text)) + QLatin1Char('%');
 }

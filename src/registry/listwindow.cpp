@@ -380,8 +380,7 @@ void ListWindow::showEvent(QShowEvent *event)
 
 void ListWindow::findTypeAhead(const QString &text)
 {
-    rs_->findFirst(params_.typeAheadField + QStringLiteral(" LIKE ?") + QLatin1String(kLikeEscape),
-                   {likePrefixPattern(text)});
+    rs_->findFirst(likeCondition(params_.typeAheadField), {likePrefixPattern(text)});
 }
 
 bool ListWindow::gridKey(int keyCode)

@@ -270,7 +270,7 @@ bool LookupModel::setData(const QModelIndex &index, const QVariant &value, int r
             break;
         }
     } catch (const platform::DbError &e) {
-        emit databaseError(e.source(), e.message());
+        emit databaseError(e.message());
         return false;
     }
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});

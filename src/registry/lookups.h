@@ -138,7 +138,7 @@ public:
 
 signals:
     void refused(const QString &message) const;
-    void databaseError(const QString &source, const QString &description) const;
+    void databaseError(const QString &description) const;
 
 private:
     LookupList *list_;

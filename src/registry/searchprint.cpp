@@ -13,8 +13,8 @@ QString SearchPrint::joined(const QStringList &fields)
 QString SearchPrint::statement(const QString &table, const SearchButton &button)
 {
     const QString expression = joined(button.group);
-    return QStringLiteral("SELECT %1 AS CAMPO, %2 FROM %3 WHERE %1 LIKE ?%4")
-        .arg(expression, button.outputs.join(QStringLiteral(", ")), table, QLatin1String(kLikeEscape));
+    return QStringLiteral("SELECT %1 AS CAMPO, %2 FROM %3 WHERE %4")
+        .arg(expression, button.outputs.join(QStringLiteral(", ")), table, likeCondition(expression));
 }
 
 QString SearchPrint::pattern(const QString &text) { return likeContainsPattern(text); }

@@ -20,7 +20,7 @@ struct SearchButton {
 // template through a stored query.
 class SearchPrint {
 public:
-    // "SELECT <joined> AS CAMPO, <outputs> FROM <table> WHERE <joined> LIKE ? ESCAPE '\'": the one
+    // "SELECT <joined> AS CAMPO, <outputs> FROM <table> WHERE likeCondition(<joined>)": the one
     // parameter is the pattern. Table and field names are the program's own.
     static QString statement(const QString &table, const SearchButton &button);
     // The SQL expression of the fields' trimmed values joined with single blanks; an empty (Null)

@@ -125,9 +125,9 @@ QString Suppliers::searchStatement(int n, Class c, Order o)
     const SearchButton &button = searches().at(static_cast<size_t>(n - 1));
     const QString expression = SearchPrint::joined(button.group);
     const QString condition = classCondition(c);
-    return QStringLiteral("SELECT %1 AS CAMPO, %2 FROM ANFORN WHERE %3 AND %1 LIKE ?%4 %5")
+    return QStringLiteral("SELECT %1 AS CAMPO, %2 FROM ANFORN WHERE %3 AND %4 %5")
         .arg(expression, button.outputs.join(QStringLiteral(", ")),
-             condition.isEmpty() ? QStringLiteral("1=1") : condition, QLatin1String(kLikeEscape), orderClause(o));
+             condition.isEmpty() ? QStringLiteral("1=1") : condition, likeCondition(expression), orderClause(o));
 }
 
 bool Suppliers::prepareSearch(platform::Database &db, int n, Class c, Order o, const QString &text)

@@ -44,7 +44,7 @@ struct UpgradeResult {
 };
 
 // Brings an older database (and its linked second file) to the current structure; a second run
-// changes nothing. The caller closes other record sets first and reopens around it. The linked
+// changes nothing. A file without any table is given everything a new database holds. The caller closes other record sets first and reopens around it. The linked
 // file must be attached (prepareConnection) or the key given so that it can be.
 UpgradeResult upgradeDatabase(platform::Database &db, const QString &dataFolder, bool olmeto,
                               const QString &key = {});

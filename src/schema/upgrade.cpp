@@ -24,6 +24,12 @@ QString unsplitSuppliersFileName() { return QStringLiteral("IndirizziFornitori.t
 
 namespace {
 
+QString emptyFileTitle() { return QStringLiteral("Struttura dati e righe iniziali di un archivio nuovo"); }
+
+}  // namespace
+
+namespace {
+
 // Tables that prints make from a query at run time; older files kept them.
 const char *const kMadeTables[] = {"TMPRIPMOV", "TMPRIPMOV1", "TMPASSMIN1", "TMP770"};
 
@@ -490,7 +496,14 @@ UpgradeResult upgradeDatabase(Database &db, const QString &dataFolder, bool olme
     Upgrade upgrade(db, olmeto);
     {
         Transaction t(db, Transaction::Mode::Immediate);
-        result.stepsApplied = upgrade.run();
+        // A file without a table gets what a new database holds: its counters, print layouts and
+        // seed rows are rows no step would add.
+        if (linked.isEmpty() && db.tables().isEmpty()) {
+            createDatabase(db);
+            result.stepsApplied << emptyFileTitle();
+        } else {
+            result.stepsApplied = upgrade.run();
+        }
         t.commit();
     }
     // The work tables of this connection follow the structure too.

@@ -17,8 +17,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -50,9 +52,8 @@ void markInUse(const QString &databaseFile)
     if (!lock->isOpen())
         return;
     if (!lock->lockShared(openWaitMs()))
-        throw platform::DbError(platform::DbError::Kind::Busy,
-                                QStringLiteral("Archivio in uso esclusivo da altro utente: %1").arg(databaseFile),
-                                databaseFile);
+        throw platform::DbError::fromEngine(platform::DbError::Kind::Busy,
+                                            QStringLiteral("held alone by another workstation"), databaseFile);
     presenceLocks()[key] = std::move(lock);
 }
 
@@ -68,7 +69,10 @@ QString archiveKey() { return platform::InstallationSettings::get(QStringLiteral
 
 void setArchiveOpenWait(int ms) { openWaitMs() = ms; }
 
-bool openArchive(QString *error)
+namespace {
+
+// Opens DbArchivio; the failure, with DbArchivio closed, when it cannot.
+std::optional<platform::DbError> openFailure()
 {
     closeArchive();
     const QString path = archivePath();
@@ -77,18 +81,36 @@ bool openArchive(QString *error)
             throw platform::DbError(platform::DbError::Kind::NotFound,
                                     QStringLiteral("File non trovato: %1").arg(path), path);
         markInUse(path);
+        DbArchivio.setBusyTimeout(openWaitMs());
         DbArchivio.open(path, archiveKey());
         schema::prepareConnection(DbArchivio, archiveKey());
         const QStringList aliases = DbArchivio.attachedAliases();
         for (const QString &alias : aliases)
             markInUse(DbArchivio.attachedPath(alias));
-        return true;
+        return std::nullopt;
     } catch (const platform::DbError &e) {
         closeArchive();
-        if (error)
-            *error = e.message();
-        return false;
+        return e;
     }
+}
+
+bool readOnlyArchive()
+{
+    if (DbArchivio.isReadOnly())
+        return true;
+    const QStringList aliases = DbArchivio.attachedAliases();
+    return std::any_of(aliases.begin(), aliases.end(),
+                       [](const QString &alias) { return DbArchivio.isReadOnly(alias); });
+}
+
+}  // namespace
+
+bool openArchive(QString *error)
+{
+    const std::optional<platform::DbError> failure = openFailure();
+    if (failure && error)
+        *error = failure->message();
+    return !failure;
 }
 
 void closeArchive()
@@ -99,11 +121,19 @@ void closeArchive()
 
 bool ApriArchivio()
 {
-    if (openArchive())
+    const std::optional<platform::DbError> failure = openFailure();
+    if (!failure) {
+        if (readOnlyArchive())
+            platform::MsgBox(QStringLiteral("Archivio in sola lettura: le modifiche non potranno essere salvate"),
+                             platform::Buttons::Ok, platform::Icon::Exclamation);
         return true;
-    platform::MsgBox(QStringLiteral("Impossibile trovare archivio dati ") + PercorsoDati +
-                         QStringLiteral("stabiarc.mdb , controllare il percorso!"),
-                     platform::Buttons::Ok, platform::Icon::Critical);
+    }
+    // A file that is there but does not open says why; only a missing one is "not found".
+    const QString text = failure->kind() == platform::DbError::Kind::NotFound
+                             ? QStringLiteral("Impossibile trovare archivio dati ") + PercorsoDati +
+                                   QStringLiteral("stabiarc.mdb , controllare il percorso!")
+                             : failure->message();
+    platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Critical);
     if (fMDIMain *main = fMDIMain::instance())
         main->disableForMissingArchive();
     return false;

@@ -16,13 +16,15 @@ QString archiveKey();
 // tables, linked second file) and marks this workstation as a user of the files. False, with the
 // reason in `error`, when it cannot; DbArchivio is then closed.
 bool openArchive(QString *error = nullptr);
-// How long opening waits while another workstation holds a file alone (compacting it).
+// How long opening waits while another workstation holds a file alone (compacting it, or in the
+// middle of a write); DbArchivio's statements then wait as long (Database::setBusyTimeout).
 void setArchiveOpenWait(int ms);
 // Closes DbArchivio and drops this workstation's marks on its files.
 void closeArchive();
 
-// Opens the database; on failure tells the user and leaves only the choice of another data folder
-// in the main window.
+// Opens the database and warns when it cannot be written; on failure tells the user why (a missing
+// file, a file that is not an archive with this key, a file in use) and leaves only the choice of
+// another data folder in the main window.
 bool ApriArchivio();
 
 // First start on the default data folder: creates the folder and, when it holds no database, a new

@@ -141,11 +141,11 @@ bool CompattaArchivio()
         try {
             outcome = compactFile(f);
         } catch (const platform::DbError &e) {
-            source = e.source();
-            error = e.message();
-        } catch (const std::exception &e) {
             source = f.database;
-            error = QString::fromLocal8Bit(e.what());
+            error = e.message();
+        } catch (const std::exception &) {
+            source = f.database;
+            error = platform::dbErrorText(platform::DbError::Kind::General);
         }
         // Every way out reopens the database, and drops the exclusive lock with the old marks.
         closeArchive();

@@ -2,7 +2,6 @@
 
 #include "funzioni.h"
 
-#include "platform/msgbox.h"
 #include "platform/waitcursor.h"
 
 #include <algorithm>
@@ -13,18 +12,11 @@ using platform::Database;
 using platform::DbError;
 using platform::Transaction;
 
-// One attempt under the busy pointer; a busy counter gets the message and one more attempt.
+// Under the busy pointer. A counter held by another workstation is the database layer's to wait
+// for: it shows "Record in uso attendere!" and tries once more, as for every write.
 template <typename Step>
-auto withRetry(Step step) -> decltype(step())
+auto withWaitCursor(Step step) -> decltype(step())
 {
-    try {
-        platform::WaitCursor wait;
-        return step();
-    } catch (const DbError &error) {
-        if (!error.isBusy())
-            throw;
-    }
-    platform::MsgBox(QStringLiteral("Record in uso attendere!"), platform::Buttons::Ok, platform::Icon::Information);
     platform::WaitCursor wait;
     return step();
 }
@@ -78,7 +70,7 @@ QStringList numbers(Database &db, int count, QString &causale, double &importo, 
     if (count < 1)
         return {};
     Defaults d;
-    const long long first = withRetry([&] {
+    const long long first = withWaitCursor([&] {
         d = Defaults{causale, importo, perCassa, perIva, perRit};
         return takeNumbers(db, count, d);
     });
@@ -134,7 +126,7 @@ QStringList NuoviNumeriMovimento(Database &db, int count, QString &causale, doub
 
 void LeggiPercentualiMov(Database &db, QString &perCassa, QString &perIva, QString &perRit)
 {
-    const QVariantList row = withRetry([&] {
+    const QVariantList row = withWaitCursor([&] {
         const auto rows = db.rows(QStringLiteral("SELECT TBM_PERCAS, TBM_PERIVA, TBM_PERRIT FROM TBMOV LIMIT 1"));
         return rows.empty() ? QVariantList{} : rows.front();
     });
@@ -152,7 +144,7 @@ void ScriviUltimoMovimento(Database &db, const QString &numero, const QString &c
                            const QString &perCassa, const QString &perIva, const QString &perRit)
 {
     const long long number = static_cast<long long>(Val(numero));
-    withRetry([&] {
+    withWaitCursor([&] {
         // Another workstation may have taken numbers meanwhile: keep the higher one.
         db.exec(QStringLiteral("UPDATE TBMOV SET TBM_CTMOV = MAX(CAST(IFNULL(TBM_CTMOV, 0) AS INTEGER), ?), "
                                "TBM_CAUSALE = ?, TBM_IMPORTO = ?, TBM_PERCAS = ?, TBM_PERIVA = ?, "
@@ -163,7 +155,7 @@ void ScriviUltimoMovimento(Database &db, const QString &numero, const QString &c
 
 void SbloccaMovimenti(Database &db)
 {
-    withRetry([&] { db.exec(QStringLiteral("UPDATE TBMOV SET TBM_FLAG = 0")); });
+    withWaitCursor([&] { db.exec(QStringLiteral("UPDATE TBMOV SET TBM_FLAG = 0")); });
 }
 
 int LeggiContatore(Database &db, const QString &codice)
@@ -171,7 +163,7 @@ int LeggiContatore(Database &db, const QString &codice)
     const QString column = counterColumn(codice);
     if (column.isEmpty())
         return 0;
-    return withRetry([&] {
+    return withWaitCursor([&] {
         return static_cast<int>(wholeNumber(db.scalar(QStringLiteral("SELECT %1 FROM TBCONTATORI LIMIT 1").arg(column))));
     });
 }
@@ -181,7 +173,7 @@ void ScriviContatore(Database &db, const QString &codice, int valore)
     const QString column = counterColumn(codice);
     if (column.isEmpty())
         return;
-    withRetry([&] {
+    withWaitCursor([&] {
         Transaction tx(db, Transaction::Mode::Immediate);
         ensureCounterRow(db);
         // A slip run of another workstation may have written a higher number meanwhile.
@@ -196,7 +188,7 @@ int PrendiContatore(Database &db, const QString &codice, int count)
     const QString column = counterColumn(codice);
     if (column.isEmpty())
         return 0;
-    return withRetry([&] {
+    return withWaitCursor([&] {
         Transaction tx(db, Transaction::Mode::Immediate);
         ensureCounterRow(db);
         const int first = static_cast<int>(

@@ -11,7 +11,8 @@
 // the same number and a posting that fails after taking one leaves a gap, never a reused number.
 // Take numbers before opening the posting's transaction: inside it the counter's change would be
 // rolled back with the posting. A counter held by another workstation gives "Record in uso
-// attendere!" and one more attempt; a second failure throws platform::DbError to the caller.
+// attendere!" and one more attempt (the database layer's busy prompt); a second failure throws
+// platform::DbError to the caller.
 
 // Takes the next movement number and returns it as plain digits (callers store it as
 // AllineaDestra(n, 7)). An empty causale, an amount of 0, a cash percentage "" or "0" and empty

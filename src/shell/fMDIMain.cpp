@@ -692,20 +692,18 @@ void fMDIMain::aggiornaStrutturaDati()
     schema::UpgradeResult result;
     bool done = false;
     QString failure;
-    QString source;
     try {
         result = schema::upgradeDatabase(DbArchivio, PercorsoDati, ModoOlmeto, archiveKey());
         done = true;
     } catch (const platform::DbError &e) {
         failure = e.message();
-        source = e.source();
-    } catch (const std::exception &e) {
-        failure = QString::fromLocal8Bit(e.what());
+    } catch (const std::exception &) {
+        failure = platform::dbErrorText(platform::DbError::Kind::General);
     }
     closeArchive();
     ApriArchivio();
     if (!done) {
-        platform::showError(source.isEmpty() ? QStringLiteral("Aggiornamento struttura dati") : source, failure);
+        platform::showError(QStringLiteral("Aggiornamento struttura dati"), failure);
         return;
     }
     QString text;

@@ -1,4 +1,5 @@
 #include "platform/database.h"
+#include "platform/msgbox.h"
 #include "support/testdb.h"
 
 #include <QDate>
@@ -7,6 +8,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
 
 using platform::Database;
 using platform::DbError;
@@ -228,23 +234,265 @@ TEST(Database, ExportCopyFromAFileOpenedAsExisting)
     EXPECT_TRUE(check.tableExists(QStringLiteral("T")));
 }
 
-TEST(Database, WriteLockedByAnotherConnectionIsBusy)
+// Another workstation holding the file, in a thread of its own so that it can let go while this
+// one waits.
+class Holder {
+public:
+    Holder(const QString &path, const char *begin, int holdMs)
+    {
+        std::future<void> held = held_.get_future();
+        thread_ = std::thread([this, path, begin, holdMs] {
+            Database db;
+            db.open(path, TestDb::kKey);
+            db.execScript(QString::fromLatin1(begin));
+            db.exec(QStringLiteral("INSERT INTO T (code) VALUES ('held')"));
+            held_.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            db.execScript(QStringLiteral("COMMIT"));
+        });
+        held.wait();
+    }
+    ~Holder() { thread_.join(); }
+
+private:
+    std::promise<void> held_;
+    std::thread thread_;
+};
+
+TEST(DatabaseBusy, WaitsForALockLetGoWithinTheBound)
+{
+    struct Case {
+        const char *name;
+        const char *begin;  // how the other workstation holds the file
+        std::function<void(Database &)> action;
+    };
+    const Case cases[] = {
+        {"single write", "BEGIN IMMEDIATE",
+         [](Database &db) { db.exec(QStringLiteral("INSERT INTO T (code) VALUES ('mine')")); }},
+        {"transaction", "BEGIN IMMEDIATE",
+         [](Database &db) {
+             Transaction tx(db, Transaction::Mode::Immediate);
+             db.exec(QStringLiteral("INSERT INTO T (code) VALUES ('mine')"));
+             tx.commit();
+         }},
+        {"read of a file held alone", "BEGIN EXCLUSIVE",
+         [](Database &db) {
+             EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM T WHERE code = 'held'")).toInt(), 1);
+             db.exec(QStringLiteral("INSERT INTO T (code) VALUES ('mine')"));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDb t(false);
+        makeTable(t.db());
+        platform::MsgBoxScript boxes;
+        {
+            Holder other(t.path(), c.begin, 200);
+            c.action(t.db());
+        }
+        EXPECT_TRUE(boxes.shown().empty());
+        EXPECT_EQ(t->scalar(QStringLiteral("SELECT count(*) FROM T WHERE code IN ('held', 'mine')")).toInt(), 2);
+    }
+}
+
+TEST(DatabaseBusy, PastTheBoundAsksOnceThenFailsBusyInItalian)
+{
+    struct Case {
+        const char *name;
+        const char *begin;
+        std::function<void(Database &)> action;
+    };
+    const Case cases[] = {
+        {"single write", "BEGIN IMMEDIATE",
+         [](Database &db) { db.exec(QStringLiteral("INSERT INTO T (code) VALUES ('mine')")); }},
+        {"transaction start", "BEGIN IMMEDIATE", [](Database &db) { Transaction tx(db, Transaction::Mode::Immediate); }},
+        {"read of a file held alone", "BEGIN EXCLUSIVE",
+         [](Database &db) { db.scalar(QStringLiteral("SELECT count(*) FROM T")); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDb t(false);
+        makeTable(t.db());
+        Database other;
+        other.open(t.path(), TestDb::kKey);
+        other.execScript(QString::fromLatin1(c.begin));
+        other.exec(QStringLiteral("INSERT INTO T (code) VALUES ('held')"));
+        platform::MsgBoxScript boxes;
+        t->setBusyTimeout(50);
+        try {
+            c.action(t.db());
+            FAIL() << "went through a held lock";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.isBusy());
+            EXPECT_EQ(e.message(), QStringLiteral("Archivio in uso, riprovare"));
+            EXPECT_FALSE(e.detail().isEmpty());  // the engine's words, kept apart
+        }
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Record in uso attendere!"));
+        EXPECT_EQ(boxes.shown()[0].icon, platform::Icon::Information);
+        EXPECT_FALSE(t->inTransaction());
+        other.execScript(QStringLiteral("COMMIT"));
+        EXPECT_EQ(t->scalar(QStringLiteral("SELECT count(*) FROM T WHERE code = 'mine'")).toInt(), 0);
+    }
+}
+
+TEST(DatabaseBusy, LetGoWhileAskingTheSecondAttemptGoesThrough)
 {
     TestDb t(false);
     makeTable(t.db());
     Database other;
     other.open(t.path(), TestDb::kKey);
-    other.setBusyTimeout(50);
-    Transaction hold(t.db(), Transaction::Mode::Immediate);
-    t->exec(QStringLiteral("INSERT INTO T (code) VALUES ('a')"));
-    try {
-        other.exec(QStringLiteral("INSERT INTO T (code) VALUES ('b')"));
-        FAIL() << "write went through a held lock";
-    } catch (const DbError &e) {
-        EXPECT_TRUE(e.isBusy());
+    t->setBusyTimeout(50);
+    int asked = 0;
+    t->setBusyPrompt([&] {
+        ++asked;
+        other.execScript(QStringLiteral("COMMIT"));
+    });
+    other.execScript(QStringLiteral("BEGIN IMMEDIATE"));
+    EXPECT_EQ(t->exec(QStringLiteral("INSERT INTO T (code) VALUES ('mine')")), 1);
+    EXPECT_EQ(asked, 1);
+
+    // Without a prompt there is no second attempt.
+    t->setBusyPrompt({});
+    other.execScript(QStringLiteral("BEGIN IMMEDIATE"));
+    EXPECT_THROW(t->exec(QStringLiteral("INSERT INTO T (code) VALUES ('again')")), DbError);
+    other.execScript(QStringLiteral("ROLLBACK"));
+}
+
+TEST(DatabaseBusy, ACommitWaitingForReadersNeverAsksAndCanBeCommittedLater)
+{
+    TestDb t(false);
+    makeTable(t.db());
+    t->exec(QStringLiteral("INSERT INTO T (code) VALUES ('a'), ('b')"));
+    Database reader;
+    reader.open(t.path(), TestDb::kKey);
+    platform::MsgBoxScript boxes;
+    t->setBusyTimeout(50);
+    Transaction tx(t.db(), Transaction::Mode::Immediate);
+    t->exec(QStringLiteral("INSERT INTO T (code) VALUES ('mine')"));
+    {
+        auto reading = reader.query(QStringLiteral("SELECT code FROM T"));
+        ASSERT_TRUE(reading.next());  // holds the file for reading
+        try {
+            tx.commit();
+            FAIL() << "committed under a reader";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.isBusy());
+        }
+        // No box while this connection keeps every other reader out.
+        EXPECT_TRUE(boxes.shown().empty());
+        EXPECT_TRUE(t->inTransaction());
     }
-    hold.commit();
-    EXPECT_EQ(other.exec(QStringLiteral("INSERT INTO T (code) VALUES ('b')")), 1);
+    tx.commit();
+    EXPECT_EQ(reader.scalar(QStringLiteral("SELECT count(*) FROM T WHERE code = 'mine'")).toInt(), 1);
+}
+
+TEST(DatabaseErrors, EachKindReadsInItalianAndKeepsTheEngineWordsApart)
+{
+    struct Case {
+        const char *name;
+        const char *setup;
+        const char *failing;
+        DbError::Kind kind;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"duplicate", "CREATE UNIQUE INDEX TU ON T (code); INSERT INTO T (code) VALUES ('a');",
+         "INSERT INTO T (code) VALUES ('a')", DbError::Kind::Constraint,
+         "Dati rifiutati dall'archivio: codice già presente o valore non ammesso"},
+        {"read-only", "PRAGMA query_only = 1;", "INSERT INTO T (code) VALUES ('a')", DbError::Kind::ReadOnly,
+         "Archivio in sola lettura: le modifiche non sono state salvate"},
+        {"disk full", "PRAGMA max_page_count = 4;",
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+         "INSERT INTO T (code) SELECT printf('%0200d', i) FROM n",
+         DbError::Kind::DiskFull, "Spazio su disco esaurito: le modifiche non sono state salvate"},
+        {"generic", "", "SELECT * FROM NESSUNA", DbError::Kind::General, "Errore nell'accesso all'archivio dati"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDb t(false);
+        makeTable(t.db());
+        if (*c.setup)
+            t->execScript(QString::fromLatin1(c.setup));
+        try {
+            t->exec(QString::fromUtf8(c.failing));
+            FAIL() << "no failure";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), c.kind);
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.text));
+            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(c.text));
+            EXPECT_FALSE(e.detail().isEmpty());
+        }
+    }
+
+    // The kinds met only at opening or on a damaged file, and the program's own wording.
+    const std::pair<DbError::Kind, const char *> others[] = {
+        {DbError::Kind::Busy, "Archivio in uso, riprovare"},
+        {DbError::Kind::WrongKey, "Archivio dati non valido o chiave errata"},
+        {DbError::Kind::Corrupt, "Archivio dati danneggiato"},
+        {DbError::Kind::NotFound, "Archivio dati non trovato"},
+    };
+    for (const auto &[kind, text] : others)
+        EXPECT_EQ(DbError::fromEngine(kind, QStringLiteral("engine words")).message(), QString::fromUtf8(text));
+    EXPECT_EQ(DbError(DbError::Kind::General, QStringLiteral("Campo non trovato: X")).message(),
+              QStringLiteral("Campo non trovato: X"));
+}
+
+TEST(DatabaseOpen, EmptyAndDamagedFilesAreNoDatabase)
+{
+    QTemporaryDir dir;
+    TestDb t(false);
+    makeTable(t.db());
+    t->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                           "INSERT INTO T (code) SELECT printf('%0200d', i) FROM n"));
+    const QByteArray whole = fileBytes(t.path());
+    ASSERT_GT(whole.size(), 40000);
+
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"empty", QByteArray()},
+        {"cut short", whole.left(whole.size() / 2)},
+        {"random", QByteArray(8192, '\x5a')},
+    };
+    for (const auto &[name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".db"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        Database db;
+        try {
+            db.open(path, TestDb::kKey);
+            FAIL() << "opened";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::WrongKey);
+        }
+        EXPECT_EQ(fileBytes(path), bytes);
+        // Nor is the empty file attached as a second file.
+        if (bytes.isEmpty()) {
+            EXPECT_THROW(t->attach(path, TestDb::kKey, QStringLiteral("second")), DbError);
+        }
+    }
+}
+
+TEST(DatabaseFold, FoldsUnicodeCaseAndKeepsAccents)
+{
+    TestDb t(false);
+    const std::pair<QVariant, QVariant> cases[] = {
+        {QStringLiteral("NICOLÒ"), QStringLiteral("nicolò")},
+        {QStringLiteral("Perè D'ÀNGELO"), QStringLiteral("perè d'àngelo")},
+        {QStringLiteral("ROSSI 12"), QStringLiteral("rossi 12")},
+        {QStringLiteral("ΣΟΦΊΑ"), QStringLiteral("σοφία")},
+        {QVariant(), QVariant()},
+        {12, 12},
+    };
+    for (const auto &[in, out] : cases) {
+        SCOPED_TRACE(in.toString().toStdString());
+        EXPECT_EQ(t->scalar(QStringLiteral("SELECT fold(?)"), {in}), out);
+        if (in.typeId() == QMetaType::QString) {
+            EXPECT_EQ(platform::foldCase(in.toString()), out.toString());
+        }
+    }
 }
 
 TEST(Database, QueryStatementsAreReusedSafely)

@@ -116,9 +116,9 @@ TEST(MsgBox, EmptyQueueAnswersTheDefaultButton)
 TEST(MsgBox, ShowErrorJoinsSourceAndDescriptionWithCriticalIcon)
 {
     MsgBoxScript script;
-    showError(QStringLiteral("frmSALGRID"), QStringLiteral("database is locked"));
+    showError(QStringLiteral("frmSALGRID"), QStringLiteral("Archivio in uso, riprovare"));
     ASSERT_EQ(script.shown().size(), 1u);
-    EXPECT_EQ(script.shown()[0].text, QStringLiteral("frmSALGRID database is locked"));
+    EXPECT_EQ(script.shown()[0].text, QStringLiteral("frmSALGRID Archivio in uso, riprovare"));
     EXPECT_EQ(script.shown()[0].icon, Icon::Critical);
     EXPECT_EQ(script.shown()[0].buttons, Buttons::Ok);
     EXPECT_EQ(script.shown()[0].title, QStringLiteral("Tessaro"));

@@ -1,3 +1,4 @@
+#include "platform/msgbox.h"
 #include "platform/recordset.h"
 #include "support/testdb.h"
 
@@ -369,6 +370,7 @@ TEST(Recordset, WriteMeetingALockIsBusyAndCanBeRetried)
 {
     TestDb t(false);
     makePeople(t.db());
+    platform::MsgBoxScript boxes;  // the busy prompt
     Database other;
     other.open(t.path(), TestDb::kKey);
     t->setBusyTimeout(50);
@@ -395,6 +397,7 @@ TEST(Recordset, LockedEditKeepsOthersOutUntilUpdate)
 {
     TestDb t(false);
     makePeople(t.db());
+    platform::MsgBoxScript boxes;  // the busy prompt
     Database other;
     other.open(t.path(), TestDb::kKey);
     other.setBusyTimeout(50);

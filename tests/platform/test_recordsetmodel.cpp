@@ -1,3 +1,4 @@
+#include "platform/msgbox.h"
 #include "platform/recordsetmodel.h"
 #include "support/testdb.h"
 
@@ -86,6 +87,7 @@ TEST(RecordsetModel, BusyWriteIsReportedNotWritten)
 {
     TestDb t(false);
     makeCities(t.db());
+    platform::MsgBoxScript boxes;  // the busy prompt
     t->setBusyTimeout(50);
     Recordset rs(t.db(), QStringLiteral("SELECT * FROM ANCITTA"));
     RecordsetModel model(rs);

@@ -147,7 +147,7 @@ TEST_F(OwnersTest, DeletionGuardsByEdition)
 
 TEST_F(OwnersTest, LikePatternsTakeTypedWildcardsLiterally)
 {
-    EXPECT_EQ(likePrefixPattern("RO"), "RO%");
+    EXPECT_EQ(likePrefixPattern("RO"), "ro%");  // compared with the folded field
     EXPECT_EQ(likeContainsPattern("50%_a\\b"), "%50\\%\\_a\\\\b%");
 }
 
@@ -188,9 +188,9 @@ TEST_F(OwnerSearchTest, NoMatchLeavesTheLastSearchInPlace)
 {
     ASSERT_FALSE(found(1, "ROSSI").isEmpty());
     ASSERT_FALSE(found(1, "BIANCHI").isEmpty());  // the second search replaces the first
-    EXPECT_EQ(db().namedQuery("QSTRICNOM").params, QVariantList{"%BIANCHI%"});
+    EXPECT_EQ(db().namedQuery("QSTRICNOM").params, QVariantList{"%bianchi%"});
     EXPECT_TRUE(found(8, "ZZZ").isEmpty());
-    EXPECT_EQ(db().namedQuery("QSTRICNOM").params, QVariantList{"%BIANCHI%"});
+    EXPECT_EQ(db().namedQuery("QSTRICNOM").params, QVariantList{"%bianchi%"});
 }
 
 TEST_F(OwnerSearchTest, EveryTemplateRendersItsSearch)

@@ -211,7 +211,7 @@ TEST_F(SupplierSearchTest, NoMatchLeavesTheStoredQueryAsItWas)
 {
     ASSERT_TRUE(Suppliers::prepareSearch(db(), 1, Suppliers::All, Suppliers::BySurname, "GROSSI"));
     EXPECT_FALSE(Suppliers::prepareSearch(db(), 1, Suppliers::QuadroAC, Suppliers::BySurname, "ROSSI"));
-    EXPECT_EQ(db().namedQuery(Suppliers::kSearchQuery).params, QVariantList{"%GROSSI%"});
+    EXPECT_EQ(db().namedQuery(Suppliers::kSearchQuery).params, QVariantList{"%grossi%"});
 }
 
 TEST_F(SupplierSearchTest, EveryTemplateRendersItsRows)

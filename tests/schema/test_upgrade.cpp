@@ -96,6 +96,19 @@ TEST(Upgrade, OlderDatabaseUpgradedEqualsNewDatabase)
     EXPECT_EQ(contentDump(older.db(), QStringLiteral("main")), contentDump(fresh.db(), QStringLiteral("main")));
 }
 
+TEST(Upgrade, AFileWithoutTablesGetsWhatANewDatabaseHolds)
+{
+    TestDb fresh;
+    TestDb empty(false);
+    ASSERT_TRUE(empty->tables().isEmpty());
+    const auto result = schema::upgradeDatabase(empty.db(), empty.folder(), false);
+    EXPECT_EQ(result.stepsApplied.size(), 1);
+    EXPECT_EQ(structureDump(empty.db(), QStringLiteral("main")), structureDump(fresh.db(), QStringLiteral("main")));
+    // Counters, print layouts and every other seed row.
+    EXPECT_EQ(contentDump(empty.db(), QStringLiteral("main")), contentDump(fresh.db(), QStringLiteral("main")));
+    EXPECT_TRUE(schema::upgradeDatabase(empty.db(), empty.folder(), false).stepsApplied.isEmpty());
+}
+
 TEST(Upgrade, KeepsEveryRowAndSetsAddedFields)
 {
     TestDb t(false);

@@ -148,19 +148,18 @@ TEST(Contatori, BusyCounterGivesMessageAndOneRetry)
     other.release();
     EXPECT_EQ(movRow(t.db()).at(0), QVariant(0));
 
-    // Released while the message is up: the second attempt takes the number. The first busy wait
-    // gives up at once; the second releases the other workstation and waits.
+    // Released while the message is up: the second attempt takes the number.
     script.clear();
     other.lock();
     struct Waits {
-        int episodes = 0;
+        platform::MsgBoxScript *script;
         OtherWorkstation *other;
-    } waits{0, &other};
+    } waits{&script, &other};
     sqlite3_busy_handler(
         t->handle(),
-        [](void *p, int count) -> int {
+        [](void *p, int) -> int {
             auto *w = static_cast<Waits *>(p);
-            if (count == 0 && ++w->episodes == 1)
+            if (w->script->shown().empty())
                 return 0;
             if (w->other->db.inTransaction())
                 w->other->release();
@@ -168,7 +167,6 @@ TEST(Contatori, BusyCounterGivesMessageAndOneRetry)
         },
         &waits);
     EXPECT_EQ(NuovoNumeroMovimento(t.db()), QStringLiteral("1"));
-    EXPECT_EQ(waits.episodes, 2);
     EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Record in uso attendere!")});
     t->setBusyTimeout(Database::kDefaultBusyTimeoutMs);
 }
