@@ -128,7 +128,7 @@ void BudgetGenerationWindow::chooseInList(int index, int entry)
                 A_codsup = ownerCode(0);
             } else {
                 A_codcon = ownerCode(0);
-                S_codsup = db_.scalar(QStringLiteral("SELECT ACO_CODSUP FROM ANCONDO WHERE ACO_CODCON = ?"),
+                S_codsup = db_.scalar(QStringLiteral("SELECT IFNULL(ACO_CODSUP, '') FROM ANCONDO WHERE ACO_CODCON = ?"),
                                       {A_codcon})
                                .toString();
             }

@@ -147,7 +147,14 @@ int DerivedTables::run(Database &db, const Derivation &d)
         }
     }
 
-    db.exec(QStringLiteral("delete from ANMILL where AMI_CODTBM = ?"), {d.result});
+    // A staircase's run replaces that staircase alone: the other staircases' values are not its to drop.
+    if (d.staircase.isEmpty()) {
+        db.exec(QStringLiteral("delete from ANMILL where AMI_CODTBM = ?"), {d.result});
+    } else {
+        db.exec(QStringLiteral("delete from ANMILL where AMI_CODTBM = ? and AMI_CODSCA = ?"), {d.result, d.staircase});
+        for (const Row &r : source)
+            db.exec(QStringLiteral("delete from ANMILL where AMI_CODTBM = ? and AMI_CODINT = ?"), {d.result, r.codint});
+    }
     for (const Row &r : source)
         db.exec(QStringLiteral("insert into ANMILL (AMI_CODSUP, AMI_CODCON, AMI_CODTBM, AMI_CODSCA, AMI_CODINT, AMI_VALORE)"
                                " values (?, ?, ?, ?, ?, ?)"),

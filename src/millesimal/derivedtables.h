@@ -34,7 +34,8 @@ public:
     static std::optional<DerivationRefusal> check(platform::Database &db, const Derivation &d);
     // Whether the result table's values must be confirmed before they are replaced.
     static bool needsReplaceQuestion(platform::Database &db, const Derivation &d);
-    // Replaces every value row of the result table with the computed rows, in one transaction.
-    // Returns the number of rows written.
+    // Replaces the value rows of the result table with the computed rows, in one transaction: every
+    // row, or with a staircase chosen the rows of that staircase and of the units written. Returns the
+    // number of rows written.
     static int run(platform::Database &db, const Derivation &d);
 };

@@ -570,6 +570,7 @@ QString stepTitle(int step)
         "Tabella di lavoro TMP770ST",
         "Tabella di lavoro TMP770AC",
         "Saldi per il trasferimento delle eccedenze (TMPKONS)",
+        "Codici senza valore vuoti anziché nulli",
     };
     if (step < 0 || step > kLastStep)
         return {};

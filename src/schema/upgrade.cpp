@@ -276,6 +276,8 @@ private:
             return waterTariff();
         case 21:
             return cadastralRows();
+        case 42:
+            return emptyCodes();
         default:
             return false;
         }
@@ -426,6 +428,38 @@ private:
                                      QStringList(names.size(), QStringLiteral("0")).join(QStringLiteral(", "))))
                    > 0;
         return db_.exec(QStringLiteral("UPDATE TBTARACQ SET %1").arg(zeros.join(QStringLiteral(", ")))) > 0;
+    }
+
+    // Codes without value are '': earlier writers left some Null, which no "= ''" finds (the chart
+    // lists lost such accounts). The columns declared with the empty default and the charts'
+    // sub-account codes; the columns Null on purpose are none of these.
+    bool emptyCodes()
+    {
+        static const char *const subAccounts[][2] = {{"ANCONS", "ACN_SOTTO"}, {"ANPREV", "APV_SOTTO"}};
+        bool any = false;
+        for (const Table &t : tables()) {
+            const QString schemaName = detail::schemaFor(db_, t);
+            if (!t.inFile() || !detail::hasTable(db_, schemaName, t.name))
+                continue;
+            QStringList sets, nulls;
+            for (const Column &c : t.columns) {
+                bool code = c.type == ColType::Text && c.defaultSql == QLatin1String("''");
+                for (const auto &s : subAccounts)
+                    code = code || (t.name == QLatin1String(s[0]) && c.name == QLatin1String(s[1]));
+                if (!code)
+                    continue;
+                sets << QStringLiteral("%1 = IFNULL(%1, '')").arg(c.name);
+                nulls << c.name + QStringLiteral(" IS NULL");
+            }
+            if (sets.isEmpty())
+                continue;
+            any = db_.exec(QStringLiteral("UPDATE %1.%2 SET %3 WHERE %4")
+                               .arg(schemaName, t.name, sets.join(QStringLiteral(", ")),
+                                    nulls.join(QStringLiteral(" OR "))))
+                      > 0
+                  || any;
+        }
+        return any;
     }
 
     bool cadastralRows()

@@ -17,7 +17,6 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QLabel>
-#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -36,12 +35,6 @@ namespace {
 const QString kSettings = QStringLiteral("Settings");
 
 fMDIMain *g_instance = nullptr;
-
-std::function<QString()> &shortDateFormatSource()
-{
-    static std::function<QString()> source = [] { return QLocale::system().dateFormat(QLocale::ShortFormat); };
-    return source;
-}
 
 enum class Act {
     Menu,
@@ -309,11 +302,6 @@ fMDIMain::~fMDIMain()
 
 fMDIMain *fMDIMain::instance() { return g_instance; }
 
-void fMDIMain::setShortDateFormatSource(std::function<QString()> source)
-{
-    shortDateFormatSource() = std::move(source);
-}
-
 void fMDIMain::buildMenus()
 {
     std::vector<QMenu *> stack;
@@ -575,7 +563,6 @@ void fMDIMain::load()
     ApriArchivio();
 
     updateStatusPath();
-    checkShortDateFormat();
 }
 
 void fMDIMain::restorePosition()
@@ -596,17 +583,6 @@ void fMDIMain::restorePosition()
     resize(r.size());
     move(r.topLeft());
     show();
-}
-
-void fMDIMain::checkShortDateFormat()
-{
-    const QString format = shortDateFormatSource()();
-    if (format.size() >= 10)
-        return;
-    platform::MsgBox(QStringLiteral("Il formato breve della data del sistema è \"") + format +
-                         QStringLiteral("\": impostarlo nelle impostazioni internazionali del sistema come "
-                                        "giorno/mese/anno con l'anno a quattro cifre (gg/MM/aaaa)."),
-                     platform::Buttons::Ok, platform::Icon::Exclamation);
 }
 
 void fMDIMain::saveSettings()

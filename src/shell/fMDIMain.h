@@ -43,9 +43,6 @@ public:
     // The window a menu item or toolbar button is opening; nothing once it is shown (modal: closed).
     QPointer<QWidget> stmpform;
 
-    // The workstation's short date format; tests put their own.
-    static void setShortDateFormatSource(std::function<QString()> source);
-
     // Utility actions, reachable for the menu and for tests.
     void resetDimensioniFinestre();
     void aggiornaStrutturaDati();
@@ -69,7 +66,6 @@ private:
     void fillWindowMenu();
     void restorePosition();
     void saveSettings();
-    void checkShortDateFormat();
     void impostaStampante();
     void informazioni();
 

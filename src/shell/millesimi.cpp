@@ -34,12 +34,15 @@ WHERE %1
 
 const char *const kByCondominium = "i.AIN_CODCON = ?";
 const char *const kBySuper = "i.AIN_CODSUP = ?";
+const char *const kUnitOfCondominium = "i.AIN_CODINT = ? AND i.AIN_CODCON = ?";
+const char *const kUnitOfSuper = "i.AIN_CODINT = ? AND i.AIN_CODSUP = ?";
 
-// Completes one table over the units chosen by `unitCondition` (one parameter: `ownerCode`).
-void completeTable(Database &db, const QString &table, const char *unitCondition, const QString &ownerCode)
+// Completes one table over the units chosen by `unitCondition`, whose parameters are `unitParams`.
+void completeTable(Database &db, const QString &table, const char *unitCondition, const QVariantList &unitParams)
 {
-    db.exec(QString::fromLatin1(kMissingValues).arg(QLatin1String(unitCondition)), {table, ownerCode, table});
-    db.exec(QString::fromLatin1(kMissingOwners).arg(QLatin1String(unitCondition)), {ownerCode});
+    db.exec(QString::fromLatin1(kMissingValues).arg(QLatin1String(unitCondition)),
+            QVariantList{table} + unitParams + QVariantList{table});
+    db.exec(QString::fromLatin1(kMissingOwners).arg(QLatin1String(unitCondition)), unitParams);
 }
 
 QStringList tablesOf(Database &db, const QString &sql, const QString &code)
@@ -48,6 +51,25 @@ QStringList tablesOf(Database &db, const QString &sql, const QString &code)
     for (const auto &row : db.rows(sql, {code}))
         tables << row.at(0).toString();
     return tables;
+}
+
+// An empty condominium code would pick the supercondominium's tables: those are read apart.
+QStringList condominiumTables(Database &db, const QString &codiceCondominio)
+{
+    if (codiceCondominio.trimmed().isEmpty())
+        return {};
+    return tablesOf(db, QStringLiteral("SELECT ATB_CODTBM FROM ANTBMILL WHERE ATB_CODCON = ? ORDER BY ATB_CODTBM"),
+                    codiceCondominio);
+}
+
+QStringList superTables(Database &db, const QString &codiceSuper)
+{
+    if (codiceSuper.trimmed().isEmpty())
+        return {};
+    return tablesOf(db,
+                    QStringLiteral("SELECT ATB_CODTBM FROM ANTBMILL WHERE TRIM(IFNULL(ATB_CODCON, '')) = '' "
+                                   "AND ATB_CODSUP = ? ORDER BY ATB_CODTBM"),
+                    codiceSuper);
 }
 
 }  // namespace
@@ -64,9 +86,9 @@ void AllineaTabellaMill(Database &db, const QString &codiceTabella)
     const bool ofSuper = !codSup.trimmed().isEmpty() && codCon.trimmed().isEmpty();
     platform::Transaction tx(db);
     if (ofSuper)
-        completeTable(db, codiceTabella, kBySuper, codSup);
+        completeTable(db, codiceTabella, kBySuper, {codSup});
     else
-        completeTable(db, codiceTabella, kByCondominium, codCon);
+        completeTable(db, codiceTabella, kByCondominium, {codCon});
     tx.commit();
 }
 
@@ -74,22 +96,25 @@ void AllineaMillesimi(Database &db, const QString &codiceCondominio, const QStri
 {
     platform::WaitCursor wait;
     platform::Transaction tx(db);
-    // An empty condominium code would pick the supercondominium's tables: those come below.
-    if (!codiceCondominio.trimmed().isEmpty()) {
-        const QStringList ofCondominium = tablesOf(
-            db, QStringLiteral("SELECT ATB_CODTBM FROM ANTBMILL WHERE ATB_CODCON = ? ORDER BY ATB_CODTBM"),
-            codiceCondominio);
+    for (const QString &table : condominiumTables(db, codiceCondominio))
+        completeTable(db, table, kByCondominium, {codiceCondominio});
+    for (const QString &table : superTables(db, codiceSuper))
+        completeTable(db, table, kBySuper, {codiceSuper});
+    tx.commit();
+}
+
+void AllineaMillesimi(Database &db, const QString &codiceCondominio, const QString &codiceSuper,
+                      const QStringList &unita)
+{
+    platform::WaitCursor wait;
+    platform::Transaction tx(db);
+    const QStringList ofCondominium = condominiumTables(db, codiceCondominio);
+    const QStringList ofSuper = superTables(db, codiceSuper);
+    for (const QString &unit : unita) {
         for (const QString &table : ofCondominium)
-            completeTable(db, table, kByCondominium, codiceCondominio);
-    }
-    if (!codiceSuper.trimmed().isEmpty()) {
-        const QStringList ofSuper = tablesOf(
-            db,
-            QStringLiteral("SELECT ATB_CODTBM FROM ANTBMILL WHERE TRIM(IFNULL(ATB_CODCON, '')) = '' "
-                           "AND ATB_CODSUP = ? ORDER BY ATB_CODTBM"),
-            codiceSuper);
+            completeTable(db, table, kUnitOfCondominium, {unit, codiceCondominio});
         for (const QString &table : ofSuper)
-            completeTable(db, table, kBySuper, codiceSuper);
+            completeTable(db, table, kUnitOfSuper, {unit, codiceSuper});
     }
     tx.commit();
 }

@@ -55,7 +55,11 @@ QString selectedCode(const QComboBox *combo)
 
 QString selectedSuper(const QComboBox *combo)
 {
-    return combo->currentIndex() < 0 ? QString() : combo->currentData(kSuperRole).toString();
+    if (combo->currentIndex() < 0)
+        return {};
+    // A condominium outside any supercondominium gives the empty code, never Null, to the rows written.
+    const QString code = combo->currentData(kSuperRole).toString();
+    return code.isNull() ? QStringLiteral("") : code;
 }
 
 static QString widthKey(const QString &prefix, int column)
@@ -175,7 +179,7 @@ QVariant GridRows::data(const QModelIndex &index, int role) const
     const Column &col = column(index.column());
     const QVariant v = value(index.row(), col.field);
     if (dateFields_.contains(col.field, Qt::CaseInsensitive) && role == Qt::DisplayRole && !v.isNull())
-        return QLocale().toString(QDate::fromString(v.toString(), Qt::ISODate), QLocale::ShortFormat);
+        return QDate::fromString(v.toString(), Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy"));
     return v.isNull() ? QVariant(QString()) : v;
 }
 

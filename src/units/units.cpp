@@ -38,7 +38,8 @@ qint64 signedNumber(const QString &text)
 
 QString pad4(qint64 value) { return PadCodice(QString::number(value), 4); }
 
-void writeCompanions(platform::Database &db, const UnitPlace &place, const QString &codint, bool olmeto)
+// The owner and cadastral rows of a new unit; its millesimal rows come from the alignment.
+void writeOwnerAndCadastre(platform::Database &db, const UnitPlace &place, const QString &codint, bool olmeto)
 {
     db.exec(QStringLiteral("INSERT INTO ANPROP (APR_CODINT, APR_CODCON, APR_CODSCA, APR_PRISEC, APR_RESID, "
                            "APR_CODSUP) VALUES (?, ?, ?, 'P', 'S', ?)"),
@@ -46,6 +47,11 @@ void writeCompanions(platform::Database &db, const UnitPlace &place, const QStri
     if (olmeto)
         db.exec(QStringLiteral("INSERT INTO ANCATASTO (ACT_CODCAT, ACT_CODINT, ACT_VANIMQ) VALUES (?, ?, 1)"),
                 {Units::nextCadastralCode(db), codint});
+}
+
+void writeCompanions(platform::Database &db, const UnitPlace &place, const QString &codint, bool olmeto)
+{
+    writeOwnerAndCadastre(db, place, codint, olmeto);
     AllineaMillesimi(db, place.codcon, place.codsup);
 }
 
@@ -161,11 +167,14 @@ QStringList insertSeries(platform::Database &db, const UnitPlace &place, const S
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {code, place.codcon, place.codsca, pad4(order), label, prefix + QLatin1Char(' ') + label, place.codsup,
                  params.sezurb, params.foglio, params.partic1, params.partic2, params.ufficio});
-        writeCompanions(db, place, code, olmeto);
+        writeOwnerAndCadastre(db, place, code, olmeto);
         codes << code;
         ++codint;
         ++order;
     }
+    // Only the new units are aligned: aligning the whole condominium after each unit made a series
+    // cost the product of its length and the condominium's size.
+    AllineaMillesimi(db, place.codcon, place.codsup, codes);
     tx.commit();
     return codes;
 }

@@ -73,7 +73,9 @@ struct SeriesCheck {
 SeriesCheck checkSeries(const SeriesParams &params);
 int seriesCount(const SeriesParams &params);
 
-// Writes the whole series in one transaction; the labels come from seriesLabels. Returns the codes.
+// Writes the whole series in one transaction, each unit with the companion rows insertUnit writes;
+// the millesimal alignment covers the new units only. The labels come from seriesLabels. Returns the
+// codes.
 QStringList insertSeries(platform::Database &db, const UnitPlace &place, const SeriesParams &params,
                          const QStringList &labels, bool olmeto);
 

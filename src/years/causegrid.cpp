@@ -149,7 +149,7 @@ QString DisplayDelegate::displayText(const QVariant &value, const QLocale &local
         const QDate date = QDate::fromString(value.toString().left(10), Qt::ISODate);
         return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : value.toString();
     }
-    case Kind::YesNo: return value.toInt() != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
+    case Kind::YesNo: return value.toInt() != 0 ? QStringLiteral("Sì") : QStringLiteral("No");
     case Kind::Number: break;
     }
     return QStyledItemDelegate::displayText(value, locale);

@@ -72,7 +72,7 @@ void loadColumnWidths(QTableView *grid, const QString &prefix, const std::vector
 void saveColumnWidths(QTableView *grid, const QString &prefix, int columns);
 
 // How a read-only grid shows a stored value: a date as dd/mm/yyyy, a number right-aligned, a
-// Boolean as "Yes"/"No".
+// Boolean as "Sì"/"No".
 class DisplayDelegate : public QStyledItemDelegate {
     Q_OBJECT
 

@@ -10,8 +10,10 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -37,6 +39,12 @@ const char *const kFieldColumns[11] = {"ATI_DESCR", "ATI_DESCONT1", "ATI_DESCONT
                                         "ATI_CAB", "ATI_IBAN", "ATI_TLIB"};
 
 int upperKey(int key) { return QChar(key).toUpper().unicode(); }
+
+// A key that types a character, as opposed to one that moves the focus or the choice.
+bool isTyping(const QKeyEvent *key)
+{
+    return !key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab;
+}
 
 }  // namespace
 
@@ -216,13 +224,18 @@ bool frmTIPMOV::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == date_ && event->type() == QEvent::FocusOut)
         dateFieldLeft();
-    if (watched == bank_ && event->type() == QEvent::KeyPress) {
+    if (watched == bank_ && event->type() == QEvent::KeyPress && isTyping(static_cast<QKeyEvent *>(event))) {
         // The bank is chosen from the list; the key still acts on the box.
         platform::MsgBox(QStringLiteral("Selezionare la banca dalla lista!"), platform::Buttons::Ok,
                          platform::Icon::Critical);
     }
-    if (watched == bank_ && event->type() == QEvent::FocusOut && tabs()->isTabVisible(1))
-        tabs()->setCurrentIndex(1);
+    // Leaving the box for the next field leads on to the slip data. Its own drop-down list, a click
+    // elsewhere or a message box also take the focus, and must not turn the page under the mouse.
+    if (watched == bank_ && event->type() == QEvent::FocusOut && tabs()->isTabVisible(1)) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            tabs()->setCurrentIndex(1);
+    }
     return RecordWindow::eventFilter(watched, event);
 }
 

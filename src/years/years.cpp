@@ -46,12 +46,16 @@ QString nextCodeWithin(Database &db, const QString &table, const QString &field,
     return code;
 }
 
+// A code without value is stored as '' (a null text would bind Null, which no "= ''" finds).
+QString textOrEmpty(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
+
+// An account row when `sotto` is empty, a sub-account row otherwise.
 void insertChartRow(Database &db, const YearOwner &owner, const QString &year, const QString &conto,
                     const QString &sotto, const QString &descr, const QString &daav)
 {
     db.exec(QStringLiteral("INSERT INTO ANCONS (ACN_CODSUP, ACN_CODCON, ACN_CODGES, ACN_CONTO, ACN_SOTTO, "
                            "ACN_DESCR, ACN_DAAV) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            {owner.sup(), owner.con(), year, conto, sotto, descr, daav});
+            {owner.sup(), owner.con(), year, conto, textOrEmpty(sotto), descr, daav});
 }
 
 void insertCause(Database &db, const YearOwner &owner, const QString &year, const QString &code,
@@ -70,7 +74,7 @@ void insertYearRow(Database &db, const YearOwner &owner, const QString &code, co
                            "AGE_DTFIN, AGE_RATE, AGE_RCODGES, AGE_RDESCR, AGE_TIPINT, AGE_CHNO) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {code, owner.sup(), owner.con(), f.descr, f.dtini, f.dtfin, rate,
-             closed ? QVariant() : QVariant(f.rcodges), closed ? QVariant() : QVariant(f.rdescr), f.tipint,
+             closed ? QVariant() : QVariant(f.rcodges), closed ? QVariant() : QVariant(f.rdescr), textOrEmpty(f.tipint),
              closed ? QVariant(1) : QVariant()});
 }
 
@@ -182,7 +186,7 @@ void modifyYear(Database &db, const QString &code, const YearFields &f)
 {
     db.exec(QStringLiteral("UPDATE ANGEST SET AGE_DESCR = ?, AGE_DTINI = ?, AGE_DTFIN = ?, AGE_RCODGES = ?, "
                            "AGE_RDESCR = ?, AGE_TIPINT = ? WHERE AGE_CODGES = ?"),
-            {f.descr, f.dtini, f.dtfin, f.rcodges, f.rdescr, f.tipint, code});
+            {f.descr, f.dtini, f.dtfin, f.rcodges, f.rdescr, textOrEmpty(f.tipint), code});
 }
 
 QString deleteYear(Database &db, const QString &code)

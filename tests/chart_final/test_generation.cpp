@@ -5,6 +5,7 @@
 #include "chart_final/frmCOGAUTO.h"
 #include "chart_final/frmSTPCC.h"
 
+#include "chart_budget/frmPRGAUTO.h"
 #include "chart_budget/ownerselection.h"
 
 #include "platform/report.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -226,4 +228,45 @@ TEST_F(FinalChartTest, PrintListsEveryRowOfTheYearUnderBoundHeadings)
                                                {"Via dell'Orto", "2026", "01", "001", "003", 2},
                                                {"Via dell'Orto", "2026", "ZZ", "", "", 0}}));
     platform::setTemplateProgramFolder({});
+}
+
+// A condominium without supercondominium (its code Null) gets '' as the code in the rows of both
+// generations, as every other writer stores a code without value.
+TEST_F(FinalChartTest, BothGenerationsStoreAnEmptySupercondominiumCode)
+{
+    db().exec("UPDATE ANCONDO SET ACO_CODSUP = NULL WHERE ACO_CODCON = '002'");
+    db().exec("INSERT INTO ANGEST (AGE_CODGES, AGE_DESCR, AGE_CODCON, AGE_CODSUP, AGE_DTINI, AGE_DTFIN) VALUES "
+              "('0014', '2025', '002', '', '2025-01-01', '2025-12-31')");
+    addRow("0014", "01", "");
+    addRow("0014", "01", "001");
+    db().exec("UPDATE ANCONS SET ACN_CODCON = '002' WHERE ACN_CODGES = '0014'");
+    CondominioCorrente = QStringLiteral("BETA");
+    {
+        frmPRGAUTOC budget(db());
+        ASSERT_EQ(budget.A_codcon, "002");
+        budget.chooseInList(2, 0);  // 2026, the target
+        budget.chooseInList(3, 1);  // structure of the final accounts
+        budget.chooseInList(4, 1);  // of 2025
+        budget.findChild<QRadioButton *>("Option2")->click();  // no amounts
+        budget.findChild<QPushButton *>("Cmd_ins")->click();
+    }
+    {
+        frmCOGAUTOC closing(db());
+        ASSERT_EQ(closing.A_codcon, "002");
+        closing.chooseInList(2, 0);
+        closing.chooseInList(3, 1);
+        closing.chooseInList(4, 1);
+        closing.findChild<QPushButton *>("Cmd_ins")->click();
+    }
+    ASSERT_EQ(boxes_.texts().size(), 2);
+    EXPECT_TRUE(boxes_.texts().at(0).startsWith("Piano dei conti preventivo caricato"))
+        << boxes_.texts().at(0).toStdString();
+    EXPECT_EQ(boxes_.texts().at(1), "Piano dei conti consuntivo caricato !");
+    const std::vector<QVariantList> both{{"", "002", "01", ""}, {"", "002", "01", "001"}};
+    EXPECT_EQ(db().rows("SELECT IFNULL(APV_CODSUP, 'null'), APV_CODCON, APV_CONTO, APV_SOTTO FROM ANPREV "
+                        "WHERE APV_CODGES = '0013' ORDER BY APV_CONTO, APV_SOTTO"),
+              both);
+    EXPECT_EQ(db().rows("SELECT IFNULL(ACN_CODSUP, 'null'), ACN_CODCON, ACN_CONTO, ACN_SOTTO FROM ANCONS "
+                        "WHERE ACN_CODGES = '0013' ORDER BY ACN_CONTO, ACN_SOTTO"),
+              both);
 }

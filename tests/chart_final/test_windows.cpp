@@ -1,11 +1,13 @@
 #include "finalfixture.h"
 
+#include "chart_final/finalchart.h"
 #include "chart_final/frmCOCO.h"
 #include "chart_final/frmCOCOGRID.h"
 #include "chart_final/frmCOSO.h"
 #include "chart_final/frmCOSOGRID.h"
 
 #include "shell/globals.h"
+#include "years/years.h"
 
 #include <QComboBox>
 #include <QTableView>
@@ -274,4 +276,22 @@ TEST_F(FinalWindowTest, SubAccountRecordEnablesWhatTheRowAllows)
     EXPECT_EQ(db().rows("SELECT ACN_SOTTO, ACN_CONTOF, ACN_SOTTOF, ACN_QUOTAF, ACN_FLAG, ACN_DETTAGLIO FROM ANCONS "
                         "WHERE ACN_CONTO = '02' AND ACN_SOTTO > '002' ORDER BY ACN_SOTTO"),
               (std::vector<QVariantList>{{"009", "%", "003", 30, "S", "S"}, {"010", "%", "003", 30, "S", "S"}}));
+}
+
+// The rows a new year's set-up writes are account rows of the chart like any other: the "ZZ"
+// account is listed and both reserved accounts are found by their empty sub-account code.
+TEST_F(FinalChartTest, NewYearsReservedAccountsAreInTheLists)
+{
+    CondominioCorrente = QStringLiteral("ALFA");
+    const QString year = Years::insertYearWithPlan(db(), YearOwner{true, QStringLiteral("001")},
+                                                   YearFields{QStringLiteral("2027"), QDate(2027, 1, 1),
+                                                              QDate(2027, 12, 31), {}, {}, {}},
+                                                   2);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ANCONS WHERE ACN_SOTTO IS NULL").toInt(), 0);
+    GestioneCorrente = QStringLiteral("2027");
+    frmCOCOGRID list(db());
+    ASSERT_EQ(list.txtKeyG, year);
+    EXPECT_EQ(column(list.TmpRS(), "ACN_CONTO"), QStringList{"ZZ"});
+    EXPECT_EQ(FinalChart::accountDescription(db(), year, "ZZ"), "Versamenti");
+    EXPECT_EQ(FinalChart::accountDescription(db(), year, "$"), "Storni");
 }

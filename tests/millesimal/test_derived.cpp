@@ -129,15 +129,21 @@ TEST_F(DerivedTest, ReplaceQuestionDependsOnTheOperation)
     EXPECT_TRUE(DerivedTables::needsReplaceQuestion(db(), op(Op::Copiatura)));
 }
 
-TEST_F(DerivedTest, StaircaseLimitsTheSourceAndTheResultKeepsOnlyIt)
+TEST_F(DerivedTest, StaircaseReplacesItsOwnUnitsOnly)
 {
     first({1, 2, 3, 4});
     for (const char *unit : {"0001", "0002", "0003", "0004"})
         addValue(QStringLiteral("0003"), QLatin1String(unit), 9);
     auto d = op(Op::Copiatura);
     d.staircase = QStringLiteral("002");
-    DerivedTables::run(db(), d);
-    EXPECT_EQ(result(), (std::map<QString, double>{{"0004", 4}}));
+    EXPECT_EQ(DerivedTables::run(db(), d), 1);
+    EXPECT_EQ(result(), (std::map<QString, double>{{"0001", 9}, {"0002", 9}, {"0003", 9}, {"0004", 4}}));
+
+    // The staircase is replaced whole: its unit without a source value loses its old one.
+    db().exec("delete from ANMILL where AMI_CODTBM = '0001' and AMI_CODINT = '0003'");
+    d.staircase = QStringLiteral("001");
+    EXPECT_EQ(DerivedTables::run(db(), d), 2);
+    EXPECT_EQ(result(), (std::map<QString, double>{{"0001", 1}, {"0002", 2}, {"0004", 4}}));
 }
 
 TEST_F(DerivedTest, EqualPartsForTheResultTablesOwner)

@@ -78,15 +78,15 @@ TEST_F(DerivedWindowTest, ReplaceQuestionAndItsNo)
     EXPECT_EQ(boxes.shown().front().helpContext, 183);
     EXPECT_DOUBLE_EQ(value("0002", "0004"), 99);
 
-    // With a staircase, the result keeps only that staircase's units.
+    // With a staircase, only that staircase's units are replaced: unit 0004 of staircase B keeps its value.
     pick(*w, 1, "A");
     boxes.clear();
     boxes.answer(platform::Answer::Yes);
     confirm(*w);
     EXPECT_EQ(boxes.texts(), QStringList({"Valori millesimali presenti in tabella risultato, vuoi sostituire?",
                                           "Valori millesimali inseriti !"}));
-    EXPECT_EQ(count("select count(*) from ANMILL where AMI_CODTBM = '0002'"), 3);
-    EXPECT_DOUBLE_EQ(value("0002", "0004"), -999);
+    EXPECT_EQ(count("select count(*) from ANMILL where AMI_CODTBM = '0002'"), 4);
+    EXPECT_DOUBLE_EQ(value("0002", "0004"), 99);
 
     // A new condominium's operations run on the whole condominium until a staircase of it is chosen.
     pick(*w, 0, "VERDI");

@@ -1,6 +1,7 @@
 #include "structure_dump.h"
 
 #include "schema/schema.h"
+#include "schema/structure.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -279,4 +280,44 @@ TEST(Upgrade, FailureLeavesTheDatabaseUntouched)
     EXPECT_EQ(structureDump(t.db(), QStringLiteral("main")), structure);
     EXPECT_EQ(mainTablesWithRows(t.db()), before);
     EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(schema::unsplitOwnersFileName())));
+}
+
+// Codes left Null by earlier writers become '', so that the lists that look for '' find their rows;
+// the columns that are Null on purpose keep it.
+TEST(Upgrade, NullCodesBecomeEmpty)
+{
+    TestDb t;
+    const char *const statements[] = {
+        "INSERT INTO ANGEST (AGE_CODGES, AGE_CODSUP, AGE_CODCON, AGE_DESCR, AGE_TIPINT, AGE_RCODGES) VALUES "
+        "('0001', NULL, '001', 'G', NULL, NULL)",
+        "INSERT INTO ANCONS (ACN_CODSUP, ACN_CODCON, ACN_CODGES, ACN_CONTO, ACN_SOTTO, ACN_CODTBM, ACN_PCONDUT) "
+        "VALUES (NULL, '001', '0001', 'ZZ', NULL, NULL, 100), ('  ', '001', '0001', 'ZZ', '001', '0001', 100), "
+        "('', '001', '0001', '%', '', NULL, 100)",
+        "INSERT INTO ANPREV (APV_CODSUP, APV_CODCON, APV_CODGES, APV_CONTO, APV_SOTTO) VALUES "
+        "(NULL, NULL, '0001', '01', NULL)",
+        "INSERT INTO ANPROP (APR_CODINT, APR_CODCON, APR_CODSUP, APR_CODPER, APR_SELEZ) VALUES "
+        "('0001', '001', NULL, NULL, NULL)",
+        "INSERT INTO ANTIPMOV (ATI_TIPMOV, ATI_DESCR, ATI_BCA, ATI_CODBAN) VALUES ('100', 'BANCA', 'B', NULL)",
+        "INSERT INTO TMPCONS (TTP_CODSUP, TTP_CODCON, TTP_CODGES) VALUES (NULL, NULL, '0001')",
+    };
+    for (const char *s : statements)
+        t->exec(QString::fromLatin1(s));
+
+    const auto result = schema::upgradeDatabase(t.db(), t.folder(), false);
+    EXPECT_EQ(result.stepsApplied, QStringList{schema::stepTitle(schema::kLastStep)});
+    const std::pair<const char *, QVariant> checks[] = {
+        {"SELECT AGE_CODSUP || '|' || AGE_TIPINT || '|' || IFNULL(AGE_RCODGES, 'null') FROM ANGEST",
+         QStringLiteral("||null")},
+        {"SELECT group_concat(ACN_CODSUP || '|' || ACN_SOTTO || '|' || IFNULL(ACN_CODTBM, 'null'), ';') FROM "
+         "(SELECT * FROM ANCONS WHERE ACN_CONTO = 'ZZ' ORDER BY rowid)",
+         QStringLiteral("||null;  |001|0001")},
+        {"SELECT APV_CODSUP || '|' || APV_CODCON || '|' || APV_SOTTO FROM ANPREV", QStringLiteral("||")},
+        {"SELECT APR_CODSUP || '|' || IFNULL(APR_CODPER, 'null') || '|' || IFNULL(APR_SELEZ, 'null') FROM ANPROP",
+         QStringLiteral("|null|null")},
+        {"SELECT IFNULL(ATI_CODBAN, 'null') FROM ANTIPMOV WHERE ATI_TIPMOV = '100'", QStringLiteral("null")},
+        {"SELECT TTP_CODSUP || '|' || TTP_CODCON FROM TMPCONS", QStringLiteral("|")},
+    };
+    for (const auto &[sql, want] : checks)
+        EXPECT_EQ(t->scalar(QString::fromUtf8(sql)), want) << sql;
+    EXPECT_TRUE(schema::upgradeDatabase(t.db(), t.folder(), false).stepsApplied.isEmpty());
 }

@@ -46,7 +46,6 @@ protected:
         setProgramFolder(program);
         Settings::setFile(dir.filePath(QStringLiteral("user.ini")));
         platform::InstallationSettings::setFile(dir.filePath(QStringLiteral("tessaro.ini")));
-        fMDIMain::setShortDateFormatSource([this] { return dateFormat; });
         resetGlobals();
     }
 
@@ -56,7 +55,6 @@ protected:
         closeArchive();
         for (const QString &name : registered)
             unregisterWindow(name);
-        fMDIMain::setShortDateFormatSource([] { return QStringLiteral("dd/MM/yyyy"); });
         setProgramFolder({});
         Settings::setFile({});
         platform::InstallationSettings::setFile({});
@@ -93,7 +91,6 @@ protected:
 
     QTemporaryDir dir;
     QString program;
-    QString dateFormat = QStringLiteral("dd/MM/yyyy");
     platform::MsgBoxScript boxes;
     std::unique_ptr<fMDIMain> main;
     QStringList registered;
@@ -176,22 +173,14 @@ TEST_F(MainWindowTest, AChosenFolderSavedWithoutItsSeparatorStillOpens)
     EXPECT_TRUE(boxes.shown().empty());
 }
 
-TEST_F(MainWindowTest, ShortDateFormatIsCheckedAndStartGoesOn)
+// The program writes and reads its dates itself: whatever the workstation's short date format (Qt's
+// Italian "dd/MM/yy", the C locale's "M/d/yy"), the start says nothing of it.
+TEST_F(MainWindowTest, StartSaysNothingOfTheSystemsDateFormat)
 {
-    struct Case {
-        const char *format;
-        bool warned;
-    };
-    for (const Case &c : {Case{"dd/MM/yyyy", false}, Case{"d/M/yy", true}, Case{"dd/MM/yy", true}}) {
-        boxes.clear();
-        dateFormat = QString::fromLatin1(c.format);
-        fMDIMain &w = start();
-        EXPECT_EQ(boxes.shown().size(), c.warned ? 1u : 0u) << c.format;
-        EXPECT_TRUE(DbArchivio.isOpen());
-        EXPECT_TRUE(w.isVisible());
-        main.reset();
-        closeArchive();
-    }
+    fMDIMain &w = start();
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(DbArchivio.isOpen());
+    EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(MainWindowTest, ClosingSavesTheSettingsUnlessMinimised)

@@ -35,7 +35,6 @@ protected:
         setProgramFolder(dir.path());
         platform::Settings::setFile(dir.filePath(QStringLiteral("user.ini")));
         platform::InstallationSettings::setFile(dir.filePath(QStringLiteral("tessaro.ini")));
-        fMDIMain::setShortDateFormatSource([] { return QStringLiteral("dd/MM/yyyy"); });
         resetGlobals();
         main = std::make_unique<fMDIMain>();
         main->load();

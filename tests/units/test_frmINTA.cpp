@@ -45,6 +45,9 @@ TEST_F(AutomaticTest, NumberedSeriesWithDefaults)
                                                   {"0002", "0002", "2", "interno 2", "F1"},
                                                   {"0003", "0003", "3", "interno 3", "F1"}}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANPROP WHERE APR_PRISEC = 'P' AND APR_RESID = 'S'"), 3);
+    // The condominium has no supercondominium (its code Null): the units carry the empty code.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ANINTER WHERE AIN_CODSUP = ''"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ANPROP WHERE APR_CODSUP = ''"), 3);
 }
 
 TEST_F(AutomaticTest, LettersPastZAreRefusedAndNothingIsWritten)

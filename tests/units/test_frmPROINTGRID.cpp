@@ -59,6 +59,12 @@ TEST_F(OwnersOfUnitsTest, ViewsAndRoleFilter)
     frmPROINTGRID w(db());
     EXPECT_EQ(w.windowTitle(), "Proprietari / Interni");
     EXPECT_EQ(column(w, "APE_COGNOME"), QStringList({"BIANCHI", "CORTI", "ALBERTI", ""}));
+    // Dates show day, month and the four-digit year, whatever the workstation's locale.
+    int purchase = 0;
+    while (purchase < w.rows().columnCount() && w.rows().column(purchase).field.toUpper() != "APR_DTACQ")
+        ++purchase;
+    ASSERT_LT(purchase, w.rows().columnCount());
+    EXPECT_EQ(w.rows().data(w.rows().index(0, purchase)).toString(), "03/02/2001");
     EXPECT_FALSE(w.findChild<QLineEdit *>("Text1")->isEnabled());
 
     w.findChild<QRadioButton *>("OptionTBP(1)")->click();

@@ -159,10 +159,38 @@ TEST_F(UnitsDataTest, SeriesContinuesTheStaircaseWithTrimmedPrefix)
                         "WHERE AIN_CODINT > '0002' ORDER BY AIN_CODINT"),
               (std::vector<QVariantList>{{"0003", "0003", "3", "scala 3", "F9", "1"},
                                          {"0004", "0004", "4", "scala 4", "F9", "1"}}));
-    // The alignment also completes the units written before: placeholders and zero values.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM ANPROP"), 4);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM ANMILL WHERE AMI_CODTBM = '0001'"), 4);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM ANMILL WHERE AMI_CODTBM = '0002'"), 2);  // the new units of the supercondominium
+}
+
+// Only the new units are aligned: each gets its owner row and a zero in every table of its condominium
+// and supercondominium; the units already there keep their values and their gaps.
+TEST_F(UnitsDataTest, SeriesAlignsItsOwnUnitsOnly)
+{
+    addCondo("002", "BIANCHI", "01");
+    addStair("002", "003", "C");
+    addTable("0003", "002");
+    addUnit("0001", "001", "001", "0001");
+    addUnit("0002", "001", "002", "0001");
+    addUnit("0003", "002", "003", "0001");
+    db().exec("INSERT INTO ANMILL (AMI_CODSUP, AMI_CODCON, AMI_CODTBM, AMI_CODSCA, AMI_CODINT, AMI_VALORE) VALUES "
+              "('01', '001', '0001', '001', '0001', 9), ('01', '001', '0002', '001', '0001', 7.5), "
+              "('01', '002', '0003', '003', '0003', 4)");
+    SeriesParams p;
+    p.prefix = "interno";
+    EXPECT_EQ(Units::insertSeries(db(), place, p, {"1", "2", "3"}, false), (QStringList{"0004", "0005", "0006"}));
+
+    EXPECT_EQ(db().rows("SELECT AMI_CODTBM, AMI_CODINT, AMI_CODCON, AMI_CODSCA, AMI_CODSUP, AMI_VALORE FROM ANMILL "
+                        "ORDER BY AMI_CODTBM, AMI_CODINT"),
+              (std::vector<QVariantList>{{"0001", "0001", "001", "001", "01", 9.0},
+                                         {"0001", "0004", "001", "001", "01", 0.0},
+                                         {"0001", "0005", "001", "001", "01", 0.0},
+                                         {"0001", "0006", "001", "001", "01", 0.0},
+                                         {"0002", "0001", "001", "001", "01", 7.5},
+                                         {"0002", "0004", "001", "001", "01", 0.0},
+                                         {"0002", "0005", "001", "001", "01", 0.0},
+                                         {"0002", "0006", "001", "001", "01", 0.0},
+                                         {"0003", "0003", "002", "003", "01", 4.0}}));
+    EXPECT_EQ(db().rows("SELECT APR_CODINT FROM ANPROP ORDER BY APR_CODINT"),
+              (std::vector<QVariantList>{{"0004"}, {"0005"}, {"0006"}}));
 }
 
 TEST_F(UnitsDataTest, DeletionNamesWhatKeepsTheUnitAndOtherwiseTakesItsRowsAlong)

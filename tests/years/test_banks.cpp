@@ -7,12 +7,16 @@
 #include "platform/msgbox.h"
 #include "shell/windows.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 using platform::Answer;
 
@@ -83,6 +87,12 @@ TEST_F(BanksTest, ListChoosesThePrincipalFromAnOwnersAccounts)
     EXPECT_EQ(rows("SELECT ATC_TIPMOV FROM ANTIPCON WHERE ATC_PRINCIP = 1"), QStringList{"100"});
     EXPECT_EQ(w.currentCode(), "100");
     EXPECT_EQ(w.MyRS().value("PRINCIP").toInt(), 1);
+    const int f24 = w.MyRS().fieldIndex("PRINCIP");
+    QTableView *grid = w.findChild<QTableView *>("DBGrid1");
+    auto *shown = qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForColumn(f24));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->displayText(1, QLocale()), "Sì");
+    EXPECT_EQ(shown->displayText(0, QLocale()), "No");
 
     w.Combokey(1)->setCurrentIndex(1);
     emit w.Combokey(1)->activated(1);
@@ -165,4 +175,34 @@ TEST_F(BanksTest, ModifyKeepsBankDataWhenTheKindChanges)
     record.salva();
     EXPECT_EQ(rows("SELECT ATI_BCA, ATI_CODBAN, ATI_ABI, IFNULL(ATI_DTVER, 'null') FROM ANTIPMOV WHERE ATI_TIPMOV = '100'"),
               QStringList{"A|NOV|12345|null"});
+}
+
+// The bank box leads on to the slip page only when left by Tab: opening its own list with the mouse
+// or clicking another field of the first page keeps the page in front.
+TEST_F(BanksTest, BankBoxTurnsToTheSlipPageOnlyWhenLeftByTab)
+{
+    db().exec("INSERT INTO ANTIPMOV (ATI_TIPMOV, ATI_DESCR, ATI_BCA, ATI_CODBAN) VALUES ('100', 'BANCA', 'B', 'NOV')");
+    frmTIPMOV record(db(), false, "100", QString());
+    record.show();
+    QApplication::setActiveWindow(&record);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&record));
+    ASSERT_TRUE(record.tabs()->isTabVisible(1));
+    auto *bank = record.findChild<QComboBox *>("comboFields(2)");
+    auto *date = record.findChild<QLineEdit *>("MaskEdFields(0)");
+    record.tabs()->setCurrentIndex(0);
+
+    QTest::mouseClick(bank, Qt::LeftButton);
+    EXPECT_TRUE(bank->view()->isVisible());
+    bank->hidePopup();
+    EXPECT_EQ(record.tabs()->currentIndex(), 0);
+
+    bank->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(date, Qt::LeftButton);
+    EXPECT_TRUE(date->hasFocus());
+    EXPECT_EQ(record.tabs()->currentIndex(), 0);
+
+    bank->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(bank, Qt::Key_Tab);
+    EXPECT_EQ(record.tabs()->currentIndex(), 1);
+    EXPECT_TRUE(boxes.texts().isEmpty());  // Tab moves on; it types nothing
 }

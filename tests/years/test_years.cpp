@@ -28,6 +28,9 @@ TEST_F(YearsData, ClosedYearIsStoredWithItsReservedCauseAndChartRows)
     EXPECT_EQ(rows("SELECT ACN_CONTO, ACN_SOTTO, ACN_DESCR, ACN_DAAV, ACN_CODCON FROM ANCONS ORDER BY rowid"),
               (QStringList{"A||SALDI|D|001", "A|001|Saldi approvati|D|001", "ZZ||Versamenti|A|001",
                            "ZZ|998|Saldo esercizio l'anno|A|001", "$||Storni|A|001", "$|00||A|001"}));
+    // Codes without value are '', never Null: the lists find account rows by ACN_SOTTO = ''.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ANCONS WHERE ACN_SOTTO IS NULL"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ANGEST WHERE AGE_TIPINT = ''"), 1);
 }
 
 TEST_F(YearsData, PlanWritesCausesChartRowsAndYearForASupercondominium)
