@@ -181,8 +181,8 @@ QString frmTBMILL::save()
     t.decim = static_cast<int>(*decimals);  // an empty field stores 0
     t.tot = *total;
     t.contatore = si_->isChecked() ? QStringLiteral("S") : no_->isChecked() ? QStringLiteral("N") : table_.contatore;
-    t.codcon = owner_.super ? QStringLiteral("   ") : owner_.code;
-    t.codsup = owner_.super ? owner_.code : QStringLiteral("  ");
+    t.codcon = owner_.super ? QString(QLatin1String("")) : owner_.code;
+    t.codsup = owner_.super ? owner_.code : QString(QLatin1String(""));
     lastMis_ = t.mis;
     const QString code = MillTables::save(db_, t, isInsert());
     if (!isInsert())

@@ -448,8 +448,9 @@ private:
                     code = code || (t.name == QLatin1String(s[0]) && c.name == QLatin1String(s[1]));
                 if (!code)
                     continue;
-                sets << QStringLiteral("%1 = IFNULL(%1, '')").arg(c.name);
-                nulls << c.name + QStringLiteral(" IS NULL");
+                // Blanks of the code's width meant no value too; they become the empty text.
+                sets << QStringLiteral("%1 = CASE WHEN TRIM(IFNULL(%1, '')) = '' THEN '' ELSE %1 END").arg(c.name);
+                nulls << QStringLiteral("%1 IS NULL OR (%1 <> '' AND TRIM(%1) = '')").arg(c.name);
             }
             if (sets.isEmpty())
                 continue;

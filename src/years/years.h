@@ -8,13 +8,13 @@
 #include <optional>
 
 // Whose years, causes and chart rows these are. The owner code that does not apply is written as
-// blanks of its width; readers treat blanks and the empty text alike.
+// the empty text, as every code without value.
 struct YearOwner {
     bool condo = true;  // a condominium's (true) or a supercondominium's (false)
     QString code;       // 3 digits for a condominium, 2 for a supercondominium
 
-    QString sup() const { return condo ? QStringLiteral("  ") : code; }
-    QString con() const { return condo ? code : QStringLiteral("   "); }
+    QString sup() const { return condo ? QString(QLatin1String("")) : code; }
+    QString con() const { return condo ? code : QString(QLatin1String("")); }
 };
 
 // The fields of the year record that the user edits.

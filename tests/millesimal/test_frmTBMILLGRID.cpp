@@ -74,7 +74,7 @@ TEST_F(TablesListTest, InsertSavesWithZeroValuesAndAsksTheFollowUp)
     auto row = db().rows("select ATB_CODCON, ATB_CODSUP, ATB_TOT, ATB_DECIM, ATB_CONTATORE, ifnull(ATB_SEL, '')"
                          " from ANTBMILL");
     ASSERT_EQ(row.size(), 1u);
-    EXPECT_EQ(row[0], (QVariantList{"001", "  ", 1000.0, 0LL, "N", ""}));
+    EXPECT_EQ(row[0], (QVariantList{"001", "", 1000.0, 0LL, "N", ""}));
     ASSERT_EQ(boxes.texts(), QStringList("Vuoi inserire i valori millesimali?"));
     EXPECT_EQ(boxes.shown().front().helpContext, 97);
 
@@ -87,7 +87,7 @@ TEST_F(TablesListTest, InsertSavesWithZeroValuesAndAsksTheFollowUp)
     click(w.get(), "Cmd_ins");
     EXPECT_TRUE(w->bConta);
     EXPECT_EQ(db().scalar("select ATB_CODCON || '|' || ATB_CODSUP from ANTBMILL where ATB_DESCR = 'ACQUA'").toString(),
-              "   |01");
+              "|01");
     EXPECT_EQ(count("select count(*) from ANMILL where AMI_CODTBM = '0002'"), 5);
     onNextModal([](QWidget *w) { click(w, "Cmd_annulla"); });
     boxes.answer(platform::Answer::No);

@@ -282,9 +282,9 @@ TEST(Upgrade, FailureLeavesTheDatabaseUntouched)
     EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(schema::unsplitOwnersFileName())));
 }
 
-// Codes left Null by earlier writers become '', so that the lists that look for '' find their rows;
-// the columns that are Null on purpose keep it.
-TEST(Upgrade, NullCodesBecomeEmpty)
+// Codes left Null or blank by earlier writers become '', so that the lists that look for '' find
+// their rows; the columns that are Null on purpose keep it.
+TEST(Upgrade, NullAndBlankCodesBecomeEmpty)
 {
     TestDb t;
     const char *const statements[] = {
@@ -310,7 +310,7 @@ TEST(Upgrade, NullCodesBecomeEmpty)
          QStringLiteral("||null")},
         {"SELECT group_concat(ACN_CODSUP || '|' || ACN_SOTTO || '|' || IFNULL(ACN_CODTBM, 'null'), ';') FROM "
          "(SELECT * FROM ANCONS WHERE ACN_CONTO = 'ZZ' ORDER BY rowid)",
-         QStringLiteral("||null;  |001|0001")},
+         QStringLiteral("||null;|001|0001")},
         {"SELECT APV_CODSUP || '|' || APV_CODCON || '|' || APV_SOTTO FROM ANPREV", QStringLiteral("||")},
         {"SELECT APR_CODSUP || '|' || IFNULL(APR_CODPER, 'null') || '|' || IFNULL(APR_SELEZ, 'null') FROM ANPROP",
          QStringLiteral("|null|null")},

@@ -63,7 +63,7 @@ TEST_F(CausesTest, InsertionAddsTheSubAccountAndExitRecounts)
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(",").toStdString();
     EXPECT_EQ(rows("SELECT ACA_CODCAU, ACA_CODCAU1, ACA_DESCR, ACA_QUOTA, ACA_PERS, ACA_CODCON, ACA_CODSUP "
                    "FROM ANCAUS WHERE ACA_CODCAU = '000005'"),
-              QStringList{"000005|004|4 rata gestione 2024|1|N|001|  "});
+              QStringList{"000005|004|4 rata gestione 2024|1|N|001|"});
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANCONS WHERE ACN_CODGES = '0001' AND ACN_CONTO = 'ZZ' AND ACN_SOTTO = '004'"),
               1);
     EXPECT_EQ(w->grid()->currentIndex().row(), static_cast<int>(w->rows().size()) - 1);
@@ -197,7 +197,7 @@ TEST_F(CausesTest, SupercondominiumChoiceClearsTheCondominium)
     w->grid()->setCurrentIndex(w->model()->index(0, 0));
     EXPECT_EQ(w->findChild<QLabel *>("LabelGes")->text(), "SUP 2024");
     click(w.get(), "Cmd_ins");
-    EXPECT_EQ(rows("SELECT ACA_CODSUP, ACA_CODCON FROM ANCAUS WHERE ACA_CODCAU = '000011'"), QStringList{"07|   "});
+    EXPECT_EQ(rows("SELECT ACA_CODSUP, ACA_CODCON FROM ANCAUS WHERE ACA_CODCAU = '000011'"), QStringList{"07|"});
     EXPECT_EQ(rows("SELECT ACN_CODSUP, ACN_CODCON, ACN_DESCR FROM ANCONS WHERE ACN_CODGES = '0002'"),
-              QStringList{"07|   |2 rata sup 2024"});
+              QStringList{"07||2 rata sup 2024"});
 }

@@ -22,7 +22,7 @@ TEST_F(YearsData, ClosedYearIsStoredWithItsReservedCauseAndChartRows)
     EXPECT_EQ(code, "0001");
     EXPECT_EQ(rows("SELECT AGE_CODSUP, AGE_CODCON, AGE_CHNO, AGE_RATE, IFNULL(AGE_RCODGES, 'null'), AGE_DTINI, "
                    "AGE_DTFIN, IFNULL(AGE_CHIUSA, 'null') FROM ANGEST"),
-              QStringList{"  |001|1|1|null|2023-01-01|2023-12-31|null"});
+              QStringList{"|001|1|1|null|2023-01-01|2023-12-31|null"});
     EXPECT_EQ(rows("SELECT ACA_CODCAU, ACA_CODCAU1, ACA_QUOTA, ACA_PERS, ACA_DESCR, ACA_DTSCAD, ACA_CODGES FROM ANCAUS"),
               QStringList{"000001|998|0|C|Saldi esercizio l'anno|2023-12-31|0001"});
     EXPECT_EQ(rows("SELECT ACN_CONTO, ACN_SOTTO, ACN_DESCR, ACN_DAAV, ACN_CODCON FROM ANCONS ORDER BY rowid"),
@@ -45,17 +45,17 @@ TEST_F(YearsData, PlanWritesCausesChartRowsAndYearForASupercondominium)
     EXPECT_EQ(code, "0042");
     EXPECT_EQ(rows("SELECT ACA_CODCAU, ACA_CODCAU1, ACA_QUOTA, ACA_PERS, ACA_DESCR, IFNULL(ACA_DTSCAD, 'null'), "
                    "ACA_CODSUP, ACA_CODCON FROM ANCAUS WHERE ACA_CODGES = '0042' ORDER BY ACA_CODCAU"),
-              (QStringList{"000316|001|1|N|1 rata gestione 2024|null|07|   ",
-                           "000317|002|1|N|2 rata gestione 2024|null|07|   ",
-                           "000318|003|1|N|3 rata gestione 2024|null|07|   "}));
+              (QStringList{"000316|001|1|N|1 rata gestione 2024|null|07|",
+                           "000317|002|1|N|2 rata gestione 2024|null|07|",
+                           "000318|003|1|N|3 rata gestione 2024|null|07|"}));
     EXPECT_EQ(rows("SELECT ACN_CONTO, ACN_SOTTO, ACN_DESCR, ACN_DAAV, IFNULL(ACN_FLAG, ''), IFNULL(ACN_DETTAGLIO, ''), "
                    "ACN_CODSUP, ACN_CODCON FROM ANCONS WHERE ACN_CODGES = '0042' ORDER BY rowid"),
-              (QStringList{"ZZ||Versamenti|A|||07|   ", "ZZ|001|1 rata gestione 2024|A|||07|   ",
-                           "ZZ|002|2 rata gestione 2024|A|||07|   ", "ZZ|003|3 rata gestione 2024|A|||07|   ",
-                           "$||Storni|A|||07|   ", "$|00||A|||07|   ", "%||FRAZIONAMENTI|D|N|N|07|   "}));
+              (QStringList{"ZZ||Versamenti|A|||07|", "ZZ|001|1 rata gestione 2024|A|||07|",
+                           "ZZ|002|2 rata gestione 2024|A|||07|", "ZZ|003|3 rata gestione 2024|A|||07|",
+                           "$||Storni|A|||07|", "$|00||A|||07|", "%||FRAZIONAMENTI|D|N|N|07|"}));
     EXPECT_EQ(rows("SELECT AGE_RATE, AGE_RCODGES, AGE_RDESCR, AGE_TIPINT, AGE_CODSUP, AGE_CODCON FROM ANGEST "
                    "WHERE AGE_CODGES = '0042'"),
-              QStringList{"3|0041|OLD|L|07|   "});
+              QStringList{"3|0041|OLD|L|07|"});
 }
 
 TEST_F(YearsData, AFailedPlanLeavesNothingAndFreesTheCode)
