@@ -191,7 +191,7 @@ SubAccountSave saveSubAccount(platform::Database &db, const ChartKey &key, bool 
         amount = Arrotonda(*parsed, 2);
     }
 
-    platform::Transaction tx(db);
+    platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
     if (insert) {
         execN(db, QStringLiteral("INSERT INTO ANPREV (APV_CODSUP, APV_CODCON, APV_CODGES, APV_CONTO, APV_DESCR, "
                                "APV_SOTTO, APV_IMPORTO, APV_DAAV) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -322,7 +322,7 @@ GenerationResult generate(platform::Database &db, const GenerationRequest &r)
         planned.push_back(row);
     }
 
-    platform::Transaction tx(db);
+    platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
     for (const BudgetRow &row : planned)
         execN(db, QStringLiteral("INSERT INTO ANPREV (APV_CODSUP, APV_CODCON, APV_CODGES, APV_CODTBM, APV_CONTO, "
                                "APV_SOTTO, APV_DESCR, APV_DAAV, APV_IMPORTO, APV_RIFIMP) "
@@ -399,7 +399,7 @@ CopyResult copyAccount(platform::Database &db, const QString &codges, const QStr
         return result;
     }
 
-    platform::Transaction tx(db);
+    platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
     const std::vector<QVariantList> rows =
         rowsN(db, QStringLiteral("SELECT APV_CODSUP, APV_CODCON, APV_CODGES, APV_SOTTO, APV_DESCR, APV_DAAV, "
                                "APV_IMPORTO FROM ANPREV WHERE APV_CODGES = ? AND APV_CONTO = ? "

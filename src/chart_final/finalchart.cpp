@@ -189,7 +189,7 @@ SaveOutcome saveAccount(platform::Database &db, const AccountInput &in)
     if (!percent)
         return {QStringLiteral("Percentuale conduttore non corretta !")};
 
-    platform::Transaction tx(db);
+    platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
     if (in.insert) {
         db.exec(QStringLiteral("INSERT INTO ANCONS (ACN_CODSUP, ACN_CODCON, ACN_CODGES, ACN_CODTBM, ACN_CONTO, ACN_DESCR, "
                                "ACN_DAAV, ACN_SOTTO, ACN_FLAG, ACN_PCONDUT, ACN_INICOMP, ACN_FINCOMP) "
@@ -417,7 +417,7 @@ BudgetChart::CopyResult copyAccount(platform::Database &db, const QString &codge
         result.message = QStringLiteral("Conto già presente!");
         return result;
     }
-    platform::Transaction tx(db);
+    platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
     db.exec(QStringLiteral("INSERT INTO ANCONS (ACN_CODSUP, ACN_CODCON, ACN_CODGES, ACN_CODTBM, ACN_CONTO, ACN_SOTTO, "
                            "ACN_DESCR, ACN_DAAV, ACN_FLAG, ACN_DETTAGLIO, ACN_PCONDUT, ACN_INICOMP, ACN_FINCOMP) "
                            "SELECT IFNULL(ACN_CODSUP, ''), IFNULL(ACN_CODCON, ''), ACN_CODGES, IFNULL(ACN_CODTBM, ''), ?, "
@@ -479,7 +479,7 @@ GenerationResult generate(platform::Database &db, const GenerationRequest &r)
              r.fromFinal ? textOf(s.value(7)) : QVariant(), r.fromFinal ? QVariant(s.value(8).toInt()) : QVariant(),
              r.fromFinal ? s.value(9).toDouble() : 100.0});
     }
-    platform::Transaction tx(db);
+    platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
     for (const platform::Params &p : inserts)
         db.exec(QStringLiteral("INSERT INTO ANCONS (ACN_CODSUP, ACN_CODCON, ACN_CODGES, ACN_CODTBM, ACN_CONTO, ACN_SOTTO, "
                                "ACN_DESCR, ACN_DAAV, ACN_DETTAGLIO, ACN_FLAG, ACN_INICOMP, ACN_FINCOMP, ACN_CONTOF, "

@@ -24,7 +24,7 @@ QString orderBy(MillValues::Order order)
 
 std::vector<MillValueRow> MillValues::fill(Database &db, const QString &table, const QString &staircase, Order order)
 {
-    platform::Transaction tx(db);
+    platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
     db.exec(QStringLiteral("delete from TMPMILL"));
     // A unit is listed once, with its first principal ownership row: listing it once per principal
     // row would count its value twice in the total.
@@ -96,7 +96,7 @@ std::optional<double> MillValues::parseValue(const QString &text)
 
 void MillValues::setValue(Database &db, const MillValueRow &row, double value)
 {
-    platform::Transaction tx(db);
+    platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
     db.exec(QStringLiteral("update ANMILL set AMI_VALORE = ? where trim(ifnull(AMI_CODSUP, '')) = trim(?)"
                            " and AMI_CODCON = ? and AMI_CODTBM = ? and AMI_CODSCA = ? and AMI_CODINT = ?"),
             {value, row.codsup, row.codcon, row.codtbm, row.codsca, row.codint});

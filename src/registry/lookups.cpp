@@ -96,7 +96,7 @@ void CityList::save()
 {
     // Replayed in the order made, each change meets the table as the list showed it at that moment,
     // so renaming B to C and then A to B never trips the unique index half-way.
-    Transaction transaction(db_);
+    Transaction transaction(db_, Transaction::Mode::Immediate);
     for (const Change &change : journal_) {
         if (change.column < 0) {
             db_.exec(QStringLiteral("DELETE FROM TBCITTA WHERE rowid = ?"), {change.rowid});
@@ -162,7 +162,7 @@ int OrderedLookup::move(int row, Direction direction)
     const QVariant b = rows_.at(neighbour).indice;
     {
         // Both numbers change or neither: a half-done exchange would leave two rows with one number.
-        Transaction transaction(db_);
+        Transaction transaction(db_, Transaction::Mode::Immediate);
         const QString sql = QStringLiteral("UPDATE %1 SET INDICE = ? WHERE rowid = ?").arg(table_);
         db_.exec(sql, {a, rows_.at(neighbour).rowid});
         db_.exec(sql, {b, rows_.at(row).rowid});

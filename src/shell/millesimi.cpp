@@ -84,7 +84,7 @@ void AllineaTabellaMill(Database &db, const QString &codiceTabella)
     const QString codCon = rows.front().at(0).toString();
     const QString codSup = rows.front().at(1).toString();
     const bool ofSuper = !codSup.trimmed().isEmpty() && codCon.trimmed().isEmpty();
-    platform::Transaction tx(db);
+    platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
     if (ofSuper)
         completeTable(db, codiceTabella, kBySuper, {codSup});
     else
@@ -95,7 +95,7 @@ void AllineaTabellaMill(Database &db, const QString &codiceTabella)
 void AllineaMillesimi(Database &db, const QString &codiceCondominio, const QString &codiceSuper)
 {
     platform::WaitCursor wait;
-    platform::Transaction tx(db);
+    platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
     for (const QString &table : condominiumTables(db, codiceCondominio))
         completeTable(db, table, kByCondominium, {codiceCondominio});
     for (const QString &table : superTables(db, codiceSuper))
@@ -107,7 +107,7 @@ void AllineaMillesimi(Database &db, const QString &codiceCondominio, const QStri
                       const QStringList &unita)
 {
     platform::WaitCursor wait;
-    platform::Transaction tx(db);
+    platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
     const QStringList ofCondominium = condominiumTables(db, codiceCondominio);
     const QStringList ofSuper = superTables(db, codiceSuper);
     for (const QString &unit : unita) {

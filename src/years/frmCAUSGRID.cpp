@@ -223,7 +223,7 @@ bool frmCAUSGRID::acceptCell(int row, int column, const QString &text)
                 platform::MsgBox(QStringLiteral("Data non corretta !"));
                 return;
             }
-            platform::Transaction t(db_);
+            platform::Transaction t(db_, platform::Transaction::Mode::Immediate);
             if (r.due.isValid() && due != r.due && !ModoOlmeto && Causes::hasRequests(db_, r.code)
                 && platform::MsgBox(QStringLiteral("Vuoi aggiornare le date scadenza delle richieste?"),
                                     platform::Buttons::YesNo)
