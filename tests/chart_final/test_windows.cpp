@@ -6,6 +6,7 @@
 #include "chart_final/frmCOSOGRID.h"
 
 #include "shell/globals.h"
+#include "support/windowfocus.h"
 
 #include <QComboBox>
 #include <QTableView>
@@ -13,6 +14,8 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -184,8 +187,11 @@ TEST_F(FinalWindowTest, SubAccountsListViewsAndDeletionGuards)
     EXPECT_EQ(list.searchText(), "02");
     EXPECT_EQ(list.TmpRS().value("ACN_CONTO").toString(), "02");
 
-    // Entering an owner list empties the year list; the rows stay and can still be worked on.
-    QFocusEvent focusIn(QEvent::FocusIn);
+    // Entering an owner list, once the window is open, empties the year list; the rows stay and can
+    // still be worked on.
+    list.show();
+    QCoreApplication::processEvents();
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
     QCoreApplication::sendEvent(list.combo(0), &focusIn);
     EXPECT_EQ(list.combo(2)->count(), 0);
     EXPECT_EQ(list.TmpRS().recordCount(), 9);
@@ -274,4 +280,48 @@ TEST_F(FinalWindowTest, SubAccountRecordEnablesWhatTheRowAllows)
     EXPECT_EQ(db().rows("SELECT ACN_SOTTO, ACN_CONTOF, ACN_SOTTOF, ACN_QUOTAF, ACN_FLAG, ACN_DETTAGLIO FROM ANCONS "
                         "WHERE ACN_CONTO = '02' AND ACN_SOTTO > '002' ORDER BY ACN_SOTTO"),
               (std::vector<QVariantList>{{"009", "%", "003", 30, "S", "S"}, {"010", "%", "003", 30, "S", "S"}}));
+}
+
+// Typing starts in the code of a new row; a code that cannot change gives the focus to the next field.
+TEST_F(FinalWindowTest, RecordWindowsOpenOnTheirCode)
+{
+    std::string focus;
+    ModalScript script([&](QDialog &d) {
+        focus = focusNameOnceShown(&d);
+        d.reject();
+    });
+    frmCOCOGRID accounts(db());
+    accounts.selection().chooseYear(0);
+    moveTo(accounts, "01");
+    click(&accounts, "Cmd_ins");
+    EXPECT_EQ(focus, "txtFields(0)");
+    click(&accounts, "Cmd_mod");
+    EXPECT_EQ(focus, "txtFields(1)");
+
+    frmCOSOGRID subAccounts(db());
+    subAccounts.selection().chooseYear(0);
+    moveTo(subAccounts, "01", "001");
+    click(&subAccounts, "Cmd_ins");
+    EXPECT_EQ(focus, "txtFields(2)");
+    click(&subAccounts, "Cmd_mod");
+    EXPECT_EQ(focus, "txtFields(2)");
+}
+
+// Opened as child windows, as the menu opens them: the remembered condominium's years are listed and
+// none of the focus moves of the opening empties them.
+TEST_F(FinalWindowTest, ListsOpenWithTheYearsOfTheRememberedCondominium)
+{
+    QMdiArea area;
+    area.resize(1280, 760);
+    focusOnceShown(&area);
+    ChartListWindow *lists[2] = {new frmCOCOGRID(db()), new frmCOSOGRID(db())};
+    for (ChartListWindow *list : lists) {
+        QMdiSubWindow *sub = area.addSubWindow(list);
+        sub->show();
+        list->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(sub->isMaximized()) << list->objectName().toStdString();
+        EXPECT_EQ(list->combo(0)->currentText().toStdString(), "ALFA");
+        EXPECT_EQ(list->combo(2)->count(), 2) << list->objectName().toStdString();
+    }
 }
