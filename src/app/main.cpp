@@ -11,15 +11,23 @@
 #include "shell/fieldtext.h"
 
 #include "platform/msgbox.h"
+#include "platform/translations.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // No display name: the platform would add it to the caption of every window.
     QApplication::setApplicationName(platform::applicationTitle());
-    QApplication::setApplicationDisplayName(platform::applicationTitle());
     QApplication::setApplicationVersion(QStringLiteral(TESSARO_VERSION));
+    platform::loadQtTranslations(app);
+    // Without an icon of its own every child window would show Qt's logo.
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    QApplication::setWindowIcon(QIcon(blank));
 
     // Static libraries cannot announce their windows by themselves: each subsystem does it here.
     registerRegistryWindows();

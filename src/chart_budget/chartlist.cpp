@@ -24,7 +24,10 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -158,7 +161,11 @@ ChartListWindow::ChartListWindow(platform::Database &db, ChartListParams params,
         int twips = platform::Settings::get(kSettings, widthKey(c)).toInt(&ok);
         if (!ok || twips <= 0)
             twips = params_.columns[static_cast<size_t>(c)].defaultWidth;
-        grid_->setColumnWidth(f, platform::twipsToPixels(twips));
+        int width = platform::twipsToPixels(twips);
+        // Until the user sets a width, no heading is cut.
+        if (!ok)
+            width = std::max(width, grid_->horizontalHeader()->sectionSizeHint(f));
+        grid_->setColumnWidth(f, width);
     }
     selection_->load();
 }
@@ -374,6 +381,7 @@ void ChartListWindow::showEvent(QShowEvent *event)
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
         sub->showMaximized();
     grid_->setFocus();
+    QTimer::singleShot(0, this, [this] { opened_ = true; });
 }
 
 void ChartListWindow::closeEvent(QCloseEvent *event)

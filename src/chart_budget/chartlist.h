@@ -94,6 +94,9 @@ protected:
 
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // Showing and maximising the window moves the focus through its lists as if by Tab: focus
+    // handlers wait until that is over.
+    bool opened() const { return opened_; }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -115,4 +118,5 @@ private:
     QString search_;
     bool syncing_ = false;
     bool shownOnce_ = false;
+    bool opened_ = false;
 };

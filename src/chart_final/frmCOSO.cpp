@@ -68,6 +68,8 @@ frmCOSO::frmCOSO(platform::Database &db, frmCOSOGRID &list, bool insert, QWidget
     splitForm->addRow(QStringLiteral("Sottoconto"), targets_);
     splitForm->addRow(QStringLiteral("Quota"), quota_);
 
+    // The sub-account's code comes before its description, as the form shows them.
+    setTabOrder(code_[2], code_[1]);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Sigla del conto"), code_[0]);
     form->addRow(QStringLiteral("Sigla del sottoconto"), code_[2]);

@@ -7,6 +7,7 @@
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 #include "platform/units.h"
+#include "registry/fieldwidgets.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -16,6 +17,8 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -75,8 +78,9 @@ frmCOSOGRID::frmCOSOGRID(platform::Database &db, QWidget *parent) : ChartListWin
             &QPushButton::clicked, this, &frmCOSOGRID::elimina);
     connect(addButton(QStringLiteral("Cmd_esci"), QStringLiteral("&Esci"), QStringLiteral("Esci dal consuntivo sottoconti")),
             &QPushButton::clicked, this, &ChartListWindow::esci);
-    // Column 11 keeps its designed width whatever is stored.
-    grid()->setColumnWidth(TmpRS().fieldIndex(QStringLiteral("ACN_QUOTAF")), platform::twipsToPixels(1000));
+    // Column 11 keeps its designed width whatever is stored, widened only as far as its heading needs.
+    const int quotaf = TmpRS().fieldIndex(QStringLiteral("ACN_QUOTAF"));
+    grid()->setColumnWidth(quotaf, std::max(platform::twipsToPixels(1000), grid()->horizontalHeader()->sectionSizeHint(quotaf)));
     for (int i = 0; i < 2; ++i)
         combo(i)->installEventFilter(this);
     followCurrentYear(*this);
@@ -106,7 +110,7 @@ bool frmCOSOGRID::eventFilter(QObject *watched, QEvent *event)
         if (current.isValid() && grid()->horizontalHeader()->visualIndex(current.column()) != 1)
             return QWidget::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::FocusIn && (watched == combo(0) || watched == combo(1))) {
+    if (opened() && focusGivenByUser(event) && (watched == combo(0) || watched == combo(1))) {
         const QSignalBlocker block(combo(2));
         combo(2)->clear();
     }

@@ -326,8 +326,7 @@ bool frmCONDOMINI::eventFilter(QObject *watched, QEvent *event)
         if (!typed.isEmpty() && typed != QLatin1String("\t"))
             platform::MsgBox(QStringLiteral("Selezionare il supercondominio dalla lista!"), platform::Buttons::Ok,
                              platform::Icon::Critical);
-    } else if (event->type() == QEvent::FocusOut &&
-               static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason) {
+    } else if (tabbedOut(watched, event)) {
         if (watched == supers_) {
             tabs()->setCurrentIndex(1);
             field(QStringLiteral("ACO_INTREN1"))->setFocus();

@@ -2,10 +2,12 @@
 
 #include "platform/settings.h"
 #include "platform/units.h"
+#include "shell/fMDIMain.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -50,6 +52,12 @@ frmCONSUP::frmCONSUP(platform::Database &db, const QString &Filsupe, const QStri
     buttons->addStretch();
     buttons->addWidget(esci);
     layout->addLayout(buttons);
+
+    // Over the main window's child area, as large as the other lists.
+    if (fMDIMain *main = fMDIMain::instance(); main && main->mdiArea() && main->isVisible()) {
+        const QMdiArea *area = main->mdiArea();
+        setGeometry(QRect(area->mapToGlobal(QPoint(0, 0)), area->size()));
+    }
 }
 
 QStringList frmCONSUP::members() const

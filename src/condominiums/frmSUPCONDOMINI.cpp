@@ -245,8 +245,7 @@ void frmSUPCONDOMINI::activated()
 
 bool frmSUPCONDOMINI::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == field(QStringLiteral("ASU_INTCIR3")) && event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason) {
+    if (watched == field(QStringLiteral("ASU_INTCIR3")) && tabbedOut(watched, event)) {
         tabs()->setCurrentIndex(2);
         field(QStringLiteral("ASU_CODFISC"))->setFocus();
     }

@@ -4,6 +4,7 @@
 #include "platform/settings.h"
 #include "platform/units.h"
 #include "platform/waitcursor.h"
+#include "registry/fieldwidgets.h"
 #include "shell/fMDIMain.h"
 #include "shell/funzioni.h"
 #include "shell/globals.h"
@@ -22,22 +23,15 @@
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-// The user moved to a list: not the list taking its focus back from its own drop-down or from
-// another window.
-bool isUserFocus(QEvent *event)
-{
-    if (event->type() != QEvent::FocusIn)
-        return false;
-    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-}
-
 constexpr int kValueColumn = 5;
-constexpr int kDefaultWidth = 3200;
+// Widths in twips until the user sets them: together they fit a screen 1280 pixels wide, value
+// column included.
+constexpr int kDefaultWidths[6] = {2400, 1500, 3200, 3200, 2800, 2200};
 
 // The value cell's editor: the keys of a signed decimal number, at most 14 characters.
 class ValueDelegate : public QStyledItemDelegate {
@@ -120,9 +114,9 @@ frmMILLGRID::frmMILLGRID(platform::Database &db, QWidget *parent) : QWidget(pare
     for (int c = 0; c < 6; ++c) {
         bool ok = false;
         int twips = static_cast<int>(
-            platform::Settings::get(QStringLiteral("Settings"), widthKey(c), QString::number(kDefaultWidth)).toDouble(&ok));
+            platform::Settings::get(QStringLiteral("Settings"), widthKey(c), QString::number(kDefaultWidths[c])).toDouble(&ok));
         if (!ok || twips <= 0)
-            twips = kDefaultWidth;
+            twips = kDefaultWidths[c];
         grid_->setColumnWidth(c, platform::twipsToPixels(twips));
     }
     layout->addWidget(grid_, 1);
@@ -450,21 +444,18 @@ void frmMILLGRID::showEvent(QShowEvent *event)
     shownOnce_ = true;
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
         sub->showMaximized();
+    // The focus that the opening moves through the lists (showing, maximising, activating the child
+    // window, with any reason) is its first: it empties nothing.
+    QTimer::singleShot(0, this, [this] { prima_ = false; });
 }
 
 bool frmMILLGRID::eventFilter(QObject *watched, QEvent *event)
 {
-    // The condominium list's first focus comes with the opening, whatever brought it.
-    const bool first = event->type() == QEvent::FocusIn && watched == lists_[0] && prima_;
-    if ((first || isUserFocus(event)) && lists_[0]->isEnabled()) {
+    if (!prima_ && focusGivenByUser(event) && lists_[0]->isEnabled()) {
         if (watched == lists_[0]) {
             guarded([this] { fillSupers(); });
-            if (prima_) {
-                prima_ = false;
-            } else {
-                lists_[1]->clear();
-                lists_[1]->setCurrentIndex(-1);
-            }
+            lists_[1]->clear();
+            lists_[1]->setCurrentIndex(-1);
         } else if (watched == lists_[2]) {
             guarded([this] { fillCondos(); });
         }

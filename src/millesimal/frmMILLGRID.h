@@ -74,7 +74,7 @@ private:
     QLabel *totals_[2] = {};
     std::vector<MillValueRow> rows_;
     MillValues::Order order_ = MillValues::Order::Scala;
-    bool prima_ = true;
+    bool prima_ = true;  // until the opening is over
     bool filling_ = false;
     bool shownOnce_ = false;
 };

@@ -3,7 +3,10 @@
 #include "platform/help.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace platform {
@@ -66,6 +69,48 @@ QMessageBox::Icon qtIcon(Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// Gives the window that was active when a box opened its activation and focus back when the box
+// closes. Left to itself, the window system reactivates that window later, and if the field that had
+// the focus is gone by then (a grid cell's editor closes right after its check is refused) Qt gives
+// the focus to the first field of the main window, which brings another child window to the front.
+class ActiveWindowKeeper {
+public:
+    ActiveWindowKeeper() : window_(QApplication::activeWindow()), focus_(QApplication::focusWidget())
+    {
+        for (QWidget *w = focus_; w && w != window_; w = w->parentWidget()) {
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(w)) {
+                child_ = sub;
+                break;
+            }
+        }
+    }
+    ~ActiveWindowKeeper()
+    {
+        if (!window_ || !window_->isVisible())
+            return;
+        if (child_ && child_->isVisible()) {
+            if (QMdiArea *area = child_->mdiArea(); area && area->activeSubWindow() != child_)
+                area->setActiveSubWindow(child_);
+            if (!focus_ || !focus_->isVisible())
+                child_->setFocus(Qt::ActiveWindowFocusReason);
+        }
+        if (QApplication::activeWindow() != window_) {
+            window_->activateWindow();
+            // At once, so that the focus is where it was for whatever runs next.
+            QApplication::setActiveWindow(window_);
+        }
+    }
+    ActiveWindowKeeper(const ActiveWindowKeeper &) = delete;
+    ActiveWindowKeeper &operator=(const ActiveWindowKeeper &) = delete;
+
+    QWidget *window() const { return window_; }
+
+private:
+    QPointer<QWidget> window_;
+    QPointer<QWidget> focus_;
+    QPointer<QMdiSubWindow> child_;
+};
+
 // Out-of-range defaults fall back to the first button rather than leaving the box without one.
 int clampDefault(int defaultButton, std::size_t count)
 {
@@ -95,7 +140,8 @@ Answer MsgBox(const QString &text, Buttons buttons, Icon icon, int helpContext, 
         return a;
     }
 
-    QMessageBox box(QApplication::activeWindow());
+    const ActiveWindowKeeper keeper;
+    QMessageBox box(keeper.window() ? keeper.window() : QApplication::activeModalWidget());
     box.setWindowTitle(shownTitle);
     box.setText(text);
     box.setIcon(qtIcon(icon));

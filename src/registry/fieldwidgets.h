@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QString>
 #include <QValidator>
 
 class QComboBox;
-class QLineEdit;
+class QEvent;
+class QMouseEvent;
+class QPushButton;
 class QWidget;
 
 // Turns typed letters to upper case (text set by the program is left as it is).
@@ -16,8 +19,17 @@ public:
 
 // The building blocks of every record window's fields.
 QLineEdit *makeLineEdit(QWidget *parent, const QString &objectName, int maxLength, bool upperCase = false);
-// A drop-down list that also takes typed text, up to maxLength characters.
+// A drop-down list that also takes typed text, up to maxLength characters; its rows are spaced as a
+// menu's.
 QComboBox *makeListField(QWidget *parent, const QString &objectName, int maxLength, bool upperCase = false);
+
+// A button of a long strip may narrow down to its caption, below the style's usual width, so that
+// the strip fits the window.
+void fitToCaption(QPushButton *button);
+
+// A focus that the user moved to a field (a click, Tab, Shift+Tab, an access key), not one that the
+// opening or the activation of a window, a closing drop-down or a closing message box gives.
+bool focusGivenByUser(const QEvent *event);
 
 // The text of a line edit, a list field or a multi-line field, and setting it.
 QString fieldText(const QWidget *field);
@@ -25,4 +37,27 @@ void setFieldText(QWidget *field, const QString &text);
 
 // The empty text of a masked date field dd/mm/yyyy.
 inline const QString kEmptyDate = QStringLiteral("__/__/____");
+
+// A masked date field dd/mm/yyyy. A click never puts the cursor past the digits already typed, so the
+// digits typed next fill the field from its start instead of being dropped at its end.
+class DateField : public QLineEdit {
+    Q_OBJECT
+
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void keepCursorInTypedPart();
+};
+
 QLineEdit *makeDateField(QWidget *parent, const QString &objectName);
+
+// The check on leaving a date field: an empty mask passes; otherwise a two-digit year is completed in
+// the field, and a text that is no date (parseTypedDate) shows "Data non corretta !" and takes the
+// focus back to the field.
+bool checkDateField(QLineEdit *field);

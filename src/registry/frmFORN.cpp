@@ -300,10 +300,10 @@ bool frmFORN::eventFilter(QObject *watched, QEvent *event)
         } else if (watched == natoil_) {
             if (!checkBirthDate())
                 QTimer::singleShot(0, natoil_, [this] { natoil_->setFocus(); });
-        } else if (watched == nazione_ && reason == Qt::TabFocusReason) {
+        } else if (watched == nazione_ && tabbedOut(watched, event)) {
             tabs()->setCurrentIndex(PhonesTab);
             field(QStringLiteral("AFO_TEL1"))->setFocus();
-        } else if (watched == note_ && reason == Qt::TabFocusReason) {
+        } else if (watched == note_ && tabbedOut(watched, event)) {
             tabs()->setCurrentIndex(AddressesTab);
             field(QStringLiteral("AFO_NOMSTA1"))->setFocus();
         }

@@ -155,15 +155,14 @@ void frmPROP::activated()
 bool frmPROP::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (watched == natoil_ && !checkBirthDate()) {
             QTimer::singleShot(0, natoil_, [this] { natoil_->setFocus(); });
         } else if (watched == sesso_ && !checkSex()) {
             QTimer::singleShot(0, sesso_, [this] { sesso_->setFocus(); });
-        } else if (watched == nazione_ && reason == Qt::TabFocusReason) {
+        } else if (watched == nazione_ && tabbedOut(watched, event)) {
             tabs()->setCurrentIndex(1);
             field(QStringLiteral("APE_TEL1"))->setFocus();
-        } else if (watched == note_ && reason == Qt::TabFocusReason) {
+        } else if (watched == note_ && tabbedOut(watched, event)) {
             tabs()->setCurrentIndex(3);
             field(QStringLiteral("APE_NOMSTA1"))->setFocus();
         }

@@ -1,5 +1,6 @@
 #include "listwindow.h"
 
+#include "fieldwidgets.h"
 #include "likesearch.h"
 
 #include "platform/recordsetmodel.h"
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -102,6 +105,7 @@ QPushButton *ListWindow::addButton(const QString &objectName, const QString &cap
     button->setObjectName(objectName);
     button->setToolTip(tip);
     button->setAutoDefault(false);
+    fitToCaption(button);
     buttonBar_->insertWidget(index, button);
     return button;
 }
@@ -177,7 +181,11 @@ void ListWindow::loadColumnWidths()
             platform::Settings::get(kSettings, widthKey(c), QString::number(defaultWidth(c))).toDouble(&ok));
         if (!ok || twips <= 0)
             twips = defaultWidth(c);
-        grid_->setColumnWidth(f, platform::twipsToPixels(twips));
+        int width = platform::twipsToPixels(twips);
+        // Until the user sets a width, no heading is cut.
+        if (!platform::Settings::contains(kSettings, widthKey(c)))
+            width = std::max(width, grid_->horizontalHeader()->sectionSizeHint(f));
+        grid_->setColumnWidth(f, width);
     }
 }
 

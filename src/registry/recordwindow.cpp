@@ -6,6 +6,7 @@
 #include "platform/settings.h"
 #include "platform/units.h"
 
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -128,6 +129,10 @@ void RecordWindow::showEvent(QShowEvent *event)
             frame.moveCenter(screen->availableGeometry().center());
             move(frame.topLeft());
         }
+        // Typing starts in the first field: a blank typed on a button of the strip would press it.
+        tabs_->setCurrentIndex(0);
+        if (QWidget *first = firstField())
+            first->setFocus();
         activated();
     }
 }
@@ -139,6 +144,13 @@ bool RecordWindow::event(QEvent *event)
         return true;
     }
     return QDialog::event(event);
+}
+
+bool RecordWindow::tabbedOut(QObject *watched, QEvent *event)
+{
+    auto *field = qobject_cast<QWidget *>(watched);
+    return field && event->type() == QEvent::FocusOut &&
+           static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason && field->isVisible();
 }
 
 bool RecordWindow::eventFilter(QObject *watched, QEvent *event)

@@ -59,6 +59,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The Tab key pressed in `watched`, the field still shown: hiding the page that holds the focus
+    // (a change of page) moves the focus on with the same reason.
+    static bool tabbedOut(QObject *watched, QEvent *event);
 
     // A button of the strip: appended after the common ones, or put at `index` among the strip's
     // buttons (0: before "&Salva") when one is given.

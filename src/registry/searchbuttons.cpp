@@ -1,5 +1,6 @@
 #include "searchbuttons.h"
 
+#include "fieldwidgets.h"
 #include "inputbox.h"
 
 #include "platform/msgbox.h"
@@ -18,6 +19,7 @@ void addSearchButtons(QWidget *window, QHBoxLayout *bar, const std::vector<Searc
         button->setObjectName(QStringLiteral("Cmd_ric%1").arg(n));
         button->setToolTip(s.tip);
         button->setAutoDefault(false);
+        fitToCaption(button);
         bar->addWidget(button);
         QObject::connect(button, &QPushButton::clicked, window, [search, n] { search(n); });
     }

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QStringList>
 
 #include <cctype>
 #include <cmath>
@@ -181,6 +182,40 @@ bool DataValida(const QString &text)
     const double month = Val(mid(text, 4, 2));
     const double year = Val(mid(text, 7, 4));
     return day >= 1 && day <= 31 && month >= 1 && month <= 12 && year >= 1000 && year <= 3000;
+}
+
+QDate parseTypedDate(const QString &text)
+{
+    const QString cleaned = removeChars(text, QStringLiteral("_")).trimmed();
+    QString day, month, year;
+    if (cleaned.contains(QLatin1Char('/'))) {
+        const QStringList parts = cleaned.split(QLatin1Char('/'));
+        if (parts.size() != 3)
+            return {};
+        day = parts.at(0).trimmed();
+        month = parts.at(1).trimmed();
+        year = parts.at(2).trimmed();
+        if (day.isEmpty() || day.size() > 2 || month.isEmpty() || month.size() > 2)
+            return {};
+    } else if (cleaned.size() == 6 || cleaned.size() == 8) {
+        day = cleaned.left(2);
+        month = cleaned.mid(2, 2);
+        year = cleaned.mid(4);
+    } else {
+        return {};
+    }
+    if (year.size() != 2 && year.size() != 4)
+        return {};
+    for (const QChar c : day + month + year) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return {};
+    }
+    int y = year.toInt();
+    if (year.size() == 2)
+        y += y <= 29 ? 2000 : 1900;
+    if (y < 1000 || y > 3000)
+        return {};
+    return QDate(y, month.toInt(), day.toInt());
 }
 
 QString Sedici(const QString &text)

@@ -26,6 +26,10 @@ QString DataTesto(const QVariant &date);
 QString CompletaAnno(const QString &mask);
 // Day 1-31, month 1-12, year 1000-3000; no calendar check (31/02 passes): callers add one.
 bool DataValida(const QString &text);
+// A date as typed in a date field or a grid cell: "dd/mm/yyyy" or "dd/mm/yy" (the mask's "_" left
+// out, a one-digit day or month taken), or the digits alone, "ddmmyy" or "ddmmyyyy"; a two-digit year
+// is completed as CompletaAnno does. Null when that is no calendar date with a year from 1000 to 3000.
+QDate parseTypedDate(const QString &text);
 QString Sedici(const QString &text);             // the 16th of the same month
 QString SediciMeseDopo(const QString &text);     // dd/mm/yyyy -> 16th of the next month
 QString SediciMeseDopoSQL(const QString &text);  // mm/dd/yyyy -> 16th of the next month

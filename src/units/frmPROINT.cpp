@@ -7,6 +7,7 @@
 #include "platform/database.h"
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"
+#include "registry/fieldwidgets.h"
 #include "shell/funzioni.h"
 #include "shell/globals.h"
 #include "shell/keyfilters.h"
@@ -23,10 +24,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-const QString kEmptyDate = QStringLiteral("__/__/____");
-}
 
 frmPROINT::frmPROINT(platform::Database &db, frmPROINTGRID &list, QWidget *parent)
     : QDialog(parent), db_(db), list_(list)
@@ -62,9 +59,7 @@ frmPROINT::frmPROINT(platform::Database &db, frmPROINTGRID &list, QWidget *paren
     const QString dateCaptions[2] = {QStringLiteral("Data acquisto"), QStringLiteral("Data vendita")};
     for (int i = 0; i < 2; ++i) {
         grid->addWidget(new QLabel(dateCaptions[i], this), 5 + i, 0);
-        dates_[i] = new QLineEdit(this);
-        dates_[i]->setObjectName(QStringLiteral("MaskEdFields(%1)").arg(i));
-        dates_[i]->setInputMask(QStringLiteral("99/99/9999;_"));
+        dates_[i] = makeDateField(this, QStringLiteral("MaskEdFields(%1)").arg(i));
         dates_[i]->installEventFilter(this);
         grid->addWidget(dates_[i], 5 + i, 1);
     }

@@ -6,6 +6,7 @@
 
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"
+#include "registry/fieldwidgets.h"
 #include "shell/fMDIMain.h"
 #include "shell/globals.h"
 
@@ -14,9 +15,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -182,7 +185,7 @@ void frmCAUSGRID::chooseYear()
 
 bool frmCAUSGRID::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == combos_[1] && event->type() == QEvent::FocusIn && combos_[1]->isEnabled()) {
+    if (watched == combos_[1] && opened_ && focusGivenByUser(event) && combos_[1]->isEnabled()) {
         const QSignalBlocker block(combos_[2]);
         combos_[2]->clear();
     }
@@ -346,4 +349,16 @@ void frmCAUSGRID::closeEvent(QCloseEvent *event)
 {
     saveColumnWidths(grid_, kWidthPrefix, 3);
     QWidget::closeEvent(event);
+}
+
+void frmCAUSGRID::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->showMaximized();
+    // Showing and maximising a child window moves the focus through its lists as if by Tab.
+    QTimer::singleShot(0, this, [this] { opened_ = true; });
 }

@@ -33,6 +33,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -56,4 +57,6 @@ private:
     QPushButton *ins_ = nullptr;
     QPushButton *del_ = nullptr;
     bool loading_ = false;
+    bool shownOnce_ = false;
+    bool opened_ = false;  // the focus moves of the opening are over
 };

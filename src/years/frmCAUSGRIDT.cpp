@@ -14,6 +14,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -93,18 +94,7 @@ frmCAUSGRIDT::frmCAUSGRIDT(platform::Database &db, QWidget *parent) : QWidget(pa
     to_->installEventFilter(this);
 }
 
-bool frmCAUSGRIDT::dateFieldLeft(QLineEdit *field)
-{
-    if (field->displayText() == kEmptyDate)
-        return true;
-    const QString completed = CompletaAnno(field->displayText());
-    field->setText(completed);
-    if (DataValida(completed) && dateFromText(completed).isValid())
-        return true;
-    platform::MsgBox(QStringLiteral("Data non corretta !"));
-    QTimer::singleShot(0, field, [field] { field->setFocus(); });
-    return false;
-}
+bool frmCAUSGRIDT::dateFieldLeft(QLineEdit *field) { return checkDateField(field); }
 
 bool frmCAUSGRIDT::eventFilter(QObject *watched, QEvent *event)
 {
@@ -264,4 +254,14 @@ void frmCAUSGRIDT::closeEvent(QCloseEvent *event)
 {
     saveColumnWidths(grid_, kWidthPrefix, 3);
     QWidget::closeEvent(event);
+}
+
+void frmCAUSGRIDT::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->showMaximized();
 }

@@ -33,6 +33,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -51,4 +52,5 @@ private:
     QLabel *labelCon_ = nullptr;
     QLabel *labelSup_ = nullptr;
     QPushButton *sel_ = nullptr;
+    bool shownOnce_ = false;
 };

@@ -247,18 +247,7 @@ QString frmGEST::save()
     return Ges;
 }
 
-bool frmGEST::dateFieldLeft(QLineEdit *field)
-{
-    if (field->displayText() == kEmptyDate)
-        return true;
-    const QString completed = CompletaAnno(field->displayText());
-    field->setText(completed);
-    if (DataValida(completed) && dateFromText(completed).isValid())
-        return true;
-    platform::MsgBox(QStringLiteral("Data non corretta !"));
-    QTimer::singleShot(0, field, [field] { field->setFocus(); });
-    return false;
-}
+bool frmGEST::dateFieldLeft(QLineEdit *field) { return checkDateField(field); }
 
 bool frmGEST::eventFilter(QObject *watched, QEvent *event)
 {

@@ -12,27 +12,7 @@
 using platform::Database;
 using platform::DbError;
 
-QDate dateFromText(const QString &text)
-{
-    const QString cleaned = QString(text).remove(QLatin1Char('_')).trimmed();
-    const QStringList parts = cleaned.split(QLatin1Char('/'));
-    if (parts.size() != 3)
-        return {};
-    bool okDay = false, okMonth = false, okYear = false;
-    const int day = parts.at(0).trimmed().toInt(&okDay);
-    const int month = parts.at(1).trimmed().toInt(&okMonth);
-    const QString yearText = parts.at(2).trimmed();
-    int year = yearText.toInt(&okYear);
-    if (!okDay || !okMonth || !okYear)
-        return {};
-    if (yearText.size() == 2)
-        year += year <= 29 ? 2000 : 1900;
-    else if (yearText.size() != 4)
-        return {};
-    if (year < 1000 || year > 3000)
-        return {};
-    return QDate(year, month, day);
-}
+QDate dateFromText(const QString &text) { return parseTypedDate(text); }
 
 namespace Years {
 

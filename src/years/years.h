@@ -34,9 +34,7 @@ struct YearCheck {
     Field focus;
 };
 
-// A date typed as day/month/year ("1/2/2025", "01/02/25", "01/02/2025"): the date it names, or an
-// invalid date when it names none (31/02, month 13, a year outside 1000-3000). A two-digit year is
-// 20xx from 00 to 29, else 19xx.
+// A date typed in a field or a grid cell, read as every date field reads it (parseTypedDate).
 QDate dateFromText(const QString &text);
 
 // The management years: codes, the reserved rows that come with a new year, deletion.

@@ -11,6 +11,7 @@
 #include "platform/msgbox.h"
 #include "platform/report.h"
 #include "shell/globals.h"
+#include "support/windowfocus.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -294,4 +295,30 @@ TEST_F(ChartWindowTest, CopyWindowOffersTheYearsAccountsAndCopiesUnderTheNewCode
     EXPECT_EQ(boxes_.shown().at(2).icon, platform::Icon::Information);
     EXPECT_EQ(amount("0012", "07", "001"), 12.5);
     EXPECT_EQ(CondominioCorrente, QString());
+}
+
+// Typing starts in the code of a new row; a code that cannot change gives the focus to the next field.
+TEST_F(ChartWindowTest, RecordWindowsOpenOnTheirFirstField)
+{
+    addRow("0012", "01", "", "D", 100);
+    addRow("0012", "01", "001", "D", 100);
+    std::string focus;
+    ModalScript script([&](QDialog &d) {
+        focus = focusNameOnceShown(&d);
+        d.reject();
+    });
+    frmPRCOGRID accounts(db());
+    accounts.selection().chooseYear(0);
+    click(&accounts, "Cmd_ins");
+    EXPECT_EQ(focus, "txtFields(0)");
+    click(&accounts, "Cmd_mod");
+    EXPECT_EQ(focus, "txtFields(1)");
+
+    frmPRSOGRID subAccounts(db());
+    subAccounts.selection().chooseYear(0);
+    click(&subAccounts, "Cmd_ins");
+    EXPECT_EQ(focus, "txtFields(2)");
+    subAccounts.TmpRS().setAbsolutePosition(1);
+    click(&subAccounts, "Cmd_mod");
+    EXPECT_EQ(focus, "txtFields(2)");
 }

@@ -8,6 +8,7 @@
 
 #include "shell/globals.h"
 #include "years/years.h"
+#include "support/windowfocus.h"
 
 #include <QComboBox>
 #include <QTableView>
@@ -15,6 +16,8 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -186,8 +189,11 @@ TEST_F(FinalWindowTest, SubAccountsListViewsAndDeletionGuards)
     EXPECT_EQ(list.searchText(), "02");
     EXPECT_EQ(list.TmpRS().value("ACN_CONTO").toString(), "02");
 
-    // Entering an owner list empties the year list; the rows stay and can still be worked on.
-    QFocusEvent focusIn(QEvent::FocusIn);
+    // Entering an owner list, once the window is open, empties the year list; the rows stay and can
+    // still be worked on.
+    list.show();
+    QCoreApplication::processEvents();
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
     QCoreApplication::sendEvent(list.combo(0), &focusIn);
     EXPECT_EQ(list.combo(2)->count(), 0);
     EXPECT_EQ(list.TmpRS().recordCount(), 9);
@@ -294,4 +300,48 @@ TEST_F(FinalChartTest, NewYearsReservedAccountsAreInTheLists)
     EXPECT_EQ(column(list.TmpRS(), "ACN_CONTO"), QStringList{"ZZ"});
     EXPECT_EQ(FinalChart::accountDescription(db(), year, "ZZ"), "Versamenti");
     EXPECT_EQ(FinalChart::accountDescription(db(), year, "$"), "Storni");
+}
+
+// Typing starts in the code of a new row; a code that cannot change gives the focus to the next field.
+TEST_F(FinalWindowTest, RecordWindowsOpenOnTheirCode)
+{
+    std::string focus;
+    ModalScript script([&](QDialog &d) {
+        focus = focusNameOnceShown(&d);
+        d.reject();
+    });
+    frmCOCOGRID accounts(db());
+    accounts.selection().chooseYear(0);
+    moveTo(accounts, "01");
+    click(&accounts, "Cmd_ins");
+    EXPECT_EQ(focus, "txtFields(0)");
+    click(&accounts, "Cmd_mod");
+    EXPECT_EQ(focus, "txtFields(1)");
+
+    frmCOSOGRID subAccounts(db());
+    subAccounts.selection().chooseYear(0);
+    moveTo(subAccounts, "01", "001");
+    click(&subAccounts, "Cmd_ins");
+    EXPECT_EQ(focus, "txtFields(2)");
+    click(&subAccounts, "Cmd_mod");
+    EXPECT_EQ(focus, "txtFields(2)");
+}
+
+// Opened as child windows, as the menu opens them: the remembered condominium's years are listed and
+// none of the focus moves of the opening empties them.
+TEST_F(FinalWindowTest, ListsOpenWithTheYearsOfTheRememberedCondominium)
+{
+    QMdiArea area;
+    area.resize(1280, 760);
+    focusOnceShown(&area);
+    ChartListWindow *lists[2] = {new frmCOCOGRID(db()), new frmCOSOGRID(db())};
+    for (ChartListWindow *list : lists) {
+        QMdiSubWindow *sub = area.addSubWindow(list);
+        sub->show();
+        list->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(sub->isMaximized()) << list->objectName().toStdString();
+        EXPECT_EQ(list->combo(0)->currentText().toStdString(), "ALFA");
+        EXPECT_EQ(list->combo(2)->count(), 2) << list->objectName().toStdString();
+    }
 }

@@ -7,9 +7,12 @@
 
 #include "platform/settings.h"
 #include "platform/units.h"
+#include "shell/fMDIMain.h"
+#include "support/windowfocus.h"
 
 #include <QAbstractItemModel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QTableView>
 #include <QTest>
 
@@ -118,4 +121,15 @@ TEST_F(SupercondominiumsListTest, EmptyListMessages)
     click(w.get(), "Cmd_con");
     EXPECT_EQ(boxes.texts(), (QStringList{"Selezionare un supercondominio!", "Selezionare un supercondominio!",
                                           "Selezionare un Supercondominio !"}));
+}
+
+// The members' list opens as large as the other lists: over the main window's child area.
+TEST_F(SupercondominiumsListTest, MembersWindowCoversTheChildArea)
+{
+    addSupercondominium("01", "GRANDE");
+    fMDIMain main;
+    main.resize(1280, 800);
+    focusOnceShown(&main);
+    frmCONSUP members(db(), "01", "GRANDE", &main);
+    EXPECT_EQ(members.geometry(), QRect(main.mdiArea()->mapToGlobal(QPoint(0, 0)), main.mdiArea()->size()));
 }

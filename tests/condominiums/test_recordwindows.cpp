@@ -3,6 +3,8 @@
 #include "condominiums/frmCONDOMINI.h"
 #include "condominiums/frmSUPCONDOMINI.h"
 
+#include "support/windowfocus.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -198,4 +200,15 @@ TEST_F(SupercondominiumRecordTest, ModifyLeavesHeadingsAndSubalternoAlone)
     click(empty.get(), "Cmd_salva");
     EXPECT_EQ(boxes.texts(), QStringList{"Inserire la descrizione per il supercondominio!"});
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANSUPER"), 1);
+}
+
+// A blank typed at once goes into the first field, not onto a button that would close the window.
+TEST_F(CondominiumRecordTest, RecordWindowsOpenOnTheirFirstField)
+{
+    frmCONDOMINI condo(db(), true, QString());
+    EXPECT_EQ(focusNameOnceShown(&condo), "aco_descrb1");
+    condo.close();
+    frmSUPCONDOMINI super(db(), true, QString());
+    EXPECT_EQ(focusNameOnceShown(&super), "asu_descrb1");
+    super.close();
 }

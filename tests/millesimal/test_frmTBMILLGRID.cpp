@@ -5,6 +5,7 @@
 
 #include "platform/report.h"
 #include "shell/globals.h"
+#include "support/windowfocus.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -232,4 +233,13 @@ TEST_F(TablesListTest, UnknownCurrentCondominiumLeavesTheListEmpty)
     EXPECT_FALSE(w->hasCurrentRow());
     click(w.get(), "Cmd_ins");
     EXPECT_EQ(boxes.texts(), QStringList("Selezionare un condominio o un supercondominio!"));
+}
+
+// A blank typed at once goes into the description, not onto a button that would close the window.
+TEST_F(TablesListTest, RecordWindowOpensOnTheDescription)
+{
+    bool meter = false;
+    frmTBMILL record(db(), true, QString(), MillOwner{false, QStringLiteral("001")}, &meter);
+    EXPECT_EQ(focusNameOnceShown(&record), "txtFields(0)");
+    record.close();
 }

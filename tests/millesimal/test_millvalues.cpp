@@ -4,11 +4,15 @@
 #include "millesimal/millvalues.h"
 
 #include "shell/globals.h"
+#include "support/windowfocus.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -210,4 +214,34 @@ TEST_F(MillValuesTest, SupercondominiumTableAndEditions)
     olmeto->chooseStaircase(0);
     click(olmeto.get(), "Cmd_agg");
     EXPECT_EQ(boxes.texts(), QStringList("Non selezionare il comparto!"));
+}
+
+// Opened as a child window, as the menu opens it: maximised, the remembered condominium chosen with
+// its staircases and tables listed, and none of the focus moves of the opening empties them; the
+// user's own move to the condominium list afterwards does.
+TEST_F(MillValuesTest, OpensMaximisedWithTheListsOfTheRememberedCondominium)
+{
+    QMdiArea area;
+    area.resize(1280, 760);
+    focusOnceShown(&area);
+    auto *w = new frmMILLGRID(db());
+    QMdiSubWindow *sub = area.addSubWindow(w);
+    sub->show();
+    w->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(w->Combokey(0)->currentText().toStdString(), "ROSSI");
+    EXPECT_EQ(w->Combokey(3)->count(), 2);
+    EXPECT_EQ(w->Combokey(1)->count(), 1);
+    EXPECT_EQ(w->Combokey(1)->itemText(0).toStdString(), "GENERALE");
+
+    // With no width stored every column, the value's included, is in sight.
+    int widths = 0;
+    for (int c = 0; c < w->grid()->columnCount(); ++c)
+        widths += w->grid()->columnWidth(c);
+    EXPECT_LE(widths, w->grid()->viewport()->width());
+
+    QFocusEvent click(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(w->Combokey(0), &click);
+    EXPECT_EQ(w->Combokey(1)->count(), 0);
 }

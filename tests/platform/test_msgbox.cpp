@@ -6,10 +6,15 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -276,4 +281,48 @@ TEST(WaitCursor, SetsTheBusyPointerAndRestoresItOnce)
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// After a box the window that showed it is active again, on the child window and the field it had:
+// another child window must not come to the front, even when that field goes away right after the
+// box (a grid cell's editor closes once its value is refused).
+TEST(MsgBox, TheWindowThatShowedTheBoxStaysActiveOnItsChildWindow)
+{
+    for (const bool fieldGoesAway : {false, true}) {
+        SCOPED_TRACE(fieldGoesAway);
+        QMdiArea area;
+        area.resize(800, 600);
+        auto addChild = [&area] {
+            auto *page = new QWidget;
+            auto *layout = new QVBoxLayout(page);
+            auto *field = new QLineEdit(page);
+            layout->addWidget(field);
+            area.addSubWindow(page)->show();
+            return field;
+        };
+        QLineEdit *first = addChild();  // earlier in the focus order
+        QPointer<QLineEdit> second = addChild();
+        area.show();
+        area.activateWindow();
+        area.setActiveSubWindow(area.subWindowList().at(1));
+        second->setFocus();
+        for (int i = 0; i < 100 && QApplication::focusWidget() != second; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_EQ(QApplication::focusWidget(), second.data());
+
+        onNextBox([](QMessageBox *box) { box->buttons().front()->click(); });
+        MsgBox(QStringLiteral("Data non corretta !"));
+        if (fieldGoesAway)
+            delete second.data();
+        // The window system's own activation of the window, which comes later.
+        QApplication::setActiveWindow(&area);
+        QApplication::processEvents();
+
+        EXPECT_EQ(QApplication::activeWindow(), &area);
+        EXPECT_EQ(area.activeSubWindow(), area.subWindowList().at(1));
+        EXPECT_FALSE(first->hasFocus());
+        if (!fieldGoesAway) {
+            EXPECT_TRUE(second->hasFocus());
+        }
+    }
 }

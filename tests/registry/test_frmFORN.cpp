@@ -502,6 +502,9 @@ TEST_F(SupplierRecordTest, TabsHelpContextsAndPosition)
     QFocusEvent tabOut(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(w->field("AFO_NAZIONE"), &tabOut);
     EXPECT_EQ(w->tabs()->currentIndex(), 1);
+    QApplication::sendEvent(w->field("AFO_NOTE"), &tabOut);  // on a hidden page: no Tab of the user
+    EXPECT_EQ(w->tabs()->currentIndex(), 1);
+    w->tabs()->setCurrentIndex(2);
     QApplication::sendEvent(w->field("AFO_NOTE"), &tabOut);
     EXPECT_EQ(w->tabs()->currentIndex(), 3);
 

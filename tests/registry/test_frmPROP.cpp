@@ -5,6 +5,7 @@
 
 #include "platform/msgbox.h"
 #include "platform/settings.h"
+#include "support/windowfocus.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -318,6 +319,9 @@ TEST_F(OwnerRecordTest, TabsSetTheHelpContextAndThePositionIsStored)
     QFocusEvent tabOut(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(w->field("APE_NAZIONE"), &tabOut);
     EXPECT_EQ(w->tabs()->currentIndex(), 1);
+    QApplication::sendEvent(w->field("APE_NOTE"), &tabOut);  // on a hidden page: no Tab of the user
+    EXPECT_EQ(w->tabs()->currentIndex(), 1);
+    w->tabs()->setCurrentIndex(2);
     QApplication::sendEvent(w->field("APE_NOTE"), &tabOut);
     EXPECT_EQ(w->tabs()->currentIndex(), 3);
 
@@ -325,4 +329,24 @@ TEST_F(OwnerRecordTest, TabsSetTheHelpContextAndThePositionIsStored)
     EXPECT_TRUE(platform::Settings::contains("Settings", "PropLeft"));
     EXPECT_TRUE(platform::Settings::contains("Settings", "PropTop"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANPERS"), 0);
+}
+
+// Typing starts in the surname; "&Continua" pressed while the notes have the focus brings back the
+// first page alone, on the surname.
+TEST_F(OwnerRecordTest, OpensOnTheSurnameAndContinuaFromTheNotesComesBackToIt)
+{
+    frmPROP w(db(), true, QString());
+    EXPECT_EQ(focusNameOnceShown(&w), w.field("APE_COGNOME")->objectName().toStdString());
+    put(w, "APE_COGNOME", "ROSSI");
+    w.tabs()->setCurrentIndex(2);
+    w.field("APE_NOTE")->setFocus();
+    ASSERT_TRUE(w.field("APE_NOTE")->hasFocus());
+
+    click(w, "Cmd_cont");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ANPERS"), 1);
+    EXPECT_EQ(w.tabs()->currentIndex(), 0);
+    for (int page = 0; page < 4; ++page)
+        EXPECT_EQ(w.tabPage(page)->isVisible(), page == 0) << page;
+    EXPECT_TRUE(w.field("APE_COGNOME")->hasFocus());
+    click(w, "Cmd_annulla");
 }

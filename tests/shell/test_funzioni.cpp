@@ -76,6 +76,44 @@ TEST(Funzioni, DataValida)
         EXPECT_EQ(DataValida(QString::fromLatin1(c.text)), c.valid) << c.text;
 }
 
+// Every date field and grid cell reads a typed date through this one routine.
+TEST(Funzioni, ParseTypedDate)
+{
+    const struct {
+        const char *text;
+        QDate date;
+    } cases[] = {
+        {"01/02/2025", QDate(2025, 2, 1)},
+        {"01/02/25", QDate(2025, 2, 1)},
+        {"01/02/25__", QDate(2025, 2, 1)},  // the mask of a field left with a two-digit year
+        {"010225", QDate(2025, 2, 1)},
+        {"01022025", QDate(2025, 2, 1)},
+        {"1/2/25", QDate(2025, 2, 1)},
+        {"311229", QDate(2029, 12, 31)},   // 00-29: this century
+        {"010130", QDate(1930, 1, 1)},     // any other: the last one
+        {" 01/02/1999 ", QDate(1999, 2, 1)},
+        {"29/02/2024", QDate(2024, 2, 29)},
+        {"29/02/2025", QDate()},
+        {"31/04/2025", QDate()},
+        {"311325", QDate()},
+        {"00/01/2025", QDate()},
+        {"01/01/0999", QDate()},
+        {"01/01/3001", QDate()},
+        {"0102251", QDate()},
+        {"01/02/202", QDate()},
+        {"01/02/2025/1", QDate()},
+        {"__/__/____", QDate()},
+        {"", QDate()},
+        {"aa/02/2025", QDate()},
+        {"01.02.2025", QDate()},
+        {"+1/02/2025", QDate()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(parseTypedDate(QString::fromLatin1(c.text)), c.date) << c.text;
+    // Digits of other scripts are no date digits.
+    EXPECT_FALSE(parseTypedDate(QString::fromUtf8("\xEF\xBC\x90\xEF\xBC\x91/02/2025")).isValid());
+}
+
 TEST(Funzioni, SixteenthOfTheMonth)
 {
     expectTable("Sedici", Sedici, {{"05/03/2024", "16/03/2024"}, {"", "16"}});

@@ -6,6 +6,7 @@
 
 #include "platform/report.h"
 #include "shell/globals.h"
+#include "support/windowfocus.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -231,4 +232,13 @@ TEST_F(OwnersOfUnitsTest, PrintsPreviewTheirTemplates)
     EXPECT_EQ(capture.shown()[1].title, "Stampa proprietari u.i.");
     EXPECT_EQ(capture.shown()[1].report.linesOf(platform::ReportLine::Kind::Detail).size(), 4u);
     close(w, platform::Answer::No);
+}
+
+// Typing starts in the first field that takes it: the owner is fixed once chosen, the typology next.
+TEST_F(OwnersOfUnitsTest, RecordWindowOpensOnItsFirstOpenField)
+{
+    frmPROINTGRID w(db());
+    frmPROINT record(db(), w);  // BIANCHI on 0001: the owner cannot change
+    EXPECT_EQ(focusNameOnceShown(&record), "comboTipol");
+    record.close();
 }

@@ -201,3 +201,28 @@ TEST_F(CausesTest, SupercondominiumChoiceClearsTheCondominium)
     EXPECT_EQ(rows("SELECT ACN_CODSUP, ACN_CODCON, ACN_DESCR FROM ANCONS WHERE ACN_CODGES = '0002'"),
               QStringList{"07||2 rata sup 2024"});
 }
+
+// A due date cell takes the forms a date field takes: the digits alone and a two-digit year.
+TEST_F(CausesTest, DueDateCellsTakeTheFormsOfDateFields)
+{
+    auto w = openOn("ROSSI");
+    const struct {
+        const char *typed;
+        const char *stored;  // null: refused
+    } cases[] = {
+        {"010225", "2025-02-01"},   {"01022030", "2030-02-01"}, {"02/03/25", "2025-03-02"},
+        {"030499", "1999-04-03"},   {"311325", nullptr},        {"3103", nullptr},
+    };
+    for (const auto &c : cases) {
+        boxes.clear();
+        boxes.answer(platform::Answer::No);  // the requests' dates, when asked
+        EXPECT_EQ(edit(*w, "000003", CauseGridModel::Due, QString::fromLatin1(c.typed)), c.stored != nullptr)
+            << c.typed;
+        if (c.stored) {
+            EXPECT_EQ(value("SELECT ACA_DTSCAD FROM ANCAUS WHERE ACA_CODCAU = '000003'").toString().toStdString(),
+                      c.stored);
+        } else {
+            EXPECT_EQ(boxes.texts(), QStringList{"Data non corretta !"}) << c.typed;
+        }
+    }
+}

@@ -114,3 +114,14 @@ TEST_F(AllInstalmentsTest, SelectionChecksAndLabels)
         EXPECT_EQ(w.findChild<QLabel *>("LabelGes")->text(), super ? "" : "GESTIONE 2025");
     }
 }
+
+// The due date cells read the forms of a date field, the digits alone included.
+TEST_F(AllInstalmentsTest, DueDateCellsTakeTheFormsOfDateFields)
+{
+    auto w = openAndSelect();
+    boxes.answer(Answer::No);
+    ASSERT_TRUE(edit(*w, 0, 1, "050425"));
+    EXPECT_EQ(w->instalments().rows()[0].due, QDate(2025, 4, 5));
+    EXPECT_FALSE(edit(*w, 0, 1, "310425"));
+    EXPECT_EQ(boxes.texts().last(), "Data non corretta !");
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <string>
+
+// Shows a window, lets the platform activate it as a user's screen would, and returns the widget that
+// then holds the keyboard focus (nullptr when none).
+inline QWidget *focusOnceShown(QWidget *window)
+{
+    window->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!window->isActiveWindow() && waited.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QApplication::processEvents();
+    return QApplication::focusWidget();
+}
+
+// The object name of that widget, "(none)" without one: readable in a failed comparison.
+inline std::string focusNameOnceShown(QWidget *window)
+{
+    const QWidget *focus = focusOnceShown(window);
+    return focus ? focus->objectName().toStdString() : std::string("(none)");
+}
