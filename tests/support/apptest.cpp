@@ -1,0 +1,73 @@
+#include "apptest.h"
+
+#include "platform/report.h"
+#include "platform/settings.h"
+#include "shell/globals.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QTimer>
+
+void AppTest::SetUp()
+{
+    platform::Settings::setFile(settingsDir_.filePath(QStringLiteral("utente.ini")));
+    platform::setTemplateProgramFolder(QStringLiteral(TESSARO_SOURCE_DIR));
+    resetGlobals();
+}
+
+void AppTest::TearDown()
+{
+    platform::Settings::setFile({});
+    platform::setTemplateProgramFolder({});
+    resetGlobals();
+}
+
+QVariant AppTest::value(const QString &sql, const QVariantList &params, const QVariant &fallback)
+{
+    return db().scalar(sql, params, fallback);
+}
+
+int AppTest::count(const QString &sql, const QVariantList &params) { return db().scalar(sql, params, 0).toInt(); }
+
+QStringList AppTest::rows(const QString &sql, const QVariantList &params)
+{
+    QStringList out;
+    for (const QVariantList &row : db().rows(sql, params)) {
+        QStringList cells;
+        for (const QVariant &v : row)
+            cells << v.toString();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+void click(QWidget *window, const QString &button)
+{
+    auto *b = window->findChild<QAbstractButton *>(button);
+    ASSERT_NE(b, nullptr) << button.toStdString();
+    b->click();
+}
+
+void choose(QWidget *window, const QString &combo, int index)
+{
+    auto *c = window->findChild<QComboBox *>(combo);
+    ASSERT_NE(c, nullptr) << combo.toStdString();
+    c->setCurrentIndex(index);
+    emit c->activated(index);
+}
+
+void onNextModal(std::function<void(QWidget *)> action)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(modal);
+    });
+    timer->start();
+}

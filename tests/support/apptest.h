@@ -1,0 +1,50 @@
+#pragma once
+
+#include "estate.h"
+#include "testdb.h"
+
+#include "platform/msgbox.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+class QWidget;
+
+// The fixture every folder's tests start from: a fresh keyed database with the full structure,
+// private user settings, the source tree's templates, the program's globals as at a fresh start
+// (standard edition) and scripted message boxes.
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    platform::Database &db() { return testDb_.db(); }
+    Estate estate() { return Estate(db()); }
+    QString dataFolder() const { return testDb_.folder(); }
+
+    // A single value of a query (its first column of its first row), or `fallback` without a row.
+    QVariant value(const QString &sql, const QVariantList &params = {}, const QVariant &fallback = {});
+    int count(const QString &sql, const QVariantList &params = {});
+    // The rows of a query as "a|b|c" texts.
+    QStringList rows(const QString &sql, const QVariantList &params = {});
+
+    platform::MsgBoxScript boxes;
+
+private:
+    TestDb testDb_;
+    QTemporaryDir settingsDir_;
+};
+
+// Window driving, as the user does it.
+// Presses the button with that object name inside the window.
+void click(QWidget *window, const QString &button);
+// Chooses an entry of a drop-down list and runs its handlers, as a click on the entry does.
+void choose(QWidget *window, const QString &combo, int index);
+// Runs `action` on the next modal window as soon as it is showing (inside its exec()).
+void onNextModal(std::function<void(QWidget *)> action);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/database.h"
+
+#include <QString>
+#include <QVariant>
+
+// Builds the rows of a test estate directly in the tables, one call per row, with the conventions of
+// the schema: codes without value are '', a unit takes its condominium's supercondominium, an
+// ownership row and a millesimal value copy the unit's own codes.
+class Estate {
+public:
+    explicit Estate(platform::Database &db) : db_(db) {}
+
+    Estate &supercondominium(const QString &code, const QString &descrb);
+    Estate &condominium(const QString &code, const QString &descrb, const QString &codsup = {});
+    Estate &staircase(const QString &code, const QString &codcon, const QString &descr);
+    Estate &person(const QString &code, const QString &surname, const QString &name = {});
+    Estate &supplier(const QString &code, const QString &surname);
+    Estate &unit(const QString &codint, const QString &codcon, const QString &codsca, const QString &ordinal,
+                 const QString &descr = {});
+    // Empty person code: Null, as a placeholder row has.
+    Estate &ownership(const QString &codint, const QString &codper, const QString &prisec = QStringLiteral("P"),
+                      const QString &locacond = {}, const QString &dtacq = {}, const QString &dtven = {});
+    Estate &table(const QString &code, const QString &codcon, const QString &codsup, const QString &descr,
+                  double tot = 1000, const QString &mis = {});
+    Estate &value(const QString &table, const QString &codint, double value);
+    // A year of a condominium (codcon) or of a supercondominium (codcon empty); ISO dates.
+    Estate &year(const QString &code, const QString &codcon, const QString &codsup, const QString &descr,
+                 const QString &dtini, const QString &dtfin = {}, int rate = 0);
+    // An instalment cause with its "ZZ" sub-account in the final chart.
+    Estate &cause(const QString &code, const QString &codges, const QString &number, double quota,
+                  const QString &due = {}, const QString &pers = QStringLiteral("N"));
+    Estate &budgetRow(const QString &codges, const QString &conto, const QString &sotto, const QString &descr,
+                      const QString &daav, double importo, const QString &codtbm = {});
+    Estate &finalRow(const QString &codges, const QString &conto, const QString &sotto, const QString &descr,
+                     const QString &daav, const QString &codtbm = {}, double importod = 0, double importoa = 0);
+
+    // The small estate most tests start from:
+    // supercondominium "01" GRANDE holding condominium "001" ROSSI (staircases "001" A, "002" B; units
+    // 0001-0003 on A and 0004 on B) and condominium "002" VERDI (staircase "003" UNICA, unit 0005); one
+    // principal owner per unit (persons 00001-00005); table "0001" PROPRIETA of ROSSI with values
+    // 250/250/250/250; year "0001" 2026 of ROSSI (01/01-31/12/2026).
+    Estate &standard();
+
+private:
+    QString codsupOf(const QString &codcon) const;
+    QVariant ownerOfYear(const QString &codges, const char *field) const;
+
+    platform::Database &db_;
+};
