@@ -1,7 +1,7 @@
 #include "chartcopywindow.h"
 
 #include "chartfields.h"
-#include "ownerselection.h"
+#include "forms/ownerselection.h"
 
 #include "platform/msgbox.h"
 #include "shell/globals.h"

@@ -1,6 +1,6 @@
 #include "chartprintwindow.h"
 
-#include "ownerselection.h"
+#include "forms/ownerselection.h"
 
 #include "platform/msgbox.h"
 #include "platform/report.h"

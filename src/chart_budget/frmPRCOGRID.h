@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chartlist.h"
+#include "forms/chartlist.h"
 
 // The accounts of a year's budget chart: inserted and changed through frmPRCO, deleted one by one
 // with their sub-accounts or all together.

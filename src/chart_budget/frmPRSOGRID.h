@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chartlist.h"
+#include "forms/chartlist.h"
 
 class QLabel;
 

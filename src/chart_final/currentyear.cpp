@@ -1,6 +1,6 @@
 #include "currentyear.h"
 
-#include "chart_budget/chartlist.h"
+#include "forms/chartlist.h"
 
 #include "shell/globals.h"
 

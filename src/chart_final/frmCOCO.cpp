@@ -3,7 +3,7 @@
 #include "finalchart.h"
 
 #include "chart_budget/chartfields.h"
-#include "registry/fieldwidgets.h"
+#include "forms/fieldwidgets.h"
 
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"

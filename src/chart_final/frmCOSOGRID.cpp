@@ -7,7 +7,7 @@
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 #include "platform/units.h"
-#include "registry/fieldwidgets.h"
+#include "forms/fieldwidgets.h"
 
 #include <QComboBox>
 #include <QEvent>

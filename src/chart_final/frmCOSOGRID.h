@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart_budget/chartlist.h"
+#include "forms/chartlist.h"
 
 class QRadioButton;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry/deletion.h"
+#include "forms/deletion.h"
 
 #include "platform/database.h"
 

@@ -3,7 +3,7 @@
 #include "condominiums.h"
 #include "recordfields.h"
 
-#include "registry/fieldwidgets.h"
+#include "forms/fieldwidgets.h"
 #include "registry/lookupoffers.h"
 
 #include "platform/msgbox.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry/listwindow.h"
+#include "forms/listwindow.h"
 
 class QLabel;
 

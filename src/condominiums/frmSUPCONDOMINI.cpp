@@ -3,7 +3,7 @@
 #include "recordfields.h"
 #include "supercondominiums.h"
 
-#include "registry/fieldwidgets.h"
+#include "forms/fieldwidgets.h"
 #include "registry/lookupoffers.h"
 
 #include "platform/msgbox.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry/recordwindow.h"
+#include "forms/recordwindow.h"
 
 #include "platform/database.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry/listwindow.h"
+#include "forms/listwindow.h"
 
 // The list of the supercondominiums, with their member condominiums.
 class frmSUPGRID : public ListWindow {

@@ -1,6 +1,6 @@
 #include "recordfields.h"
 
-#include "registry/fieldwidgets.h"
+#include "forms/fieldwidgets.h"
 #include "shell/keyfilters.h"
 
 #include <QComboBox>

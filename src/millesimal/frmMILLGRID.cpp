@@ -4,7 +4,7 @@
 #include "platform/settings.h"
 #include "platform/units.h"
 #include "platform/waitcursor.h"
-#include "registry/fieldwidgets.h"
+#include "forms/fieldwidgets.h"
 #include "shell/fMDIMain.h"
 #include "shell/funzioni.h"
 #include "shell/globals.h"

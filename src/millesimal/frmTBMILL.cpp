@@ -1,6 +1,6 @@
 #include "frmTBMILL.h"
 
-#include "registry/fieldwidgets.h"
+#include "forms/fieldwidgets.h"
 
 #include "platform/msgbox.h"
 #include "shell/funzioni.h"

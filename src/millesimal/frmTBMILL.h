@@ -2,7 +2,7 @@
 
 #include "milltables.h"
 
-#include "registry/recordwindow.h"
+#include "forms/recordwindow.h"
 
 class QLineEdit;
 class QRadioButton;

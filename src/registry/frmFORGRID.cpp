@@ -1,7 +1,7 @@
 #include "frmFORGRID.h"
 
 #include "frmFORN.h"
-#include "likesearch.h"
+#include "forms/likesearch.h"
 #include "searchbuttons.h"
 
 #include "platform/msgbox.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "listwindow.h"
+#include "forms/listwindow.h"
 #include "suppliers.h"
 
 class QLineEdit;

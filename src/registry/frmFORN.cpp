@@ -1,6 +1,6 @@
 #include "frmFORN.h"
 
-#include "fieldwidgets.h"
+#include "forms/fieldwidgets.h"
 #include "suppliers.h"
 
 #include "shell/funzioni.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "listwindow.h"
+#include "forms/listwindow.h"
 
 // The list of all persons (owners, tenants and the other persons units and notices name), with the
 // nine search prints.

@@ -1,6 +1,6 @@
 #include "owners.h"
 
-#include "deletion.h"
+#include "forms/deletion.h"
 #include "recordstore.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "personwindow.h"
 
-#include "fieldwidgets.h"
+#include "forms/fieldwidgets.h"
 #include "lookupoffers.h"
 
 #include "platform/msgbox.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recordwindow.h"
+#include "forms/recordwindow.h"
 
 #include "platform/database.h"
 

@@ -1,7 +1,7 @@
 #include "searchbuttons.h"
 
-#include "fieldwidgets.h"
-#include "inputbox.h"
+#include "forms/fieldwidgets.h"
+#include "forms/inputbox.h"
 
 #include "platform/msgbox.h"
 #include "platform/report.h"

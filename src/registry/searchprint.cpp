@@ -1,6 +1,6 @@
 #include "searchprint.h"
 
-#include "likesearch.h"
+#include "forms/likesearch.h"
 
 QString SearchPrint::joined(const QStringList &fields)
 {

@@ -1,7 +1,7 @@
 #include "suppliers.h"
 
-#include "deletion.h"
-#include "likesearch.h"
+#include "forms/deletion.h"
+#include "forms/likesearch.h"
 #include "recordstore.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/database.h"
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"
-#include "registry/fieldwidgets.h"
+#include "forms/fieldwidgets.h"
 #include "shell/funzioni.h"
 #include "shell/globals.h"
 #include "shell/keyfilters.h"

@@ -6,7 +6,7 @@
 
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"
-#include "registry/fieldwidgets.h"
+#include "forms/fieldwidgets.h"
 #include "shell/fMDIMain.h"
 #include "shell/globals.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/msgbox.h"
-#include "registry/fieldwidgets.h"
+#include "forms/fieldwidgets.h"
 #include "shell/fMDIMain.h"
 #include "shell/funzioni.h"
 #include "shell/globals.h"

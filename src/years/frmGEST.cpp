@@ -1,6 +1,6 @@
 #include "frmGEST.h"
 
-#include "registry/fieldwidgets.h"
+#include "forms/fieldwidgets.h"
 #include "platform/msgbox.h"
 #include "shell/funzioni.h"
 #include "shell/keyfilters.h"

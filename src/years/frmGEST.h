@@ -2,7 +2,7 @@
 
 #include "years.h"
 
-#include "registry/recordwindow.h"
+#include "forms/recordwindow.h"
 
 class QComboBox;
 class QLabel;

@@ -2,7 +2,7 @@
 
 #include "years.h"
 
-#include "registry/listwindow.h"
+#include "forms/listwindow.h"
 
 class QComboBox;
 

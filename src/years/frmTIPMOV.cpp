@@ -4,7 +4,7 @@
 #include "years.h"
 
 #include "platform/msgbox.h"
-#include "registry/fieldwidgets.h"
+#include "forms/fieldwidgets.h"
 #include "shell/funzioni.h"
 #include "shell/keyfilters.h"
 

@@ -1,7 +1,7 @@
 #include "chartlist.h"
 
-#include "registry/likesearch.h"
-#include "registry/listwindow.h"
+#include "likesearch.h"
+#include "listwindow.h"
 
 #include "platform/msgbox.h"
 #include "platform/recordsetmodel.h"
