@@ -6,7 +6,7 @@
 #include "chart_final/frmSTPCC.h"
 
 #include "chart_budget/frmPRGAUTO.h"
-#include "chart_budget/ownerselection.h"
+#include "forms/ownerselection.h"
 
 #include "platform/report.h"
 #include "shell/globals.h"

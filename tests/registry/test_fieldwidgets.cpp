@@ -1,4 +1,4 @@
-#include "registry/fieldwidgets.h"
+#include "forms/fieldwidgets.h"
 
 #include "platform/msgbox.h"
 #include "support/windowfocus.h"

@@ -2,7 +2,7 @@
 
 #include "registry/frmFORGRID.h"
 #include "registry/frmFORN.h"
-#include "registry/inputbox.h"
+#include "forms/inputbox.h"
 
 #include "platform/msgbox.h"
 #include "platform/recordsetmodel.h"

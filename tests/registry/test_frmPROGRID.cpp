@@ -2,7 +2,7 @@
 
 #include "registry/frmPROGRID.h"
 #include "registry/frmPROP.h"
-#include "registry/inputbox.h"
+#include "forms/inputbox.h"
 
 #include "platform/msgbox.h"
 #include "platform/report.h"

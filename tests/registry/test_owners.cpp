@@ -1,6 +1,6 @@
 #include "registryfixture.h"
 
-#include "registry/likesearch.h"
+#include "forms/likesearch.h"
 #include "registry/owners.h"
 
 #include "platform/report.h"
