@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer into
+# their own folder, build-test/ (or $BUILD_DIR), and runs every test: a memory error, a leak or
+# undefined behaviour fails the test that meets it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$here/build-test}
 "$here/scripts/deps.sh"
-"$here/scripts/build.sh"
-cd "${BUILD_DIR:-$here/build}"
+BUILD_DIR=$build "$here/scripts/build.sh" -DTESSARO_SANITIZE=ON
+cd "$build"
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"

@@ -104,6 +104,13 @@ void frmCITTA::elimina()
         grid_->setCurrentIndex(model_->index(row, current.column()));
 }
 
+frmCITTA::~frmCITTA()
+{
+    // The model reads the list, which goes before the base class hides and deletes the grid.
+    grid_->setModel(nullptr);
+    delete model_;
+}
+
 void frmCITTA::done(int result)
 {
     // Leaving by any way but "&Salva" simply drops the changes, which never reached the table.

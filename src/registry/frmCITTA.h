@@ -14,6 +14,7 @@ class frmCITTA : public QDialog {
 
 public:
     explicit frmCITTA(platform::Database &db, QWidget *parent = nullptr);
+    ~frmCITTA() override;
 
     void salva();    // Cmd_salva
     void elimina();  // Cmd_del

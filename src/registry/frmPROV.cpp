@@ -143,6 +143,13 @@ void OrderedLookupDialog::elimina()
         grid_->setCurrentIndex(model_->index(row, 0));
 }
 
+OrderedLookupDialog::~OrderedLookupDialog()
+{
+    // The model reads the list, which goes before the base class hides and deletes the grid.
+    grid_->setModel(nullptr);
+    delete model_;
+}
+
 void OrderedLookupDialog::done(int result)
 {
     if (!isMinimized()) {

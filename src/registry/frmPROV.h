@@ -13,6 +13,8 @@ class OrderedLookupDialog : public QDialog {
     Q_OBJECT
 
 public:
+    ~OrderedLookupDialog() override;
+
     void sposta(OrderedLookup::Direction direction);  // Cmd_MOVE(0) up, Cmd_MOVE(1) down
     void elimina();                                     // Cmd_del
 

@@ -4,6 +4,7 @@
 #include "globals.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
 #include <QMdiArea>
@@ -79,16 +80,89 @@ QWidget *create(const QString &name, const Registration &reg)
     return w;
 }
 
+// The frame of a child window. Its close box asks the form, which may refuse. A form that has
+// closed (its "&Esci", Esc, or a yes to the close box) is unloaded by a deferred deletion; at that
+// point, with form and frame whole, the form leaves the frame and the frame closes as by its close
+// box, without asking the form again. Neither is ever torn down from inside the other's destruction.
+class ChildFrame : public QMdiSubWindow {
+public:
+    explicit ChildFrame(QWidget *form)
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWidget(form);
+        // A form deleted outright leaves an empty frame, removed at the next turn of the event loop.
+        connect(form, &QObject::destroyed, this, &QObject::deleteLater);
+    }
+
+    ~ChildFrame() override
+    {
+        if (QWidget *form = widget())
+            disconnect(form, nullptr, this, nullptr);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == widget() && event->type() == QEvent::DeferredDelete) {
+            setWidget(nullptr);
+            if (!closed_)
+                close();
+            return false;  // the form's deletion goes on, out of the frame
+        }
+        return QMdiSubWindow::eventFilter(watched, event);
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        QMdiSubWindow::closeEvent(event);
+        closed_ = event->isAccepted();
+    }
+
+private:
+    bool closed_ = false;
+};
+
+// Access keys of a child window's buttons act only in the child window in front. Qt lets them act
+// in whichever child holds the focus, and a message box or a closing window can leave the focus in
+// a child behind the one in front.
+class FrontChildAccessKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Shortcut || !watched->isWidgetType())
+            return false;
+        for (QWidget *w = static_cast<QWidget *>(watched); w && !w->isWindow(); w = w->parentWidget()) {
+            auto *frame = qobject_cast<QMdiSubWindow *>(w);
+            if (!frame)
+                continue;
+            QMdiArea *area = frame->mdiArea();
+            return area && area->currentSubWindow() != frame;
+        }
+        return false;
+    }
+};
+
+void guardAccessKeys()
+{
+    static QPointer<FrontChildAccessKeys> filter;
+    if (filter || !qApp)
+        return;
+    filter = new FrontChildAccessKeys(qApp);
+    qApp->installEventFilter(filter);
+}
+
 void showChild(QWidget *w)
 {
     w->setAttribute(Qt::WA_DeleteOnClose);
     fMDIMain *main = fMDIMain::instance();
     if (main && main->mdiArea()) {
-        QMdiSubWindow *sub = main->mdiArea()->addSubWindow(w);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        // Closing the form unloads it, and its frame goes with it.
-        QObject::connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
-        sub->show();
+        guardAccessKeys();
+        auto *frame = new ChildFrame(w);
+        main->mdiArea()->addSubWindow(frame);
+        frame->show();
     } else {
         w->show();
     }

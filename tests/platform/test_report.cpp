@@ -235,7 +235,8 @@ TEST_F(Report_, DrawsOnThePrinterAndWritesAPdf)
     EXPECT_FALSE(rec->lines.empty());  // rules under the headings and above totals
 
     // A right-aligned amount ends at its column's right edge.
-    const ReportCell &cell = r.linesOf(Kind::Detail)[0].cells[3];
+    // A copy: linesOf returns a new list every time.
+    const ReportCell cell = r.linesOf(Kind::Detail)[0].cells[3];
     const auto it = std::find_if(rec->texts.begin(), rec->texts.end(),
                                  [](const PrintedText &p) { return p.text == "1.234,50"; });
     ASSERT_NE(it, rec->texts.end());

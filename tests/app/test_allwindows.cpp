@@ -1,0 +1,305 @@
+#include "millesimal/millfixture.h"
+
+#include "chart_budget/registration.h"
+#include "chart_final/registration.h"
+#include "condominiums/registration.h"
+#include "millesimal/registration.h"
+#include "registry/lookups_registration.h"
+#include "registry/registration.h"
+#include "registry/suppliers_registration.h"
+#include "units/registration.h"
+#include "years/registration.h"
+#include "years/years.h"
+
+#include "platform/settings.h"
+#include "shell/archivio.h"
+#include "shell/fMDIMain.h"
+#include "shell/globals.h"
+#include "shell/windows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+enum class Way { Esci, Escape, CloseBox };
+
+const char *nameOf(Way way)
+{
+    switch (way) {
+    case Way::Esci: return "&Esci";
+    case Way::Escape: return "Esc";
+    case Way::CloseBox: return "close box";
+    }
+    return "";
+}
+
+void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// Menu items that run a command of the main window instead of opening a window.
+const QStringList kCommands = {
+    QStringLiteral("mnuUtiImp"), QStringLiteral("mnuUtiCom"),    QStringLiteral("mnuUtiRes"),
+    QStringLiteral("mnuUtiAgg"), QStringLiteral("mnuFinAff"),    QStringLiteral("mnuFinSov"),
+    QStringLiteral("mnuHelpGuida"), QStringLiteral("mnuHelpInfo"),
+};
+
+void collectItems(const QMenu *menu, QList<QAction *> &items)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        if (a->menu())
+            collectItems(a->menu(), items);
+        else
+            items << a;
+    }
+}
+
+QPushButton *exitButton(QWidget *window)
+{
+    if (auto *b = window->findChild<QPushButton *>(QStringLiteral("Cmd_esci")))
+        return b;
+    for (QPushButton *b : window->findChildren<QPushButton *>())
+        if (b->text() == QLatin1String("&Esci"))
+            return b;
+    return nullptr;
+}
+
+QWidget *frameOrSelf(QWidget *window)
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        return frame;
+    return window;
+}
+
+// Leaves the window as the user would. A window without "&Esci", or one where Esc means something
+// else (the lists clear their type-ahead search), is then left by its close box.
+void leave(QWidget *window, Way way)
+{
+    QPointer<QWidget> guard(window);
+    switch (way) {
+    case Way::Esci:
+        if (QPushButton *b = exitButton(window)) {
+            b->click();
+            return;
+        }
+        break;
+    case Way::Escape: {
+        QWidget *target = QApplication::focusWidget();
+        if (!target || !window->isAncestorOf(target))
+            target = window;
+        QTest::keyClick(target, Qt::Key_Escape);
+        settle();
+        if (!guard || !guard->isVisible())
+            return;
+        break;
+    }
+    case Way::CloseBox:
+        break;
+    }
+    frameOrSelf(window)->close();
+}
+
+// The main window on a small estate: condominium 001 with two staircases, units, owners, a
+// millesimal table with values and a year with its instalments; the edition is the test's parameter.
+class AllWindowsTest : public MillTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        MillTest::SetUp();
+        buildEstate();
+        addTable(QStringLiteral("001"), QStringLiteral("001"), {}, QStringLiteral("GENERALE"));
+        for (const char *unit : {"0001", "0002", "0003", "0004"})
+            addValue(QStringLiteral("001"), QLatin1String(unit), 250);
+        Years::insertYearWithPlan(db(), YearOwner{true, QStringLiteral("001")},
+                                  YearFields{QStringLiteral("GESTIONE 2025"), QDate(2025, 1, 1), QDate(2025, 12, 31),
+                                             {}, {}, {}},
+                                  2);
+
+        ASSERT_TRUE(program.isValid());
+        setProgramFolder(program.path());
+        const QString installation = program.filePath(QStringLiteral("tessaro.ini"));
+        {
+            QSettings ini(installation, QSettings::IniFormat);
+            ini.setValue(QStringLiteral("Installazione/Olmeto"), GetParam() ? QStringLiteral("1") : QStringLiteral("0"));
+            ini.setValue(QStringLiteral("Installazione/ChiaveArchivio"), TestDb::kKey);
+        }
+        platform::InstallationSettings::setFile(installation);
+        platform::Settings::set(QStringLiteral("Settings"), QStringLiteral("Percorso"),
+                                QFileInfo(db().path()).absolutePath() + QLatin1Char('/'));
+        platform::Settings::set(QStringLiteral("Settings"), QStringLiteral("defCondominio"), QStringLiteral("ROSSI"));
+        fMDIMain::setShortDateFormatSource([] { return QStringLiteral("dd/MM/yyyy"); });
+
+        registerRegistryWindows();
+        registerLookupWindows();
+        registerSupplierWindows();
+        registerCondominiumWindows();
+        registerFinalChartWindows();
+        registerYearWindows();
+        registerBudgetChartWindows();
+        registerUnitWindows();
+        registerMillesimalWindows();
+
+        main = std::make_unique<fMDIMain>();
+        main->load();
+        ASSERT_TRUE(DbArchivio.isOpen()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(ModoOlmeto, GetParam());
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    }
+
+    void TearDown() override
+    {
+        main.reset();
+        settle();
+        closeArchive();
+        platform::InstallationSettings::setFile({});
+        setProgramFolder({});
+        MillTest::TearDown();
+    }
+
+    // Opens the window of the menu item and leaves it by `way`; every window it left behind is
+    // closed afterwards, so that the next item starts from the bare main window.
+    void openAndLeave(QAction *item, Way way)
+    {
+        const std::string where = item->objectName().toStdString() + " by " + nameOf(way);
+        QPointer<QWidget> modal;
+        bool sawModal = false;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget *shown = QApplication::activeModalWidget();
+            if (!shown)
+                return;
+            watch.stop();
+            sawModal = true;
+            modal = shown;
+            leave(shown, way);
+            // A window that stays up fails the test instead of hanging it.
+            QTimer::singleShot(2000, shown, [shown, where] {
+                if (shown->isVisible()) {
+                    ADD_FAILURE() << where << ": the window did not close";
+                    shown->close();
+                }
+            });
+        });
+        watch.start();
+        const QList<QMdiSubWindow *> before = main->mdiArea()->subWindowList();
+        item->trigger();
+        watch.stop();
+        settle();
+
+        if (sawModal) {
+            EXPECT_TRUE(modal.isNull()) << where << ": the modal window is still loaded";
+        } else if (!before.isEmpty()) {
+            ADD_FAILURE() << where << ": a child window was open before";
+        } else if (QMdiSubWindow *frame = main->mdiArea()->currentSubWindow()) {
+            QPointer<QMdiSubWindow> frameGuard(frame);
+            QPointer<QWidget> child(frame->widget());
+            ASSERT_FALSE(child.isNull()) << where;
+            leave(child, way);
+            settle();
+            EXPECT_TRUE(child.isNull()) << where << ": the window is still loaded";
+            EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty()) << where << ": its frame is still shown";
+            settle();
+            EXPECT_TRUE(frameGuard.isNull()) << where << ": its frame is still there";
+        } else {
+            ADD_FAILURE() << where << ": no window opened";
+        }
+        EXPECT_TRUE(main->closeChildWindows()) << where;
+        settle();
+        EXPECT_EQ(loadedWindowCount(), 1) << where;
+    }
+
+    QTemporaryDir program;
+    std::unique_ptr<fMDIMain> main;
+};
+
+TEST_P(AllWindowsTest, EveryWindowOpensFromItsMenuItemAndClosesEveryWay)
+{
+    QList<QAction *> items;
+    for (QAction *menu : main->menuBar()->actions())
+        collectItems(menu->menu(), items);
+    int windows = 0;
+    for (QAction *item : std::as_const(items)) {
+        if (!item->isEnabled() || !item->isVisible() || kCommands.contains(item->objectName()))
+            continue;
+        ++windows;
+        for (Way way : {Way::Esci, Way::Escape, Way::CloseBox})
+            openAndLeave(item, way);
+    }
+    EXPECT_GT(windows, 0);
+}
+
+TEST_P(AllWindowsTest, AListCalledToTheFrontOverAnotherLeavesByItsAccessKey)
+{
+    // The years list, and the instalments window in front of it, both maximised.
+    main->menuItem(QStringLiteral("mnuArcGes"))->trigger();
+    QPointer<QWidget> years = loadedWindow(QStringLiteral("frmGESTGRID"));
+    OpenHooks hooks;
+    hooks.skipCountTest = true;
+    QPointer<QWidget> causes = openWindow(QStringLiteral("frmCAUSGRID"), hooks);
+    ASSERT_TRUE(years && causes);
+    QPointer<QWidget> yearsFrame = years->parentWidget();
+
+    // The focus brings the list to the front, as after a message box; its "&Esci" takes it away.
+    years->findChild<QTableView *>(QStringLiteral("DBGrid1"))->setFocus();
+    ASSERT_EQ(main->mdiArea()->currentSubWindow(), yearsFrame);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return years.isNull(); }));
+    settle();
+    EXPECT_TRUE(yearsFrame.isNull());
+
+    // The other window is in front again, as it was.
+    ASSERT_EQ(main->mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(main->mdiArea()->currentSubWindow(), causes->parentWidget());
+    EXPECT_TRUE(causes->parentWidget()->isMaximized());
+}
+
+TEST_P(AllWindowsTest, AccessKeysActOnlyInTheWindowInFront)
+{
+    main->menuItem(QStringLiteral("mnuArcGes"))->trigger();
+    main->menuItem(QStringLiteral("mnuArcAnaPro"))->trigger();
+    QPointer<QWidget> years = loadedWindow(QStringLiteral("frmGESTGRID"));
+    QPointer<QWidget> owners = loadedWindow(QStringLiteral("frmPROGRID"));
+    ASSERT_TRUE(years && owners);
+    ASSERT_EQ(main->mdiArea()->currentSubWindow(), owners->parentWidget());
+
+    // The focus left in the list behind without the area noticing, as a window closing can leave it.
+    {
+        const QSignalBlocker unnoticed(qApp);
+        years->findChild<QTableView *>(QStringLiteral("DBGrid1"))->setFocus();
+    }
+    ASSERT_TRUE(years->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+    // A button pressed by its access key clicks itself a moment later.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return years.isNull(); }, 500));
+    EXPECT_EQ(main->mdiArea()->currentSubWindow(), owners->parentWidget());
+
+    // In the window in front the same key acts.
+    owners->findChild<QTableView *>(QStringLiteral("DBGrid1"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return owners.isNull(); }));
+    EXPECT_FALSE(years.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, AllWindowsTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? std::string("Olmeto") : std::string("Standard");
+                         });
+
+}  // namespace
