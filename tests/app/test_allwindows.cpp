@@ -142,7 +142,6 @@ protected:
         platform::Settings::set(QStringLiteral("Settings"), QStringLiteral("Percorso"),
                                 QFileInfo(db().path()).absolutePath() + QLatin1Char('/'));
         platform::Settings::set(QStringLiteral("Settings"), QStringLiteral("defCondominio"), QStringLiteral("ROSSI"));
-        fMDIMain::setShortDateFormatSource([] { return QStringLiteral("dd/MM/yyyy"); });
 
         registerRegistryWindows();
         registerLookupWindows();
