@@ -1,5 +1,7 @@
 #pragma once
 
+#include "charts/copyresult.h"
+
 #include "platform/database.h"
 
 #include <QString>
@@ -106,11 +108,7 @@ GenerationResult generate(platform::Database &db, const GenerationRequest &reque
 // The account codes the copy offers for a year, in code order.
 QStringList copyableAccounts(platform::Database &db, const QString &codges);
 QString accountDescription(platform::Database &db, const QString &codges, const QString &conto);
-struct CopyResult {
-    QString message;
-    bool copied = false;
-    bool focusNewCode = false;  // the message concerns the new code
-};
+using CopyResult = ChartCopyResult;
 CopyResult copyAccount(platform::Database &db, const QString &codges, const QString &fromCode,
                        const QString &newCodeTyped);
 

@@ -1,6 +1,6 @@
 #include "chartrecorddialog.h"
 
-#include "chartfields.h"
+#include "charts/chartfields.h"
 
 #include "platform/msgbox.h"
 

@@ -1,6 +1,6 @@
 #include "frmPRCO.h"
 
-#include "chartfields.h"
+#include "charts/chartfields.h"
 
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"

@@ -1,5 +1,7 @@
 #include "frmPRCOPCS.h"
 
+#include "budgetchart.h"
+
 frmPRCOPCS::frmPRCOPCS(platform::Database &db, QWidget *parent)
     : ChartCopyWindow(db,
                       {QStringLiteral("frmPRCOPCS"), QStringLiteral("Preventivo - copiatura conti e sottoconti"),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chartcopywindow.h"
+#include "charts/chartcopywindow.h"
 
 // Copies one budget account with its sub-accounts and amounts under a new code in the same year.
 class frmPRCOPCS : public ChartCopyWindow {

@@ -2,43 +2,32 @@
 
 #include "budgetchart.h"
 
-#include "platform/database.h"
+#include "charts/chartgeneration.h"
 
-#include <QDialog>
-
-class QComboBox;
 class QLineEdit;
 class QRadioButton;
 
 // Generates a year's budget chart from the budget or final-accounts chart of another year, for a
-// condominium (frmPRGAUTOC) or a supercondominium (frmPRGAUTOS).
-class BudgetGenerationWindow : public QDialog {
+// condominium (frmPRGAUTOC) or a supercondominium (frmPRGAUTOS); the amounts can be copied too, raised
+// by a percentage and rounded.
+class BudgetGenerationWindow : public ChartGenerationWindow {
     Q_OBJECT
 
 public:
     BudgetGenerationWindow(platform::Database &db, bool supercondominium, QWidget *parent = nullptr);
 
-    // Window state, codes as text.
-    QString A_codcon, A_codsup, S_codsup, A_codges, P_codcon, P_codsup, P_codges, I_codges;
-
-    QComboBox *combo(int index) const { return combos_[index]; }
-    void chooseInList(int index, int entry);  // as a click on Combokey(index)
-    void conferma();
-    void esci();
+    QString I_codges;
 
 protected:
-    void done(int result) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void chosen(int index, int entry) override;
+    bool entryNeeded(int index) const override { return index != 5; }
+    std::optional<QString> generate() override;
+    void focusEntered(QObject *watched) override;
 
 private:
-    QString ownerCode(int comboIndex) const;
-    bool stop(const QString &message, QWidget *focus);
     void amountsEnabled(bool on);
 
-    platform::Database &db_;
-    bool super_;
     bool prima_ = true;
-    QComboBox *combos_[7] = {};
     QRadioButton *si_;
     QRadioButton *no_;
     QLineEdit *percent_;

@@ -1,6 +1,6 @@
 #include "frmPRSO.h"
 
-#include "chartfields.h"
+#include "charts/chartfields.h"
 #include "frmPRSOGRID.h"
 
 #include "platform/msgbox.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chartprintwindow.h"
+#include "charts/chartprintwindow.h"
 
 // Prints a year's budget chart through the template stPCPreventivo.
 class frmSTPCP : public ChartPrintWindow {

@@ -393,10 +393,10 @@ QString accountDescription(platform::Database &db, const QString &codges, const 
                             texts({codges, conto})));
 }
 
-BudgetChart::CopyResult copyAccount(platform::Database &db, const QString &codges, const QString &fromCode,
+ChartCopyResult copyAccount(platform::Database &db, const QString &codges, const QString &fromCode,
                                     const QString &newCodeTyped)
 {
-    BudgetChart::CopyResult result;
+    ChartCopyResult result;
     if (fromCode.isEmpty()) {
         result.message = QStringLiteral("Selezionare conto da copiare!");
         return result;

@@ -138,7 +138,7 @@ QStringList copyableAccounts(platform::Database &db, const QString &codges);  //
 QString accountDescription(platform::Database &db, const QString &codges, const QString &conto);
 // Copies the account row and its sub-accounts with their settings, without totals and split, under the
 // new code (the account record's code rules), in one transaction.
-BudgetChart::CopyResult copyAccount(platform::Database &db, const QString &codges, const QString &fromCode,
+ChartCopyResult copyAccount(platform::Database &db, const QString &codges, const QString &fromCode,
                                     const QString &newCodeTyped);
 
 // --- Automatic generation ---

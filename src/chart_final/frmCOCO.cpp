@@ -2,7 +2,7 @@
 
 #include "finalchart.h"
 
-#include "chart_budget/chartfields.h"
+#include "charts/chartfields.h"
 #include "forms/fieldwidgets.h"
 
 #include "platform/msgbox.h"

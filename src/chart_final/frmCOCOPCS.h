@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart_budget/chartcopywindow.h"
+#include "charts/chartcopywindow.h"
 
 // Copies one final-accounts account with its sub-accounts and settings under a new code in the same year.
 class frmCOCOPCS : public ChartCopyWindow {

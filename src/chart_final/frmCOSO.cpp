@@ -2,7 +2,7 @@
 
 #include "frmCOSOGRID.h"
 
-#include "chart_budget/chartfields.h"
+#include "charts/chartfields.h"
 
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart_budget/chartprintwindow.h"
+#include "charts/chartprintwindow.h"
 
 // Prints a year's final-accounts chart through the template stPCConsuntivo.
 class frmSTPCC : public ChartPrintWindow {

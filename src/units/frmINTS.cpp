@@ -1,16 +1,13 @@
 #include "frmINTS.h"
 
-#include "selectors.h"
-
 #include "platform/database.h"
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"
 #include "shell/globals.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,24 +15,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmINTS::frmINTS(platform::Database &db, QWidget *parent) : QDialog(parent), db_(db)
+frmINTS::frmINTS(platform::Database &db, QWidget *parent)
+    : UnitEntryWindow(db, QStringLiteral("frmINTS"), QStringLiteral("Inserimento sequenziale unità immobiliari"),
+                      QStringLiteral("Ints"), parent)
 {
-    setObjectName(QStringLiteral("frmINTS"));
-    setWindowTitle(QStringLiteral("Inserimento sequenziale unità immobiliari"));
-    auto *layout = new QVBoxLayout(this);
-
-    auto *selectors = new QGridLayout;
-    selectors->addWidget(new QLabel(QStringLiteral("Condominio"), this), 0, 0);
-    condo_ = new QComboBox(this);
-    condo_->setObjectName(QStringLiteral("Combokey(0)"));
-    selectors->addWidget(condo_, 0, 1);
-    scalaLabel_ = new QLabel(ModoOlmeto ? QStringLiteral("Comparto") : QStringLiteral("Scala"), this);
-    selectors->addWidget(scalaLabel_, 1, 0);
-    scala_ = new QComboBox(this);
-    scala_->setObjectName(QStringLiteral("Combokey(1)"));
-    selectors->addWidget(scala_, 1, 1);
-    layout->addLayout(selectors);
-
     auto *fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("Descrizioni:"), this), 0, 0);
     descb_ = addField(fields, 1, 0, QStringLiteral("Breve"), QStringLiteral("ain_descb"), 3);
@@ -49,69 +32,35 @@ frmINTS::frmINTS(platform::Database &db, QWidget *parent) : QDialog(parent), db_
     classe_ = addField(fields, 5, 0, QStringLiteral("Classe"), QStringLiteral("ain_classe"), 3);
     consistenza_ = addField(fields, 5, 2, QStringLiteral("Consistenza"), QStringLiteral("ain_consistenza"), 5);
     vani_ = addField(fields, 6, 0, QStringLiteral("Vani (s/n)"), QStringLiteral("ain_vani"), 1);
-    layout->addLayout(fields);
-
-    auto *office = new QGroupBox(QStringLiteral("Ufficio"), this);
-    auto *officeLayout = new QHBoxLayout(office);
-    optionS_ = new QRadioButton(QStringLiteral("Si"), office);
-    optionS_->setObjectName(QStringLiteral("OptionS"));
-    optionN_ = new QRadioButton(QStringLiteral("No"), office);
-    optionN_->setObjectName(QStringLiteral("OptionN"));
-    officeLayout->addWidget(optionS_);
-    officeLayout->addWidget(optionN_);
-    layout->addWidget(office);
+    layout_->addLayout(fields);
+    layout_->addWidget(officeBox());
 
     auto *buttons = new QHBoxLayout;
-    auto addButton = [&](const char *name, const QString &caption, const QString &tip) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(tip);
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    salva_ = addButton("Cmd_salva", QStringLiteral("&Salva"), QStringLiteral("Esci dagli internii salvando le modifiche"));
-    cont_ = addButton("Cmd_cont", QStringLiteral("&Continua"),
+    salva_ = addButton(buttons, QStringLiteral("Cmd_salva"), QStringLiteral("&Salva"),
+                       QStringLiteral("Esci dagli internii salvando le modifiche"));
+    cont_ = addButton(buttons, QStringLiteral("Cmd_cont"), QStringLiteral("&Continua"),
                       QStringLiteral("Salva l'interno appena inserito e continua l'inserimento"));
-    annulla_ = addButton("Cmd_annulla", QStringLiteral("&Annulla"),
+    annulla_ = addButton(buttons, QStringLiteral("Cmd_annulla"), QStringLiteral("&Annulla"),
                          QStringLiteral("Esci dagli interni annullando le modifiche"));
-    layout->addLayout(buttons);
+    layout_->addLayout(buttons);
 
-    connect(condo_, &QComboBox::activated, this, [this] { scegliCondominio(); });
-    connect(scala_, &QComboBox::activated, this, [this] { scegliScala(); });
     connect(salva_, &QPushButton::clicked, this, [this] { salva(); });
     connect(cont_, &QPushButton::clicked, this, [this] { continua(); });
     connect(annulla_, &QPushButton::clicked, this, [this] { annulla(); });
-    condo_->installEventFilter(this);
     descb_->installEventFilter(this);
 
     closeRecord();
-    if (fillCondominiums(db_, condo_) >= 0)
-        scegliCondominio();
-    condo_->setFocus();
-}
-
-QLineEdit *frmINTS::addField(QGridLayout *grid, int row, int col, const QString &caption, const QString &name,
-                             int maxLength)
-{
-    grid->addWidget(new QLabel(caption, this), row, col);
-    auto *edit = new QLineEdit(this);
-    edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
-    grid->addWidget(edit, row, col + 1);
-    return edit;
+    start();
 }
 
 bool frmINTS::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn) {
-        if (watched == condo_)
-            setSaveEnabled(false);
-        else if (watched == descb_)
-            descb_->selectAll();
-    }
-    return QDialog::eventFilter(watched, event);
+    if (watched == descb_ && event->type() == QEvent::FocusIn)
+        descb_->selectAll();
+    return UnitEntryWindow::eventFilter(watched, event);
 }
+
+void frmINTS::condominiumEntered() { setSaveEnabled(false); }
 
 void frmINTS::setSaveEnabled(bool on)
 {
@@ -119,31 +68,32 @@ void frmINTS::setSaveEnabled(bool on)
     cont_->setEnabled(on);
 }
 
+void frmINTS::clearFields()
+{
+    for (QLineEdit *e : {descb_, descr_, sezurb_, foglio_, partic1_, partic2_, subalt_, categoria_, classe_,
+                         consistenza_, vani_})
+        e->clear();
+}
+
 void frmINTS::closeRecord()
 {
     recordOpen_ = false;
     scalaIndex_ = -1;
-    for (QLineEdit *e : {descb_, descr_, sezurb_, foglio_, partic1_, partic2_, subalt_, categoria_, classe_,
-                         consistenza_, vani_})
-        e->clear();
+    clearFields();
     setSaveEnabled(false);
 }
 
 void frmINTS::scegliCondominio()
 {
-    if (condo_->currentIndex() < 0)
-        return;
-    k_codcon = selectedCode(condo_);
-    k_codsup = selectedSuper(condo_);
-    fillStaircases(db_, scala_, k_codcon);
-    closeRecord();
+    if (takeCondominium())
+        closeRecord();
 }
 
 void frmINTS::scegliScala()
 {
-    if (condo_->currentIndex() < 0 || scala_->currentIndex() < 0)
+    const QString codsca = chosenStaircase();
+    if (codsca.isEmpty())
         return;
-    const QString codsca = selectedCode(scala_);
     const int existing = Units::unitCount(db_, k_codcon, codsca);
     if (existing > 0
         && platform::MsgBox(QStringLiteral("Presenti N. ") + QString::number(existing)
@@ -155,8 +105,7 @@ void frmINTS::scegliScala()
         scala_->setCurrentIndex(scalaIndex_);
         return;
     }
-    k_codsca = codsca;
-    scalaIndex_ = scala_->currentIndex();
+    takeStaircase(codsca);
     openRecord();
 }
 
@@ -164,19 +113,8 @@ void frmINTS::openRecord()
 {
     recordOpen_ = true;
     setSaveEnabled(true);
-    for (QLineEdit *e : {descb_, descr_, sezurb_, foglio_, partic1_, partic2_, subalt_, categoria_, classe_,
-                         consistenza_, vani_})
-        e->clear();
-    auto q = db_.query(QStringLiteral("SELECT ASC_SEZURB, ASC_FOGLIO, ASC_PARTIC1, ASC_PARTIC2 FROM ANSCALE "
-                                      "WHERE ASC_CODCON = ? AND ASC_CODSCA = ?"),
-                       {k_codcon, k_codsca});
-    if (q.next()) {
-        sezurb_->setText(q.text(0));
-        foglio_->setText(q.text(1));
-        partic1_->setText(q.text(2));
-        partic2_->setText(q.text(3));
-        optionN_->setChecked(true);
-    }
+    clearFields();
+    fillCadastre();
 }
 
 UnitData frmINTS::typed() const
@@ -219,11 +157,8 @@ bool frmINTS::save()
 
 void frmINTS::salva()
 {
-    if (!save())
-        return;
-    CondominioCorrente = condo_->currentText();
-    savePosition(this, QStringLiteral("Ints"));
-    done(QDialog::Accepted);
+    if (save())
+        leave(QDialog::Accepted);
 }
 
 void frmINTS::continua()
@@ -243,15 +178,4 @@ void frmINTS::continua()
     descb_->selectAll();
 }
 
-void frmINTS::annulla()
-{
-    CondominioCorrente = condo_->currentIndex() < 0 ? QString() : condo_->currentText();
-    savePosition(this, QStringLiteral("Ints"));
-    done(QDialog::Rejected);
-}
-
-void frmINTS::closeEvent(QCloseEvent *event)
-{
-    savePosition(this, QStringLiteral("Ints"));
-    QDialog::closeEvent(event);
-}
+void frmINTS::annulla() { leave(QDialog::Rejected); }

@@ -173,7 +173,7 @@ TEST_F(FinalChartTest, CopyKeepsSettingsAndLeavesTotalsAndSplitBehind)
         EXPECT_EQ(FinalChart::copyAccount(db(), "0012", c.from, c.code).message, QString::fromUtf8(c.message)) << c.code;
     EXPECT_EQ(rowCount("0012"), 5);
 
-    const BudgetChart::CopyResult done = FinalChart::copyAccount(db(), "0012", "05", "7 ");
+    const ChartCopyResult done = FinalChart::copyAccount(db(), "0012", "05", "7 ");
     EXPECT_TRUE(done.copied);
     EXPECT_EQ(done.message, "Conto e sottoconti copiati!");
     const QVariant none;

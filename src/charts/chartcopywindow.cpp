@@ -119,7 +119,7 @@ void ChartCopyWindow::chooseAccount(int index)
 void ChartCopyWindow::copia()
 {
     try {
-        const BudgetChart::CopyResult result =
+        const ChartCopyResult result =
             kind_.copyAccount(db_, year_, accounts_->currentIndex() >= 0 ? fromCode_ : QString(), newCode_->text());
         platform::MsgBox(result.message, platform::Buttons::Ok,
                          result.copied ? platform::Icon::Information : platform::Icon::Critical);

@@ -1,7 +1,5 @@
 #include "chartfields.h"
 
-#include "budgetchart.h"
-
 #include "platform/settings.h"
 #include "platform/units.h"
 #include "shell/funzioni.h"

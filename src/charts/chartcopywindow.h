@@ -1,6 +1,6 @@
 #pragma once
 
-#include "budgetchart.h"
+#include "copyresult.h"
 
 #include "platform/database.h"
 
@@ -23,7 +23,7 @@ public:
         QString exitTip;
         QStringList (*copyableAccounts)(platform::Database &, const QString &codges);
         QString (*accountDescription)(platform::Database &, const QString &codges, const QString &conto);
-        BudgetChart::CopyResult (*copyAccount)(platform::Database &, const QString &codges, const QString &fromCode,
+        ChartCopyResult (*copyAccount)(platform::Database &, const QString &codges, const QString &fromCode,
                                                const QString &newCodeTyped);
     };
 

@@ -1,0 +1,206 @@
+#include "chartgeneration.h"
+
+#include "chartfields.h"
+
+#include "platform/msgbox.h"
+#include "shell/funzioni.h"
+#include "shell/globals.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+ChartGenerationWindow::ChartGenerationWindow(platform::Database &db, const Kind &kind, bool supercondominium,
+                                             QWidget *parent)
+    : QDialog(parent), db_(db), super_(supercondominium), kind_(kind)
+{
+    setObjectName(kind_.name + (super_ ? QLatin1Char('S') : QLatin1Char('C')));
+    setWindowTitle(QStringLiteral("Piano dei conti %1 - %2 - generazione automatica")
+                       .arg(super_ ? QStringLiteral("supercondominio") : QStringLiteral("condominio"), kind_.chart));
+    for (int i = 0; i < kind_.combos; ++i) {
+        combos_[i] = new QComboBox(this);
+        combos_[i]->setObjectName(QStringLiteral("Combokey(%1)").arg(i));
+        connect(combos_[i], &QComboBox::activated, this, [this, i](int entry) { chooseInList(i, entry); });
+    }
+    const QString owner = super_ ? QStringLiteral("Supercondominio") : QStringLiteral("Condominio");
+
+    target_ = new QGroupBox(QStringLiteral("Piano dei conti da preparare"), this);
+    auto *t = new QGridLayout(target_);
+    t->addWidget(new QLabel(owner, target_), 0, 0);
+    t->addWidget(combos_[0], 0, 1);
+    t->addWidget(labels_[0] = new QLabel(QStringLiteral("Gestione"), target_), 1, 0);
+    t->addWidget(combos_[2], 1, 1);
+
+    source_ = new QGroupBox(QStringLiteral("Piano dei conti da copiare"), this);
+    sourceGrid_ = new QGridLayout(source_);
+    sourceGrid_->addWidget(labels_[1] = new QLabel(owner, source_), 0, 0);
+    sourceGrid_->addWidget(combos_[1], 0, 1);
+    sourceGrid_->addWidget(labels_[2] = new QLabel(QStringLiteral("Struttura del"), source_), 1, 0);
+    sourceGrid_->addWidget(combos_[3], 1, 1);
+    sourceGrid_->addWidget(new QLabel(QStringLiteral("Della Gestione"), source_), 2, 0);
+    sourceGrid_->addWidget(combos_[4], 2, 1);
+
+    layout_ = new QVBoxLayout(this);
+    layout_->addWidget(target_);
+    layout_->addWidget(source_);
+
+    combos_[0]->installEventFilter(this);
+    combos_[1]->installEventFilter(this);
+    combos_[3]->addItems({QStringLiteral("PREVENTIVO"), QStringLiteral("CONSUNTIVO")});
+    combos_[3]->setCurrentIndex(-1);
+}
+
+void ChartGenerationWindow::start()
+{
+    auto *ok = new QPushButton(QStringLiteral("&Conferma"), this);
+    ok->setObjectName(QStringLiteral("Cmd_ins"));
+    auto *out = new QPushButton(QStringLiteral("&Esci"), this);
+    out->setObjectName(QStringLiteral("Cmd_annulla"));
+    for (QPushButton *b : {ok, out})
+        b->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(out);
+    layout_->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &ChartGenerationWindow::conferma);
+    connect(out, &QPushButton::clicked, this, &ChartGenerationWindow::esci);
+
+    const std::vector<QVariantList> owners =
+        super_ ? db_.rows(QStringLiteral("SELECT ASU_DESCRB, ASU_CODSUP FROM ANSUPER ORDER BY ASU_DESCRB"))
+               : db_.rows(QStringLiteral("SELECT ACO_DESCRB, ACO_CODCON FROM ANCONDO ORDER BY ACO_DESCRB"));
+    int match = -1;
+    for (const QVariantList &o : owners) {
+        for (QComboBox *combo : {combos_[0], combos_[1]})
+            combo->addItem(o.value(0).toString(), o.value(1).toString().toInt());
+        if (!super_ && o.value(0).toString() == CondominioCorrente)
+            match = combos_[0]->count() - 1;
+    }
+    combos_[0]->setCurrentIndex(-1);
+    combos_[1]->setCurrentIndex(-1);
+    if (match >= 0)
+        chooseInList(0, match);
+}
+
+QString ChartGenerationWindow::ownerCode(int comboIndex) const
+{
+    return PadCodice(combos_[comboIndex]->currentData().toInt(), super_ ? 2 : 3);
+}
+
+void ChartGenerationWindow::fillYears(QComboBox *combo, const QString &ownerCode)
+{
+    const QSignalBlocker block(combo);
+    combo->clear();
+    const QString sql = super_ ? QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE "
+                                                "AGE_CODSUP = ? AND AGE_CODCON = '' ORDER BY AGE_DTINI DESC")
+                               : QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE "
+                                                "AGE_CODCON = ? ORDER BY AGE_DTINI DESC");
+    for (const QVariantList &y : db_.rows(sql, {ownerCode}))
+        combo->addItem(y.value(0).toString(), y.value(1).toString().toInt());
+    combo->setCurrentIndex(-1);
+}
+
+void ChartGenerationWindow::chooseInList(int index, int entry)
+{
+    QComboBox *combo = combos_[index];
+    {
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(entry);
+    }
+    try {
+        if (combo->currentIndex() < 0 && entryNeeded(index))
+            throw platform::DbError(platform::DbError::Kind::General, QStringLiteral("no entry"));
+        switch (index) {
+        case 0:
+            if (super_) {
+                A_codsup = ownerCode(0);
+            } else {
+                A_codcon = ownerCode(0);
+                // A condominium outside any supercondominium generates with '' as its supercondominium.
+                S_codsup = db_.scalar(QStringLiteral("SELECT IFNULL(ACO_CODSUP, '') FROM ANCONDO WHERE ACO_CODCON = ?"),
+                                      {A_codcon})
+                               .toString();
+            }
+            fillYears(combos_[2], ownerCode(0));
+            chooseInList(1, entry);
+            break;
+        case 1:
+            (super_ ? P_codsup : P_codcon) = ownerCode(1);
+            fillYears(combos_[4], ownerCode(1));
+            break;
+        case 2:
+            if (combos_[0]->currentIndex() >= 0)
+                A_codges = PadCodice(combo->currentData().toInt(), 4);
+            break;
+        case 4:
+            if (combos_[1]->currentIndex() >= 0)
+                P_codges = PadCodice(combo->currentData().toInt(), 4);
+            break;
+        default:
+            break;
+        }
+        chosen(index, entry);
+    } catch (const platform::DbError &) {
+        platform::MsgBox(super_ ? QStringLiteral("Selezionare Supercondominio e gestione")
+                                : QStringLiteral("Selezionare Condominio e gestione"));
+    }
+}
+
+bool ChartGenerationWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn)
+        focusEntered(watched);
+    return QDialog::eventFilter(watched, event);
+}
+
+std::nullopt_t ChartGenerationWindow::stop(const QString &message, QWidget *focus)
+{
+    platform::MsgBox(message);
+    focus->setFocus();
+    return std::nullopt;
+}
+
+void ChartGenerationWindow::conferma()
+{
+    const QString owner = super_ ? QStringLiteral("supercondominio") : QStringLiteral("condominio");
+    if (combos_[0]->currentIndex() < 0)
+        return (void)stop(QStringLiteral("Selezionare il %1 da preparare!").arg(owner), combos_[0]);
+    if (combos_[2]->currentIndex() < 0)
+        return (void)stop(QStringLiteral("Selezionare la gestione da preparare!"), combos_[2]);
+    if (combos_[1]->currentIndex() < 0)
+        return (void)stop(QStringLiteral("Selezionare il %1 da cui copiare!").arg(owner), combos_[1]);
+    if (combos_[3]->currentIndex() < 0)
+        return (void)stop(kind_.structureMissing, combos_[3]);
+    if (combos_[4]->currentIndex() < 0)
+        return (void)stop(QStringLiteral("Selezionare la gestione da cui copiare la struttura del preventivo o "
+                                         "consuntivo !"),
+                          combos_[4]);
+    std::optional<QString> message;
+    try {
+        message = generate();
+    } catch (const platform::DbError &e) {
+        platform::showError(objectName(), e.message());
+        return;
+    }
+    if (message)
+        platform::MsgBox(*message);
+}
+
+void ChartGenerationWindow::esci()
+{
+    if (!super_)
+        CondominioCorrente = combos_[0]->currentIndex() >= 0 ? combos_[0]->currentText() : QString();
+    close();
+}
+
+void ChartGenerationWindow::done(int result)
+{
+    storeWindowPosition(this, kind_.positionKey + (super_ ? QLatin1Char('s') : QLatin1Char('c')));
+    QDialog::done(result);
+}
