@@ -1,5 +1,6 @@
 #include "chartgeneration.h"
 
+#include "condominiums/supercondominiums.h"
 #include "shell/funzioni.h"
 #include "shell/globals.h"
 
@@ -12,14 +13,13 @@ namespace ChartGeneration {
 
 int fillOwners(platform::Database &db, bool supercondominium, QComboBox *target, QComboBox *source)
 {
-    const std::vector<QVariantList> owners =
-        supercondominium ? db.rows(QStringLiteral("SELECT ASU_DESCRB, ASU_CODSUP FROM ANSUPER ORDER BY ASU_DESCRB"))
-                         : db.rows(QStringLiteral("SELECT ACO_DESCRB, ACO_CODCON FROM ANCONDO ORDER BY ACO_DESCRB"));
+    const std::vector<OwnerName> owners =
+        supercondominium ? Supercondominiums::all(db) : Condominiums::all(db);
     int match = -1;
-    for (const QVariantList &o : owners) {
+    for (const OwnerName &o : owners) {
         for (QComboBox *combo : {target, source})
-            combo->addItem(o.value(0).toString(), o.value(1).toString().toInt());
-        if (!supercondominium && o.value(0).toString() == CondominioCorrente)
+            combo->addItem(o.descr, o.code.toInt());
+        if (!supercondominium && o.descr == CondominioCorrente)
             match = target->count() - 1;
     }
     target->setCurrentIndex(-1);
