@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer into
-# their own folder, build-test/ (or $BUILD_DIR), and runs every test: a memory error, a leak or
-# undefined behaviour fails the test that meets it.
+# Checks the layers, installs what is missing, builds the tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer into their own folder, build-test/ (or $BUILD_DIR), and runs every test: a
+# memory error or undefined behaviour fails the test that meets it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build-test}
+"$here/scripts/check_layers.sh"
 "$here/scripts/deps.sh"
 BUILD_DIR=$build "$here/scripts/build.sh" -DTESSARO_SANITIZE=ON
 cd "$build"

@@ -1,5 +1,6 @@
 #include "budgetchart.h"
 
+#include "schema/rowwriter.h"
 #include "shell/funzioni.h"
 #include "shell/typednumbers.h"
 
@@ -241,7 +242,8 @@ void updateDescription(platform::Database &db, const BudgetRow &row, const QStri
 {
     execN(db, QStringLiteral("UPDATE ANPREV SET APV_DESCR = ? WHERE ") + kOwnerKey
                 + QStringLiteral(" AND APV_CONTO = ? AND APV_SOTTO = ?"),
-            platform::Params{descr} + keyParams(row.key) << row.conto << row.sotto);
+            platform::Params{rowwriter::cut(QStringLiteral("ANPREV"), QStringLiteral("APV_DESCR"), descr)}
+                + keyParams(row.key) << row.conto << row.sotto);
 }
 
 double raisedAmount(double x, double percent, double step)

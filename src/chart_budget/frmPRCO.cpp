@@ -1,6 +1,7 @@
 #include "frmPRCO.h"
 
 #include "charts/chartfields.h"
+#include "millesimal/milltables.h"
 
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"
@@ -83,16 +84,8 @@ frmPRCO::frmPRCO(platform::Database &db, const ChartKey &key, bool insert, const
         daav_ = row.value(QStringLiteral("APV_DAAV")).toString() == QLatin1String("D") ? QStringLiteral("D")
                                                                                         : QStringLiteral("A");
     }
-    const std::vector<QVariantList> tables =
-        key_.codcon.isEmpty()
-            ? db_.rows(QStringLiteral("SELECT ATB_DESCR, ATB_CODTBM FROM ANTBMILL WHERE ATB_CODSUP = ? "
-                                      "AND ATB_CODCON = '' ORDER BY ATB_DESCR"),
-                       {key_.codsup})
-            : db_.rows(QStringLiteral("SELECT ATB_DESCR, ATB_CODTBM FROM ANTBMILL WHERE ATB_CODCON = ? "
-                                      "ORDER BY ATB_DESCR"),
-                       {key_.codcon});
-    for (const QVariantList &t : tables)
-        tables_->addItem(t.value(0).toString(), t.value(1).toString().toInt());
+    for (const MillTable &t : MillTables::ofOwner(db_, key_.codcon, key_.codsup))
+        tables_->addItem(t.descr, t.code.toInt());
     tables_->addItem(QString(), 0);
     tables_->setCurrentIndex(-1);
     if (!codtbm_.isEmpty())

@@ -4,7 +4,6 @@
 #include "frmPRSO.h"
 
 #include "platform/msgbox.h"
-#include "shell/fieldtext.h"
 #include "shell/funzioni.h"
 
 #include <QHBoxLayout>
@@ -80,7 +79,7 @@ void frmPRSOGRID::yearRead()
 
 void frmPRSOGRID::descriptionEdited(const QVariantMap &row, const QString &text)
 {
-    BudgetChart::updateDescription(db(), BudgetChart::rowFrom(row), cutToWidth(text, 40));
+    BudgetChart::updateDescription(db(), BudgetChart::rowFrom(row), text);
 }
 
 void frmPRSOGRID::inserimento()

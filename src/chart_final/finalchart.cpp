@@ -1,6 +1,6 @@
 #include "finalchart.h"
 
-#include "shell/fieldtext.h"
+#include "schema/rowwriter.h"
 #include "shell/funzioni.h"
 #include "shell/typednumbers.h"
 
@@ -261,7 +261,7 @@ void updateDescription(platform::Database &db, const FinalRow &row, const QStrin
 {
     db.exec(QStringLiteral("UPDATE ANCONS SET ACN_DESCR = ? WHERE ") + kOwnerKey
                 + QStringLiteral(" AND ACN_CONTO = ? AND ACN_SOTTO = ?"),
-            texts(platform::Params{cutToWidth(descr, 40)} << keyParams(row.key) << row.conto << row.sotto));
+            texts(platform::Params{rowwriter::cut(QStringLiteral("ANCONS"), QStringLiteral("ACN_DESCR"), descr)} << keyParams(row.key) << row.conto << row.sotto));
 }
 
 bool hasMovements(platform::Database &db, const QString &codges, const QString &conto, const QString &sotto)

@@ -3,6 +3,7 @@
 #include "finalchart.h"
 
 #include "charts/chartfields.h"
+#include "millesimal/milltables.h"
 #include "forms/fieldwidgets.h"
 
 #include "platform/msgbox.h"
@@ -102,16 +103,8 @@ frmCOCO::frmCOCO(platform::Database &db, const ChartKey &key, bool insert, const
     connect(no_, &QRadioButton::clicked, this, [this] { flag_ = QStringLiteral("N"); });
     connect(tables_, &QComboBox::activated, this, &frmCOCO::chooseTable);
 
-    const std::vector<QVariantList> tables =
-        key_.codcon.isEmpty()
-            ? db_.rows(QStringLiteral("SELECT ATB_DESCR, ATB_CODTBM FROM ANTBMILL WHERE ATB_CODSUP = ? "
-                                      "AND ATB_CODCON = '' ORDER BY ATB_DESCR"),
-                       {key_.codsup})
-            : db_.rows(QStringLiteral("SELECT ATB_DESCR, ATB_CODTBM FROM ANTBMILL WHERE ATB_CODCON = ? "
-                                      "ORDER BY ATB_DESCR"),
-                       {key_.codcon});
-    for (const QVariantList &t : tables)
-        tables_->addItem(t.value(0).toString(), t.value(1).toString().toInt());
+    for (const MillTable &t : MillTables::ofOwner(db_, key_.codcon, key_.codsup))
+        tables_->addItem(t.descr, t.code.toInt());
     tables_->addItem(QString(), 0);
     tables_->setCurrentIndex(-1);
 

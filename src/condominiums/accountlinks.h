@@ -20,22 +20,23 @@ struct AccountLinkKind {
     static const AccountLinkKind &supercondominiums();
 };
 
-class AccountLinks {
-public:
-    // The statement of the owners linked to an account, by short description; one parameter,
-    // the account. Columns: account, owner code, short description.
-    static QString linkedSql(const AccountLinkKind &kind);
-    // The statement of every owner to choose from: short description, code.
-    static QString ownersSql(const AccountLinkKind &kind);
+namespace AccountLinks {
 
-    static bool exists(platform::Database &db, const AccountLinkKind &kind, const QString &account,
-                       const QString &code);
-    // Writes the link with the account and the owner only: the principal flag keeps its default.
-    static void add(platform::Database &db, const AccountLinkKind &kind, const QString &account,
-                    const QString &code);
-    // A utility supply of the owner is paid through the account.
-    static bool usedBySupply(platform::Database &db, const AccountLinkKind &kind, const QString &account,
-                             const QString &code);
-    static void remove(platform::Database &db, const AccountLinkKind &kind, const QString &account,
-                       const QString &code);
-};
+// The statement of the owners linked to an account, by short description; one parameter,
+// the account. Columns: account, owner code, short description.
+QString linkedSql(const AccountLinkKind &kind);
+// The statement of every owner to choose from: short description, code.
+QString ownersSql(const AccountLinkKind &kind);
+
+bool exists(platform::Database &db, const AccountLinkKind &kind, const QString &account,
+            const QString &code);
+// Writes the link with the account and the owner only: the principal flag keeps its default.
+void add(platform::Database &db, const AccountLinkKind &kind, const QString &account,
+         const QString &code);
+// A utility supply of the owner is paid through the account.
+bool usedBySupply(platform::Database &db, const AccountLinkKind &kind, const QString &account,
+                  const QString &code);
+void remove(platform::Database &db, const AccountLinkKind &kind, const QString &account,
+            const QString &code);
+
+}  // namespace AccountLinks

@@ -1,6 +1,7 @@
 #include "condominiums.h"
 
-#include "recordio.h"
+#include "schema/rowwriter.h"
+
 
 #include "registry/lookupoffers.h"
 #include "shell/newcode.h"
@@ -45,7 +46,7 @@ QString Condominiums::nextStaircaseCode(platform::Database &db)
 
 QVariantMap Condominiums::load(platform::Database &db, const QString &code)
 {
-    return recordio::load(db, kTable, kCode, code, fields());
+    return rowwriter::load(db, kTable, kCode, code, fields());
 }
 
 QString Condominiums::save(platform::Database &db, QVariantMap &record, bool insert)
@@ -63,7 +64,7 @@ QString Condominiums::save(platform::Database &db, QVariantMap &record, bool ins
     } else {
         code = record.value(kCode).toString();
     }
-    recordio::write(db, kTable, kCode, code, fields(), record, insert, {QStringLiteral("ACO_CODSUP")});
+    rowwriter::write(db, kTable, kCode, code, fields(), record, insert);
     if (insert)
         db.exec(QStringLiteral("INSERT INTO ANSCALE (ASC_CODSCA, ASC_CODCON, ASC_DESCR) VALUES (?, ?, '*')"),
                 {nextStaircaseCode(db), code});
@@ -88,13 +89,21 @@ const std::vector<DependentProbe> &Condominiums::dependents()
     return probes;
 }
 
-QString Condominiums::remove(platform::Database &db, const QString &code)
+std::optional<Refusal> Condominiums::remove(platform::Database &db, const QString &code)
 {
     return deleteUnlessReferenced(db, kTable, kCode, code, dependents());
 }
 
-QString Condominiums::supercondominiumName(platform::Database &db, const QString &codsup)
+QString Condominiums::description(platform::Database &db, const QString &codcon)
 {
-    return db.scalar(QStringLiteral("SELECT ASU_DESCRB FROM ANSUPER WHERE ASU_CODSUP = ?"), {codsup}, QString())
+    return db.scalar(QStringLiteral("SELECT ACO_DESCRB FROM ANCONDO WHERE ACO_CODCON = ?"), {codcon}, QString())
         .toString();
+}
+
+std::vector<OwnerName> Condominiums::all(platform::Database &db)
+{
+    std::vector<OwnerName> out;
+    for (const QVariantList &r : db.rows(QStringLiteral("SELECT ACO_DESCRB, ACO_CODCON FROM ANCONDO ORDER BY ACO_DESCRB")))
+        out.push_back({r.value(0).toString(), r.value(1).toString()});
+    return out;
 }

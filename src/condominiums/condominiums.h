@@ -10,37 +10,46 @@
 
 #include <vector>
 
+// A condominium or supercondominium as a list offers it: short description and code.
+struct OwnerName {
+    QString descr;
+    QString code;
+};
+
 // The data work of the condominiums' windows on ANCONDO. A record maps upper-case field names to
 // texts; an empty text stands for Null (ACO_CODSUP for "no supercondominium" is kept as '').
-class Condominiums {
-public:
-    static constexpr int kCodeWidth = 3;
-    static constexpr int kStaircaseCodeWidth = 3;
-    // Every new condominium is linked to this cash account as its principal account.
-    static constexpr const char *kCashAccount = "004";
+namespace Condominiums {
 
-    // The fields the record window edits, the code excluded.
-    static const QStringList &fields();
+inline constexpr int kCodeWidth = 3;
+inline constexpr int kStaircaseCodeWidth = 3;
+// Every new condominium is linked to this cash account as its principal account.
+inline constexpr const char *kCashAccount = "004";
 
-    static QString nextCode(platform::Database &db);
-    // The next staircase code: one sequence over the staircases of every condominium.
-    static QString nextStaircaseCode(platform::Database &db);
+// The fields the record window edits, the code excluded.
+const QStringList &fields();
 
-    static QVariantMap load(platform::Database &db, const QString &code);
+QString nextCode(platform::Database &db);
+// The next staircase code: one sequence over the staircases of every condominium.
+QString nextStaircaseCode(platform::Database &db);
 
-    // Writes the condominium and returns its code. The typed city is offered to the cities' list
-    // first. A new one takes the next code and comes with its principal link to the cash account
-    // and its first staircase "*": all of it in one transaction.
-    static QString save(platform::Database &db, QVariantMap &record, bool insert);
+QVariantMap load(platform::Database &db, const QString &code);
 
-    // The tables whose rows keep a condominium from being deleted, in the order they are probed.
-    static const std::vector<DependentProbe> &dependents();
-    // Deletes the condominium row unless a dependent row names it; returns the message that forbids
-    // it, or an empty text when the row is gone.
-    static QString remove(platform::Database &db, const QString &code);
+// Writes the condominium and returns its code. The typed city is offered to the cities' list
+// first. A new one takes the next code and comes with its principal link to the cash account
+// and its first staircase "*": all of it in one transaction.
+QString save(platform::Database &db, QVariantMap &record, bool insert);
 
-    // The short description of a supercondominium, empty when the code names none.
-    static QString supercondominiumName(platform::Database &db, const QString &codsup);
-};
+// The tables whose rows keep a condominium from being deleted, in the order they are probed.
+const std::vector<DependentProbe> &dependents();
+// Deletes the condominium row unless a dependent row names it; returns the refusal, or
+// nothing when the row is gone.
+std::optional<Refusal> remove(platform::Database &db, const QString &code);
+
+// The short description of a condominium, empty when the code names none.
+QString description(platform::Database &db, const QString &codcon);
+// Every condominium, by short description.
+std::vector<OwnerName> all(platform::Database &db);
+
+}  // namespace Condominiums
 
 inline const QString kRelatedData = QStringLiteral("Sono presenti dati correlati, impossibile cancellazione!");

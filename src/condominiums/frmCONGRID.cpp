@@ -1,6 +1,7 @@
 #include "frmCONGRID.h"
 
 #include "condominiums.h"
+#include "supercondominiums.h"
 #include "frmCONDOMINI.h"
 #include "frmSCALE.h"
 
@@ -81,7 +82,7 @@ void frmCONGRID::updateLabelSup()
     if (!hasCurrentRow())
         return;
     try {
-        LabelSup->setText(Condominiums::supercondominiumName(db(), MyRS().value(QStringLiteral("aco_codsup")).toString()));
+        LabelSup->setText(Supercondominiums::description(db(), MyRS().value(QStringLiteral("aco_codsup")).toString()));
     } catch (const platform::DbError &e) {
         platform::showError(objectName(), e.message());
     }
@@ -109,7 +110,7 @@ QString frmCONGRID::runRecordWindow()
     return code;
 }
 
-QString frmCONGRID::deleteRow(const QString &code) { return Condominiums::remove(db(), code); }
+std::optional<Refusal> frmCONGRID::deleteRow(const QString &code) { return Condominiums::remove(db(), code); }
 
 void frmCONGRID::showStaircases()
 {

@@ -22,7 +22,7 @@ public:
 
 protected:
     QString runRecordWindow() override;
-    QString deleteRow(const QString &code) override;
+    std::optional<Refusal> deleteRow(const QString &code) override;
 
 private:
     void updateLabelSup();

@@ -48,7 +48,7 @@ QString frmSUPGRID::runRecordWindow()
     return record.lastSavedCode();
 }
 
-QString frmSUPGRID::deleteRow(const QString &code) { return Supercondominiums::remove(db(), code); }
+std::optional<Refusal> frmSUPGRID::deleteRow(const QString &code) { return Supercondominiums::remove(db(), code); }
 
 // The deletion of this list ends on its first row.
 void frmSUPGRID::rowDeleted() { activate(); }

@@ -17,7 +17,7 @@ public:
 
 protected:
     QString runRecordWindow() override;
-    QString deleteRow(const QString &code) override;
+    std::optional<Refusal> deleteRow(const QString &code) override;
     // After a deletion the list is read again from its first row.
     void rowDeleted() override;
 };

@@ -1,6 +1,7 @@
 #include "ownerrecordwindow.h"
 
 #include "recordfields.h"
+#include "supercondominiums.h"
 
 #include "forms/fieldwidgets.h"
 #include "registry/lookupoffers.h"
@@ -195,10 +196,8 @@ void OwnerRecordWindow::fillLists()
 
     loading_ = true;
     if (supers_) {
-        platform::Query supers =
-            db_.query(QStringLiteral("SELECT ASU_DESCRB, ASU_CODSUP FROM ANSUPER ORDER BY ASU_DESCRB"));
-        while (supers.next())
-            supers_->addItem(supers.text(0), supers.text(1));
+        for (const OwnerName &s : Supercondominiums::all(db_))
+            supers_->addItem(s.descr, s.code);
         supers_->addItem(QStringLiteral("   "), QString());  // no supercondominium
     }
     platform::Query suppliers = db_.query(

@@ -2,7 +2,8 @@
 
 #include "condominiums.h"
 
-#include "shell/fieldtext.h"
+#include "schema/rowwriter.h"
+#include "schema/textwidth.h"
 #include "shell/funzioni.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 namespace {
 
 const char *const kFields[] = {"ASC_DESCR", "ASC_SEZURB", "ASC_FOGLIO", "ASC_PARTIC1", "ASC_PARTIC2"};
-const int kWidths[] = {35, 5, 5, 5, 4};
 
 }  // namespace
 
@@ -21,7 +21,7 @@ StaircaseList::StaircaseList(platform::Database &db, QString codcon, bool byDesc
 
 QString StaircaseList::field(int column) { return QLatin1String(kFields[column]); }
 
-int StaircaseList::maxLength(int column) { return kWidths[column]; }
+int StaircaseList::maxLength(int column) { return rowwriter::width(QStringLiteral("ANSCALE"), field(column)); }
 
 void StaircaseList::load()
 {
@@ -53,7 +53,7 @@ bool StaircaseList::setValue(int row, int column, const QString &text)
     if (column == Descr && text.trimmed().isEmpty())
         return false;
     Row &r = rows_.at(static_cast<size_t>(row));
-    const QVariant value = text.isEmpty() ? QVariant() : QVariant(cutToWidth(text, kWidths[column]));
+    const QVariant value = text.isEmpty() ? QVariant() : QVariant(cutToWidth(text, maxLength(column)));
     if (r.values.at(column).toString() == value.toString() && r.values.at(column).isNull() == value.isNull())
         return true;
     r.values[column] = value;

@@ -1,7 +1,8 @@
 #include "supercondominiums.h"
 
+#include "schema/rowwriter.h"
+
 #include "condominiums.h"
-#include "recordio.h"
 
 #include "registry/lookupoffers.h"
 #include "shell/newcode.h"
@@ -39,7 +40,7 @@ QString Supercondominiums::nextCode(platform::Database &db) { return ::nextCode(
 
 QVariantMap Supercondominiums::load(platform::Database &db, const QString &code)
 {
-    return recordio::load(db, kTable, kCode, code, fields());
+    return rowwriter::load(db, kTable, kCode, code, fields());
 }
 
 QString Supercondominiums::save(platform::Database &db, QVariantMap &record, bool insert)
@@ -54,7 +55,7 @@ QString Supercondominiums::save(platform::Database &db, QVariantMap &record, boo
         code = record.value(kCode).toString();
     }
     LookupOffers::offerCity(db, record.value(QStringLiteral("ASU_CITTA")).toString(), QString());
-    recordio::write(db, kTable, kCode, code, fields(), record, insert);
+    rowwriter::write(db, kTable, kCode, code, fields(), record, insert);
     tx.commit();
     record.insert(kCode, code);
     return code;
@@ -73,15 +74,28 @@ const std::vector<DependentProbe> &Supercondominiums::dependents()
     return probes;
 }
 
-QString Supercondominiums::remove(platform::Database &db, const QString &code)
+std::optional<Refusal> Supercondominiums::remove(platform::Database &db, const QString &code)
 {
     // The guard, the links and the row go together: a code freed here may be given again, and the
     // next supercondominium must not find anything of this one under it.
     platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
-    const QString refused = deleteUnlessReferenced(db, kTable, kCode, code, dependents());
-    if (!refused.isEmpty())
+    if (auto refused = deleteUnlessReferenced(db, kTable, kCode, code, dependents()))
         return refused;
     db.exec(QStringLiteral("DELETE FROM ANTIPSUP WHERE ATS_CODSUP = ?"), {code});
     tx.commit();
-    return {};
+    return std::nullopt;
+}
+
+QString Supercondominiums::description(platform::Database &db, const QString &codsup)
+{
+    return db.scalar(QStringLiteral("SELECT ASU_DESCRB FROM ANSUPER WHERE ASU_CODSUP = ?"), {codsup}, QString())
+        .toString();
+}
+
+std::vector<OwnerName> Supercondominiums::all(platform::Database &db)
+{
+    std::vector<OwnerName> out;
+    for (const QVariantList &r : db.rows(QStringLiteral("SELECT ASU_DESCRB, ASU_CODSUP FROM ANSUPER ORDER BY ASU_DESCRB")))
+        out.push_back({r.value(0).toString(), r.value(1).toString()});
+    return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "condominiums.h"
 #include "forms/deletion.h"
 
 #include "platform/database.h"
@@ -11,25 +12,31 @@
 #include <vector>
 
 // The data work of the supercondominiums' windows on ANSUPER, with records as in Condominiums.
-class Supercondominiums {
-public:
-    static constexpr int kCodeWidth = 2;
+namespace Supercondominiums {
 
-    // The fields the record window edits, the code excluded (ASU_SUBALT is never edited).
-    static const QStringList &fields();
+inline constexpr int kCodeWidth = 2;
 
-    static QString nextCode(platform::Database &db);
-    static QVariantMap load(platform::Database &db, const QString &code);
+// The fields the record window edits, the code excluded (ASU_SUBALT is never edited).
+const QStringList &fields();
 
-    // Writes the supercondominium and returns its code. The typed city is offered to the cities'
-    // list; a new one takes the next code and its principal link to the cash account, in one
-    // transaction.
-    static QString save(platform::Database &db, QVariantMap &record, bool insert);
+QString nextCode(platform::Database &db);
+QVariantMap load(platform::Database &db, const QString &code);
 
-    // What keeps a supercondominium from being deleted: a member condominium, and the years,
-    // millesimal tables, chart rows and movements kept under its code.
-    static const std::vector<DependentProbe> &dependents();
-    // Deletes the supercondominium with its account links unless a dependent row names it; returns
-    // the message that forbids it, or an empty text when it is gone.
-    static QString remove(platform::Database &db, const QString &code);
-};
+// Writes the supercondominium and returns its code. The typed city is offered to the cities'
+// list; a new one takes the next code and its principal link to the cash account, in one
+// transaction.
+QString save(platform::Database &db, QVariantMap &record, bool insert);
+
+// What keeps a supercondominium from being deleted: a member condominium, and the years,
+// millesimal tables, chart rows and movements kept under its code.
+const std::vector<DependentProbe> &dependents();
+// Deletes the supercondominium with its account links unless a dependent row names it; returns
+// the refusal, or nothing when it is gone.
+std::optional<Refusal> remove(platform::Database &db, const QString &code);
+
+// The short description of a supercondominium, empty when the code names none.
+QString description(platform::Database &db, const QString &codsup);
+// Every supercondominium, by short description.
+std::vector<OwnerName> all(platform::Database &db);
+
+}  // namespace Supercondominiums

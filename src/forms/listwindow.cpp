@@ -328,9 +328,8 @@ void ListWindow::elimina()
     bool deleted = false;
     runGuarded([&] {
         const int position = rs_->absolutePosition();
-        const QString message = deleteRow(currentCode());
-        if (!message.isEmpty()) {
-            platform::MsgBox(message, platform::Buttons::Ok, platform::Icon::Critical);
+        if (const std::optional<Refusal> refusal = deleteRow(currentCode())) {
+            showRefusal(*refusal);
             return;
         }
         deleted = true;

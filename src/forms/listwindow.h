@@ -3,6 +3,7 @@
 #include "platform/database.h"
 #include "platform/msgbox.h"
 #include "platform/recordset.h"
+#include "shell/refusal.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -90,7 +91,7 @@ protected:
     virtual QString runRecordWindow() = 0;
     // Deletes the row with this code after the user confirmed; returns the message that forbids it,
     // or an empty text when the row is gone.
-    virtual QString deleteRow(const QString &code) = 0;
+    virtual std::optional<Refusal> deleteRow(const QString &code) = 0;
     // After "E&limina" removed a row and the list shows the row that took its place.
     virtual void rowDeleted() {}
 

@@ -72,8 +72,8 @@ double sumOf(const std::vector<Row> &rows)
     return s;
 }
 
-DerivationRefusal plain(const char *text) { return {QString::fromUtf8(text), false}; }
-DerivationRefusal error(const char *text) { return {QString::fromUtf8(text), true}; }
+Refusal plain(const char *text) { return {QString::fromUtf8(text), platform::Icon::None}; }
+Refusal error(const char *text) { return {QString::fromUtf8(text), platform::Icon::Critical}; }
 
 }  // namespace
 
@@ -82,7 +82,7 @@ std::optional<double> DerivedTables::parseProportion(const QString &text)
     return parseDecimal(text);
 }
 
-std::optional<DerivationRefusal> DerivedTables::check(Database &db, const Derivation &d)
+std::optional<Refusal> DerivedTables::check(Database &db, const Derivation &d)
 {
     if (d.op == Op::PartiUguali) {
         if (unitsFor(db, d).empty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/database.h"
+#include "shell/refusal.h"
 
 #include <QString>
 
@@ -17,25 +18,21 @@ struct Derivation {
     double proportion = 0;
 };
 
-// What stops a derivation before anything is written: the message and whether it carries the error icon.
-struct DerivationRefusal {
-    QString message;
-    bool errorIcon = false;
-};
-
 // The data work of the derived millesimal tables.
-class DerivedTables {
-public:
-    // The proportion as typed (decimal comma, optional minus sign); none when it is not a number.
-    static std::optional<double> parseProportion(const QString &text);
+namespace DerivedTables {
 
-    // The operation's own checks, in their order; none when it can run. Every check that can stop an
-    // operation runs here, before the result table is touched.
-    static std::optional<DerivationRefusal> check(platform::Database &db, const Derivation &d);
-    // Whether the result table's values must be confirmed before they are replaced.
-    static bool needsReplaceQuestion(platform::Database &db, const Derivation &d);
-    // Replaces the value rows of the result table with the computed rows, in one transaction: every
-    // row, or with a staircase chosen the rows of that staircase and of the units written. Returns the
-    // number of rows written.
-    static int run(platform::Database &db, const Derivation &d);
-};
+// The proportion as typed (decimal comma, optional minus sign); none when it is not a number.
+std::optional<double> parseProportion(const QString &text);
+
+// The operation's own checks, in their order; none when it can run. Every check that can stop an
+// operation runs here, before the result table is touched.
+// What stops a derivation before anything is written; some refusals carry no icon.
+std::optional<Refusal> check(platform::Database &db, const Derivation &d);
+// Whether the result table's values must be confirmed before they are replaced.
+bool needsReplaceQuestion(platform::Database &db, const Derivation &d);
+// Replaces the value rows of the result table with the computed rows, in one transaction: every
+// row, or with a staircase chosen the rows of that staircase and of the units written. Returns the
+// number of rows written.
+int run(platform::Database &db, const Derivation &d);
+
+}  // namespace DerivedTables

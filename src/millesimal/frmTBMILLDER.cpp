@@ -274,7 +274,7 @@ void frmTBMILLDER::conferma()
 
     guarded([&] {
         if (const auto refusal = DerivedTables::check(db_, d))
-            return refuse(refusal->message, refusal->errorIcon);
+            return showRefusal(*refusal);
         if (DerivedTables::needsReplaceQuestion(db_, d)
             && platform::MsgBox(QStringLiteral("Valori millesimali presenti in tabella risultato, vuoi sostituire?"),
                                 platform::Buttons::YesNo, platform::Icon::None, kHelpReplace)

@@ -145,7 +145,7 @@ QString frmTBMILLGRID::runRecordWindow()
     return record.lastSavedCode();
 }
 
-QString frmTBMILLGRID::deleteRow(const QString &code) { return MillTables::remove(db(), code); }
+std::optional<Refusal> frmTBMILLGRID::deleteRow(const QString &code) { return MillTables::remove(db(), code); }
 
 void frmTBMILLGRID::inserimento()
 {
@@ -204,9 +204,8 @@ void frmTBMILLGRID::elimina()
         const QString next = position + 1 < rs.recordCount()
                                  ? rs.valueAt(position + 1, rs.fieldIndex(QStringLiteral("atb_codtbm"))).toString()
                                  : QString();
-        const QString refusal = deleteRow(code);
-        if (!refusal.isEmpty()) {
-            platform::MsgBox(refusal, platform::Buttons::Ok, platform::Icon::Critical);
+        if (const std::optional<Refusal> refusal = deleteRow(code)) {
+            showRefusal(*refusal);
             return;
         }
         showRow(next);

@@ -29,7 +29,7 @@ public:
 
 protected:
     QString runRecordWindow() override;
-    QString deleteRow(const QString &code) override;
+    std::optional<Refusal> deleteRow(const QString &code) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,6 +1,6 @@
 #include "milltables.h"
 
-#include "shell/fieldtext.h"
+#include "schema/rowwriter.h"
 #include "shell/funzioni.h"
 #include "shell/millesimi.h"
 #include "shell/newcode.h"
@@ -32,13 +32,13 @@ QString MillTables::nextCode(Database &db)
     return PadCodice(next, kCodeWidth);
 }
 
-std::optional<MillTable> MillTables::load(Database &db, const QString &code)
+namespace {
+
+const QString kTableColumns = QStringLiteral(
+    "select atb_codtbm, atb_codcon, atb_codsup, atb_descr, atb_mis, atb_decim, atb_tot, atb_contatore from antbmill ");
+
+MillTable tableOf(platform::Query &q)
 {
-    auto q = db.query(QStringLiteral("select atb_codtbm, atb_codcon, atb_codsup, atb_descr, atb_mis, atb_decim, atb_tot,"
-                                     " atb_contatore from antbmill where atb_codtbm = ?"),
-                      {code});
-    if (!q.next())
-        return std::nullopt;
     MillTable t;
     t.code = q.text(0);
     t.codcon = q.text(1);
@@ -51,10 +51,32 @@ std::optional<MillTable> MillTables::load(Database &db, const QString &code)
     return t;
 }
 
+}  // namespace
+
+std::optional<MillTable> MillTables::load(Database &db, const QString &code)
+{
+    auto q = db.query(kTableColumns + QStringLiteral("where atb_codtbm = ?"), {code});
+    if (!q.next())
+        return std::nullopt;
+    return tableOf(q);
+}
+
+std::vector<MillTable> MillTables::ofOwner(Database &db, const QString &codcon, const QString &codsup)
+{
+    auto q = codcon.isEmpty()
+        ? db.query(kTableColumns + QStringLiteral("where atb_codsup = ? and atb_codcon = '' order by atb_descr"), {codsup})
+        : db.query(kTableColumns + QStringLiteral("where atb_codcon = ? order by atb_descr"), {codcon});
+    std::vector<MillTable> out;
+    while (q.next())
+        out.push_back(tableOf(q));
+    return out;
+}
+
 QString MillTables::save(Database &db, MillTable &table, bool insert)
 {
     platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
-    const Params values{table.codcon,  table.codsup, cutToWidth(table.descr, 20), cutToWidth(table.mis, 10),
+    const Params values{table.codcon,  table.codsup, rowwriter::cut(QStringLiteral("ANTBMILL"), QStringLiteral("ATB_DESCR"), table.descr),
+                        rowwriter::cut(QStringLiteral("ANTBMILL"), QStringLiteral("ATB_MIS"), table.mis),
                         table.decim, table.tot,    table.contatore};
     if (insert) {
         table.code = nextCode(db);
@@ -89,15 +111,15 @@ bool MillTables::isReferenced(Database &db, const QString &code)
         .toBool();
 }
 
-QString MillTables::remove(Database &db, const QString &code)
+std::optional<Refusal> MillTables::remove(Database &db, const QString &code)
 {
     platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
     if (isReferenced(db, code))
-        return QStringLiteral("Sono presenti dati correlati, impossibile cancellazione!");
+        return Refusal{QStringLiteral("Sono presenti dati correlati, impossibile cancellazione!")};
     db.exec(QStringLiteral("delete from anmill where ami_codtbm = ?"), {code});
     db.exec(QStringLiteral("delete from antbmill where atb_codtbm = ?"), {code});
     tx.commit();
-    return {};
+    return std::nullopt;
 }
 
 bool MillTables::mark(Database &db, const QString &code)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/database.h"
+#include "shell/refusal.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // The owner chosen in a millesimal window: a condominium (code of 3) or a supercondominium (code of 2).
 struct MillOwner {
@@ -27,37 +29,41 @@ struct MillTable {
 };
 
 // The data work of the millesimal tables list and record windows.
-class MillTables {
-public:
-    static constexpr int kCodeWidth = 4;
+namespace MillTables {
 
-    // The list's statement for an owner (no owner: a statement that yields no row).
-    static QString listSql(const MillOwner &owner);
-    static platform::Params listParams(const MillOwner &owner);
+inline constexpr int kCodeWidth = 4;
 
-    // The highest code in use plus one, zero-filled to 4; throws when the codes are used up.
-    static QString nextCode(platform::Database &db);
+// The list's statement for an owner (no owner: a statement that yields no row).
+QString listSql(const MillOwner &owner);
+platform::Params listParams(const MillOwner &owner);
 
-    static std::optional<MillTable> load(platform::Database &db, const QString &code);
+// The tables of a condominium (codcon given) or else of the supercondominium alone, by description.
+std::vector<MillTable> ofOwner(platform::Database &db, const QString &codcon, const QString &codsup);
 
-    // Writes the table. Inserting, it takes a new code (put into `table.code`) and gives every unit
-    // concerned a value of 0, in one transaction; modifying, it rewrites the row with that code.
-    static QString save(platform::Database &db, MillTable &table, bool insert);
+// The highest code in use plus one, zero-filled to 4; throws when the codes are used up.
+QString nextCode(platform::Database &db);
 
-    // Sum of the table's values; none when the table has no value row.
-    static std::optional<double> valuesSum(platform::Database &db, const QString &code);
-    // The chart rows or meter readings that still name the table.
-    static bool isReferenced(platform::Database &db, const QString &code);
-    // Deletes the table with its values in one transaction, unless something still names it: then
-    // nothing is deleted and the refusal comes back. An empty result means the table is gone.
-    static QString remove(platform::Database &db, const QString &code);
+std::optional<MillTable> load(platform::Database &db, const QString &code);
 
-    // Marks an unmarked table for the print; false when it was marked already.
-    static bool mark(platform::Database &db, const QString &code);
+// Writes the table. Inserting, it takes a new code (put into `table.code`) and gives every unit
+// concerned a value of 0, in one transaction; modifying, it rewrites the row with that code.
+QString save(platform::Database &db, MillTable &table, bool insert);
 
-    // The print of the marked tables: sets the stored query (QSTMILL or QSTMILL1) for the owner and
-    // the tables in `marked` (in list order) and returns the template's base name.
-    static QString preparePrint(platform::Database &db, const MillOwner &owner, const QStringList &marked);
-    static void clearMarks(platform::Database &db);
-    static const QString kPrintTitle;
-};
+// Sum of the table's values; none when the table has no value row.
+std::optional<double> valuesSum(platform::Database &db, const QString &code);
+// The chart rows or meter readings that still name the table.
+bool isReferenced(platform::Database &db, const QString &code);
+// Deletes the table with its values in one transaction, unless something still names it: then
+// nothing is deleted and the refusal comes back. No refusal means the table is gone.
+std::optional<Refusal> remove(platform::Database &db, const QString &code);
+
+// Marks an unmarked table for the print; false when it was marked already.
+bool mark(platform::Database &db, const QString &code);
+
+// The print of the marked tables: sets the stored query (QSTMILL or QSTMILL1) for the owner and
+// the tables in `marked` (in list order) and returns the template's base name.
+QString preparePrint(platform::Database &db, const MillOwner &owner, const QStringList &marked);
+void clearMarks(platform::Database &db);
+extern const QString kPrintTitle;
+
+}  // namespace MillTables

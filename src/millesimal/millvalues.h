@@ -17,33 +17,34 @@ struct MillValueRow {
 };
 
 // The data work of the millesimal values grid on ANMILL and its work table TMPMILL.
-class MillValues {
-public:
-    enum class Order { Scala, Cognome, Valore, Descrizione };
+namespace MillValues {
 
-    // Empties TMPMILL and fills it with one row per unit that has a value row in the table and a
-    // principal owner (the first principal ownership row when there are several), limited to one
-    // staircase when `staircase` is not empty, in the order asked. Returns the rows in that order.
-    static std::vector<MillValueRow> fill(platform::Database &db, const QString &table, const QString &staircase,
-                                          Order order);
-    // The computed total: the table's value rows, one per unit, limited to the staircase when one is
-    // given; a unit listed under two principal owners is not counted twice.
-    static double total(platform::Database &db, const QString &table, const QString &staircase);
+enum class Order { Scala, Cognome, Valore, Descrizione };
 
-    // A typed value: a decimal number without sign, in the form every field takes. None when refused.
-    static std::optional<double> parseValue(const QString &text);
-    // Writes the value into ANMILL and into the work-table row.
-    static void setValue(platform::Database &db, const MillValueRow &row, double value);
+// Empties TMPMILL and fills it with one row per unit that has a value row in the table and a
+// principal owner (the first principal ownership row when there are several), limited to one
+// staircase when `staircase` is not empty, in the order asked. Returns the rows in that order.
+std::vector<MillValueRow> fill(platform::Database &db, const QString &table, const QString &staircase,
+                               Order order);
+// The computed total: the table's value rows, one per unit, limited to the staircase when one is
+// given; a unit listed under two principal owners is not counted twice.
+double total(platform::Database &db, const QString &table, const QString &staircase);
 
-    // Makes the table's set total the computed total rounded to six decimals; returns what was stored.
-    static double adjust(platform::Database &db, const QString &table, double computed);
+// A typed value: a decimal number without sign, in the form every field takes. None when refused.
+std::optional<double> parseValue(const QString &text);
+// Writes the value into ANMILL and into the work-table row.
+void setValue(platform::Database &db, const MillValueRow &row, double value);
 
-    // The question to ask on leaving when the table's set total and the sum of all its values differ
-    // (each rounded to six decimals); empty when there is nothing to ask.
-    static QString exitQuestion(platform::Database &db, const QString &table);
+// Makes the table's set total the computed total rounded to six decimals; returns what was stored.
+double adjust(platform::Database &db, const QString &table, double computed);
 
-    // Six decimals with the decimal comma: "1000,000000".
-    static QString format(double value);
-    // The text the search under "Valore m/m" matches against.
-    static QString searchText(double value);
-};
+// The question to ask on leaving when the table's set total and the sum of all its values differ
+// (each rounded to six decimals); empty when there is nothing to ask.
+QString exitQuestion(platform::Database &db, const QString &table);
+
+// Six decimals with the decimal comma: "1000,000000".
+QString format(double value);
+// The text the search under "Valore m/m" matches against.
+QString searchText(double value);
+
+}  // namespace MillValues

@@ -193,4 +193,4 @@ QString frmFORGRID::runRecordWindow()
     return record.lastSavedCode();
 }
 
-QString frmFORGRID::deleteRow(const QString &code) { return Suppliers::remove(db(), code); }
+std::optional<Refusal> frmFORGRID::deleteRow(const QString &code) { return Suppliers::remove(db(), code); }

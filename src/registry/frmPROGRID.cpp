@@ -44,7 +44,7 @@ QString frmPROGRID::runRecordWindow()
     return record.lastSavedCode();
 }
 
-QString frmPROGRID::deleteRow(const QString &code) { return Owners::remove(db(), code, ModoOlmeto); }
+std::optional<Refusal> frmPROGRID::deleteRow(const QString &code) { return Owners::remove(db(), code, ModoOlmeto); }
 
 void frmPROGRID::ricerca(int n)
 {

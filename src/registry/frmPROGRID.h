@@ -15,5 +15,5 @@ public:
 
 protected:
     QString runRecordWindow() override;
-    QString deleteRow(const QString &code) override;
+    std::optional<Refusal> deleteRow(const QString &code) override;
 };

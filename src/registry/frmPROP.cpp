@@ -3,7 +3,7 @@
 #include "owners.h"
 
 #include "platform/msgbox.h"
-#include "shell/fieldtext.h"
+#include "schema/rowwriter.h"
 #include "shell/keyfilters.h"
 
 #include <QComboBox>
@@ -141,7 +141,7 @@ void frmPROP::namesChanged()
     set("APE_NOMSTA1", names);
     if (isInsert()) {
         set("APE_NOMSTA2", names);
-        set("APE_NOMRIP", cutToWidth(names, 20));
+        set("APE_NOMRIP", rowwriter::cut(QStringLiteral("ANPERS"), QStringLiteral("APE_NOMRIP"), names));
     }
 }
 

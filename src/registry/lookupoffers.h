@@ -11,17 +11,18 @@
 // labels). A value typed into a record window is offered to its table at each save without a look
 // first; a value the table already holds is refused by its unique index and dropped silently.
 // Empty values are not offered.
-class LookupOffers {
-public:
-    static QStringList cities(platform::Database &db);
-    static QStringList titles(platform::Database &db);       // highest INDICE first
-    static QStringList phoneLabels(platform::Database &db);
+namespace LookupOffers {
 
-    // The province of a city the table knows (an empty text when its PR is empty), or nothing.
-    static std::optional<QString> provinceOf(platform::Database &db, const QString &city);
+QStringList cities(platform::Database &db);
+QStringList titles(platform::Database &db);       // highest INDICE first
+QStringList phoneLabels(platform::Database &db);
 
-    static void offerCity(platform::Database &db, const QString &city, const QString &province);
-    // A new title goes after the others: its INDICE is the highest plus one.
-    static void offerTitle(platform::Database &db, const QString &title);
-    static void offerPhoneLabel(platform::Database &db, const QString &label);
-};
+// The province of a city the table knows (an empty text when its PR is empty), or nothing.
+std::optional<QString> provinceOf(platform::Database &db, const QString &city);
+
+void offerCity(platform::Database &db, const QString &city, const QString &province);
+// A new title goes after the others: its INDICE is the highest plus one.
+void offerTitle(platform::Database &db, const QString &title);
+void offerPhoneLabel(platform::Database &db, const QString &label);
+
+}  // namespace LookupOffers

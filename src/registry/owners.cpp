@@ -54,7 +54,7 @@ QString Owners::save(platform::Database &db, QVariantMap &record, bool insert, b
     return store().save(db, record, insert, offerPhoneLabels);
 }
 
-QString Owners::remove(platform::Database &db, const QString &code, bool olmeto)
+std::optional<Refusal> Owners::remove(platform::Database &db, const QString &code, bool olmeto)
 {
     std::vector<DependentProbe> probes{
         {QStringLiteral("ANPROP"), QStringLiteral("APR_CODPER"),

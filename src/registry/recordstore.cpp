@@ -3,8 +3,7 @@
 #include "lookupoffers.h"
 #include "searchprint.h"
 
-#include "schema/structure.h"
-#include "shell/fieldtext.h"
+#include "schema/rowwriter.h"
 #include "shell/newcode.h"
 
 #include <QDate>
@@ -26,22 +25,6 @@ bool PersonRecord::nameExists(platform::Database &db, const QString &surname, co
                           .arg(table_, field("COGNOME"), field("NOME")),
                       {surname, name})
                 .isNull();
-}
-
-// The value as the column takes it: empty texts as Null, texts cut to the column's width.
-QVariant PersonRecord::columnValue(const QString &field, const QVariant &value) const
-{
-    if (field == birthDate_) {
-        const QDate d = value.toDate();
-        return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant();
-    }
-    QString text = value.toString();
-    if (text.isEmpty())
-        return {};
-    if (const schema::Table *t = schema::table(table_))
-        if (const schema::Column *c = t->column(field); c && c->type == schema::ColType::Text && c->width > 0)
-            text = cutToWidth(text, c->width);
-    return text;
 }
 
 QVariantMap PersonRecord::load(platform::Database &db, const QString &code) const
@@ -77,29 +60,9 @@ QString PersonRecord::save(platform::Database &db, QVariantMap &record, bool ins
         for (int i = 1; i <= 10; ++i)
             LookupOffers::offerPhoneLabel(db, record.value(prefix_ + QStringLiteral("DT%1").arg(i)).toString());
 
-    platform::Params values;
-    for (const QString &f : fields_)
-        values << columnValue(f, record.value(f));
-
-    QString code;
-    if (insert) {
-        // Taken inside the write transaction: two workstations cannot get the same code.
-        code = nextCode(db);
-        values.prepend(code);
-        const QStringList marks(fields_.size() + 1, QStringLiteral("?"));
-        db.exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
-                    .arg(table_, codeField_, fields_.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                values);
-    } else {
-        code = record.value(codeField_).toString();
-        QStringList assignments;
-        for (const QString &f : fields_)
-            assignments << f + QStringLiteral(" = ?");
-        values << code;
-        db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                    .arg(table_, assignments.join(QStringLiteral(", ")), codeField_),
-                values);
-    }
+    // Taken inside the write transaction: two workstations cannot get the same code.
+    const QString code = insert ? nextCode(db) : record.value(codeField_).toString();
+    rowwriter::write(db, table_, codeField_, code, fields_, record, insert);
     tx.commit();
     record.insert(codeField_, code);
     return code;

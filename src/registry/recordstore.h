@@ -35,7 +35,6 @@ public:
 
 private:
     QString field(const char *suffix) const { return prefix_ + QLatin1String(suffix); }
-    QVariant columnValue(const QString &field, const QVariant &value) const;
 
     QString table_;
     QString prefix_;

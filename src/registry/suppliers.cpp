@@ -67,7 +67,7 @@ QString Suppliers::save(platform::Database &db, QVariantMap &record, bool insert
     return store().save(db, record, insert, offerPhoneLabels);
 }
 
-QString Suppliers::remove(platform::Database &db, const QString &code)
+std::optional<Refusal> Suppliers::remove(platform::Database &db, const QString &code)
 {
     return deleteUnlessReferenced(db, kTable, kCode, code,
                                   {{QStringLiteral("ANMOVIME"), QStringLiteral("AMO_CODFOR"),

@@ -253,9 +253,7 @@ bool frmSPOINTGRID::writeCell(int row, const QString &field, const QString &type
     if (description && value.isEmpty())
         value = QStringLiteral("-");
     try {
-        // The column name comes from the grid's own fixed list, never from the user.
-        db_.exec(QStringLiteral("UPDATE ANINTER SET %1 = ? WHERE AIN_CODINT = ?").arg(field),
-                 {value, model_->value(row, QStringLiteral("AIN_CODINT"))});
+        Units::setUnitField(db_, model_->value(row, QStringLiteral("AIN_CODINT")).toString(), field, value);
     } catch (const platform::DbError &e) {
         platform::showError(objectName(), e.message());
         return false;

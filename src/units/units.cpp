@@ -233,6 +233,11 @@ void deleteUnit(platform::Database &db, const QString &codint)
     tx.commit();
 }
 
+void setUnitField(platform::Database &db, const QString &codint, const QString &column, const QString &value)
+{
+    db.exec(QStringLiteral("UPDATE ANINTER SET %1 = ? WHERE AIN_CODINT = ?").arg(column), {value, codint});
+}
+
 void swapOrder(platform::Database &db, const QString &codintA, const QString &ordA, const QString &codintB,
                const QString &ordB)
 {

@@ -92,6 +92,10 @@ QStringList relatedArchives(platform::Database &db, const QString &codint);
 // Deletes the unit with its meter readings, millesimal rows, ownership rows and cadastral rows.
 void deleteUnit(platform::Database &db, const QString &codint);
 
+// Writes one column of a unit as its grid edits it; the column name is one of the grid's own fixed
+// columns, never typed by the user.
+void setUnitField(platform::Database &db, const QString &codint, const QString &column, const QString &value);
+
 // Exchanges the order numbers of two units, in the units and in their meter readings.
 void swapOrder(platform::Database &db, const QString &codintA, const QString &ordA, const QString &codintB,
                const QString &ordB);

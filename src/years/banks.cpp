@@ -16,7 +16,42 @@ QString nextAccountCode(Database &db)
     return QString::number(next).rightJustified(3, QLatin1Char('0'));
 }
 
-QString deleteAccount(Database &db, const QString &code)
+const QStringList &accountTextColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("ATI_DESCR"), QStringLiteral("ATI_DESCONT1"), QStringLiteral("ATI_DESCONT2"),
+        QStringLiteral("ATI_DESCONT3"), QStringLiteral("ATI_CONTO"), QStringLiteral("ATI_AGENZIA"),
+        QStringLiteral("ATI_CIN"), QStringLiteral("ATI_ABI"), QStringLiteral("ATI_CAB"),
+        QStringLiteral("ATI_IBAN"), QStringLiteral("ATI_TLIB")};
+    return columns;
+}
+
+QString saveAccount(Database &db, const QString &code, const AccountData &account)
+{
+    const QStringList &columns = accountTextColumns();
+    QStringList assignments;
+    QVariantList values;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        assignments << columns.at(i) + QStringLiteral(" = ?");
+        values << account.texts.value(i);
+    }
+    assignments << QStringLiteral("ATI_BCA = ?") << QStringLiteral("ATI_CODBAN = ?") << QStringLiteral("ATI_DTVER = ?");
+    values << account.kind << account.bankCode
+           << (account.verified.isValid() ? QVariant(account.verified) : QVariant());
+    platform::Transaction t(db, platform::Transaction::Mode::Immediate);
+    QString saved = code;
+    if (saved.isEmpty()) {
+        saved = nextAccountCode(db);
+        db.exec(QStringLiteral("INSERT INTO ANTIPMOV (ATI_TIPMOV) VALUES (?)"), {saved});
+    }
+    values << saved;
+    db.exec(QStringLiteral("UPDATE ANTIPMOV SET %1 WHERE ATI_TIPMOV = ?").arg(assignments.join(QStringLiteral(", "))),
+            values);
+    t.commit();
+    return saved;
+}
+
+std::optional<Refusal> deleteAccount(Database &db, const QString &code)
 {
     platform::Transaction t(db, platform::Transaction::Mode::Immediate);
     const bool used =
@@ -24,10 +59,10 @@ QString deleteAccount(Database &db, const QString &code)
         || db.scalar(QStringLiteral("SELECT 1 FROM ANTIPCON WHERE ATC_TIPMOV = ? LIMIT 1"), {code}).isValid()
         || db.scalar(QStringLiteral("SELECT 1 FROM ANTIPSUP WHERE ATS_TIPMOV = ? LIMIT 1"), {code}).isValid();
     if (used)
-        return QStringLiteral("Sono presenti dati correlati, impossibile cancellazione!");
+        return Refusal{QStringLiteral("Sono presenti dati correlati, impossibile cancellazione!")};
     db.exec(QStringLiteral("DELETE FROM ANTIPMOV WHERE ATI_TIPMOV = ?"), {code});
     t.commit();
-    return {};
+    return std::nullopt;
 }
 
 void setPrincipal(Database &db, bool condo, const QString &owner, const QString &account)

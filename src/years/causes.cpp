@@ -1,6 +1,6 @@
 #include "causes.h"
 
-#include "shell/fieldtext.h"
+#include "schema/rowwriter.h"
 #include "shell/newcode.h"
 #include "shell/typednumbers.h"
 
@@ -31,7 +31,7 @@ QString insertInstalment(Database &db, const YearOwner &owner, const QString &ye
             {owner.sup(), owner.con(), year, number, descr});
     db.exec(QStringLiteral("INSERT INTO ANCAUS (ACA_CODCAU, ACA_CODSUP, ACA_CODCON, ACA_CODGES, ACA_DESCR, "
                            "ACA_QUOTA, ACA_PERS, ACA_CODCAU1) VALUES (?, ?, ?, ?, ?, 1, 'N', ?)"),
-            {code, owner.sup(), owner.con(), year, cutToWidth(descr, 30), number});
+            {code, owner.sup(), owner.con(), year, rowwriter::cut(QStringLiteral("ANCAUS"), QStringLiteral("ACA_DESCR"), descr), number});
     t.commit();
     return code;
 }
@@ -83,6 +83,21 @@ bool weightedCausesHaveDueDates(Database &db, const QString &year)
 void updateRequestsDueDate(Database &db, const QString &cause, const QDate &date)
 {
     db.exec(QStringLiteral("UPDATE ANRICH SET ARI_DTSCAD = ? WHERE ARI_CODCAU = ?"), {date, cause});
+}
+
+void setDescription(Database &db, const QString &cause, const QString &descr)
+{
+    db.exec(QStringLiteral("UPDATE ANCAUS SET ACA_DESCR = ? WHERE ACA_CODCAU = ?"), {descr, cause});
+}
+
+void setDueDate(Database &db, const QString &cause, const QDate &date)
+{
+    db.exec(QStringLiteral("UPDATE ANCAUS SET ACA_DTSCAD = ? WHERE ACA_CODCAU = ?"), {date, cause});
+}
+
+void setQuota(Database &db, const QString &cause, double quota)
+{
+    db.exec(QStringLiteral("UPDATE ANCAUS SET ACA_QUOTA = ? WHERE ACA_CODCAU = ?"), {quota, cause});
 }
 
 QString checkQuota(double oldQuota, const QString &newText)

@@ -34,6 +34,11 @@ bool weightedCausesHaveDueDates(platform::Database &db, const QString &year);
 // Gives every request of the cause the due date.
 void updateRequestsDueDate(platform::Database &db, const QString &cause, const QDate &date);
 
+// The fields of one cause that its grid edits in place.
+void setDescription(platform::Database &db, const QString &cause, const QString &descr);
+void setDueDate(platform::Database &db, const QString &cause, const QDate &date);
+void setQuota(platform::Database &db, const QString &cause, double quota);
+
 // The check of a typed weight against the weight it replaces: the message that refuses it, or an
 // empty text when it is accepted.
 QString checkQuota(double oldQuota, const QString &newText);

@@ -4,6 +4,8 @@
 #include "frmGEST.h"
 #include "selectors.h"
 
+#include "condominiums/supercondominiums.h"
+
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"
 #include "forms/fieldwidgets.h"
@@ -91,19 +93,16 @@ frmCAUSGRID::frmCAUSGRID(platform::Database &db, QWidget *parent) : QWidget(pare
         QComboBox *owner = condo ? combos_[0] : combos_[1];
         loading_ = true;
         if (condo) {
-            owner->addItem(db_.scalar(QStringLiteral("SELECT ACO_DESCRB FROM ANCONDO WHERE ACO_CODCON = ?"),
-                                      {frmGEST::Con}).toString(),
+            owner->addItem(Condominiums::description(db_, frmGEST::Con),
                            frmGEST::Con.toLongLong());
             txtKeyC = frmGEST::Con;
         } else {
-            owner->addItem(db_.scalar(QStringLiteral("SELECT ASU_DESCRB FROM ANSUPER WHERE ASU_CODSUP = ?"),
-                                      {frmGEST::Sup}).toString(),
+            owner->addItem(Supercondominiums::description(db_, frmGEST::Sup),
                            frmGEST::Sup.toLongLong());
             txtKeyS = frmGEST::Sup;
         }
         owner->setCurrentIndex(0);
-        combos_[2]->addItem(db_.scalar(QStringLiteral("SELECT AGE_DESCR FROM ANGEST WHERE AGE_CODGES = ?"),
-                                       {frmGEST::Ges}).toString(),
+        combos_[2]->addItem(Years::description(db_, frmGEST::Ges),
                             frmGEST::Ges.toLongLong());
         combos_[2]->setCurrentIndex(0);
         loading_ = false;
@@ -204,9 +203,7 @@ void frmCAUSGRID::currentRowChanged()
     if (row < 0)
         return;
     guarded([&] {
-        labelGes_->setText(db_.scalar(QStringLiteral("SELECT AGE_DESCR FROM ANGEST WHERE AGE_CODGES = ?"),
-                                      {rows_[static_cast<size_t>(row)].year}, QString())
-                               .toString());
+        labelGes_->setText(Years::description(db_, rows_[static_cast<size_t>(row)].year));
     });
 }
 
@@ -217,7 +214,7 @@ bool frmCAUSGRID::acceptCell(int row, int column, const QString &text)
     guarded([&] {
         switch (column) {
         case CauseGridModel::Descr:
-            db_.exec(QStringLiteral("UPDATE ANCAUS SET ACA_DESCR = ? WHERE ACA_CODCAU = ?"), {text, r.code});
+            Causes::setDescription(db_, r.code, text);
             r.descr = text;
             break;
         case CauseGridModel::Due: {
@@ -232,7 +229,7 @@ bool frmCAUSGRID::acceptCell(int row, int column, const QString &text)
                                     platform::Buttons::YesNo)
                        == platform::Answer::Yes)
                 Causes::updateRequestsDueDate(db_, r.code, due);
-            db_.exec(QStringLiteral("UPDATE ANCAUS SET ACA_DTSCAD = ? WHERE ACA_CODCAU = ?"), {due, r.code});
+            Causes::setDueDate(db_, r.code, due);
             t.commit();
             r.due = due;
             break;
@@ -244,7 +241,7 @@ bool frmCAUSGRID::acceptCell(int row, int column, const QString &text)
                 return;
             }
             const double quota = Causes::quotaValue(text);
-            db_.exec(QStringLiteral("UPDATE ANCAUS SET ACA_QUOTA = ? WHERE ACA_CODCAU = ?"), {quota, r.code});
+            Causes::setQuota(db_, r.code, quota);
             r.quota = quota;
             break;
         }

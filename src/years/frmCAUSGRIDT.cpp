@@ -3,6 +3,8 @@
 #include "causes.h"
 #include "years.h"
 
+#include "condominiums/supercondominiums.h"
+
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "forms/fieldwidgets.h"
@@ -149,14 +151,11 @@ void frmCAUSGRIDT::currentRowChanged()
         return;
     const CauseRow &r = data_.rows()[static_cast<size_t>(row)];
     try {
-        labelGes_->setText(db_.scalar(QStringLiteral("SELECT AGE_DESCR FROM ANGEST WHERE AGE_CODGES = ?"), {r.year},
-                                      QString()).toString());
+        labelGes_->setText(Years::description(db_, r.year));
         if (r.sup.trimmed().isEmpty())
-            labelCon_->setText(db_.scalar(QStringLiteral("SELECT ACO_DESCRB FROM ANCONDO WHERE ACO_CODCON = ?"),
-                                          {r.con}, QString()).toString());
+            labelCon_->setText(Condominiums::description(db_, r.con));
         else
-            labelSup_->setText(db_.scalar(QStringLiteral("SELECT ASU_DESCRB FROM ANSUPER WHERE ASU_CODSUP = ?"),
-                                          {r.sup}, QString()).toString());
+            labelSup_->setText(Supercondominiums::description(db_, r.sup));
     } catch (const platform::DbError &e) {
         platform::showError(objectName(), e.message());
     }

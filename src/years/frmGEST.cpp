@@ -190,13 +190,13 @@ YearFields frmGEST::currentFields() const
     return f;
 }
 
-void frmGEST::focusOn(YearCheck::Field field)
+void frmGEST::focusOn(YearField field)
 {
     switch (field) {
-    case YearCheck::Field::Descr: descr_->setFocus(); break;
-    case YearCheck::Field::DtIni: dtini_->setFocus(); break;
-    case YearCheck::Field::DtFin: dtfin_->setFocus(); break;
-    case YearCheck::Field::NumRate: rateBox_->setFocus(); break;
+    case YearField::Descr: descr_->setFocus(); break;
+    case YearField::DtIni: dtini_->setFocus(); break;
+    case YearField::DtFin: dtfin_->setFocus(); break;
+    case YearField::NumRate: rateBox_->setFocus(); break;
     }
 }
 
@@ -218,8 +218,8 @@ QString frmGEST::save()
     const auto check = rating_ ? Years::checkPlan(descr_->text(), dtini_->displayText(), dtfin_->displayText(), rateBox_->text())
                                : Years::checkYear(descr_->text(), dtini_->displayText(), dtfin_->displayText());
     if (check) {
-        platform::MsgBox(check->message, platform::Buttons::Ok, platform::Icon::Critical);
-        focusOn(check->focus);
+        showRefusal(*check);
+        focusOn(static_cast<YearField>(check->field));
         return {};
     }
     YearFields f = currentFields();

@@ -49,7 +49,7 @@ private:
     void load();
     void fillCarriedYears();
     YearFields currentFields() const;
-    void focusOn(YearCheck::Field field);
+    void focusOn(YearField field);
 
     platform::Database &db_;
     YearRecordContext ctx_;

@@ -172,7 +172,7 @@ void frmGESTGRID::openCausesOfNewYear()
     ModoRate.clear();
 }
 
-QString frmGESTGRID::deleteRow(const QString &code) { return Years::deleteYear(db(), code); }
+std::optional<Refusal> frmGESTGRID::deleteRow(const QString &code) { return Years::deleteYear(db(), code); }
 
 void frmGESTGRID::esci()
 {

@@ -34,10 +34,6 @@ RecordWindowParams tipmovParams()
     return p;
 }
 
-const char *const kFieldColumns[11] = {"ATI_DESCR", "ATI_DESCONT1", "ATI_DESCONT2", "ATI_DESCONT3",
-                                        "ATI_CONTO", "ATI_AGENZIA", "ATI_CIN", "ATI_ABI",
-                                        "ATI_CAB", "ATI_IBAN", "ATI_TLIB"};
-
 int upperKey(int key) { return QChar(key).toUpper().unicode(); }
 
 // A key that types a character, as opposed to one that moves the focus or the choice.
@@ -125,12 +121,9 @@ void frmTIPMOV::load(const QString &bankName)
         chooseKind(QStringLiteral("B"));
         return;
     }
-    QStringList columns;
-    for (const char *c : kFieldColumns)
-        columns << QLatin1String(c);
     const std::vector<QVariantList> rows = db_.rows(
         QStringLiteral("SELECT %1, ATI_BCA, ATI_CODBAN, ATI_DTVER FROM ANTIPMOV WHERE ATI_TIPMOV = ?")
-            .arg(columns.join(QStringLiteral(", "))),
+            .arg(Banks::accountTextColumns().join(QStringLiteral(", "))),
         {code_});
     if (rows.empty())
         throw platform::DbError(platform::DbError::Kind::NotFound, QStringLiteral("Conto non trovato"));
@@ -248,24 +241,12 @@ QString frmTIPMOV::save()
         fields_[0]->setFocus();
         return {};
     }
-    const QDate verified = dateFromText(date_->displayText());
-    QVariantList values;
+    Banks::AccountData account;
     for (QLineEdit *f : fields_)
-        values << f->text();
-    values << kind_ << (bankCode_.isEmpty() ? QStringLiteral("   ") : bankCode_)
-           << (verified.isValid() ? QVariant(verified) : QVariant());
-    QStringList assignments;
-    for (const char *c : kFieldColumns)
-        assignments << QLatin1String(c) + QStringLiteral(" = ?");
-    assignments << QStringLiteral("ATI_BCA = ?") << QStringLiteral("ATI_CODBAN = ?") << QStringLiteral("ATI_DTVER = ?");
-    platform::Transaction t(db_, platform::Transaction::Mode::Immediate);
-    if (isInsert()) {
-        code_ = Banks::nextAccountCode(db_);
-        db_.exec(QStringLiteral("INSERT INTO ANTIPMOV (ATI_TIPMOV) VALUES (?)"), {code_});
-    }
-    values << code_;
-    db_.exec(QStringLiteral("UPDATE ANTIPMOV SET %1 WHERE ATI_TIPMOV = ?").arg(assignments.join(QStringLiteral(", "))),
-             values);
-    t.commit();
+        account.texts << f->text();
+    account.kind = kind_;
+    account.bankCode = bankCode_.isEmpty() ? QStringLiteral("   ") : bankCode_;
+    account.verified = dateFromText(date_->displayText());
+    code_ = Banks::saveAccount(db_, isInsert() ? QString() : code_, account);
     return code_;
 }

@@ -187,7 +187,7 @@ void frmTIPMOVGRID::inserimento()
         supercondominii();
 }
 
-QString frmTIPMOVGRID::deleteRow(const QString &code) { return Banks::deleteAccount(db(), code); }
+std::optional<Refusal> frmTIPMOVGRID::deleteRow(const QString &code) { return Banks::deleteAccount(db(), code); }
 
 void frmTIPMOVGRID::link(const QString &window)
 {

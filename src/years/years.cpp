@@ -1,6 +1,6 @@
 #include "years.h"
 
-#include "shell/fieldtext.h"
+#include "schema/rowwriter.h"
 #include "shell/funzioni.h"
 #include "shell/newcode.h"
 #include "shell/typednumbers.h"
@@ -44,7 +44,7 @@ void insertCause(Database &db, const YearOwner &owner, const QString &year, cons
 {
     db.exec(QStringLiteral("INSERT INTO ANCAUS (ACA_CODCAU, ACA_CODSUP, ACA_CODCON, ACA_CODGES, ACA_DESCR, "
                            "ACA_DTSCAD, ACA_QUOTA, ACA_PERS, ACA_CODCAU1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {code, owner.sup(), owner.con(), year, cutToWidth(descr, 30), dueDate, quota, pers, number});
+            {code, owner.sup(), owner.con(), year, rowwriter::cut(QStringLiteral("ANCAUS"), QStringLiteral("ACA_DESCR"), descr), dueDate, quota, pers, number});
 }
 
 void insertYearRow(Database &db, const YearOwner &owner, const QString &code, const YearFields &f, int rate,
@@ -58,13 +58,19 @@ void insertYearRow(Database &db, const YearOwner &owner, const QString &code, co
              closed ? QVariant(1) : QVariant()});
 }
 
-std::optional<YearCheck> checkDate(const QString &text, const QString &emptyMessage, const QString &badMessage,
-                                   YearCheck::Field field)
+// A refusal of the critical kind that sends the focus to the field.
+Refusal refused(const QString &message, YearField field)
+{
+    return Refusal{message, platform::Icon::Critical, static_cast<int>(field)};
+}
+
+std::optional<Refusal> checkDate(const QString &text, const QString &emptyMessage, const QString &badMessage,
+                                 YearField field)
 {
     if (QString(text).remove(QLatin1Char('_')).remove(QLatin1Char('/')).trimmed().isEmpty())
-        return YearCheck{emptyMessage, field};
+        return refused(emptyMessage, field);
     if (!DataValida(text) || !dateFromText(text).isValid())
-        return YearCheck{badMessage, field};
+        return refused(badMessage, field);
     return std::nullopt;
 }
 
@@ -86,11 +92,11 @@ int instalmentCount(const QString &text)
     return count ? static_cast<int>(std::clamp<qint64>(*count, -1, 999)) : -1;
 }
 
-std::optional<YearCheck> checkYear(const QString &descr, const QString &dtini, const QString &dtfin)
+std::optional<Refusal> checkYear(const QString &descr, const QString &dtini, const QString &dtfin)
 {
-    using F = YearCheck::Field;
+    using F = YearField;
     if (descr.isEmpty())
-        return YearCheck{QStringLiteral("Inserire la descrizione !"), F::Descr};
+        return refused(QStringLiteral("Inserire la descrizione !"), F::Descr);
     if (auto c = checkDate(dtini, QStringLiteral("Inserire data inizio!"), QStringLiteral("Data inizio non valida !"),
                            F::DtIni))
         return c;
@@ -98,18 +104,23 @@ std::optional<YearCheck> checkYear(const QString &descr, const QString &dtini, c
                            F::DtFin))
         return c;
     if (dateFromText(dtfin) < dateFromText(dtini))
-        return YearCheck{QStringLiteral("La data fine deve essere maggiore di quella inizio!"), F::DtIni};
+        return refused(QStringLiteral("La data fine deve essere maggiore di quella inizio!"), F::DtIni);
     return std::nullopt;
 }
 
-std::optional<YearCheck> checkPlan(const QString &descr, const QString &dtini, const QString &dtfin,
-                                   const QString &numRate)
+std::optional<Refusal> checkPlan(const QString &descr, const QString &dtini, const QString &dtfin,
+                                 const QString &numRate)
 {
     if (auto c = checkYear(descr, dtini, dtfin))
         return c;
     if (instalmentCount(numRate) <= 0)
-        return YearCheck{QStringLiteral("Inserire il numero di rate !"), YearCheck::Field::NumRate};
+        return refused(QStringLiteral("Inserire il numero di rate !"), YearField::NumRate);
     return std::nullopt;
+}
+
+QString description(Database &db, const QString &code)
+{
+    return db.scalar(QStringLiteral("SELECT AGE_DESCR FROM ANGEST WHERE AGE_CODGES = ?"), {code}, QString()).toString();
 }
 
 QString instalmentDescription(int number, const QString &yearDescr)
@@ -169,7 +180,7 @@ void modifyYear(Database &db, const QString &code, const YearFields &f)
             {f.descr, f.dtini, f.dtfin, f.rcodges, f.rdescr, textOrEmpty(f.tipint), code});
 }
 
-QString deleteYear(Database &db, const QString &code)
+std::optional<Refusal> deleteYear(Database &db, const QString &code)
 {
     platform::Transaction t(db, platform::Transaction::Mode::Immediate);
     auto has = [&](const QString &table, const QString &field) {
@@ -187,11 +198,11 @@ QString deleteYear(Database &db, const QString &code)
         && !db.scalar(QStringLiteral("SELECT 1 FROM ANCONS WHERE ACN_CODGES = ? AND ACN_CONTO = '$' LIMIT 1"), {code})
                 .isValid();
     if (blocked || foreignChart)
-        return QStringLiteral("Sono presenti dati correlati, impossibile cancellazione!");
+        return Refusal{QStringLiteral("Sono presenti dati correlati, impossibile cancellazione!")};
     db.exec(QStringLiteral("DELETE FROM ANCONS WHERE ACN_CODGES = ?"), {code});
     db.exec(QStringLiteral("DELETE FROM ANGEST WHERE AGE_CODGES = ?"), {code});
     t.commit();
-    return {};
+    return std::nullopt;
 }
 
 }  // namespace Years

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/database.h"
+#include "shell/refusal.h"
 
 #include <QDate>
 #include <QString>
@@ -27,12 +28,8 @@ struct YearFields {
     QString tipint;   // deduction intervention letter, or empty
 };
 
-// A refused check: the message to show with the critical icon and the field to take the focus.
-struct YearCheck {
-    enum class Field { Descr, DtIni, DtFin, NumRate };
-    QString message;
-    Field focus;
-};
+// The fields of the year record a refused check gives the focus to (Refusal::field).
+enum class YearField { Descr, DtIni, DtFin, NumRate };
 
 // A date typed in a field or a grid cell, read as every date field reads it (parseTypedDate).
 QDate dateFromText(const QString &text);
@@ -47,10 +44,10 @@ QString nextCauseCode(platform::Database &db);
 
 // The checks of the year record in their order; nullopt when they pass. Dates are the texts of the
 // masked fields ("__/__/____" when empty).
-std::optional<YearCheck> checkYear(const QString &descr, const QString &dtini, const QString &dtfin);
+std::optional<Refusal> checkYear(const QString &descr, const QString &dtini, const QString &dtfin);
 // The same checks and then the number of instalments, read from its leading sign and digits.
-std::optional<YearCheck> checkPlan(const QString &descr, const QString &dtini, const QString &dtfin,
-                                   const QString &numRate);
+std::optional<Refusal> checkPlan(const QString &descr, const QString &dtini, const QString &dtfin,
+                                 const QString &numRate);
 // The typed number of instalments as a whole number; -1 when the text is no whole number.
 int instalmentCount(const QString &text);
 
@@ -64,9 +61,12 @@ QString insertYearWithPlan(platform::Database &db, const YearOwner &owner, const
 // Writes the edited fields of an existing year; code, owners and AGE_RATE stay.
 void modifyYear(platform::Database &db, const QString &code, const YearFields &fields);
 
-// Deletes a year that nothing refers to, together with its final-accounts chart; returns the message
-// that forbids it, or an empty text when the year is gone.
-QString deleteYear(platform::Database &db, const QString &code);
+// Deletes a year that nothing refers to, together with its final-accounts chart; returns the refusal,
+// or nothing when the year is gone.
+std::optional<Refusal> deleteYear(platform::Database &db, const QString &code);
+
+// The description of a year, empty when the code names none.
+QString description(platform::Database &db, const QString &code);
 
 // The description of an instalment: "2 rata gestione 2024".
 QString instalmentDescription(int number, const QString &yearDescr);

@@ -79,13 +79,13 @@ TEST_F(CondoTest, DeletionRefusedWhileAnyDependentTableNamesTheCondominium)
     for (const auto &d : dependents) {
         SCOPED_TRACE(d[0]);
         db().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES ('005')").arg(QLatin1String(d[0]), QLatin1String(d[1])));
-        EXPECT_EQ(Condominiums::remove(db(), "005"), kRelatedData);
+        EXPECT_EQ(messageOf(Condominiums::remove(db(), "005")), kRelatedData);
         EXPECT_EQ(count("SELECT COUNT(*) FROM ANCONDO WHERE ACO_CODCON = '005'"), 1);
         db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(d[0])));
     }
     // A row of another condominium does not stand in the way.
     db().exec("INSERT INTO ANSCALE (ASC_CODSCA, ASC_CODCON) VALUES ('001', '006')");
-    EXPECT_EQ(Condominiums::remove(db(), "005"), "");
+    EXPECT_EQ(messageOf(Condominiums::remove(db(), "005")), "");
     EXPECT_EQ(column("SELECT ACO_CODCON FROM ANCONDO"), QStringList{"006"});
 }
 
@@ -113,12 +113,12 @@ TEST_F(CondoTest, SupercondominiumDeletionGuardsItsDataAndTakesItsLinks)
     for (const auto &d : dependents) {
         SCOPED_TRACE(d[0]);
         db().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(QLatin1String(d[0]), QLatin1String(d[1])), {code});
-        EXPECT_EQ(Supercondominiums::remove(db(), code), kRelatedData);
+        EXPECT_EQ(messageOf(Supercondominiums::remove(db(), code)), kRelatedData);
         EXPECT_EQ(count("SELECT COUNT(*) FROM ANSUPER"), 1);
         EXPECT_EQ(count("SELECT COUNT(*) FROM ANTIPSUP"), 2);
         db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(d[0])));
     }
-    EXPECT_EQ(Supercondominiums::remove(db(), code), "");
+    EXPECT_EQ(messageOf(Supercondominiums::remove(db(), code)), "");
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANSUPER"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANTIPSUP"), 0);
 

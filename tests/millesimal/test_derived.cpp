@@ -102,7 +102,7 @@ TEST_F(DerivedTest, RefusalsComeBeforeAnyChange)
         const auto refusal = DerivedTables::check(db(), c.d);
         ASSERT_TRUE(refusal);
         EXPECT_EQ(refusal->message, QString::fromUtf8(c.message));
-        EXPECT_EQ(refusal->errorIcon, c.errorIcon);
+        EXPECT_EQ(refusal->icon == platform::Icon::Critical, c.errorIcon);
     }
     first({1, 2});
     const auto second = DerivedTables::check(db(), op(Op::Sottrazione));

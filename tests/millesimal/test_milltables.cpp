@@ -42,9 +42,9 @@ TEST_F(MillTablesTest, NewCodeIsTheHighestPlusOne)
     EXPECT_EQ(MillTables::nextCode(db()), "0001");
     for (const char *code : {"0007", "0008", "0009"})
         addTable(QLatin1String(code), QStringLiteral("001"), {}, QLatin1String(code));
-    ASSERT_TRUE(MillTables::remove(db(), QStringLiteral("0007")).isEmpty());
+    ASSERT_TRUE(messageOf(MillTables::remove(db(), QStringLiteral("0007"))).isEmpty());
     EXPECT_EQ(MillTables::nextCode(db()), "0010");
-    ASSERT_TRUE(MillTables::remove(db(), QStringLiteral("0009")).isEmpty());
+    ASSERT_TRUE(messageOf(MillTables::remove(db(), QStringLiteral("0009"))).isEmpty());
     EXPECT_EQ(MillTables::nextCode(db()), "0009");
     addTable(QStringLiteral("9999"), QStringLiteral("001"), {}, QStringLiteral("C"));
     EXPECT_THROW(MillTables::nextCode(db()), platform::DbError);
@@ -85,12 +85,12 @@ TEST_F(MillTablesTest, TableNamedElsewhereIsNotDeleted)
         addTable(QStringLiteral("0001"), QStringLiteral("001"), {}, QStringLiteral("GENERALE"));
         addValue(QStringLiteral("0001"), QStringLiteral("0001"), 10);
         db().exec(QLatin1String(ref.sql), {QStringLiteral("0001")});
-        EXPECT_EQ(MillTables::remove(db(), QStringLiteral("0001")),
+        EXPECT_EQ(messageOf(MillTables::remove(db(), QStringLiteral("0001"))),
                   "Sono presenti dati correlati, impossibile cancellazione!");
         EXPECT_EQ(count("select count(*) from ANTBMILL"), 1);
         EXPECT_EQ(count("select count(*) from ANMILL"), 1);
         db().execScript("delete from ANPREV; delete from ANCONS; delete from ANLETT;");
-        EXPECT_TRUE(MillTables::remove(db(), QStringLiteral("0001")).isEmpty());
+        EXPECT_TRUE(messageOf(MillTables::remove(db(), QStringLiteral("0001"))).isEmpty());
         EXPECT_EQ(count("select count(*) from ANTBMILL") + count("select count(*) from ANMILL"), 0);
     }
 }

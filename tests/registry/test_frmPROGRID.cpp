@@ -308,7 +308,7 @@ public:
 
 protected:
     QString runRecordWindow() override { return {}; }
-    QString deleteRow(const QString &) override { return {}; }
+    std::optional<Refusal> deleteRow(const QString &) override { return std::nullopt; }
 
 private:
     static ListWindowParams params()

@@ -140,7 +140,7 @@ TEST_F(OwnersTest, DeletionGuardsByEdition)
         if (c.delegation)
             db().exec("INSERT INTO ANDELEGHE (ADE_CODDEL) VALUES ('00005')");
         SCOPED_TRACE(testing::Message() << c.olmeto << c.unit << c.delegation);
-        EXPECT_EQ(Owners::remove(db(), "00005", c.olmeto), QString::fromUtf8(c.message));
+        EXPECT_EQ(messageOf(Owners::remove(db(), "00005", c.olmeto)), QString::fromUtf8(c.message));
         EXPECT_EQ(count("SELECT COUNT(*) FROM ANPERS"), QString::fromUtf8(c.message).isEmpty() ? 0 : 1);
     }
 }

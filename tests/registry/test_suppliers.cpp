@@ -114,8 +114,8 @@ TEST_F(SuppliersTest, SupplierNamedByAMovementIsNotDeleted)
     addSupplier("00001", "ROSSI");
     addSupplier("00002", "VERDI");
     db().exec("INSERT INTO ANMOVIME (AMO_CODMOV, AMO_CODCON, AMO_CODFOR) VALUES ('0000001', '007', '00001')");
-    EXPECT_EQ(Suppliers::remove(db(), "00001"), "Sono presenti dati correlati, impossibile cancellazione!");
-    EXPECT_EQ(Suppliers::remove(db(), "00002"), "");
+    EXPECT_EQ(messageOf(Suppliers::remove(db(), "00001")), "Sono presenti dati correlati, impossibile cancellazione!");
+    EXPECT_EQ(messageOf(Suppliers::remove(db(), "00002")), "");
     EXPECT_EQ(codes("SELECT * FROM ANFORN"), QStringList{"00001"});
 }
 

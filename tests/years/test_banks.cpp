@@ -112,11 +112,11 @@ TEST_F(BanksTest, DeletionIsRefusedForLinkedOrUsedAccounts)
     addAccount("100", "BANCA UNO", "B");
     addAccount("101", "BANCA DUE", "B");
     link("100", "009", false);
-    EXPECT_EQ(Banks::deleteAccount(db(), "100"), "Sono presenti dati correlati, impossibile cancellazione!");
+    EXPECT_EQ(messageOf(Banks::deleteAccount(db(), "100")), "Sono presenti dati correlati, impossibile cancellazione!");
     db().exec("INSERT INTO ANMOVIME (AMO_CODMOV, AMO_TIPMOV) VALUES ('0000001', '101')");
-    EXPECT_FALSE(Banks::deleteAccount(db(), "101").isEmpty());
+    EXPECT_FALSE(messageOf(Banks::deleteAccount(db(), "101")).isEmpty());
     db().exec("DELETE FROM ANMOVIME");
-    EXPECT_EQ(Banks::deleteAccount(db(), "101"), "");
+    EXPECT_EQ(messageOf(Banks::deleteAccount(db(), "101")), "");
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANTIPMOV WHERE ATI_TIPMOV IN ('100', '101')"), 1);
 }
 

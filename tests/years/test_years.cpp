@@ -103,7 +103,7 @@ TEST_F(YearsData, ChecksComeInOrder)
         const auto check = Years::checkPlan(c.descr, c.from, c.to, c.rate);
         EXPECT_EQ(check ? check->message : QString(), QString(c.message)) << c.from << " " << c.rate;
     }
-    EXPECT_EQ(Years::checkPlan("G", "02/01/2024", "01/01/2024", "1")->focus, YearCheck::Field::DtIni);
+    EXPECT_EQ(Years::checkPlan("G", "02/01/2024", "01/01/2024", "1")->field, static_cast<int>(YearField::DtIni));
 }
 
 TEST_F(YearsData, DatesTypedInShortForms)
@@ -119,18 +119,18 @@ TEST_F(YearsData, DatesTypedInShortForms)
 TEST_F(YearsData, DeletionNeedsNoDependentRowsAndTakesTheChart)
 {
     const QString code = Years::insertClosedYear(db(), kCondo, fields("G"));
-    EXPECT_EQ(Years::deleteYear(db(), code), "Sono presenti dati correlati, impossibile cancellazione!");
+    EXPECT_EQ(messageOf(Years::deleteYear(db(), code)), "Sono presenti dati correlati, impossibile cancellazione!");
     db().exec("DELETE FROM ANCAUS");
     db().exec("INSERT INTO ANCONS (ACN_CODGES, ACN_CONTO, ACN_SOTTO) VALUES (?, '10', '')", {code});
-    EXPECT_EQ(Years::deleteYear(db(), code), "");
+    EXPECT_EQ(messageOf(Years::deleteYear(db(), code)), "");
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANCONS") + count("SELECT COUNT(*) FROM ANGEST"), 0);
 
     // A chart without the reserved '$' rows is not the program's: the year stays.
     addYear("0005", "001", "  ", "H", "2020-01-01");
     db().exec("INSERT INTO ANCONS (ACN_CODGES, ACN_CONTO, ACN_SOTTO) VALUES ('0005', '10', '')");
-    EXPECT_FALSE(Years::deleteYear(db(), "0005").isEmpty());
+    EXPECT_FALSE(messageOf(Years::deleteYear(db(), "0005")).isEmpty());
     db().exec("DELETE FROM ANCONS");
     db().exec("INSERT INTO ANRICH (ARI_CODGES, ARI_CODCAU) VALUES ('0005', '000001')");
-    EXPECT_FALSE(Years::deleteYear(db(), "0005").isEmpty());
+    EXPECT_FALSE(messageOf(Years::deleteYear(db(), "0005")).isEmpty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANGEST"), 1);
 }
