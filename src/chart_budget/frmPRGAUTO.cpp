@@ -3,6 +3,7 @@
 #include "chartfields.h"
 #include "chartgeneration.h"
 
+#include "forms/windowstate.h"
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"
 #include "shell/funzioni.h"
@@ -271,6 +272,6 @@ void BudgetGenerationWindow::esci()
 
 void BudgetGenerationWindow::done(int result)
 {
-    storeWindowPosition(this, super_ ? QStringLiteral("Prgautos") : QStringLiteral("Prgautoc"));
+    savePosition(this, super_ ? QStringLiteral("Prgautos") : QStringLiteral("Prgautoc"));
     QDialog::done(result);
 }

@@ -5,6 +5,7 @@
 #include "chart_budget/chartfields.h"
 #include "chart_budget/chartgeneration.h"
 
+#include "forms/windowstate.h"
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"
 #include "shell/funzioni.h"
@@ -189,6 +190,6 @@ void FinalGenerationWindow::esci()
 
 void FinalGenerationWindow::done(int result)
 {
-    storeWindowPosition(this, super_ ? QStringLiteral("Cogautos") : QStringLiteral("Cogautoc"));
+    savePosition(this, super_ ? QStringLiteral("Cogautos") : QStringLiteral("Cogautoc"));
     QDialog::done(result);
 }

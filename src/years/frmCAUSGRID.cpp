@@ -4,6 +4,8 @@
 #include "frmGEST.h"
 #include "selectors.h"
 
+#include "forms/windowstate.h"
+#include "forms/guard.h"
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"
 #include "forms/fieldwidgets.h"
@@ -122,17 +124,6 @@ frmCAUSGRID::frmCAUSGRID(platform::Database &db, QWidget *parent) : QWidget(pare
         combos_[0]->setCurrentIndex(remembered);
 }
 
-bool frmCAUSGRID::guarded(const std::function<void()> &action)
-{
-    try {
-        action();
-        return true;
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
-        return false;
-    }
-}
-
 void frmCAUSGRID::chooseGuarded(const std::function<void()> &action)
 {
     try {
@@ -203,7 +194,7 @@ void frmCAUSGRID::currentRowChanged()
     const int row = currentRow();
     if (row < 0)
         return;
-    guarded([&] {
+    guarded(objectName(), [&] {
         labelGes_->setText(db_.scalar(QStringLiteral("SELECT AGE_DESCR FROM ANGEST WHERE AGE_CODGES = ?"),
                                       {rows_[static_cast<size_t>(row)].year}, QString())
                                .toString());
@@ -214,7 +205,7 @@ bool frmCAUSGRID::acceptCell(int row, int column, const QString &text)
 {
     CauseRow &r = rows_[static_cast<size_t>(row)];
     bool accepted = false;
-    guarded([&] {
+    guarded(objectName(), [&] {
         switch (column) {
         case CauseGridModel::Descr:
             db_.exec(QStringLiteral("UPDATE ANCAUS SET ACA_DESCR = ? WHERE ACA_CODCAU = ?"), {text, r.code});
@@ -277,7 +268,7 @@ void frmCAUSGRID::inserimento()
         return;
     }
     platform::WaitCursor wait;
-    guarded([this] {
+    guarded(objectName(), [this] {
         const YearOwner owner{combos_[0]->currentIndex() >= 0,
                               combos_[0]->currentIndex() >= 0 ? txtKeyC : txtKeyS};
         const QString code = Causes::insertInstalment(db_, owner, txtKeyG, combos_[2]->currentText());
@@ -306,7 +297,7 @@ void frmCAUSGRID::elimina()
     if (platform::MsgBox(QStringLiteral("Confermi cancellazione ?"), Buttons::YesNo) != Answer::Yes)
         return;
     const QString code = rows_[static_cast<size_t>(row)].code;
-    guarded([&] {
+    guarded(objectName(), [&] {
         if (Causes::hasPayments(db_, code)) {
             platform::MsgBox(QStringLiteral("Sono stati registrati versamenti, impossibile cancellazione!"),
                              Buttons::Ok, Icon::Critical);
@@ -328,7 +319,7 @@ void frmCAUSGRID::esci()
     CondominioCorrente = combos_[0]->currentIndex() >= 0 ? combos_[0]->currentText() : QString();
     bool leave = true;
     if (!txtKeyG.isEmpty() && combos_[2]->currentIndex() >= 0) {
-        guarded([&] {
+        guarded(objectName(), [&] {
             if (!Causes::weightedCausesHaveDueDates(db_, txtKeyG)) {
                 platform::MsgBox(QStringLiteral("Inserire data scadenza!"), platform::Buttons::Ok,
                                  platform::Icon::Critical);

@@ -3,6 +3,7 @@
 #include "causes.h"
 #include "years.h"
 
+#include "forms/windowstate.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "forms/fieldwidgets.h"
