@@ -2,6 +2,7 @@
 
 #include "charts/chartfields.h"
 
+#include "forms/windowstate.h"
 #include "platform/msgbox.h"
 
 ChartRecordDialog::ChartRecordDialog(bool insert, const QString &positionKey, QWidget *parent)
@@ -30,6 +31,6 @@ void ChartRecordDialog::annulla() { reject(); }
 
 void ChartRecordDialog::done(int result)
 {
-    storeWindowPosition(this, positionKey_);
+    savePosition(this, positionKey_);
     QDialog::done(result);
 }

@@ -3,6 +3,7 @@
 #include "budgetchart.h"
 #include "frmPRCO.h"
 
+#include "forms/guard.h"
 #include "platform/msgbox.h"
 
 #include <QPushButton>
@@ -27,8 +28,6 @@ ChartListParams params()
     return p;
 }
 
-void critical(const QString &text) { platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Critical); }
-
 }  // namespace
 
 frmPRCOGRID::frmPRCOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, params(), parent)
@@ -52,13 +51,11 @@ void frmPRCOGRID::inserimento()
         return;
     }
     M_Ins = true;
-    try {
+    guarded(objectName(), [&] {
         frmPRCO record(db(), {txtKeyS, txtKeyC, txtKeyG}, true, {}, this);
         runModal(record);
         reread(0);
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
-    }
+    });
     grid()->setFocus();
 }
 
@@ -70,13 +67,11 @@ void frmPRCOGRID::modifica()
     }
     const int position = TmpRS().absolutePosition();
     M_Ins = false;
-    try {
+    guarded(objectName(), [&] {
         frmPRCO record(db(), {txtKeyS, txtKeyC, txtKeyG}, false, currentValues(), this);
         runModal(record);
         reread(position);
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
-    }
+    });
     grid()->setFocus();
 }
 
@@ -90,12 +85,10 @@ void frmPRCOGRID::elimina()
                          platform::Icon::None, 11)
         != platform::Answer::Yes)
         return;
-    try {
+    guarded(objectName(), [&] {
         BudgetChart::deleteAccount(db(), BudgetChart::rowFrom(currentValues()));
         reread(0);
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
-    }
+    });
 }
 
 void frmPRCOGRID::eliminaTutto()
@@ -108,10 +101,8 @@ void frmPRCOGRID::eliminaTutto()
                          platform::Buttons::YesNo, platform::Icon::None, 11)
         != platform::Answer::Yes)
         return;
-    try {
+    guarded(objectName(), [&] {
         BudgetChart::deleteYear(db(), BudgetChart::rowFrom(currentValues()).key);
         reread(0);
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
-    }
+    });
 }

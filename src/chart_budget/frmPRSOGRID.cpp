@@ -3,6 +3,7 @@
 #include "budgetchart.h"
 #include "frmPRSO.h"
 
+#include "forms/guard.h"
 #include "platform/msgbox.h"
 #include "shell/funzioni.h"
 
@@ -33,8 +34,6 @@ ChartListParams params()
                  {QStringLiteral("APV_DAAV"), QStringLiteral("D/A"), 465}};
     return p;
 }
-
-void critical(const QString &text) { platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Critical); }
 
 const QString kChooseOwnerAndYear = QStringLiteral("Selezionare un condominio o un supercondominio e una gestione !");
 const QString kChooseSubAccount = QStringLiteral("Selezionare un sottoconto !");
@@ -89,14 +88,12 @@ void frmPRSOGRID::inserimento()
         return;
     }
     M_Ins = true;
-    try {
+    guarded(objectName(), [&] {
         frmPRSO record(db(), *this);
         runModal(record);
         reread(0);
         showTotal();
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
-    }
+    });
     grid()->setFocus();
 }
 
@@ -112,14 +109,12 @@ void frmPRSOGRID::modifica()
     }
     const int position = TmpRS().absolutePosition();
     M_Ins = false;
-    try {
+    guarded(objectName(), [&] {
         frmPRSO record(db(), *this);
         runModal(record);
         reread(position);
         showTotal();
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
-    }
+    });
     grid()->setFocus();
 }
 
@@ -139,10 +134,8 @@ void frmPRSOGRID::elimina()
                          platform::Icon::None, 32)
         != platform::Answer::Yes)
         return;
-    try {
+    guarded(objectName(), [&] {
         BudgetChart::deleteSubAccount(db(), row);
         reread(0);
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
-    }
+    });
 }

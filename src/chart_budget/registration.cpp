@@ -6,34 +6,14 @@
 #include "frmPRSOGRID.h"
 #include "frmSTPCP.h"
 
-#include "platform/msgbox.h"
-#include "shell/globals.h"
-#include "shell/windows.h"
-
-namespace {
-
-template <typename Window>
-void add(const char *name, OpenRule rule)
-{
-    const QString windowName = QString::fromLatin1(name);
-    registerWindow(windowName, rule, [windowName, rule](QWidget *parent) -> QWidget * {
-        try {
-            return new Window(DbArchivio, rule == OpenRule::Modal ? parent : nullptr);
-        } catch (const platform::DbError &e) {
-            platform::showError(windowName, e.message());
-            return nullptr;
-        }
-    });
-}
-
-}  // namespace
+#include "forms/factory.h"
 
 void registerBudgetChartWindows()
 {
-    add<frmPRCOGRID>("frmPRCOGRID", OpenRule::Exclusive);
-    add<frmPRSOGRID>("frmPRSOGRID", OpenRule::Exclusive);
-    add<frmPRGAUTOC>("frmPRGAUTOC", OpenRule::Modal);
-    add<frmPRGAUTOS>("frmPRGAUTOS", OpenRule::Modal);
-    add<frmPRCOPCS>("frmPRCOPCS", OpenRule::Modal);
-    add<frmSTPCP>("frmSTPCP", OpenRule::Modal);
+    registerGuarded<frmPRCOGRID>(QStringLiteral("frmPRCOGRID"), OpenRule::Exclusive);
+    registerGuarded<frmPRSOGRID>(QStringLiteral("frmPRSOGRID"), OpenRule::Exclusive);
+    registerGuarded<frmPRGAUTOC>(QStringLiteral("frmPRGAUTOC"), OpenRule::Modal);
+    registerGuarded<frmPRGAUTOS>(QStringLiteral("frmPRGAUTOS"), OpenRule::Modal);
+    registerGuarded<frmPRCOPCS>(QStringLiteral("frmPRCOPCS"), OpenRule::Modal);
+    registerGuarded<frmSTPCP>(QStringLiteral("frmSTPCP"), OpenRule::Modal);
 }

@@ -4,6 +4,7 @@
 #include "finalchart.h"
 #include "frmCOCO.h"
 
+#include "forms/guard.h"
 #include "platform/msgbox.h"
 
 #include <QPushButton>
@@ -29,8 +30,6 @@ ChartListParams params()
                  {QStringLiteral("ACN_FINCOMP"), QStringLiteral("Fine competenza")}};
     return p;
 }
-
-void critical(const QString &text) { platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Critical); }
 
 }  // namespace
 
@@ -62,13 +61,11 @@ void frmCOCOGRID::inserimento()
         return;
     }
     M_Ins = true;
-    try {
+    guarded(objectName(), [&] {
         frmCOCO record(db(), {txtKeyS, txtKeyC, txtKeyG}, true, {}, Dtini, Dtfin, this);
         runModal(record);
         reread(0);
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
-    }
+    });
     grid()->setFocus();
 }
 
@@ -84,13 +81,11 @@ void frmCOCOGRID::modifica()
     }
     const int position = TmpRS().absolutePosition();
     M_Ins = false;
-    try {
+    guarded(objectName(), [&] {
         frmCOCO record(db(), {txtKeyS, txtKeyC, txtKeyG}, false, currentValues(), Dtini, Dtfin, this);
         runModal(record);
         reread(position);
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
-    }
+    });
     grid()->setFocus();
 }
 

@@ -4,6 +4,7 @@
 #include "finalchart.h"
 #include "frmCOSO.h"
 
+#include "forms/guard.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 #include "platform/units.h"
@@ -48,8 +49,6 @@ ChartListParams params(platform::Database &db)
                  {QStringLiteral("ACN_QUOTAF"), QStringLiteral("Quota (fraz.)"), 1000}};
     return p;
 }
-
-void critical(const QString &text) { platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Critical); }
 
 const QString kChooseOwnerAndYear = QStringLiteral("Selezionare un condominio o un supercondominio e una gestione !");
 
@@ -151,13 +150,11 @@ void frmCOSOGRID::modifica()
     }
     const int position = TmpRS().absolutePosition();
     M_Ins = false;
-    try {
+    guarded(objectName(), [&] {
         frmCOSO record(db(), *this, false, this);
         runModal(record);
         reread(position);
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
-    }
+    });
     grid()->setFocus();
 }
 

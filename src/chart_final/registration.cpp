@@ -6,36 +6,16 @@
 #include "frmCOSOGRID.h"
 #include "frmSTPCC.h"
 
-#include "platform/msgbox.h"
-#include "shell/globals.h"
-#include "shell/windows.h"
-
-namespace {
-
-template <typename Window>
-void add(const char *name, OpenRule rule)
-{
-    const QString windowName = QString::fromLatin1(name);
-    registerWindow(windowName, rule, [windowName, rule](QWidget *parent) -> QWidget * {
-        try {
-            return new Window(DbArchivio, rule == OpenRule::Modal ? parent : nullptr);
-        } catch (const platform::DbError &e) {
-            platform::showError(windowName, e.message());
-            return nullptr;
-        }
-    });
-}
-
-}  // namespace
+#include "forms/factory.h"
 
 void registerFinalChartWindows()
 {
-    add<frmCOCOGRID>("frmCOCOGRID", OpenRule::Exclusive);
-    add<frmCOSOGRID>("frmCOSOGRID", OpenRule::Exclusive);
-    add<frmCOGAUTOC>("frmCOGAUTOC", OpenRule::Modal);
-    add<frmCOGAUTOS>("frmCOGAUTOS", OpenRule::Modal);
-    add<frmCOCOPCS>("frmCOCOPCS", OpenRule::Modal);
-    add<frmSTPCC>("frmSTPCC", OpenRule::Modal);
+    registerGuarded<frmCOCOGRID>(QStringLiteral("frmCOCOGRID"), OpenRule::Exclusive);
+    registerGuarded<frmCOSOGRID>(QStringLiteral("frmCOSOGRID"), OpenRule::Exclusive);
+    registerGuarded<frmCOGAUTOC>(QStringLiteral("frmCOGAUTOC"), OpenRule::Modal);
+    registerGuarded<frmCOGAUTOS>(QStringLiteral("frmCOGAUTOS"), OpenRule::Modal);
+    registerGuarded<frmCOCOPCS>(QStringLiteral("frmCOCOPCS"), OpenRule::Modal);
+    registerGuarded<frmSTPCC>(QStringLiteral("frmSTPCC"), OpenRule::Modal);
 }
 
 QWidget *openFinalListOnYear(const QString &windowName, const QString &yearDescription)

@@ -20,16 +20,6 @@ void upperCaseAsTyped(QLineEdit *edit)
     });
 }
 
-void storeWindowPosition(const QWidget *window, const QString &prefix)
-{
-    if (window->isMinimized())
-        return;
-    platform::Settings::set(QStringLiteral("Settings"), prefix + QStringLiteral("Left"),
-                            QString::number(platform::pixelsToTwips(window->x())));
-    platform::Settings::set(QStringLiteral("Settings"), prefix + QStringLiteral("Top"),
-                            QString::number(platform::pixelsToTwips(window->y())));
-}
-
 QString reformatAmount(const QString &text)
 {
     const std::optional<double> value = parseDecimal(text);

@@ -7,7 +7,5 @@ class QWidget;
 
 // Every character typed into the box becomes upper case.
 void upperCaseAsTyped(QLineEdit *edit);
-// Stores the window's Left and Top in twips under PREFIX + "Left"/"Top" (never read back).
-void storeWindowPosition(const QWidget *window, const QString &prefix);
 // The amount box's text rewritten in the Italian format; text that is not a number stays as it is.
 QString reformatAmount(const QString &text);

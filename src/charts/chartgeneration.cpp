@@ -2,6 +2,7 @@
 
 #include "chartfields.h"
 
+#include "forms/windowstate.h"
 #include "platform/msgbox.h"
 #include "shell/funzioni.h"
 #include "shell/globals.h"
@@ -201,6 +202,6 @@ void ChartGenerationWindow::esci()
 
 void ChartGenerationWindow::done(int result)
 {
-    storeWindowPosition(this, kind_.positionKey + (super_ ? QLatin1Char('s') : QLatin1Char('c')));
+    savePosition(this, kind_.positionKey + (super_ ? QLatin1Char('s') : QLatin1Char('c')));
     QDialog::done(result);
 }

@@ -1,5 +1,7 @@
 #include "accountusers.h"
 
+#include "forms/windowstate.h"
+#include "forms/guard.h"
 #include "platform/msgbox.h"
 #include "platform/recordset.h"
 #include "platform/recordsetmodel.h"
@@ -101,17 +103,6 @@ QStringList AccountUsers::linked() const
     return out;
 }
 
-bool AccountUsers::guarded(const std::function<void()> &action)
-{
-    try {
-        action();
-        return true;
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
-        return false;
-    }
-}
-
 void AccountUsers::requery()
 {
     model_->refresh();
@@ -125,7 +116,7 @@ void AccountUsers::inserimento()
         platform::MsgBox(params_.nothingChosen);
         return;
     }
-    guarded([this] {
+    guarded(objectName(), [this] {
         if (AccountLinks::exists(db_, kind_, account_, chosen_)) {
             platform::MsgBox(params_.duplicate);
             return;
@@ -144,7 +135,7 @@ void AccountUsers::elimina()
     }
     if (platform::MsgBox(QStringLiteral("Confermi cancellazione ?"), Buttons::YesNo, Icon::Exclamation) != Answer::Yes)
         return;
-    guarded([&] {
+    guarded(objectName(), [&] {
         rs_->setAbsolutePosition(current.row());
         const QString account = rs_->value(0).toString();
         const QString code = rs_->value(1).toString();
@@ -166,11 +157,7 @@ void AccountUsers::esci()
 
 void AccountUsers::done(int result)
 {
-    if (!isMinimized()) {
-        const QString settings = QStringLiteral("Settings");
-        platform::Settings::set(settings, params_.positionKey + QStringLiteral("Left"), platform::pixelsToTwips(x()));
-        platform::Settings::set(settings, params_.positionKey + QStringLiteral("Top"), platform::pixelsToTwips(y()));
-    }
+    savePosition(this, params_.positionKey);
     QDialog::done(result);
 }
 

@@ -53,7 +53,6 @@ protected:
 
 private:
     void requery();
-    bool guarded(const std::function<void()> &action);
 
     platform::Database &db_;
     const AccountLinkKind &kind_;

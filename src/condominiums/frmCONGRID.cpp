@@ -5,6 +5,7 @@
 #include "frmCONDOMINI.h"
 #include "frmSCALE.h"
 
+#include "forms/guard.h"
 #include "platform/msgbox.h"
 #include "shell/globals.h"
 #include "shell/windows.h"
@@ -66,11 +67,9 @@ frmCONGRID::frmCONGRID(platform::Database &db, QWidget *parent) : ListWindow(db,
                              : addButton(QStringLiteral("Cmd_scale"), QStringLiteral("&Scale"),
                                          QStringLiteral("Seleziona le/a scala del condominio"), exitButtonIndex());
     connect(scala, &QPushButton::clicked, this, [this] {
-        try {
+        guarded(objectName(), [&] {
             scale();
-        } catch (const platform::DbError &e) {
-            platform::showError(objectName(), e.message());
-        }
+        });
     });
 
     connect(this, &ListWindow::currentRowChanged, this, [this] { updateLabelSup(); });
@@ -81,11 +80,9 @@ void frmCONGRID::updateLabelSup()
 {
     if (!hasCurrentRow())
         return;
-    try {
+    guarded(objectName(), [&] {
         LabelSup->setText(Supercondominiums::description(db(), MyRS().value(QStringLiteral("aco_codsup")).toString()));
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
-    }
+    });
 }
 
 QString frmCONGRID::runRecordWindow()

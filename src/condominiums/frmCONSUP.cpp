@@ -1,5 +1,6 @@
 #include "frmCONSUP.h"
 
+#include "forms/windowstate.h"
 #include "platform/settings.h"
 #include "platform/units.h"
 #include "shell/fMDIMain.h"
@@ -20,9 +21,7 @@ frmCONSUP::frmCONSUP(platform::Database &db, const QString &Filsupe, const QStri
     setWindowTitle(QStringLiteral("Condomini di ") + Dessupe);
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
-    const QString settings = QStringLiteral("Settings");
-    move(platform::twipsToPixels(platform::Settings::get(settings, QStringLiteral("ConsupLeft"), QStringLiteral("1000")).toInt()),
-         platform::twipsToPixels(platform::Settings::get(settings, QStringLiteral("ConsupTop"), QStringLiteral("1000")).toInt()));
+    restorePosition(this, QStringLiteral("Consup"), 1000, 1000);
 
     auto *model = new QStandardItemModel(0, 1, this);
     model->setHorizontalHeaderLabels({QStringLiteral("Descrizione")});
@@ -70,11 +69,7 @@ QStringList frmCONSUP::members() const
 
 void frmCONSUP::done(int result)
 {
-    if (!isMinimized()) {
-        const QString settings = QStringLiteral("Settings");
-        platform::Settings::set(settings, QStringLiteral("ConsupLeft"), platform::pixelsToTwips(x()));
-        platform::Settings::set(settings, QStringLiteral("ConsupTop"), platform::pixelsToTwips(y()));
-    }
+    savePosition(this, QStringLiteral("Consup"));
     QDialog::done(result);
 }
 

@@ -1,5 +1,6 @@
 #include "frmSCALE.h"
 
+#include "forms/windowstate.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 #include "platform/units.h"
@@ -217,11 +218,7 @@ void frmSCALE::salva()
 
 void frmSCALE::done(int result)
 {
-    if (!isMinimized()) {
-        const QString settings = QStringLiteral("Settings");
-        platform::Settings::set(settings, QStringLiteral("ScaleLeft"), platform::pixelsToTwips(x()));
-        platform::Settings::set(settings, QStringLiteral("ScaleTop"), platform::pixelsToTwips(y()));
-    }
+    savePosition(this, QStringLiteral("Scale"));
     QDialog::done(result);
 }
 

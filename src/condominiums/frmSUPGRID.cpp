@@ -4,6 +4,7 @@
 #include "frmSUPCONDOMINI.h"
 #include "supercondominiums.h"
 
+#include "forms/guard.h"
 #include "platform/msgbox.h"
 
 #include <QPushButton>
@@ -62,10 +63,8 @@ void frmSUPGRID::condominii()
     }
     Filsupe = currentCode();
     Dessupe = MyRS().value(QStringLiteral("asu_descrb")).toString();
-    try {
+    guarded(objectName(), [&] {
         frmCONSUP members(db(), Filsupe, Dessupe, this);
         members.exec();
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
-    }
+    });
 }

@@ -5,25 +5,9 @@
 #include "frmTIPCON.h"
 #include "frmTIPSUP.h"
 
-#include "platform/msgbox.h"
-#include "shell/globals.h"
-#include "shell/windows.h"
-
-#include <functional>
+#include "forms/factory.h"
 
 namespace {
-
-WindowFactory guardedFactory(const QString &name, std::function<QWidget *(QWidget *)> make)
-{
-    return [name, make](QWidget *parent) -> QWidget * {
-        try {
-            return make(parent);
-        } catch (const platform::DbError &e) {
-            platform::showError(name, e.message());
-            return nullptr;
-        }
-    };
-}
 
 // The account windows are opened by the banks' list, whose kTipmov and kDescr name the account.
 template <class Window>
@@ -42,10 +26,8 @@ WindowFactory accountWindow(const QString &name)
 
 void registerCondominiumWindows()
 {
-    registerWindow(QStringLiteral("frmCONGRID"), OpenRule::Exclusive,
-                   guardedFactory(QStringLiteral("frmCONGRID"), [](QWidget *) { return new frmCONGRID(DbArchivio); }));
-    registerWindow(QStringLiteral("frmSUPGRID"), OpenRule::Exclusive,
-                   guardedFactory(QStringLiteral("frmSUPGRID"), [](QWidget *) { return new frmSUPGRID(DbArchivio); }));
+    registerGuarded<frmCONGRID>(QStringLiteral("frmCONGRID"), OpenRule::Exclusive);
+    registerGuarded<frmSUPGRID>(QStringLiteral("frmSUPGRID"), OpenRule::Exclusive);
     registerWindow(QStringLiteral("frmTIPCON"), OpenRule::Modal, accountWindow<frmTIPCON>(QStringLiteral("frmTIPCON")));
     registerWindow(QStringLiteral("frmTIPSUP"), OpenRule::Modal, accountWindow<frmTIPSUP>(QStringLiteral("frmTIPSUP")));
 }

@@ -1,7 +1,9 @@
 #include "chartlist.h"
 
+#include "guard.h"
 #include "likesearch.h"
 #include "listwindow.h"
+#include "windowstate.h"
 
 #include "platform/msgbox.h"
 #include "platform/recordsetmodel.h"
@@ -30,8 +32,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString kSettings = QStringLiteral("Settings");
 
 // The grid's view of the chart rows: amounts in the Italian format, one column open to typing.
 class ChartModel : public platform::RecordsetModel {
@@ -157,13 +157,9 @@ ChartListWindow::ChartListWindow(platform::Database &db, ChartListParams params,
     openRows(QVariant());  // the empty placeholder until a year is chosen
     for (int c = 0; c < static_cast<int>(params_.columns.size()); ++c) {
         const int f = rs_->fieldIndex(params_.columns[static_cast<size_t>(c)].field);
-        bool ok = false;
-        int twips = platform::Settings::get(kSettings, widthKey(c)).toInt(&ok);
-        if (!ok || twips <= 0)
-            twips = params_.columns[static_cast<size_t>(c)].defaultWidth;
-        int width = platform::twipsToPixels(twips);
+        int width = storedColumnWidth(params_.widthKeyPrefix, c, params_.columns[static_cast<size_t>(c)].defaultWidth);
         // Until the user sets a width, no heading is cut.
-        if (!ok)
+        if (!hasColumnWidth(params_.widthKeyPrefix, c))
             width = std::max(width, grid_->horizontalHeader()->sectionSizeHint(f));
         grid_->setColumnWidth(f, width);
     }
@@ -188,7 +184,7 @@ QPushButton *ChartListWindow::addButton(const QString &objectName, const QString
 
 QString ChartListWindow::widthKey(int column) const
 {
-    return params_.widthKeyPrefix + QLatin1Char(' ') + QString::number(column) + QStringLiteral("Height");
+    return columnWidthKey(params_.widthKeyPrefix, column);
 }
 
 void ChartListWindow::openRows(const QVariant &year)
@@ -204,15 +200,13 @@ void ChartListWindow::openRows(const QVariant &year)
             amounts.insert(rs->fieldIndex(c.field));
     const int editable = params_.editableField.isEmpty() ? -1 : rs->fieldIndex(params_.editableField);
     auto *model = new ChartModel(*rs, amounts, editable, [this](int row, const QString &text) {
-        try {
+        guarded(params_.name, [&] {
             rs_->setAbsolutePosition(row);
             const QVariantMap before = currentValues();
             descriptionEdited(before, text);
             // The grid is still closing its editor: show the written row once it is done.
             QMetaObject::invokeMethod(this, [this, row] { reread(row); }, Qt::QueuedConnection);
-        } catch (const platform::DbError &e) {
-            platform::showError(params_.name, e.message());
-        }
+        });
     });
     QItemSelectionModel *oldSelection = grid_->selectionModel();
     grid_->setModel(model);
@@ -388,7 +382,7 @@ void ChartListWindow::closeEvent(QCloseEvent *event)
 {
     for (int c = 0; c < static_cast<int>(params_.columns.size()); ++c) {
         const int f = rs_->fieldIndex(params_.columns[static_cast<size_t>(c)].field);
-        platform::Settings::set(kSettings, widthKey(c), QString::number(platform::pixelsToTwips(grid_->columnWidth(f))));
+        storeColumnWidth(params_.widthKeyPrefix, c, grid_->columnWidth(f));
     }
     QWidget::closeEvent(event);
 }

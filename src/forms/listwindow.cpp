@@ -3,6 +3,8 @@
 #include "fieldwidgets.h"
 #include "likesearch.h"
 
+#include "guard.h"
+#include "windowstate.h"
 #include "platform/recordsetmodel.h"
 #include "platform/settings.h"
 #include "platform/units.h"
@@ -20,12 +22,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace {
-
-const QString kSettings = QStringLiteral("Settings");
-
-}  // namespace
 
 int gridKeyCode(int qtKey, Qt::KeyboardModifiers modifiers)
 {
@@ -161,7 +157,7 @@ void ListWindow::buildGrid()
 
 QString ListWindow::widthKey(int column) const
 {
-    return params_.widthKeyPrefix + QLatin1Char(' ') + QString::number(column) + QStringLiteral("Height");
+    return columnWidthKey(params_.widthKeyPrefix, column);
 }
 
 int ListWindow::defaultWidth(int column) const
@@ -176,14 +172,9 @@ void ListWindow::loadColumnWidths()
         const int f = fieldOfColumn_[static_cast<size_t>(c)];
         if (f < 0)
             continue;
-        bool ok = false;
-        int twips = static_cast<int>(
-            platform::Settings::get(kSettings, widthKey(c), QString::number(defaultWidth(c))).toDouble(&ok));
-        if (!ok || twips <= 0)
-            twips = defaultWidth(c);
-        int width = platform::twipsToPixels(twips);
+        int width = storedColumnWidth(params_.widthKeyPrefix, c, defaultWidth(c));
         // Until the user sets a width, no heading is cut.
-        if (!platform::Settings::contains(kSettings, widthKey(c)))
+        if (!hasColumnWidth(params_.widthKeyPrefix, c))
             width = std::max(width, grid_->horizontalHeader()->sectionSizeHint(f));
         grid_->setColumnWidth(f, width);
     }
@@ -217,8 +208,7 @@ void ListWindow::saveColumnWidths()
     for (int c = 0; c < columnCount(); ++c) {
         const int f = fieldOfColumn_[static_cast<size_t>(c)];
         if (f >= 0)
-            platform::Settings::set(kSettings, widthKey(c),
-                                    QString::number(platform::pixelsToTwips(grid_->columnWidth(f))));
+            storeColumnWidth(params_.widthKeyPrefix, c, grid_->columnWidth(f));
     }
 }
 
@@ -259,16 +249,7 @@ void ListWindow::onGridCurrentChanged(int row)
     rs_->setAbsolutePosition(row);
 }
 
-bool ListWindow::runGuarded(const std::function<void()> &action)
-{
-    try {
-        action();
-        return true;
-    } catch (const platform::DbError &e) {
-        platform::showError(params_.name, e.message());
-        return false;
-    }
-}
+bool ListWindow::runGuarded(const std::function<void()> &action) { return guarded(params_.name, action); }
 
 void ListWindow::activate()
 {

@@ -1,5 +1,7 @@
 #include "recordwindow.h"
 
+#include "guard.h"
+#include "windowstate.h"
 #include "platform/database.h"
 #include "platform/help.h"
 #include "platform/msgbox.h"
@@ -67,16 +69,7 @@ QWidget *RecordWindow::tabPage(int index) const { return tabs_->widget(index); }
 
 int RecordWindow::helpContext() const { return tabs_->property("helpContext").toInt(); }
 
-bool RecordWindow::runGuarded(const std::function<void()> &action)
-{
-    try {
-        action();
-        return true;
-    } catch (const platform::DbError &e) {
-        platform::showError(params_.name, e.message());
-        return false;
-    }
-}
+bool RecordWindow::runGuarded(const std::function<void()> &action) { return guarded(params_.name, action); }
 
 void RecordWindow::salva()
 {
@@ -109,13 +102,8 @@ void RecordWindow::annulla() { reject(); }
 
 void RecordWindow::done(int result)
 {
-    if (!isMinimized() && !params_.positionKey.isEmpty()) {
-        const QString section = QStringLiteral("Settings");
-        platform::Settings::set(section, params_.positionKey + QStringLiteral("Left"),
-                                QString::number(platform::pixelsToTwips(x())));
-        platform::Settings::set(section, params_.positionKey + QStringLiteral("Top"),
-                                QString::number(platform::pixelsToTwips(y())));
-    }
+    if (!params_.positionKey.isEmpty())
+        savePosition(this, params_.positionKey);
     QDialog::done(result);
 }
 

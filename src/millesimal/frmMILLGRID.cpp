@@ -1,5 +1,7 @@
 #include "frmMILLGRID.h"
 
+#include "forms/windowstate.h"
+#include "forms/guard.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 #include "platform/units.h"
@@ -32,6 +34,7 @@ constexpr int kValueColumn = 5;
 // Widths in twips until the user sets them: together they fit a screen 1280 pixels wide, value
 // column included.
 constexpr int kDefaultWidths[6] = {2400, 1500, 3200, 3200, 2800, 2200};
+const QString kWidthPrefix = QStringLiteral("MillgridCol");
 
 // The value cell's editor: the keys of a signed decimal number, at most 14 characters.
 class ValueDelegate : public QStyledItemDelegate {
@@ -111,14 +114,7 @@ frmMILLGRID::frmMILLGRID(platform::Database &db, QWidget *parent) : QWidget(pare
     grid_->setHorizontalHeaderLabels(
         {QStringLiteral("Scala"), QStringLiteral("U.I."), QStringLiteral("Descrizione U.I."), QStringLiteral("Cognome"),
          QStringLiteral("Nome"), QStringLiteral("Valore m/m")});
-    for (int c = 0; c < 6; ++c) {
-        bool ok = false;
-        int twips = static_cast<int>(
-            platform::Settings::get(QStringLiteral("Settings"), widthKey(c), QString::number(kDefaultWidths[c])).toDouble(&ok));
-        if (!ok || twips <= 0)
-            twips = kDefaultWidths[c];
-        grid_->setColumnWidth(c, platform::twipsToPixels(twips));
-    }
+    loadColumnWidths(grid_, kWidthPrefix, std::vector<int>(std::begin(kDefaultWidths), std::end(kDefaultWidths)));
     layout->addWidget(grid_, 1);
 
     auto *totalsBar = new QHBoxLayout;
@@ -162,7 +158,7 @@ frmMILLGRID::frmMILLGRID(platform::Database &db, QWidget *parent) : QWidget(pare
 
     // Opening.
     int current = -1;
-    guarded([&] {
+    guarded(objectName(), [&] {
         fillCondos();
         for (int i = 0; i < lists_[0]->count(); ++i)
             if (lists_[0]->itemText(i) == CondominioCorrente)
@@ -180,20 +176,6 @@ frmMILLGRID::frmMILLGRID(platform::Database &db, QWidget *parent) : QWidget(pare
     } else {
         options_[2]->hide();
         options_[3]->hide();
-    }
-}
-
-QString frmMILLGRID::widthKey(int column)
-{
-    return QStringLiteral("MillgridCol ") + QString::number(column) + QStringLiteral("Height");
-}
-
-void frmMILLGRID::guarded(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
     }
 }
 
@@ -346,7 +328,7 @@ void frmMILLGRID::chooseOrder(int option)
     search_->setEnabled(!byStaircase);
     seek_->setEnabled(!byStaircase);
     order_ = static_cast<MillValues::Order>(option);
-    guarded([this] { fillGrid(order_); });
+    guarded(objectName(), [this] { fillGrid(order_); });
 }
 
 void frmMILLGRID::cerca()
@@ -382,7 +364,7 @@ void frmMILLGRID::valueEdited(int row, const QString &text)
         platform::MsgBox(QStringLiteral("Valore non valido!"), platform::Buttons::Ok, platform::Icon::Critical);
         return;
     }
-    guarded([&] {
+    guarded(objectName(), [&] {
         MillValueRow &r = rows_[static_cast<size_t>(row)];
         MillValues::setValue(db_, r, *value);
         r.valore = *value;
@@ -406,7 +388,7 @@ void frmMILLGRID::adegua()
     if (rows_.empty())
         return refuse(QStringLiteral("Valori millesimali non presenti, funzione non disponibile !"));
     const int r = std::max(0, currentRow());
-    guarded([&] {
+    guarded(objectName(), [&] {
         MillValues::adjust(db_, rows_[static_cast<size_t>(r)].codtbm, Totaleval);
         totals_[1]->setText(MillValues::format(Totaleval));
     });
@@ -416,7 +398,7 @@ void frmMILLGRID::esci()
 {
     if (!IsVuoto(txtKey1)) {
         QString question;
-        guarded([&] { question = MillValues::exitQuestion(db_, txtKey1); });
+        guarded(objectName(), [&] { question = MillValues::exitQuestion(db_, txtKey1); });
         if (!question.isEmpty()
             && platform::MsgBox(question, platform::Buttons::YesNo, platform::Icon::Question, platform::kHelpIndex)
                    == platform::Answer::Yes)
@@ -430,9 +412,7 @@ void frmMILLGRID::esci()
 
 void frmMILLGRID::closeEvent(QCloseEvent *event)
 {
-    for (int c = 0; c < 6; ++c)
-        platform::Settings::set(QStringLiteral("Settings"), widthKey(c),
-                                QString::number(platform::pixelsToTwips(grid_->columnWidth(c))));
+    saveColumnWidths(grid_, kWidthPrefix, 6);
     QWidget::closeEvent(event);
 }
 
@@ -453,11 +433,11 @@ bool frmMILLGRID::eventFilter(QObject *watched, QEvent *event)
 {
     if (!prima_ && focusGivenByUser(event) && lists_[0]->isEnabled()) {
         if (watched == lists_[0]) {
-            guarded([this] { fillSupers(); });
+            guarded(objectName(), [this] { fillSupers(); });
             lists_[1]->clear();
             lists_[1]->setCurrentIndex(-1);
         } else if (watched == lists_[2]) {
-            guarded([this] { fillCondos(); });
+            guarded(objectName(), [this] { fillCondos(); });
         }
     }
     return QWidget::eventFilter(watched, event);

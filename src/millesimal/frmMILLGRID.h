@@ -47,7 +47,6 @@ public:
     void adegua();
     void esci();
 
-    static QString widthKey(int column);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -55,7 +54,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void guarded(const std::function<void()> &action);
     void fillCondos();
     void fillSupers();
     void clearGrid();

@@ -1,5 +1,7 @@
 #include "frmTBMILLDER.h"
 
+#include "forms/windowstate.h"
+#include "forms/guard.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 #include "platform/units.h"
@@ -121,7 +123,7 @@ frmTBMILLDER::frmTBMILLDER(platform::Database &db, QWidget *parent) : QDialog(pa
 
     // Opening.
     int current = -1;
-    guarded([&] {
+    guarded(objectName(), [&] {
         fillSupers();
         fillCondos();
         for (int i = 0; i < lists_[0]->count(); ++i)
@@ -130,17 +132,6 @@ frmTBMILLDER::frmTBMILLDER(platform::Database &db, QWidget *parent) : QDialog(pa
     });
     if (current >= 0)
         chooseCondo(current);
-}
-
-bool frmTBMILLDER::guarded(const std::function<void()> &action)
-{
-    try {
-        action();
-        return true;
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
-        return false;
-    }
 }
 
 void frmTBMILLDER::fillCondos()
@@ -272,7 +263,7 @@ void frmTBMILLDER::conferma()
     d.result = k_codtbm3;
     d.staircase = lists_[1]->currentIndex() >= 0 ? k_codsca : QString();
 
-    guarded([&] {
+    guarded(objectName(), [&] {
         if (const auto refusal = DerivedTables::check(db_, d))
             return showRefusal(*refusal);
         if (DerivedTables::needsReplaceQuestion(db_, d)
@@ -297,12 +288,7 @@ void frmTBMILLDER::esci()
 
 void frmTBMILLDER::done(int result)
 {
-    if (!isMinimized()) {
-        platform::Settings::set(QStringLiteral("Settings"), QStringLiteral("TbmillderLeft"),
-                                QString::number(platform::pixelsToTwips(x())));
-        platform::Settings::set(QStringLiteral("Settings"), QStringLiteral("TbmillderTop"),
-                                QString::number(platform::pixelsToTwips(y())));
-    }
+    savePosition(this, QStringLiteral("Tbmillder"));
     QDialog::done(result);
 }
 
@@ -315,11 +301,11 @@ bool frmTBMILLDER::eventFilter(QObject *watched, QEvent *event)
             if (prima_) {
                 prima_ = false;
             } else {
-                guarded([this] { fillSupers(); });
+                guarded(objectName(), [this] { fillSupers(); });
                 clearLists();
             }
         } else if (watched == lists_[4]) {
-            guarded([this] { fillCondos(); });
+            guarded(objectName(), [this] { fillCondos(); });
             clearLists();
         }
     }

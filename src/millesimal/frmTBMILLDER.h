@@ -43,7 +43,6 @@ private:
     void fillSupers();
     void clearLists();
     void fillTables(const QString &sql, const QString &code);
-    bool guarded(const std::function<void()> &action);
 
     platform::Database &db_;
     QComboBox *lists_[6] = {};

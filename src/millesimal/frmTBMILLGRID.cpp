@@ -3,6 +3,7 @@
 #include "frmTBMILL.h"
 #include "millvalues.h"
 
+#include "forms/guard.h"
 #include "platform/msgbox.h"
 #include "platform/report.h"
 #include "platform/waitcursor.h"
@@ -91,18 +92,9 @@ frmTBMILLGRID::frmTBMILLGRID(platform::Database &db, QWidget *parent) : ListWind
     grid()->installEventFilter(this);  // after the base's filter, so it sees the keys first
     // Every statement of the list selects all the fields of ANTBMILL: the total keeps its column.
     grid()->setItemDelegateForColumn(MyRS().fieldIndex(QStringLiteral("atb_tot")), new TotalDelegate(grid()));
-    guarded([this] { fillSelectors(); });
+    guarded(objectName(), [this] { fillSelectors(); });
     connect(condo_, &QComboBox::activated, this, [this](int index) { choose(0, index); });
     connect(super_, &QComboBox::activated, this, [this](int index) { choose(1, index); });
-}
-
-void frmTBMILLGRID::guarded(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
-    }
 }
 
 void frmTBMILLGRID::fillSelectors()
@@ -135,7 +127,7 @@ void frmTBMILLGRID::choose(int selector, int index)
 
 void frmTBMILLGRID::ownerChanged()
 {
-    guarded([this] { setRecordSource(MillTables::listSql(owner_), MillTables::listParams(owner_)); });
+    guarded(objectName(), [this] { setRecordSource(MillTables::listSql(owner_), MillTables::listParams(owner_)); });
 }
 
 QString frmTBMILLGRID::runRecordWindow()
@@ -154,7 +146,7 @@ void frmTBMILLGRID::inserimento()
                          platform::Icon::Critical);
         return;
     }
-    guarded([this] {
+    guarded(objectName(), [this] {
         M_Ins = true;
         const QString code = runRecordWindow();
         if (!code.isEmpty())
@@ -184,7 +176,7 @@ void frmTBMILLGRID::elimina()
     }
     if (platform::MsgBox(QStringLiteral("Confermi cancellazione ?"), platform::Buttons::YesNo) != platform::Answer::Yes)
         return;
-    guarded([this] {
+    guarded(objectName(), [this] {
         const QString code = currentCode();
         if (MillTables::isReferenced(db(), code)) {
             platform::MsgBox(QStringLiteral("Sono presenti dati correlati, impossibile cancellazione!"),
@@ -229,7 +221,7 @@ void frmTBMILLGRID::anteprima()
     platform::Recordset &rs = MyRS();
     if (!rs.hasCurrent())
         return;
-    guarded([&] {
+    guarded(objectName(), [&] {
         const int selField = rs.fieldIndex(QStringLiteral("atb_sel"));
         const int codeField = rs.fieldIndex(QStringLiteral("atb_codtbm"));
         QStringList marked;
@@ -258,7 +250,7 @@ bool frmTBMILLGRID::markKey(const QString &text)
         // The filter beeps for the keys it refuses.
         if (SoloS(text.toUpper().at(0).unicode()) != 0) {
             const QString code = currentCode();
-            guarded([&] {
+            guarded(objectName(), [&] {
                 MillTables::mark(db(), code);
                 showRow(code);
             });

@@ -36,7 +36,6 @@ private:
     void fillSelectors();
     void ownerChanged();
     bool markKey(const QString &text);
-    void guarded(const std::function<void()> &action);
 
     QComboBox *condo_ = nullptr;
     QComboBox *super_ = nullptr;

@@ -1,6 +1,7 @@
 #include "frmFORGRID.h"
 
 #include "frmFORN.h"
+#include "forms/guard.h"
 #include "forms/likesearch.h"
 #include "searchbuttons.h"
 
@@ -170,13 +171,11 @@ void frmFORGRID::ricerca(int n)
 
 void frmFORGRID::printList(const QString &templateName, const QString &title)
 {
-    try {
+    guarded(objectName(), [&] {
         platform::WaitCursor wait;
         Suppliers::prepareListPrint(db());
         platform::Report::preview(db(), platform::templatePath(templateName), title, this);
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
-    }
+    });
 }
 
 void frmFORGRID::stampaAnagrafica() { printList(QStringLiteral("stFornitori"), QStringLiteral("Stampa fornitori")); }

@@ -3,6 +3,7 @@
 #include "selectors.h"
 #include "units.h"
 
+#include "forms/windowstate.h"
 #include "platform/database.h"
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"

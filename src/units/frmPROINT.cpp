@@ -4,6 +4,7 @@
 #include "ownerships.h"
 #include "selectors.h"
 
+#include "forms/windowstate.h"
 #include "platform/database.h"
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"

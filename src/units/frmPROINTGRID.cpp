@@ -3,7 +3,9 @@
 #include "frmPROINT.h"
 #include "selectors.h"
 
+#include "forms/windowstate.h"
 #include "platform/database.h"
+#include "forms/guard.h"
 #include "platform/msgbox.h"
 #include "platform/report.h"
 #include "platform/waitcursor.h"
@@ -28,7 +30,6 @@ namespace {
 const QString kWidths = QStringLiteral("ProintgridCol");
 constexpr int kColumns = 19;
 
-void critical(const QString &text) { platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Critical); }
 }  // namespace
 
 frmPROINTGRID::frmPROINTGRID(platform::Database &db, QWidget *parent) : QWidget(parent), db_(db)
@@ -384,14 +385,12 @@ void frmPROINTGRID::stampaAgenda()
             return;
         codcon.clear();
     }
-    try {
+    guarded(objectName(), [&] {
         platform::WaitCursor wait;
         Ownerships::preparePhoneBook(db_, codcon, role());
         platform::Report::preview(db_, platform::templatePath(QStringLiteral("stTelProprietari")),
                                   QStringLiteral("Stampa agenda telefonica proprietari"), this);
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
-    }
+    });
 }
 
 void frmPROINTGRID::stampaProprietari()
@@ -401,7 +400,7 @@ void frmPROINTGRID::stampaProprietari()
         critical(QStringLiteral("Nessun proprietario / interno da stampare !"));
         return;
     }
-    try {
+    guarded(objectName(), [&] {
         platform::WaitCursor wait;
         const QString codsca =
             scala_->currentIndex() >= 0 ? model_->value(row, QStringLiteral("ASC_CODSCA")).toString() : QString();
@@ -409,9 +408,7 @@ void frmPROINTGRID::stampaProprietari()
                                         role(), view());
         platform::Report::preview(db_, platform::templatePath(QStringLiteral("stUiProprietari")),
                                   QStringLiteral("Stampa proprietari u.i."), this);
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
-    }
+    });
 }
 
 int frmPROINTGRID::ControllaProp()

@@ -3,7 +3,9 @@
 #include "selectors.h"
 #include "units.h"
 
+#include "forms/windowstate.h"
 #include "platform/database.h"
+#include "forms/guard.h"
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"
 #include "shell/fMDIMain.h"
@@ -25,8 +27,6 @@
 namespace {
 const QString kWidths = QStringLiteral("SpoIntgridCol");
 constexpr int kColumns = 14;
-
-void critical(const QString &text) { platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Critical); }
 
 // Cell editors take no more characters than their column allows.
 class LengthDelegate : public QStyledItemDelegate {

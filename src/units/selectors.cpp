@@ -62,42 +62,6 @@ QString selectedSuper(const QComboBox *combo)
     return code.isNull() ? QStringLiteral("") : code;
 }
 
-static QString widthKey(const QString &prefix, int column)
-{
-    return prefix + QLatin1Char(' ') + QString::number(column) + QStringLiteral("Height");
-}
-
-void loadColumnWidths(QTableView *grid, const QString &prefix, int columns, int defaultTwips)
-{
-    for (int c = 0; c < columns; ++c) {
-        bool ok = false;
-        int twips = static_cast<int>(
-            platform::Settings::get(kSettings, widthKey(prefix, c), QString::number(defaultTwips)).toDouble(&ok));
-        if (!ok || twips <= 0)
-            twips = defaultTwips;
-        grid->setColumnWidth(c, platform::twipsToPixels(twips));
-    }
-}
-
-void saveColumnWidths(const QTableView *grid, const QString &prefix, int columns)
-{
-    for (int c = 0; c < columns; ++c) {
-        const int px = grid->isColumnHidden(c) ? grid->horizontalHeader()->sectionSize(c) : grid->columnWidth(c);
-        if (px > 0)
-            platform::Settings::set(kSettings, widthKey(prefix, c), QString::number(platform::pixelsToTwips(px)));
-    }
-}
-
-void savePosition(const QWidget *window, const QString &namePart)
-{
-    if (window->isMinimized())
-        return;
-    platform::Settings::set(kSettings, namePart + QStringLiteral("Left"),
-                            QString::number(platform::pixelsToTwips(window->x())));
-    platform::Settings::set(kSettings, namePart + QStringLiteral("Top"),
-                            QString::number(platform::pixelsToTwips(window->y())));
-}
-
 // ------------------------------------------------------------------------------------------------
 
 void GridRows::setCaption(int column, const QString &caption)

@@ -26,12 +26,6 @@ void fillStaircases(platform::Database &db, QComboBox *combo, const QString &cod
 QString selectedCode(const QComboBox *combo);    // "" when nothing is selected
 QString selectedSuper(const QComboBox *combo);   // "" when none
 
-// Grid column widths kept per user in "Settings" under prefix + " N" + "Height", in twips.
-void loadColumnWidths(QTableView *grid, const QString &prefix, int columns, int defaultTwips = 3200);
-void saveColumnWidths(const QTableView *grid, const QString &prefix, int columns);
-// Position of a small window kept under name + "Left" / "Top", unless minimised.
-void savePosition(const QWidget *window, const QString &namePart);
-
 // A grid's rows read once from a statement. Columns are chosen fields; cells of editable columns
 // go through the write hook, which returns false to refuse the value.
 class GridRows : public QAbstractTableModel {

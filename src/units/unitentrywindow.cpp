@@ -2,6 +2,7 @@
 
 #include "selectors.h"
 
+#include "forms/windowstate.h"
 #include "platform/database.h"
 #include "shell/globals.h"
 

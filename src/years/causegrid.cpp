@@ -118,28 +118,6 @@ QWidget *CauseGridDelegate::createEditor(QWidget *parent, const QStyleOptionView
     return edit;
 }
 
-void loadColumnWidths(QTableView *grid, const QString &prefix, const std::vector<int> &defaults)
-{
-    for (int c = 0; c < static_cast<int>(defaults.size()); ++c) {
-        const int fallback = defaults[static_cast<size_t>(c)];
-        bool ok = false;
-        int twips = static_cast<int>(platform::Settings::get(QStringLiteral("Settings"),
-                                                             prefix + QStringLiteral(" %1Height").arg(c),
-                                                             QString::number(fallback))
-                                         .toDouble(&ok));
-        if (!ok || twips <= 0)
-            twips = fallback;
-        grid->setColumnWidth(c, platform::twipsToPixels(twips));
-    }
-}
-
-void saveColumnWidths(QTableView *grid, const QString &prefix, int columns)
-{
-    for (int c = 0; c < columns; ++c)
-        platform::Settings::set(QStringLiteral("Settings"), prefix + QStringLiteral(" %1Height").arg(c),
-                                QString::number(platform::pixelsToTwips(grid->columnWidth(c))));
-}
-
 QString DisplayDelegate::displayText(const QVariant &value, const QLocale &locale) const
 {
     if (value.isNull())

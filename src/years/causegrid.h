@@ -66,11 +66,6 @@ public:
 // A weight as "General Number" shows it.
 QString quotaText(double quota);
 
-class QTableView;
-// Grid column widths kept in the settings under "<prefix> <n>Height", in twips.
-void loadColumnWidths(QTableView *grid, const QString &prefix, const std::vector<int> &defaults);
-void saveColumnWidths(QTableView *grid, const QString &prefix, int columns);
-
 // How a read-only grid shows a stored value: a date as dd/mm/yyyy, a number right-aligned, a
 // Boolean as "Sì"/"No".
 class DisplayDelegate : public QStyledItemDelegate {

@@ -6,6 +6,8 @@
 
 #include "condominiums/supercondominiums.h"
 
+#include "forms/windowstate.h"
+#include "forms/guard.h"
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"
 #include "forms/fieldwidgets.h"
@@ -121,17 +123,6 @@ frmCAUSGRID::frmCAUSGRID(platform::Database &db, QWidget *parent) : QWidget(pare
         combos_[0]->setCurrentIndex(remembered);
 }
 
-bool frmCAUSGRID::guarded(const std::function<void()> &action)
-{
-    try {
-        action();
-        return true;
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
-        return false;
-    }
-}
-
 void frmCAUSGRID::chooseGuarded(const std::function<void()> &action)
 {
     try {
@@ -202,7 +193,7 @@ void frmCAUSGRID::currentRowChanged()
     const int row = currentRow();
     if (row < 0)
         return;
-    guarded([&] {
+    guarded(objectName(), [&] {
         labelGes_->setText(Years::description(db_, rows_[static_cast<size_t>(row)].year));
     });
 }
@@ -211,7 +202,7 @@ bool frmCAUSGRID::acceptCell(int row, int column, const QString &text)
 {
     CauseRow &r = rows_[static_cast<size_t>(row)];
     bool accepted = false;
-    guarded([&] {
+    guarded(objectName(), [&] {
         switch (column) {
         case CauseGridModel::Descr:
             Causes::setDescription(db_, r.code, text);
@@ -274,7 +265,7 @@ void frmCAUSGRID::inserimento()
         return;
     }
     platform::WaitCursor wait;
-    guarded([this] {
+    guarded(objectName(), [this] {
         const YearOwner owner{combos_[0]->currentIndex() >= 0,
                               combos_[0]->currentIndex() >= 0 ? txtKeyC : txtKeyS};
         const QString code = Causes::insertInstalment(db_, owner, txtKeyG, combos_[2]->currentText());
@@ -303,7 +294,7 @@ void frmCAUSGRID::elimina()
     if (platform::MsgBox(QStringLiteral("Confermi cancellazione ?"), Buttons::YesNo) != Answer::Yes)
         return;
     const QString code = rows_[static_cast<size_t>(row)].code;
-    guarded([&] {
+    guarded(objectName(), [&] {
         if (Causes::hasPayments(db_, code)) {
             platform::MsgBox(QStringLiteral("Sono stati registrati versamenti, impossibile cancellazione!"),
                              Buttons::Ok, Icon::Critical);
@@ -325,7 +316,7 @@ void frmCAUSGRID::esci()
     CondominioCorrente = combos_[0]->currentIndex() >= 0 ? combos_[0]->currentText() : QString();
     bool leave = true;
     if (!txtKeyG.isEmpty() && combos_[2]->currentIndex() >= 0) {
-        guarded([&] {
+        guarded(objectName(), [&] {
             if (!Causes::weightedCausesHaveDueDates(db_, txtKeyG)) {
                 platform::MsgBox(QStringLiteral("Inserire data scadenza!"), platform::Buttons::Ok,
                                  platform::Icon::Critical);

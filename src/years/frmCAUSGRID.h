@@ -44,7 +44,6 @@ private:
     void currentRowChanged();
     int currentRow() const;
     bool acceptCell(int row, int column, const QString &text);
-    bool guarded(const std::function<void()> &action);
     // A failure while a selector choice is handled ends the handling with the one message it has.
     void chooseGuarded(const std::function<void()> &action);
 

@@ -5,6 +5,7 @@
 
 #include "condominiums/supercondominiums.h"
 
+#include "forms/windowstate.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "forms/fieldwidgets.h"

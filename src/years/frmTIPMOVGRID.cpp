@@ -5,6 +5,7 @@
 #include "frmTIPMOV.h"
 #include "selectors.h"
 
+#include "forms/guard.h"
 #include "shell/windows.h"
 
 #include <QComboBox>
@@ -212,13 +213,11 @@ void frmTIPMOVGRID::preferito()
         return;
     }
     const QString account = currentCode();
-    try {
+    guarded(objectName(), [&] {
         Banks::setPrincipal(db(), condo_->currentIndex() > 0, selected_, account);
         // Re-read so that the "F24" column shows the new mark.
         setSource(params().recordSource, params().recordSourceParams);
         MyRS().findFirst(QStringLiteral("ATI_TIPMOV = ?"), {account});
         reload();
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
-    }
+    });
 }

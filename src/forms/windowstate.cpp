@@ -1,0 +1,76 @@
+#include "windowstate.h"
+
+#include "platform/settings.h"
+#include "platform/units.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+namespace {
+const QString kSettings = QStringLiteral("Settings");
+}
+
+void savePosition(const QWidget *window, const QString &name)
+{
+    if (window->isMinimized())
+        return;
+    platform::Settings::set(kSettings, name + QStringLiteral("Left"),
+                            QString::number(platform::pixelsToTwips(window->x())));
+    platform::Settings::set(kSettings, name + QStringLiteral("Top"),
+                            QString::number(platform::pixelsToTwips(window->y())));
+}
+
+void restorePosition(QWidget *window, const QString &name, int defaultLeft, int defaultTop)
+{
+    const int left =
+        platform::Settings::get(kSettings, name + QStringLiteral("Left"), QString::number(defaultLeft)).toInt();
+    const int top =
+        platform::Settings::get(kSettings, name + QStringLiteral("Top"), QString::number(defaultTop)).toInt();
+    window->move(platform::twipsToPixels(left), platform::twipsToPixels(top));
+}
+
+QString columnWidthKey(const QString &prefix, int column)
+{
+    return prefix + QLatin1Char(' ') + QString::number(column) + QStringLiteral("Height");
+}
+
+bool hasColumnWidth(const QString &prefix, int column)
+{
+    return platform::Settings::contains(kSettings, columnWidthKey(prefix, column));
+}
+
+int storedColumnWidth(const QString &prefix, int column, int defaultTwips)
+{
+    bool ok = false;
+    int twips = static_cast<int>(
+        platform::Settings::get(kSettings, columnWidthKey(prefix, column), QString::number(defaultTwips))
+            .toDouble(&ok));
+    if (!ok || twips <= 0)
+        twips = defaultTwips;
+    return platform::twipsToPixels(twips);
+}
+
+void storeColumnWidth(const QString &prefix, int column, int pixels)
+{
+    platform::Settings::set(kSettings, columnWidthKey(prefix, column), QString::number(platform::pixelsToTwips(pixels)));
+}
+
+void loadColumnWidths(QTableView *grid, const QString &prefix, const std::vector<int> &defaultTwips)
+{
+    for (int c = 0; c < static_cast<int>(defaultTwips.size()); ++c)
+        grid->setColumnWidth(c, storedColumnWidth(prefix, c, defaultTwips[static_cast<size_t>(c)]));
+}
+
+void loadColumnWidths(QTableView *grid, const QString &prefix, int columns, int defaultTwips)
+{
+    loadColumnWidths(grid, prefix, std::vector<int>(static_cast<size_t>(columns), defaultTwips));
+}
+
+void saveColumnWidths(const QTableView *grid, const QString &prefix, int columns)
+{
+    for (int c = 0; c < columns; ++c) {
+        const int px = grid->isColumnHidden(c) ? grid->horizontalHeader()->sectionSize(c) : grid->columnWidth(c);
+        if (px > 0)
+            storeColumnWidth(prefix, c, px);
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+class QTableView;
+class QWidget;
+
+// Where a window was left, in twips under NAME + "Left" / "Top" of the settings; a minimised window
+// keeps the position it had before.
+void savePosition(const QWidget *window, const QString &name);
+// Moves WINDOW where it was left, or to the default position (twips) the first time.
+void restorePosition(QWidget *window, const QString &name, int defaultLeft, int defaultTop);
+
+// A grid column's width is kept in twips under PREFIX + " N" + "Height", N counted from 0.
+QString columnWidthKey(const QString &prefix, int column);
+bool hasColumnWidth(const QString &prefix, int column);
+// The stored width in pixels; DEFAULTTWIPS when none is stored or the stored one is not a width.
+int storedColumnWidth(const QString &prefix, int column, int defaultTwips);
+void storeColumnWidth(const QString &prefix, int column, int pixels);
+
+// Whole-grid forms for grids whose columns are the model's first ones, in order.
+void loadColumnWidths(QTableView *grid, const QString &prefix, const std::vector<int> &defaultTwips);
+void loadColumnWidths(QTableView *grid, const QString &prefix, int columns, int defaultTwips = 3200);
+// A column of no width (hidden or shrunk to nothing) keeps the width stored before.
+void saveColumnWidths(const QTableView *grid, const QString &prefix, int columns);
