@@ -1,20 +1,15 @@
 #pragma once
 
-#include "support/testdb.h"
+#include "support/apptest.h"
 
 #include <QString>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 // A database with two condominiums (001 of supercondominium 03, 002 without), the supercondominium 03,
 // years and a small budget chart; private settings and the source tree's templates.
-class ChartTest : public ::testing::Test {
+class ChartTest : public AppTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
-    platform::Database &db() { return tdb_.db(); }
     void addCondominium(const QString &code, const QString &descrb, const QString &codsup = {},
                         const QString &descr1 = {});
     void addYear(const QString &code, const QString &descr, const QString &codcon, const QString &codsup,
@@ -26,7 +21,4 @@ protected:
                      const QString &codcon = QStringLiteral("001"));
     double amount(const QString &codges, const QString &conto, const QString &sotto = {});
     int rowCount(const QString &codges);
-
-    TestDb tdb_;
-    QTemporaryDir settingsDir_;
 };

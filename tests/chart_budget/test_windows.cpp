@@ -31,8 +31,6 @@ T *child(QObject *parent, const char *name)
     return found;
 }
 
-void click(QObject *parent, const char *name) { child<QPushButton>(parent, name)->click(); }
-
 QStringList items(QComboBox *combo)
 {
     QStringList out;
@@ -56,7 +54,6 @@ protected:
         ChartTest::SetUp();
         CondominioCorrente = "ALFA";
     }
-    platform::MsgBoxScript boxes_;
 };
 
 TEST_F(ChartWindowTest, AccountsListChoosesOwnerAndYearSearchesAndDeletes)
@@ -72,7 +69,7 @@ TEST_F(ChartWindowTest, AccountsListChoosesOwnerAndYearSearchesAndDeletes)
     EXPECT_EQ(list.txtKeyS, "03");
     click(&list, "Cmd_mod");
     click(&list, "Cmd_ins");
-    EXPECT_EQ(boxes_.texts(), (QStringList{"Selezionare un condominio o un supercondominio e una gestione !",
+    EXPECT_EQ(boxes.texts(), (QStringList{"Selezionare un condominio o un supercondominio e una gestione !",
                                            "Selezionare una gestione !"}));
 
     list.selection().chooseYear(0);
@@ -92,13 +89,13 @@ TEST_F(ChartWindowTest, AccountsListChoosesOwnerAndYearSearchesAndDeletes)
     EXPECT_EQ(list.searchText(), QString());
     EXPECT_EQ(current(), "01");
 
-    boxes_.clear();
-    boxes_.answer(platform::Answer::No).answer(platform::Answer::Yes);
+    boxes.clear();
+    boxes.answer(platform::Answer::No).answer(platform::Answer::Yes);
     click(&list, "Cmd_del");
     EXPECT_EQ(rowCount("0012"), 5);
     click(&list, "Cmd_del");
     EXPECT_EQ(rowCount("0012"), 3);  // account 01 with its sub-account
-    EXPECT_EQ(boxes_.shown().at(0).helpContext, 11);
+    EXPECT_EQ(boxes.shown().at(0).helpContext, 11);
     EXPECT_EQ(list.TmpRS().recordCount(), 3);
 
     // Choosing the supercondominium drops the condominium and lists only its own years.
@@ -122,7 +119,7 @@ TEST_F(ChartWindowTest, AccountRecordInsertsThroughTheList)
         click(&d, "Cmd_annulla");
     });
     click(&list, "Cmd_ins");
-    EXPECT_EQ(boxes_.texts(), QStringList{"Conto già esistente !"});
+    EXPECT_EQ(boxes.texts(), QStringList{"Conto già esistente !"});
     EXPECT_EQ(list.TmpRS().recordCount(), 1);
     EXPECT_EQ(db().rows("SELECT APV_CODSUP, APV_CODCON, APV_CONTO, APV_DESCR, APV_DAAV FROM ANPREV"),
               (std::vector<QVariantList>{{"03", "001", "B1", "ASCENSORE", "D"}}));
@@ -143,7 +140,7 @@ TEST_F(ChartWindowTest, SubAccountListShowsTheBudgetTotalMovedByEachSave)
 
     click(&list, "Cmd_mod");  // the account row is current
     click(&list, "Cmd_del");
-    EXPECT_EQ(boxes_.texts(), (QStringList{"Selezionare un sottoconto !", "Selezionare un sottoconto !"}));
+    EXPECT_EQ(boxes.texts(), (QStringList{"Selezionare un sottoconto !", "Selezionare un sottoconto !"}));
 
     list.TmpRS().setAbsolutePosition(1);
     ModalScript script([](QDialog &d) {
@@ -174,7 +171,7 @@ TEST_F(ChartWindowTest, PrintNeedsAYearAndPreviewsTheChart)
     frmSTPCP window(db());
     platform::ReportCapture capture;
     click(&window, "Cmd_sta");
-    EXPECT_EQ(boxes_.texts(), QStringList{"Selezionare gestione!"});
+    EXPECT_EQ(boxes.texts(), QStringList{"Selezionare gestione!"});
     window.selection().chooseYear(0);
     click(&window, "Cmd_sta");
     ASSERT_EQ(capture.shown().size(), 1u);
@@ -207,7 +204,7 @@ TEST_F(ChartWindowTest, GenerationWindowChecksItsChoicesAndTheRoundingStep)
     EXPECT_EQ(rowCount("0012"), 0);
     child<QLineEdit>(&window, "txtFields(0)")->setText("");
     click(&window, "Cmd_ins");
-    EXPECT_EQ(boxes_.texts(), (QStringList{"Selezionare la gestione da preparare!",
+    EXPECT_EQ(boxes.texts(), (QStringList{"Selezionare la gestione da preparare!",
                                            "Arrotondamento a zero non consentito!", "Aumento non valido!",
                                            "Piano dei conti preventivo caricato, totale 10,00 !"}));
     EXPECT_EQ(child<QLineEdit>(&window, "txtFields(1)")->text(), "1,00");
@@ -236,7 +233,7 @@ TEST_F(ChartWindowTest, AccountRecordChangesDescriptionAndTableButNotCodeOrSide)
         click(&d, "Cmd_salva");
     });
     list.handleKey(13);
-    EXPECT_EQ(boxes_.texts(), QStringList{"Funzione non disponibile in modifica!"});
+    EXPECT_EQ(boxes.texts(), QStringList{"Funzione non disponibile in modifica!"});
     EXPECT_EQ(db().rows("SELECT APV_CONTO, APV_DESCR, APV_CODTBM, APV_DAAV FROM ANPREV"),
               (std::vector<QVariantList>{{"01", "PULIZIA SCALE", "", "A"}}));
 }
@@ -290,9 +287,9 @@ TEST_F(ChartWindowTest, CopyWindowOffersTheYearsAccountsAndCopiesUnderTheNewCode
         window.selection().chooseSupercondominium(0);
         click(&window, "Cmd_esci");
     }
-    EXPECT_EQ(boxes_.texts(), (QStringList{"Selezionare conto da copiare!", "Conto non inseribile !",
+    EXPECT_EQ(boxes.texts(), (QStringList{"Selezionare conto da copiare!", "Conto non inseribile !",
                                            "Conto e sottoconti copiati!", "Conto già presente!"}));
-    EXPECT_EQ(boxes_.shown().at(2).icon, platform::Icon::Information);
+    EXPECT_EQ(boxes.shown().at(2).icon, platform::Icon::Information);
     EXPECT_EQ(amount("0012", "07", "001"), 12.5);
     EXPECT_EQ(CondominioCorrente, QString());
 }

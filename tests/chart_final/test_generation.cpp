@@ -142,7 +142,7 @@ TEST_F(FinalGenerationTest, SupercondominiumWindowChecksItsChoices)
     window.findChild<QPushButton *>("Cmd_ins")->click();
     window.chooseInList(4, 1);  // S2026
     window.findChild<QPushButton *>("Cmd_ins")->click();
-    EXPECT_EQ(boxes_.texts(), (QStringList{"Selezionare il supercondominio da preparare!",
+    EXPECT_EQ(boxes.texts(), (QStringList{"Selezionare il supercondominio da preparare!",
                                            "Selezionare preventivo o consuntivo (copiatura struttura)!",
                                            "Selezionare la gestione da cui copiare la struttura del preventivo o consuntivo !",
                                            "Piano dei conti consuntivo caricato !"}));
@@ -194,8 +194,8 @@ TEST_F(FinalChartTest, CopyWindowOffersTheYearsAccounts)
     window.chooseAccount(0);
     window.findChild<QLineEdit *>("txtFields(0)")->setText("06");
     window.copia();
-    EXPECT_EQ(boxes_.texts(), QStringList{"Conto e sottoconti copiati!"});
-    EXPECT_EQ(boxes_.shown().at(0).icon, platform::Icon::Information);
+    EXPECT_EQ(boxes.texts(), QStringList{"Conto e sottoconti copiati!"});
+    EXPECT_EQ(boxes.shown().at(0).icon, platform::Icon::Information);
     EXPECT_EQ(field("0012", "06", "", "ACN_DESCR").toString(), "R 05");
 }
 
@@ -210,7 +210,7 @@ TEST_F(FinalChartTest, PrintListsEveryRowOfTheYearUnderBoundHeadings)
     frmSTPCC window(db());
     platform::ReportCapture capture;
     window.findChild<QPushButton *>("Cmd_sta")->click();
-    EXPECT_EQ(boxes_.texts(), QStringList{"Selezionare gestione!"});
+    EXPECT_EQ(boxes.texts(), QStringList{"Selezionare gestione!"});
     window.selection().chooseYear(0);
     window.findChild<QPushButton *>("Cmd_sta")->click();
     ASSERT_EQ(capture.shown().size(), 1u);
@@ -258,10 +258,10 @@ TEST_F(FinalChartTest, BothGenerationsStoreAnEmptySupercondominiumCode)
         closing.chooseInList(4, 1);
         closing.findChild<QPushButton *>("Cmd_ins")->click();
     }
-    ASSERT_EQ(boxes_.texts().size(), 2);
-    EXPECT_TRUE(boxes_.texts().at(0).startsWith("Piano dei conti preventivo caricato"))
-        << boxes_.texts().at(0).toStdString();
-    EXPECT_EQ(boxes_.texts().at(1), "Piano dei conti consuntivo caricato !");
+    ASSERT_EQ(boxes.texts().size(), 2);
+    EXPECT_TRUE(boxes.texts().at(0).startsWith("Piano dei conti preventivo caricato"))
+        << boxes.texts().at(0).toStdString();
+    EXPECT_EQ(boxes.texts().at(1), "Piano dei conti consuntivo caricato !");
     const std::vector<QVariantList> both{{"", "002", "01", ""}, {"", "002", "01", "001"}};
     EXPECT_EQ(db().rows("SELECT IFNULL(APV_CODSUP, 'null'), APV_CODCON, APV_CONTO, APV_SOTTO FROM ANPREV "
                         "WHERE APV_CODGES = '0013' ORDER BY APV_CONTO, APV_SOTTO"),

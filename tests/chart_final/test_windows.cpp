@@ -32,8 +32,6 @@ T *child(QObject *parent, const char *name)
     return found;
 }
 
-void click(QObject *parent, const char *name) { child<QPushButton>(parent, name)->click(); }
-
 QStringList column(platform::Recordset &rs, const char *field)
 {
     QStringList out;
@@ -91,14 +89,14 @@ TEST_F(FinalWindowTest, AccountsListOpensOnTheMovementWindowsYearAndGuardsZZ)
     click(&list, "Cmd_mod");
     click(&list, "Cmd_del");
     list.handleKey(13);
-    EXPECT_EQ(boxes_.texts(), (QStringList{"Impossibile modificare il conto !", "Impossibile eliminare il conto !",
+    EXPECT_EQ(boxes.texts(), (QStringList{"Impossibile modificare il conto !", "Impossibile eliminare il conto !",
                                            "Impossibile modificare il conto !"}));
-    boxes_.clear();
+    boxes.clear();
     moveTo(list, "01");
-    boxes_.answer(platform::Answer::Yes);
+    boxes.answer(platform::Answer::Yes);
     click(&list, "Cmd_del");
-    EXPECT_EQ(boxes_.texts(), QStringList{"Confermi cancellazione conto e sottoconti ?"});
-    EXPECT_EQ(boxes_.shown().at(0).helpContext, 29);
+    EXPECT_EQ(boxes.texts(), QStringList{"Confermi cancellazione conto e sottoconti ?"});
+    EXPECT_EQ(boxes.shown().at(0).helpContext, 29);
     EXPECT_EQ(field("0012", "01", "001", "ACN_DESCR"), QVariant());
     EXPECT_EQ(column(list.TmpRS(), "ACN_CONTO"), (QStringList{"02", "ZZ"}));
 
@@ -117,7 +115,7 @@ TEST_F(FinalWindowTest, ListsWithoutTheCurrentYearStayEmpty)
     click(&accounts, "Cmd_mod");
     click(&accounts, "Cmd_del");
     click(&accounts, "Cmd_ins");
-    EXPECT_EQ(boxes_.texts(), (QStringList{"Selezionare un condominio o un supercondominio e una gestione !",
+    EXPECT_EQ(boxes.texts(), (QStringList{"Selezionare un condominio o un supercondominio e una gestione !",
                                            "Selezionare un conto !", "Selezionare una gestione !"}));
     GestioneCorrente = QStringLiteral("2026");
     accounts.selection().chooseCondominium(1);  // BETA: its own year "2026"
@@ -156,7 +154,7 @@ TEST_F(FinalWindowTest, AccountRecordAsksForTheAccrualPeriodOfMeterTables)
         click(&d, "Cmd_salva");
     });
     click(&list, "Cmd_ins");
-    EXPECT_EQ(boxes_.texts(), (QStringList{"Inserire data inizio competenza!", "Data non corretta !"}));
+    EXPECT_EQ(boxes.texts(), (QStringList{"Inserire data inizio competenza!", "Data non corretta !"}));
     EXPECT_EQ(db().rows("SELECT ACN_CODTBM, ACN_FLAG, ACN_INICOMP, ACN_FINCOMP FROM ANCONS WHERE ACN_CONTO = 'W1'"),
               (std::vector<QVariantList>{{"0001", "N", "2024-03-15", "2024-03-15"}}));
     EXPECT_EQ(column(list.TmpRS(), "ACN_CONTO"), (QStringList{"01", "02", "W1", "ZZ"}));
@@ -166,8 +164,8 @@ TEST_F(FinalWindowTest, SubAccountsListViewsAndDeletionGuards)
 {
     frmCOSOGRID list(db());
     list.chooseView(1);  // no year yet
-    EXPECT_EQ(boxes_.texts(), QStringList{"Selezionare Supercondominio o Condominio e gestione"});
-    boxes_.clear();
+    EXPECT_EQ(boxes.texts(), QStringList{"Selezionare Supercondominio o Condominio e gestione"});
+    boxes.clear();
     list.selection().chooseYear(0);
     EXPECT_EQ(column(list.TmpRS(), "ACN_CONTO"),
               (QStringList{"%", "%", "%", "01", "01", "02", "02", "ZZ", "ZZ"}));
@@ -214,22 +212,22 @@ TEST_F(FinalWindowTest, SubAccountsListViewsAndDeletionGuards)
         {"01", "001", "Impossibile cancellare il sottoconto: sono presenti riferimenti nell'archivio movimenti!"},
     };
     for (const Case &c : cases) {
-        boxes_.clear();
+        boxes.clear();
         moveTo(list, c.conto, c.sotto);
         click(&list, "Cmd_del");
-        EXPECT_EQ(boxes_.texts(), QStringList{QString::fromUtf8(c.message)}) << c.conto << "/" << c.sotto;
+        EXPECT_EQ(boxes.texts(), QStringList{QString::fromUtf8(c.message)}) << c.conto << "/" << c.sotto;
     }
     addSupply("0012", "02", "002");
-    boxes_.clear();
+    boxes.clear();
     moveTo(list, "02", "002");
     click(&list, "Cmd_del");
-    EXPECT_EQ(boxes_.texts(), QStringList{"Impossibile cancellare il sottoconto: sono presenti riferimenti nell'archivio utenze!"});
+    EXPECT_EQ(boxes.texts(), QStringList{"Impossibile cancellare il sottoconto: sono presenti riferimenti nell'archivio utenze!"});
     db().exec("DELETE FROM TBENEL");
-    boxes_.clear();
-    boxes_.answer(platform::Answer::Yes);
+    boxes.clear();
+    boxes.answer(platform::Answer::Yes);
     moveTo(list, "02", "002");
     click(&list, "Cmd_del");
-    EXPECT_EQ(boxes_.shown().at(0).helpContext, 45);
+    EXPECT_EQ(boxes.shown().at(0).helpContext, 45);
     EXPECT_TRUE(field("0012", "02", "002", "ACN_DESCR").isNull());
 }
 
@@ -276,9 +274,9 @@ TEST_F(FinalWindowTest, SubAccountRecordEnablesWhatTheRowAllows)
         child<QLineEdit>(&d, "txtFields(2)")->setText("010");
         click(&d, "Cmd_salva");
     });
-    boxes_.clear();
+    boxes.clear();
     click(&list, "Cmd_ins");
-    EXPECT_EQ(boxes_.texts(), QStringList{"Inserire quota maggiore di 0 !"});
+    EXPECT_EQ(boxes.texts(), QStringList{"Inserire quota maggiore di 0 !"});
     EXPECT_EQ(db().rows("SELECT ACN_SOTTO, ACN_CONTOF, ACN_SOTTOF, ACN_QUOTAF, ACN_FLAG, ACN_DETTAGLIO FROM ANCONS "
                         "WHERE ACN_CONTO = '02' AND ACN_SOTTO > '002' ORDER BY ACN_SOTTO"),
               (std::vector<QVariantList>{{"009", "%", "003", 30, "S", "S"}, {"010", "%", "003", 30, "S", "S"}}));

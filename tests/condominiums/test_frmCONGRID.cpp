@@ -70,7 +70,7 @@ protected:
     // Inserts a condominium through the record window, typing its short description.
     void insertThroughWindow(frmCONGRID &w, const QString &descrb)
     {
-        onModal("frmCONDOMINI", [descrb](QWidget *modal) {
+        onNextModal("frmCONDOMINI", [descrb](QWidget *modal) {
             static_cast<QLineEdit *>(static_cast<frmCONDOMINI *>(modal)->field("ACO_DESCRB"))->setText(descrb);
             click(modal, "Cmd_salva");
         });
@@ -119,7 +119,7 @@ TEST_F(CondominiumsListTest, AnInsertionLeftUnsavedAsksNothing)
     insertThroughWindow(*w, "PRIMO");
     boxes.clear();
     CondominioCorrente = "ALTRO";
-    onModal("frmCONDOMINI", [](QWidget *modal) { click(modal, "Cmd_annulla"); });
+    onNextModal("frmCONDOMINI", [](QWidget *modal) { click(modal, "Cmd_annulla"); });
     click(w.get(), "Cmd_ins");
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(CondominioCorrente, "ALTRO");
@@ -131,7 +131,7 @@ TEST_F(CondominiumsListTest, MoreStaircasesOpensTheNewOnesStaircasesThenTheUnits
     addStaircase("010", "999", "ALTRA");
     auto w = open();
     QStringList staircasesShown;
-    onModal("frmSCALE", [&](QWidget *modal) {
+    onNextModal("frmSCALE", [&](QWidget *modal) {
         auto *scale = static_cast<frmSCALE *>(modal);
         staircasesShown << scale->windowTitle() << scale->grid()->model()->index(0, 0).data().toString();
         click(modal, "Cmd_annulla");
@@ -163,7 +163,7 @@ TEST_F(CondominiumsListTest, UnitQuestionsChooseTheWindow)
         opened.clear();
         CondominioCorrente.clear();
         auto w = open();
-        onModal("frmSCALE", [](QWidget *modal) { click(modal, "Cmd_annulla"); });
+        onNextModal("frmSCALE", [](QWidget *modal) { click(modal, "Cmd_annulla"); });
         boxes.answer(Answer::Yes);
         for (Answer a : c.answers)
             boxes.answer(a);
@@ -201,7 +201,7 @@ TEST_F(CondominiumsListTest, ModifyShowsTheChangedRowAsCurrent)
     addCondominium("001", "ALFA");
     addCondominium("002", "BETA");
     auto w = open();
-    onModal("frmCONDOMINI", [](QWidget *modal) {
+    onNextModal("frmCONDOMINI", [](QWidget *modal) {
         static_cast<QLineEdit *>(static_cast<frmCONDOMINI *>(modal)->field("ACO_DESCRB"))->setText("ZULU");
         click(modal, "Cmd_salva");
     });
@@ -220,7 +220,7 @@ TEST_F(CondominiumsListTest, OlmetoEditionNamesTheButtonComparto)
     addCondominium("001", "ALFA");
     w->activate();
     QString caption;
-    onModal("frmSCALE", [&](QWidget *modal) {
+    onNextModal("frmSCALE", [&](QWidget *modal) {
         caption = modal->windowTitle();
         click(modal, "Cmd_annulla");
     });

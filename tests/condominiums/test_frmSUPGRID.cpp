@@ -41,7 +41,7 @@ protected:
 TEST_F(SupercondominiumsListTest, InsertThroughTheRecordWindowListsTheNewOne)
 {
     auto w = open();
-    onModal("frmSUPCONDOMINI", [](QWidget *modal) {
+    onNextModal("frmSUPCONDOMINI", [](QWidget *modal) {
         static_cast<QLineEdit *>(static_cast<frmSUPCONDOMINI *>(modal)->field("ASU_DESCRB"))->setText("NUOVO");
         click(modal, "Cmd_salva");
     });
@@ -88,7 +88,7 @@ TEST_F(SupercondominiumsListTest, MembersAreListedByCondominiumCode)
     auto w = open();
     QStringList seen;
     QPoint firstAt;
-    onModal("frmCONSUP", [&](QWidget *modal) {
+    onNextModal("frmCONSUP", [&](QWidget *modal) {
         auto *members = static_cast<frmCONSUP *>(modal);
         seen << members->windowTitle() << members->members();
         firstAt = members->pos();
@@ -103,7 +103,7 @@ TEST_F(SupercondominiumsListTest, MembersAreListedByCondominiumCode)
 
     select(*w, 1);
     seen.clear();
-    onModal("frmCONSUP", [&](QWidget *modal) {
+    onNextModal("frmCONSUP", [&](QWidget *modal) {
         seen << modal->windowTitle() << static_cast<frmCONSUP *>(modal)->members();
         firstAt = modal->pos();
         click(modal, "Cmd_esci");

@@ -1,26 +1,13 @@
 #pragma once
 
-#include "support/testdb.h"
-
-#include "platform/msgbox.h"
+#include "support/apptest.h"
 
 #include <QString>
-#include <QTemporaryDir>
-#include <QVariantList>
-
-#include <functional>
-
-#include <gtest/gtest.h>
-
-class QWidget;
 
 // A fresh database, private settings, the source tree's templates, standard edition, scripted boxes.
-class MillTest : public ::testing::Test {
+class MillTest : public AppTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    platform::Database &db() { return testDb_.db(); }
+    using AppTest::value;
 
     void addSuper(const QString &code, const QString &descrb);
     void addCondo(const QString &code, const QString &descrb, const QString &codsup = {});
@@ -35,19 +22,9 @@ protected:
     // A value row of the unit in the table, with the unit's own codes.
     void addValue(const QString &table, const QString &codint, double value);
     double value(const QString &table, const QString &codint);
-    int count(const QString &sql, const QVariantList &params = {});
 
     // Condominium "001" ROSSI with staircases "001" A and "002" B and units 0001-0003 (A) and 0004 (B),
     // each with its principal owner; supercondominium "01" GRANDE holding it and condominium "002" VERDI
     // with unit 0005.
     void buildEstate();
-
-    platform::MsgBoxScript boxes;
-
-private:
-    TestDb testDb_;
-    QTemporaryDir settingsDir_;
 };
-
-// Runs `action` on the next modal window as soon as it is showing (inside its exec()).
-void onNextModal(std::function<void(QWidget *)> action);

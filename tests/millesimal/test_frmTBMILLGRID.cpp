@@ -18,13 +18,6 @@
 
 namespace {
 
-void click(QWidget *window, const char *button)
-{
-    auto *b = window->findChild<QPushButton *>(QLatin1String(button));
-    ASSERT_NE(b, nullptr) << button;
-    b->click();
-}
-
 // Fills the record window that is about to open and presses one of its buttons.
 void fillNext(const QString &descr, const char *button, bool meter = false, const QString &total = {})
 {

@@ -23,13 +23,6 @@ namespace {
 
 const char *const kW1 = "W1 - Ritenute 4% codice trib. 1020";
 
-void click(QWidget *window, const char *button)
-{
-    auto *b = window->findChild<QAbstractButton *>(QLatin1String(button));
-    ASSERT_NE(b, nullptr) << button;
-    b->click();
-}
-
 }  // namespace
 
 class SupplierListTest : public RegistryTest {

@@ -57,13 +57,15 @@ void choose(QWidget *window, const QString &combo, int index)
     emit c->activated(index);
 }
 
-void onNextModal(std::function<void(QWidget *)> action)
+void onNextModal(std::function<void(QWidget *)> action) { onNextModal(QString(), std::move(action)); }
+
+void onNextModal(const QString &name, std::function<void(QWidget *)> action)
 {
     auto *timer = new QTimer;
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+    QObject::connect(timer, &QTimer::timeout, [timer, name, action] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
+        if (!modal || (!name.isEmpty() && (modal->objectName() != name || !modal->isVisible())))
             return;
         timer->stop();
         timer->deleteLater();

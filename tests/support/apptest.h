@@ -48,3 +48,5 @@ void click(QWidget *window, const QString &button);
 void choose(QWidget *window, const QString &combo, int index);
 // Runs `action` on the next modal window as soon as it is showing (inside its exec()).
 void onNextModal(std::function<void(QWidget *)> action);
+// The same for the next modal window with this object name, once it is visible.
+void onNextModal(const QString &name, std::function<void(QWidget *)> action);

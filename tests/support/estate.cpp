@@ -1,43 +1,84 @@
 #include "estate.h"
 
+#include <QStringList>
+
 namespace {
 QVariant orNull(const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); }
 QString orEmpty(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
 }  // namespace
 
-Estate &Estate::supercondominium(const QString &code, const QString &descrb)
+Estate &Estate::row(const QString &table, const Fields &fields) { return insert(table, fields, {}); }
+
+Estate &Estate::insert(const QString &table, Fields fields, const Fields &more)
 {
-    db_.exec(QStringLiteral("INSERT INTO ANSUPER (ASU_CODSUP, ASU_DESCRB, ASU_DESCR1, ASU_CITTA) VALUES (?, ?, ?, ?)"),
-             {code, descrb, QStringLiteral("SUPERCONDOMINIO ") + descrb, QStringLiteral("TORINO")});
+    for (auto it = more.cbegin(); it != more.cend(); ++it)
+        fields.insert(it.key(), it.value());
+    QStringList marks;
+    QVariantList values;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        marks << QStringLiteral("?");
+        values << it.value();
+    }
+    db_.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, fields.keys().join(','), marks.join(',')),
+             values);
     return *this;
 }
 
-Estate &Estate::condominium(const QString &code, const QString &descrb, const QString &codsup)
+Estate::Fields Estate::unitCodes(const QString &codint, const char *prefix) const
 {
-    db_.exec(QStringLiteral("INSERT INTO ANCONDO (ACO_CODCON, ACO_CODSUP, ACO_DESCRB, ACO_DESCR1, ACO_CITTA)"
-                            " VALUES (?, ?, ?, ?, ?)"),
-             {code, orEmpty(codsup), descrb, QStringLiteral("CONDOMINIO ") + descrb, QStringLiteral("TORINO")});
-    return *this;
+    Fields codes;
+    const auto found = db_.rows(QStringLiteral("SELECT AIN_CODCON, AIN_CODSCA, AIN_CODSUP FROM ANINTER WHERE AIN_CODINT = ?"),
+                                {codint});
+    const QVariantList unit = found.empty() ? QVariantList{QVariant(), QVariant(), QVariant()} : found.front();
+    const QString p = QLatin1String(prefix);
+    codes.insert(p + QStringLiteral("CODINT"), codint);
+    codes.insert(p + QStringLiteral("CODCON"), unit.at(0));
+    codes.insert(p + QStringLiteral("CODSCA"), unit.at(1));
+    codes.insert(p + QStringLiteral("CODSUP"), unit.at(2));
+    return codes;
 }
 
-Estate &Estate::staircase(const QString &code, const QString &codcon, const QString &descr)
+Estate &Estate::supercondominium(const QString &code, const QString &descrb, const Fields &more)
 {
-    db_.exec(QStringLiteral("INSERT INTO ANSCALE (ASC_CODSCA, ASC_CODCON, ASC_DESCR) VALUES (?, ?, ?)"),
-             {code, codcon, descr});
-    return *this;
+    return insert(QStringLiteral("ANSUPER"),
+                  {{QStringLiteral("ASU_CODSUP"), code},
+                   {QStringLiteral("ASU_DESCRB"), descrb},
+                   {QStringLiteral("ASU_DESCR1"), QStringLiteral("SUPERCONDOMINIO ") + descrb},
+                   {QStringLiteral("ASU_CITTA"), QStringLiteral("TORINO")}},
+                  more);
 }
 
-Estate &Estate::person(const QString &code, const QString &surname, const QString &name)
+Estate &Estate::condominium(const QString &code, const QString &descrb, const QString &codsup, const Fields &more)
 {
-    db_.exec(QStringLiteral("INSERT INTO ANPERS (APE_CODPER, APE_COGNOME, APE_NOME) VALUES (?, ?, ?)"),
-             {code, surname, orNull(name)});
-    return *this;
+    return insert(QStringLiteral("ANCONDO"),
+                  {{QStringLiteral("ACO_CODCON"), code},
+                   {QStringLiteral("ACO_CODSUP"), orEmpty(codsup)},
+                   {QStringLiteral("ACO_DESCRB"), descrb},
+                   {QStringLiteral("ACO_DESCR1"), QStringLiteral("CONDOMINIO ") + descrb},
+                   {QStringLiteral("ACO_CITTA"), QStringLiteral("TORINO")}},
+                  more);
 }
 
-Estate &Estate::supplier(const QString &code, const QString &surname)
+Estate &Estate::staircase(const QString &code, const QString &codcon, const QString &descr, const Fields &more)
 {
-    db_.exec(QStringLiteral("INSERT INTO ANFORN (AFO_CODFOR, AFO_COGNOME) VALUES (?, ?)"), {code, surname});
-    return *this;
+    return insert(QStringLiteral("ANSCALE"),
+                  {{QStringLiteral("ASC_CODSCA"), code}, {QStringLiteral("ASC_CODCON"), codcon},
+                   {QStringLiteral("ASC_DESCR"), descr}},
+                  more);
+}
+
+Estate &Estate::person(const QString &code, const QString &surname, const QString &name, const Fields &more)
+{
+    return insert(QStringLiteral("ANPERS"),
+                  {{QStringLiteral("APE_CODPER"), code}, {QStringLiteral("APE_COGNOME"), surname},
+                   {QStringLiteral("APE_NOME"), orNull(name)}},
+                  more);
+}
+
+Estate &Estate::supplier(const QString &code, const QString &surname, const Fields &more)
+{
+    return insert(QStringLiteral("ANFORN"), {{QStringLiteral("AFO_CODFOR"), code}, {QStringLiteral("AFO_COGNOME"), surname}},
+                  more);
 }
 
 QString Estate::codsupOf(const QString &codcon) const
@@ -47,51 +88,67 @@ QString Estate::codsupOf(const QString &codcon) const
 }
 
 Estate &Estate::unit(const QString &codint, const QString &codcon, const QString &codsca, const QString &ordinal,
-                     const QString &descr)
+                     const QString &descr, const Fields &more)
 {
-    db_.exec(QStringLiteral("INSERT INTO ANINTER (AIN_CODINT, AIN_CODCON, AIN_CODSCA, AIN_CODSUP, AIN_CODINTORD,"
-                            " AIN_DESCB, AIN_DESCR) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-             {codint, codcon, codsca, orEmpty(codsupOf(codcon)), ordinal, QStringLiteral("INT ") + ordinal,
-              descr.isEmpty() ? QStringLiteral("APPARTAMENTO ") + codint : descr});
-    return *this;
+    return insert(QStringLiteral("ANINTER"),
+                  {{QStringLiteral("AIN_CODINT"), codint},
+                   {QStringLiteral("AIN_CODCON"), codcon},
+                   {QStringLiteral("AIN_CODSCA"), codsca},
+                   {QStringLiteral("AIN_CODSUP"), orEmpty(codsupOf(codcon))},
+                   {QStringLiteral("AIN_CODINTORD"), ordinal},
+                   {QStringLiteral("AIN_DESCB"), QStringLiteral("INT ") + ordinal},
+                   {QStringLiteral("AIN_DESCR"), descr.isEmpty() ? QStringLiteral("APPARTAMENTO ") + codint : descr}},
+                  more);
 }
 
 Estate &Estate::ownership(const QString &codint, const QString &codper, const QString &prisec,
-                          const QString &locacond, const QString &dtacq, const QString &dtven)
+                          const QString &locacond, const QString &dtacq, const QString &dtven, const Fields &more)
 {
-    db_.exec(QStringLiteral("INSERT INTO ANPROP (APR_CODINT, APR_CODCON, APR_CODSCA, APR_CODSUP, APR_CODPER,"
-                            " APR_PRISEC, APR_LOCACOND, APR_DTACQ, APR_DTVEN)"
-                            " SELECT AIN_CODINT, AIN_CODCON, AIN_CODSCA, AIN_CODSUP, ?, ?, ?, ?, ? FROM ANINTER"
-                            " WHERE AIN_CODINT = ?"),
-             {orNull(codper), prisec, orNull(locacond), orNull(dtacq), orNull(dtven), codint});
-    return *this;
+    Fields fields = unitCodes(codint, "APR_");
+    fields.insert(QStringLiteral("APR_CODPER"), orNull(codper));
+    fields.insert(QStringLiteral("APR_PRISEC"), prisec);
+    fields.insert(QStringLiteral("APR_LOCACOND"), orNull(locacond));
+    fields.insert(QStringLiteral("APR_DTACQ"), orNull(dtacq));
+    fields.insert(QStringLiteral("APR_DTVEN"), orNull(dtven));
+    return insert(QStringLiteral("ANPROP"), fields, more);
 }
 
 Estate &Estate::table(const QString &code, const QString &codcon, const QString &codsup, const QString &descr,
-                      double tot, const QString &mis)
+                      double tot, const QString &mis, const Fields &more)
 {
-    db_.exec(QStringLiteral("INSERT INTO ANTBMILL (ATB_CODTBM, ATB_CODCON, ATB_CODSUP, ATB_DESCR, ATB_MIS, ATB_DECIM,"
-                            " ATB_TOT, ATB_CONTATORE, ATB_SEL) VALUES (?, ?, ?, ?, ?, 0, ?, 'N', '')"),
-             {code, orEmpty(codcon), orEmpty(codsup), descr, orNull(mis), tot});
-    return *this;
+    return insert(QStringLiteral("ANTBMILL"),
+                  {{QStringLiteral("ATB_CODTBM"), code},
+                   {QStringLiteral("ATB_CODCON"), orEmpty(codcon)},
+                   {QStringLiteral("ATB_CODSUP"), orEmpty(codsup)},
+                   {QStringLiteral("ATB_DESCR"), descr},
+                   {QStringLiteral("ATB_MIS"), orNull(mis)},
+                   {QStringLiteral("ATB_DECIM"), 0},
+                   {QStringLiteral("ATB_TOT"), tot},
+                   {QStringLiteral("ATB_CONTATORE"), QStringLiteral("N")},
+                   {QStringLiteral("ATB_SEL"), QStringLiteral("")}},
+                  more);
 }
 
 Estate &Estate::value(const QString &table, const QString &codint, double value)
 {
-    db_.exec(QStringLiteral("INSERT INTO ANMILL (AMI_CODSUP, AMI_CODCON, AMI_CODTBM, AMI_CODSCA, AMI_CODINT, AMI_VALORE)"
-                            " SELECT AIN_CODSUP, AIN_CODCON, ?, AIN_CODSCA, AIN_CODINT, ? FROM ANINTER"
-                            " WHERE AIN_CODINT = ?"),
-             {table, value, codint});
-    return *this;
+    Fields fields = unitCodes(codint, "AMI_");
+    fields.insert(QStringLiteral("AMI_CODTBM"), table);
+    fields.insert(QStringLiteral("AMI_VALORE"), value);
+    return insert(QStringLiteral("ANMILL"), fields, {});
 }
 
 Estate &Estate::year(const QString &code, const QString &codcon, const QString &codsup, const QString &descr,
-                     const QString &dtini, const QString &dtfin, int rate)
+                     const QString &dtini, const QString &dtfin, int rate, const Fields &more)
 {
-    db_.exec(QStringLiteral("INSERT INTO ANGEST (AGE_CODGES, AGE_CODCON, AGE_CODSUP, AGE_DESCR, AGE_DTINI, AGE_DTFIN,"
-                            " AGE_RATE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-             {code, orEmpty(codcon), orEmpty(codsup), descr, orNull(dtini), orNull(dtfin), rate});
-    return *this;
+    return insert(QStringLiteral("ANGEST"),
+                  {{QStringLiteral("AGE_CODGES"), code},
+                   {QStringLiteral("AGE_CODCON"), orEmpty(codcon)},
+                   {QStringLiteral("AGE_CODSUP"), orEmpty(codsup)},
+                   {QStringLiteral("AGE_DESCR"), descr},
+                   {QStringLiteral("AGE_DTINI"), orNull(dtini)},
+                   {QStringLiteral("AGE_DTFIN"), orNull(dtfin)},
+                   {QStringLiteral("AGE_RATE"), rate}},
+                  more);
 }
 
 QVariant Estate::ownerOfYear(const QString &codges, const char *field) const
@@ -101,36 +158,89 @@ QVariant Estate::ownerOfYear(const QString &codges, const char *field) const
 }
 
 Estate &Estate::cause(const QString &code, const QString &codges, const QString &number, double quota,
-                      const QString &due, const QString &pers)
+                      const QString &due, const QString &pers, const Fields &more)
 {
-    const QVariant codcon = ownerOfYear(codges, "AGE_CODCON");
-    const QVariant codsup = ownerOfYear(codges, "AGE_CODSUP");
-    db_.exec(QStringLiteral("INSERT INTO ANCAUS (ACA_CODCAU, ACA_CODCON, ACA_CODSUP, ACA_CODGES, ACA_DESCR, ACA_DTSCAD,"
-                            " ACA_QUOTA, ACA_PERS, ACA_CODCAU1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {code, codcon, codsup, codges, QStringLiteral("rata ") + number, orNull(due), quota, pers, number});
+    causeRow(code, codges, number, quota, due, pers, more);
     return finalRow(codges, QStringLiteral("ZZ"), number, QStringLiteral("rata ") + number, QStringLiteral("A"));
 }
 
-Estate &Estate::budgetRow(const QString &codges, const QString &conto, const QString &sotto, const QString &descr,
-                          const QString &daav, double importo, const QString &codtbm)
+Estate &Estate::causeRow(const QString &code, const QString &codges, const QString &number, double quota,
+                         const QString &due, const QString &pers, const Fields &more)
 {
-    db_.exec(QStringLiteral("INSERT INTO ANPREV (APV_CODSUP, APV_CODCON, APV_CODGES, APV_CONTO, APV_SOTTO, APV_DESCR,"
-                            " APV_DAAV, APV_IMPORTO, APV_CODTBM) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {ownerOfYear(codges, "AGE_CODSUP"), ownerOfYear(codges, "AGE_CODCON"), codges, conto, orEmpty(sotto),
-              descr, daav, importo, orEmpty(codtbm)});
-    return *this;
+    return insert(QStringLiteral("ANCAUS"),
+           {{QStringLiteral("ACA_CODCAU"), code},
+            {QStringLiteral("ACA_CODCON"), ownerOfYear(codges, "AGE_CODCON")},
+            {QStringLiteral("ACA_CODSUP"), ownerOfYear(codges, "AGE_CODSUP")},
+            {QStringLiteral("ACA_CODGES"), codges},
+            {QStringLiteral("ACA_DESCR"), QStringLiteral("rata ") + number},
+            {QStringLiteral("ACA_DTSCAD"), orNull(due)},
+            {QStringLiteral("ACA_QUOTA"), quota},
+            {QStringLiteral("ACA_PERS"), pers},
+            {QStringLiteral("ACA_CODCAU1"), number}},
+           more);
+}
+
+Estate &Estate::budgetRow(const QString &codges, const QString &conto, const QString &sotto, const QString &descr,
+                          const QString &daav, double importo, const QString &codtbm, const Fields &more)
+{
+    return insert(QStringLiteral("ANPREV"),
+                  {{QStringLiteral("APV_CODSUP"), ownerOfYear(codges, "AGE_CODSUP")},
+                   {QStringLiteral("APV_CODCON"), ownerOfYear(codges, "AGE_CODCON")},
+                   {QStringLiteral("APV_CODGES"), codges},
+                   {QStringLiteral("APV_CONTO"), conto},
+                   {QStringLiteral("APV_SOTTO"), orEmpty(sotto)},
+                   {QStringLiteral("APV_DESCR"), descr},
+                   {QStringLiteral("APV_DAAV"), daav},
+                   {QStringLiteral("APV_IMPORTO"), importo},
+                   {QStringLiteral("APV_CODTBM"), orEmpty(codtbm)}},
+                  more);
 }
 
 Estate &Estate::finalRow(const QString &codges, const QString &conto, const QString &sotto, const QString &descr,
-                         const QString &daav, const QString &codtbm, double importod, double importoa)
+                         const QString &daav, const QString &codtbm, double importod, double importoa,
+                         const Fields &more)
 {
-    db_.exec(QStringLiteral("INSERT INTO ANCONS (ACN_CODSUP, ACN_CODCON, ACN_CODGES, ACN_CONTO, ACN_SOTTO, ACN_DESCR,"
-                            " ACN_DAAV, ACN_CODTBM, ACN_FLAG, ACN_DETTAGLIO, ACN_PCONDUT, ACN_CONTOF, ACN_SOTTOF,"
-                            " ACN_IMPORTOD, ACN_IMPORTOA, ACN_SALDO)"
-                            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'S', 'S', 100, '', '', ?, ?, ?)"),
-             {ownerOfYear(codges, "AGE_CODSUP"), ownerOfYear(codges, "AGE_CODCON"), codges, conto, orEmpty(sotto),
-              descr, daav, orEmpty(codtbm), importod, importoa, importod - importoa});
-    return *this;
+    return insert(QStringLiteral("ANCONS"),
+                  {{QStringLiteral("ACN_CODSUP"), ownerOfYear(codges, "AGE_CODSUP")},
+                   {QStringLiteral("ACN_CODCON"), ownerOfYear(codges, "AGE_CODCON")},
+                   {QStringLiteral("ACN_CODGES"), codges},
+                   {QStringLiteral("ACN_CONTO"), conto},
+                   {QStringLiteral("ACN_SOTTO"), orEmpty(sotto)},
+                   {QStringLiteral("ACN_DESCR"), descr},
+                   {QStringLiteral("ACN_DAAV"), daav},
+                   {QStringLiteral("ACN_CODTBM"), orEmpty(codtbm)},
+                   {QStringLiteral("ACN_FLAG"), QStringLiteral("S")},
+                   {QStringLiteral("ACN_DETTAGLIO"), QStringLiteral("S")},
+                   {QStringLiteral("ACN_PCONDUT"), 100},
+                   {QStringLiteral("ACN_CONTOF"), QStringLiteral("")},
+                   {QStringLiteral("ACN_SOTTOF"), QStringLiteral("")},
+                   {QStringLiteral("ACN_IMPORTOD"), importod},
+                   {QStringLiteral("ACN_IMPORTOA"), importoa},
+                   {QStringLiteral("ACN_SALDO"), importod - importoa}},
+                  more);
+}
+
+Estate &Estate::movement(const QString &codges, const QString &conto, const QString &sotto, const Fields &more)
+{
+    const int next = db_.scalar(QStringLiteral("SELECT COUNT(*) FROM ANMOVIME"), {}, 0).toInt() + 1;
+    return insert(QStringLiteral("ANMOVIME"),
+                  {{QStringLiteral("AMO_CODMOV"), next},
+                   {QStringLiteral("AMO_CODGES"), codges},
+                   {QStringLiteral("AMO_CONTO"), conto},
+                   {QStringLiteral("AMO_SOTTO"), sotto},
+                   {QStringLiteral("AMO_RIP"), QStringLiteral("")}},
+                  more);
+}
+
+Estate &Estate::supply(const QString &codges, const QString &conto, const QString &sotto, const Fields &more)
+{
+    const int next = db_.scalar(QStringLiteral("SELECT COUNT(*) FROM TBENEL"), {}, 0).toInt() + 1;
+    return insert(QStringLiteral("TBENEL"),
+                  {{QStringLiteral("TEN_CODENE"), next},
+                   {QStringLiteral("TEN_CODGES"), codges},
+                   {QStringLiteral("TEN_CONTO"), conto},
+                   {QStringLiteral("TEN_SOTTO"), sotto}},
+                  more);
 }
 
 Estate &Estate::standard()

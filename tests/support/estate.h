@@ -4,37 +4,50 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 // Builds the rows of a test estate directly in the tables, one call per row, with the conventions of
 // the schema: codes without value are '', a unit takes its condominium's supercondominium, an
-// ownership row and a millesimal value copy the unit's own codes.
+// ownership row and a millesimal value copy the unit's own codes. Every builder takes `more`: columns
+// (by name) that replace or add to the ones it writes, for a row that needs a field of its own.
 class Estate {
 public:
+    using Fields = QVariantMap;
+
     explicit Estate(platform::Database &db) : db_(db) {}
 
-    Estate &supercondominium(const QString &code, const QString &descrb);
-    Estate &condominium(const QString &code, const QString &descrb, const QString &codsup = {});
-    Estate &staircase(const QString &code, const QString &codcon, const QString &descr);
-    Estate &person(const QString &code, const QString &surname, const QString &name = {});
-    Estate &supplier(const QString &code, const QString &surname);
+    // A row with exactly these columns.
+    Estate &row(const QString &table, const Fields &fields);
+
+    Estate &supercondominium(const QString &code, const QString &descrb, const Fields &more = {});
+    Estate &condominium(const QString &code, const QString &descrb, const QString &codsup = {}, const Fields &more = {});
+    Estate &staircase(const QString &code, const QString &codcon, const QString &descr, const Fields &more = {});
+    Estate &person(const QString &code, const QString &surname, const QString &name = {}, const Fields &more = {});
+    Estate &supplier(const QString &code, const QString &surname, const Fields &more = {});
     Estate &unit(const QString &codint, const QString &codcon, const QString &codsca, const QString &ordinal,
-                 const QString &descr = {});
+                 const QString &descr = {}, const Fields &more = {});
     // Empty person code: Null, as a placeholder row has.
     Estate &ownership(const QString &codint, const QString &codper, const QString &prisec = QStringLiteral("P"),
-                      const QString &locacond = {}, const QString &dtacq = {}, const QString &dtven = {});
+                      const QString &locacond = {}, const QString &dtacq = {}, const QString &dtven = {}, const Fields &more = {});
     Estate &table(const QString &code, const QString &codcon, const QString &codsup, const QString &descr,
-                  double tot = 1000, const QString &mis = {});
+                  double tot = 1000, const QString &mis = {}, const Fields &more = {});
     Estate &value(const QString &table, const QString &codint, double value);
     // A year of a condominium (codcon) or of a supercondominium (codcon empty); ISO dates.
     Estate &year(const QString &code, const QString &codcon, const QString &codsup, const QString &descr,
-                 const QString &dtini, const QString &dtfin = {}, int rate = 0);
+                 const QString &dtini, const QString &dtfin = {}, int rate = 0, const Fields &more = {});
     // An instalment cause with its "ZZ" sub-account in the final chart.
     Estate &cause(const QString &code, const QString &codges, const QString &number, double quota,
-                  const QString &due = {}, const QString &pers = QStringLiteral("N"));
+                  const QString &due = {}, const QString &pers = QStringLiteral("N"), const Fields &more = {});
+    // The cause alone, without its sub-account.
+    Estate &causeRow(const QString &code, const QString &codges, const QString &number, double quota,
+                     const QString &due = {}, const QString &pers = QStringLiteral("N"), const Fields &more = {});
     Estate &budgetRow(const QString &codges, const QString &conto, const QString &sotto, const QString &descr,
-                      const QString &daav, double importo, const QString &codtbm = {});
+                      const QString &daav, double importo, const QString &codtbm = {}, const Fields &more = {});
+    // A movement and a supply of a year's account, numbered in order.
+    Estate &movement(const QString &codges, const QString &conto, const QString &sotto, const Fields &more = {});
+    Estate &supply(const QString &codges, const QString &conto, const QString &sotto, const Fields &more = {});
     Estate &finalRow(const QString &codges, const QString &conto, const QString &sotto, const QString &descr,
-                     const QString &daav, const QString &codtbm = {}, double importod = 0, double importoa = 0);
+                     const QString &daav, const QString &codtbm = {}, double importod = 0, double importoa = 0, const Fields &more = {});
 
     // The small estate most tests start from:
     // supercondominium "01" GRANDE holding condominium "001" ROSSI (staircases "001" A, "002" B; units
@@ -44,6 +57,8 @@ public:
     Estate &standard();
 
 private:
+    Estate &insert(const QString &table, Fields fields, const Fields &more);
+    Fields unitCodes(const QString &codint, const char *prefix) const;
     QString codsupOf(const QString &codcon) const;
     QVariant ownerOfYear(const QString &codges, const char *field) const;
 

@@ -25,7 +25,7 @@ protected:
     {
         field(w, "txtNumero")->setText(count);
         boxes.answer(platform::Answer::Yes);
-        clickButton(&w, "Cmd_ins");
+        click(&w, "Cmd_ins");
     }
     std::vector<QVariantList> units()
     {
@@ -59,7 +59,7 @@ TEST_F(AutomaticTest, LettersPastZAreRefusedAndNothingIsWritten)
     QTest::keyClicks(field(w, "txtInizio"), "7a");  // a digit is refused, a letter turns upper case
     EXPECT_EQ(field(w, "txtInizio")->text(), "A");
     field(w, "txtNumero")->setText("27");
-    clickButton(&w, "Cmd_ins");
+    click(&w, "Cmd_ins");
     EXPECT_EQ(boxes.texts().last(), "Parametri non validi !");
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANINTER"), 0);
     boxes.clear();
@@ -73,12 +73,12 @@ TEST_F(AutomaticTest, MissingParametersAndAZeroCountAreRefused)
 {
     frmINTA w(db());
     choose(&w, "Combokey(1)", 0);
-    clickButton(&w, "Cmd_ins");
+    click(&w, "Cmd_ins");
     field(w, "txtNumero")->setText("0");
-    clickButton(&w, "Cmd_ins");
+    click(&w, "Cmd_ins");
     field(w, "txtNumero")->setText("2");
     field(w, "txtPasso")->setText("0");
-    clickButton(&w, "Cmd_ins");
+    click(&w, "Cmd_ins");
     EXPECT_EQ(boxes.texts(), QStringList({"Inserire Numero U.I !", "Inserire Numero U.I !", "Inserire passo !"}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANINTER"), 0);
 }

@@ -50,13 +50,13 @@ TEST_F(SequentialTest, ContinuaSavesAndCarriesDescriptionsAndCadastralData)
     field(w, "ain_descr")->setText("interno 1");
     field(w, "ain_subalt")->setText("7");
     field(w, "ain_vani")->setText("S");
-    clickButton(&w, "Cmd_cont");
+    click(&w, "Cmd_cont");
     EXPECT_TRUE(boxes.texts().isEmpty());
     EXPECT_EQ(field(w, "ain_descr")->text(), "interno 1");
     EXPECT_EQ(field(w, "ain_foglio")->text(), "F1");
     EXPECT_EQ(field(w, "ain_subalt")->text(), "");
     field(w, "ain_descb")->setText("2");
-    clickButton(&w, "Cmd_cont");
+    click(&w, "Cmd_cont");
     EXPECT_EQ(db().rows("SELECT AIN_CODINT, AIN_CODINTORD, AIN_DESCB, AIN_SUBALT, AIN_VANI, AIN_UFFICIO FROM ANINTER "
                         "ORDER BY AIN_CODINT"),
               (std::vector<QVariantList>{{"0001", "0001", "1", "7", "S", "0"}, {"0002", "0002", "2", "", "", "0"}}));
@@ -68,12 +68,12 @@ TEST_F(SequentialTest, ChecksStopTheSaveWithTheirMessage)
 {
     frmINTS w(db());
     choose(&w, "Combokey(1)", 0);
-    clickButton(&w, "Cmd_salva");
+    click(&w, "Cmd_salva");
     field(w, "ain_descb")->setText("1");
-    clickButton(&w, "Cmd_salva");
+    click(&w, "Cmd_salva");
     field(w, "ain_descr")->setText("x");
     field(w, "ain_vani")->setText("s");
-    clickButton(&w, "Cmd_salva");
+    click(&w, "Cmd_salva");
     EXPECT_EQ(boxes.texts(), QStringList({"Inserire descrizione breve!", "Inserire descrizione lunga!", "Inserire S o N"}));
     EXPECT_EQ(boxes.shown().back().icon, platform::Icon::Critical);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANINTER"), 0);
@@ -98,7 +98,7 @@ TEST_F(SequentialTest, StaircaseWithUnitsAsksAndNoKeepsThePreviousStaircase)
     choose(&w, "Combokey(1)", 1);
     field(w, "ain_descb")->setText("9");
     field(w, "ain_descr")->setText("x");
-    clickButton(&w, "Cmd_salva");
+    click(&w, "Cmd_salva");
     EXPECT_EQ(db().rows("SELECT AIN_CODINT, AIN_CODSCA, AIN_CODINTORD FROM ANINTER WHERE AIN_DESCB = '9'"),
               (std::vector<QVariantList>{{"0004", "001", "0001"}}));
 
@@ -108,7 +108,7 @@ TEST_F(SequentialTest, StaircaseWithUnitsAsksAndNoKeepsThePreviousStaircase)
     choose(&again, "Combokey(1)", 1);
     field(again, "ain_descb")->setText("4");
     field(again, "ain_descr")->setText("x");
-    clickButton(&again, "Cmd_salva");
+    click(&again, "Cmd_salva");
     EXPECT_EQ(value("SELECT AIN_CODINTORD FROM ANINTER WHERE AIN_DESCB = '4'").toString(), "0004");
 }
 
@@ -117,7 +117,7 @@ TEST_F(SequentialTest, LeavingByButtonsStoresTheCondominium)
     {
         frmINTS w(db());
         choose(&w, "Combokey(0)", 1);
-        clickButton(&w, "Cmd_annulla");
+        click(&w, "Cmd_annulla");
         EXPECT_EQ(CondominioCorrente, "VERDI");
     }
     CondominioCorrente = "ROSSI";
@@ -125,7 +125,7 @@ TEST_F(SequentialTest, LeavingByButtonsStoresTheCondominium)
     choose(&w, "Combokey(1)", 0);
     field(w, "ain_descb")->setText("1");
     field(w, "ain_descr")->setText("x");
-    clickButton(&w, "Cmd_salva");
+    click(&w, "Cmd_salva");
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(CondominioCorrente, "ROSSI");
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANINTER"), 1);

@@ -72,7 +72,7 @@ TEST_F(OwnersOfUnitsTest, ViewsAndRoleFilter)
     EXPECT_EQ(column(w, "APE_COGNOME"), QStringList({"", "ALBERTI", "BIANCHI", "CORTI"}));
     EXPECT_FALSE(w.findChild<QComboBox *>("Combokey(0)")->isEnabled());
     w.findChild<QLineEdit *>("Text1")->setText(" co");
-    clickButton(&w, "Cmd_seek");
+    click(&w, "Cmd_seek");
     EXPECT_EQ(current(w, "APE_COGNOME"), "CORTI");
 
     w.findChild<QRadioButton *>("OptionTBP(0)")->click();
@@ -93,7 +93,7 @@ TEST_F(OwnersOfUnitsTest, NoCondominiumChosen)
     frmPROINTGRID w(db());
     EXPECT_EQ(w.rows().size(), 0);
     for (const char *b : {"Cmd_ini", "Cmd_ins", "Cmd_mod", "Cmd_del"})
-        clickButton(&w, b);
+        click(&w, b);
     EXPECT_EQ(boxes.texts(), QStringList({"Selezionare un condominio !", "Selezionare un condominio !",
                                           "Nessun proprietario / interno da modificare !",
                                           "Nessun proprietario / interno da cancellare !"}));
@@ -107,7 +107,7 @@ TEST_F(OwnersOfUnitsTest, InitializeWritesOnlyMissingPlaceholders)
     addUnit("0004", "001", "002", "0002");
     frmPROINTGRID w(db());
     w.findChild<QRadioButton *>("OptionSEL(2)")->click();
-    clickButton(&w, "Cmd_ini");
+    click(&w, "Cmd_ini");
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANPROP WHERE APR_CODINT = '0004' AND APR_CODPER IS NULL"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANPROP"), 5);
     EXPECT_EQ(w.rows().size(), 5);  // the whole condominium, whatever the role shown
@@ -125,7 +125,7 @@ TEST_F(OwnersOfUnitsTest, InsertionOpensTheRowJustAdded)
         EXPECT_TRUE(modal->findChild<QComboBox *>("DBComboPro")->isEnabled());
         static_cast<QDialog *>(modal)->reject();
     });
-    clickButton(&w, "Cmd_ins");
+    click(&w, "Cmd_ins");
     EXPECT_EQ(shown, "B");
     EXPECT_EQ(current(w, "AIN_CODINT"), "0003");
     EXPECT_EQ(current(w, "APR_CODPER"), "     ");
@@ -137,10 +137,10 @@ TEST_F(OwnersOfUnitsTest, InsertionOpensTheRowJustAdded)
 TEST_F(OwnersOfUnitsTest, DeletionRefusesPrincipalsAndRemovesSecondaries)
 {
     frmPROINTGRID w(db());
-    clickButton(&w, "Cmd_del");
+    click(&w, "Cmd_del");
     w.setCurrentRow(1);
     boxes.answer(platform::Answer::Yes);
-    clickButton(&w, "Cmd_del");
+    click(&w, "Cmd_del");
     EXPECT_EQ(boxes.texts(), QStringList({"Impossibile cancellare un proprietario principale !", "Confermi cancellazione ?"}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANPROP WHERE APR_CODPER = '00003'"), 0);
     EXPECT_EQ(current(w, "APE_COGNOME"), "ALBERTI");  // the row that followed
@@ -222,11 +222,11 @@ TEST_F(OwnersOfUnitsTest, PrintsPreviewTheirTemplates)
     platform::ReportCapture capture;
     frmPROINTGRID w(db());
     boxes.answer(platform::Answer::No).answer(platform::Answer::No);
-    clickButton(&w, "Amd_statel");
+    click(&w, "Amd_statel");
     EXPECT_TRUE(capture.shown().empty());
     boxes.answer(platform::Answer::Yes);
-    clickButton(&w, "Amd_statel");
-    clickButton(&w, "Amd_staui");
+    click(&w, "Amd_statel");
+    click(&w, "Amd_staui");
     ASSERT_EQ(capture.shown().size(), 2u);
     EXPECT_EQ(capture.shown()[0].title, "Stampa agenda telefonica proprietari");
     EXPECT_EQ(capture.shown()[1].title, "Stampa proprietari u.i.");

@@ -60,7 +60,7 @@ TEST_F(UnitsListTest, InsertionGoesAfterTheStaircasesLastUnit)
 {
     frmSPOINTGRID w(db());
     w.setCurrentRow(0);  // a unit of staircase A
-    clickButton(&w, "Cmd_ins");
+    click(&w, "Cmd_ins");
     EXPECT_EQ(db().rows("SELECT AIN_CODSCA, AIN_CODINTORD, AIN_DESCB, AIN_DESCR FROM ANINTER WHERE AIN_CODINT = '0004'"),
               (std::vector<QVariantList>{{"001", "0003", "-", "-"}}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANPROP WHERE APR_CODINT = '0004' AND APR_CODPER IS NULL"), 1);
@@ -74,21 +74,21 @@ TEST_F(UnitsListTest, DeletionProbesThenTakesTheDependentRows)
     db().exec("INSERT INTO ANPROP (APR_CODINT, APR_PRISEC) VALUES ('0002', 'P')");
     frmSPOINTGRID w(db());
     boxes.answer(platform::Answer::Yes).answer(platform::Answer::Yes);
-    clickButton(&w, "Cmd_del");
+    click(&w, "Cmd_del");
     EXPECT_EQ(boxes.texts().last(),
               "Sono presenti dati correlati nei seguenti archivi:\nspese personali.\nImpossibile cancellazione!");
     w.setCurrentRow(1);
-    clickButton(&w, "Cmd_del");
+    click(&w, "Cmd_del");
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANINTER WHERE AIN_CODINT = '0002'"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANPROP"), 0);
     EXPECT_EQ(w.rows().value(w.currentRow(), "AIN_CODINT").toString(), "0003");
     w.setCurrentRow(1);
     boxes.answer(platform::Answer::Yes);
-    clickButton(&w, "Cmd_del");
+    click(&w, "Cmd_del");
     EXPECT_EQ(w.currentRow(), -1);
     boxes.clear();
-    clickButton(&w, "Cmd_ins");
-    clickButton(&w, "Cmd_del");
+    click(&w, "Cmd_ins");
+    click(&w, "Cmd_del");
     EXPECT_EQ(boxes.texts(), QStringList({"Funzione non disponibile in questa fase!", "Nessun interno da cancellare !"}));
 }
 
@@ -98,11 +98,11 @@ TEST_F(UnitsListTest, MovingExchangesOrderNumbersAndKeepsTheUnitSelected)
     frmSPOINTGRID w(db());
     choose(&w, "Combokey(2)", 0);
     w.setCurrentRow(1);
-    clickButton(&w, "Cmd_MOVE(0)");
+    click(&w, "Cmd_MOVE(0)");
     EXPECT_EQ(column(w, "AIN_CODINT"), QStringList({"0002", "0001"}));
     EXPECT_EQ(w.currentRow(), 0);
     EXPECT_EQ(value("SELECT ALE_CODINTORD FROM ANLETT").toString(), "0001");
-    clickButton(&w, "Cmd_MOVE(0)");  // already first: nothing changes
+    click(&w, "Cmd_MOVE(0)");  // already first: nothing changes
     EXPECT_EQ(column(w, "AIN_CODINT"), QStringList({"0002", "0001"}));
 }
 
@@ -110,7 +110,7 @@ TEST_F(UnitsListTest, ExitStoresTheCondominium)
 {
     frmSPOINTGRID w(db());
     choose(&w, "Combokey(0)", 1);
-    clickButton(&w, "Cmd_esci");
+    click(&w, "Cmd_esci");
     EXPECT_EQ(CondominioCorrente, "VUOTO");
 }
 
