@@ -369,11 +369,8 @@ void ChartListWindow::esci()
 void ChartListWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (shownOnce_)
+    if (!showFirstTimeMaximized(this, shownOnce_))
         return;
-    shownOnce_ = true;
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->showMaximized();
     grid_->setFocus();
     QTimer::singleShot(0, this, [this] { opened_ = true; });
 }

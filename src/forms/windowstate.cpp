@@ -4,6 +4,7 @@
 #include "platform/units.h"
 
 #include <QHeaderView>
+#include <QMdiSubWindow>
 #include <QTableView>
 
 namespace {
@@ -73,4 +74,14 @@ void saveColumnWidths(const QTableView *grid, const QString &prefix, int columns
         if (px > 0)
             storeColumnWidth(prefix, c, px);
     }
+}
+
+bool showFirstTimeMaximized(QWidget *window, bool &shownOnce)
+{
+    if (shownOnce)
+        return false;
+    shownOnce = true;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        sub->showMaximized();
+    return true;
 }

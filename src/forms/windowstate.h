@@ -25,3 +25,7 @@ void loadColumnWidths(QTableView *grid, const QString &prefix, const std::vector
 void loadColumnWidths(QTableView *grid, const QString &prefix, int columns, int defaultTwips = 3200);
 // A column of no width (hidden or shrunk to nothing) keeps the width stored before.
 void saveColumnWidths(const QTableView *grid, const QString &prefix, int columns);
+
+// The first time a list window shows, its frame fills the main window's area, as every list opens.
+// True only at that first show; SHOWNONCE is the window's own flag.
+bool showFirstTimeMaximized(QWidget *window, bool &shownOnce);

@@ -419,11 +419,8 @@ void frmMILLGRID::closeEvent(QCloseEvent *event)
 void frmMILLGRID::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (shownOnce_)
+    if (!showFirstTimeMaximized(this, shownOnce_))
         return;
-    shownOnce_ = true;
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->showMaximized();
     // The focus that the opening moves through the lists (showing, maximising, activating the child
     // window, with any reason) is its first: it empties nothing.
     QTimer::singleShot(0, this, [this] { prima_ = false; });

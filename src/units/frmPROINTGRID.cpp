@@ -162,11 +162,8 @@ frmPROINTGRID::~frmPROINTGRID() = default;
 void frmPROINTGRID::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (shownOnce_)
+    if (!showFirstTimeMaximized(this, shownOnce_))
         return;
-    shownOnce_ = true;
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->showMaximized();
 }
 
 OwnershipFilter::View frmPROINTGRID::view() const

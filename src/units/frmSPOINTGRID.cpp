@@ -150,11 +150,8 @@ frmSPOINTGRID::frmSPOINTGRID(platform::Database &db, QWidget *parent) : QWidget(
 void frmSPOINTGRID::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (shownOnce_)
+    if (!showFirstTimeMaximized(this, shownOnce_))
         return;
-    shownOnce_ = true;
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->showMaximized();
 }
 
 int frmSPOINTGRID::currentRow() const

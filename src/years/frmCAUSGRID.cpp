@@ -342,11 +342,8 @@ void frmCAUSGRID::closeEvent(QCloseEvent *event)
 void frmCAUSGRID::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (shownOnce_)
+    if (!showFirstTimeMaximized(this, shownOnce_))
         return;
-    shownOnce_ = true;
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->showMaximized();
     // Showing and maximising a child window moves the focus through its lists as if by Tab.
     QTimer::singleShot(0, this, [this] { opened_ = true; });
 }

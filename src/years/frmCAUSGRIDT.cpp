@@ -259,9 +259,6 @@ void frmCAUSGRIDT::closeEvent(QCloseEvent *event)
 void frmCAUSGRIDT::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (shownOnce_)
+    if (!showFirstTimeMaximized(this, shownOnce_))
         return;
-    shownOnce_ = true;
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->showMaximized();
 }
