@@ -18,21 +18,14 @@
 
 namespace {
 
-ChartGenerationWindow::Kind budgetKind()
-{
-    ChartGenerationWindow::Kind k;
-    k.name = QStringLiteral("frmPRGAUTO");
-    k.chart = QStringLiteral("preventivo");
-    k.positionKey = QStringLiteral("Prgauto");
-    k.combos = 7;
-    k.structureMissing = QStringLiteral("Selezionare preventivo o consuntivo (copiatura struttura) !");
-    return k;
-}
+const ChartGenerationWindow::Kind budgetKind{QStringLiteral("frmPRGAUTO"), QStringLiteral("preventivo"),
+                                             QStringLiteral("Prgauto"), 7,
+                                             QStringLiteral("Selezionare preventivo o consuntivo (copiatura struttura) !")};
 
 }  // namespace
 
 BudgetGenerationWindow::BudgetGenerationWindow(platform::Database &db, bool supercondominium, QWidget *parent)
-    : ChartGenerationWindow(db, budgetKind(), supercondominium, parent)
+    : ChartGenerationWindow(db, budgetKind, supercondominium, parent)
 {
     if (!super_)
         for (QLabel *label : labels_)

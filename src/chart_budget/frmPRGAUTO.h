@@ -33,17 +33,3 @@ private:
     QLineEdit *percent_;
     QLineEdit *step_;
 };
-
-class frmPRGAUTOC : public BudgetGenerationWindow {
-    Q_OBJECT
-public:
-    explicit frmPRGAUTOC(platform::Database &db, QWidget *parent = nullptr)
-        : BudgetGenerationWindow(db, false, parent) {}
-};
-
-class frmPRGAUTOS : public BudgetGenerationWindow {
-    Q_OBJECT
-public:
-    explicit frmPRGAUTOS(platform::Database &db, QWidget *parent = nullptr)
-        : BudgetGenerationWindow(db, true, parent) {}
-};

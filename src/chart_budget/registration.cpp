@@ -12,8 +12,9 @@ void registerBudgetChartWindows()
 {
     registerGuarded<frmPRCOGRID>(QStringLiteral("frmPRCOGRID"), OpenRule::Exclusive);
     registerGuarded<frmPRSOGRID>(QStringLiteral("frmPRSOGRID"), OpenRule::Exclusive);
-    registerGuarded<frmPRGAUTOC>(QStringLiteral("frmPRGAUTOC"), OpenRule::Modal);
-    registerGuarded<frmPRGAUTOS>(QStringLiteral("frmPRGAUTOS"), OpenRule::Modal);
+    for (const bool super : {false, true})
+        registerGuardedMaker(super ? QStringLiteral("frmPRGAUTOS") : QStringLiteral("frmPRGAUTOC"), OpenRule::Modal,
+                             [super](platform::Database &db, QWidget *parent) { return new BudgetGenerationWindow(db, super, parent); });
     registerGuarded<frmPRCOPCS>(QStringLiteral("frmPRCOPCS"), OpenRule::Modal);
     registerGuarded<frmSTPCP>(QStringLiteral("frmSTPCP"), OpenRule::Modal);
 }

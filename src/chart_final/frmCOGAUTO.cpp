@@ -11,21 +11,14 @@
 
 namespace {
 
-ChartGenerationWindow::Kind finalKind()
-{
-    ChartGenerationWindow::Kind k;
-    k.name = QStringLiteral("frmCOGAUTO");
-    k.chart = QStringLiteral("consuntivo");
-    k.positionKey = QStringLiteral("Cogauto");
-    k.combos = 5;
-    k.structureMissing = QStringLiteral("Selezionare preventivo o consuntivo (copiatura struttura)!");
-    return k;
-}
+const ChartGenerationWindow::Kind finalKind{QStringLiteral("frmCOGAUTO"), QStringLiteral("consuntivo"),
+                                            QStringLiteral("Cogauto"), 5,
+                                            QStringLiteral("Selezionare preventivo o consuntivo (copiatura struttura)!")};
 
 }  // namespace
 
 FinalGenerationWindow::FinalGenerationWindow(platform::Database &db, bool supercondominium, QWidget *parent)
-    : ChartGenerationWindow(db, finalKind(), supercondominium, parent)
+    : ChartGenerationWindow(db, finalKind, supercondominium, parent)
 {
     target_->setObjectName(QStringLiteral("Frame1"));
     source_->setObjectName(QStringLiteral("Frame2"));

@@ -23,17 +23,3 @@ protected:
 private:
     QCheckBox *agg_;
 };
-
-class frmCOGAUTOC : public FinalGenerationWindow {
-    Q_OBJECT
-public:
-    explicit frmCOGAUTOC(platform::Database &db, QWidget *parent = nullptr)
-        : FinalGenerationWindow(db, false, parent) {}
-};
-
-class frmCOGAUTOS : public FinalGenerationWindow {
-    Q_OBJECT
-public:
-    explicit frmCOGAUTOS(platform::Database &db, QWidget *parent = nullptr)
-        : FinalGenerationWindow(db, true, parent) {}
-};

@@ -12,8 +12,9 @@ void registerFinalChartWindows()
 {
     registerGuarded<frmCOCOGRID>(QStringLiteral("frmCOCOGRID"), OpenRule::Exclusive);
     registerGuarded<frmCOSOGRID>(QStringLiteral("frmCOSOGRID"), OpenRule::Exclusive);
-    registerGuarded<frmCOGAUTOC>(QStringLiteral("frmCOGAUTOC"), OpenRule::Modal);
-    registerGuarded<frmCOGAUTOS>(QStringLiteral("frmCOGAUTOS"), OpenRule::Modal);
+    for (const bool super : {false, true})
+        registerGuardedMaker(super ? QStringLiteral("frmCOGAUTOS") : QStringLiteral("frmCOGAUTOC"), OpenRule::Modal,
+                             [super](platform::Database &db, QWidget *parent) { return new FinalGenerationWindow(db, super, parent); });
     registerGuarded<frmCOCOPCS>(QStringLiteral("frmCOCOPCS"), OpenRule::Modal);
     registerGuarded<frmSTPCC>(QStringLiteral("frmSTPCC"), OpenRule::Modal);
 }

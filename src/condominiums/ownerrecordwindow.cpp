@@ -33,7 +33,7 @@ void addRow(QGridLayout *grid, int row, const QString &label, QWidget *field, in
 
 OwnerRecordWindow::OwnerRecordWindow(platform::Database &db, const Kind &kind, bool insert, const QString &code,
                                      QWidget *parent)
-    : RecordWindow(kind.params, insert, parent), db_(db), kind_(kind), code_(insert ? QString() : code)
+    : RecordWindow(params(kind), insert, parent), db_(db), kind_(kind), code_(insert ? QString() : code)
 {
     buildBasePage(tabPage(0));
     buildHeadingsPage(tabPage(1));
@@ -60,6 +60,20 @@ OwnerRecordWindow::OwnerRecordWindow(platform::Database &db, const Kind &kind, b
     } else {
         load(record);
     }
+}
+
+RecordWindowParams OwnerRecordWindow::params(const Kind &kind)
+{
+    RecordWindowParams p;
+    p.name = kind.name;
+    p.caption = kind.caption;
+    p.positionKey = kind.positionKey;
+    p.saveTip = QStringLiteral("Esci dall'anagrafica %1 salvando le modifiche").arg(kind.registry);
+    p.cancelTip = QStringLiteral("Esci dall'anagrafica %1 annullando le modifiche").arg(kind.registry);
+    p.tabs = {{QStringLiteral("&Informazioni di base"), kind.help[0]},
+              {QStringLiteral("I&ntestazioni"), kind.help[1]},
+              {QStringLiteral("&Varie"), kind.help[2]}};
+    return p;
 }
 
 QString OwnerRecordWindow::name(const char *suffix) const { return kind_.prefix + QLatin1Char('_') + QLatin1String(suffix); }

@@ -22,7 +22,11 @@ class OwnerRecordWindow : public RecordWindow {
 
 public:
     struct Kind {
-        RecordWindowParams params;
+        QString name;         // "frmCONDOMINI"
+        QString caption;
+        QString positionKey;
+        QString registry;     // "condomini": named in the tips of the buttons
+        int help[3];          // help context of each page
         QString prefix;  // of the field names: "ACO", "ASU"
         QString owner;   // "condominio", "supercondominio"
         bool condominium = false;
@@ -48,6 +52,7 @@ protected:
     QComboBox *supers_ = nullptr;  // condominiums only
 
 private:
+    static RecordWindowParams params(const Kind &kind);
     QString name(const char *suffix) const;
     void buildBasePage(QWidget *page);
     void buildHeadingsPage(QWidget *page);

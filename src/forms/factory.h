@@ -18,6 +18,15 @@ inline WindowFactory guardedFactory(const QString &name, std::function<QWidget *
     };
 }
 
+// Registers a window built by MAKE on the archive; a modal one takes the main window as parent.
+inline void registerGuardedMaker(const QString &name, OpenRule rule,
+                                 std::function<QWidget *(platform::Database &, QWidget *)> make)
+{
+    registerWindow(name, rule, guardedFactory(name, [rule, make = std::move(make)](QWidget *parent) {
+                       return make(DbArchivio, rule == OpenRule::Modal ? parent : nullptr);
+                   }));
+}
+
 // Registers WINDOW, built on the archive; a modal one takes the main window as parent, the others are
 // placed by the one that opens them.
 template <class Window>

@@ -186,7 +186,7 @@ TEST_F(ChartWindowTest, GenerationWindowChecksItsChoicesAndTheRoundingStep)
 {
     addRow("0007", "01", "", "D", 0);
     addRow("0007", "01", "001", "D", 10);
-    frmPRGAUTOC window(db());
+    BudgetGenerationWindow window(db(), false);
     EXPECT_EQ(window.A_codcon, "001");
     EXPECT_EQ(window.P_codcon, "001");
     EXPECT_EQ(window.S_codsup, "03");

@@ -128,7 +128,7 @@ TEST_F(FinalGenerationTest, SupercondominiumWindowChecksItsChoices)
     db().exec("UPDATE ANCONS SET ACN_CODCON = '' WHERE ACN_CODGES = '0020'");
     db().exec("INSERT INTO ANGEST (AGE_CODGES, AGE_DESCR, AGE_CODCON, AGE_CODSUP, AGE_DTINI, AGE_DTFIN) VALUES "
               "('0021', 'S2027', '', '03', '2027-01-01', '2027-12-31')");
-    frmCOGAUTOS window(db());
+    FinalGenerationWindow window(db(), true);
     EXPECT_EQ(window.combo(0)->currentIndex(), -1);
     window.findChild<QPushButton *>("Cmd_ins")->click();
     window.chooseInList(0, 0);
@@ -242,7 +242,7 @@ TEST_F(FinalChartTest, BothGenerationsStoreAnEmptySupercondominiumCode)
     db().exec("UPDATE ANCONS SET ACN_CODCON = '002' WHERE ACN_CODGES = '0014'");
     CondominioCorrente = QStringLiteral("BETA");
     {
-        frmPRGAUTOC budget(db());
+        BudgetGenerationWindow budget(db(), false);
         ASSERT_EQ(budget.A_codcon, "002");
         budget.chooseInList(2, 0);  // 2026, the target
         budget.chooseInList(3, 1);  // structure of the final accounts
@@ -251,7 +251,7 @@ TEST_F(FinalChartTest, BothGenerationsStoreAnEmptySupercondominiumCode)
         budget.findChild<QPushButton *>("Cmd_ins")->click();
     }
     {
-        frmCOGAUTOC closing(db());
+        FinalGenerationWindow closing(db(), false);
         ASSERT_EQ(closing.A_codcon, "002");
         closing.chooseInList(2, 0);
         closing.chooseInList(3, 1);

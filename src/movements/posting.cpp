@@ -1,0 +1,74 @@
+#include "posting.h"
+
+namespace Posting {
+
+using platform::Database;
+using platform::DbError;
+using platform::Transaction;
+
+Side sideOf(const QString &code) { return code == QLatin1String("D") ? Side::Debit : Side::Credit; }
+
+QString codeOf(Side side) { return side == Side::Debit ? QStringLiteral("D") : QStringLiteral("A"); }
+
+double balance(double debit, double credit, Side rowSide)
+{
+    return stored(rowSide == Side::Debit ? debit - credit : credit - debit);
+}
+
+double stored(double total) { return QString::number(total, 'g', 15).toDouble(); }
+
+namespace {
+
+void move(Database &db, const QString &year, const QString &account, const QString &subAccount, double amount,
+          Side side)
+{
+    double debit = 0.0;
+    double credit = 0.0;
+    Side rowSide = Side::Credit;
+    {
+        auto q = db.query(QStringLiteral("SELECT IFNULL(ACN_IMPORTOD, 0), IFNULL(ACN_IMPORTOA, 0), ACN_DAAV FROM ANCONS "
+                                         "WHERE ACN_CODGES = ? AND ACN_CONTO = ? AND ACN_SOTTO = ?"),
+                          {year, account, subAccount});
+        if (!q.next())
+            throw DbError(DbError::Kind::NotFound,
+                          QStringLiteral("Conto %1 sottoconto %2 non presente nel piano dei conti consuntivo "
+                                         "della gestione %3")
+                              .arg(account, subAccount.isEmpty() ? QStringLiteral("''") : subAccount, year),
+                          QStringLiteral("Registrazione movimento"));
+        debit = q.value(0).toDouble();
+        credit = q.value(1).toDouble();
+        rowSide = sideOf(q.value(2).toString());
+    }
+    if (side == Side::Debit)
+        debit = stored(debit + amount);
+    else
+        credit = stored(credit + amount);
+    db.exec(QStringLiteral("UPDATE ANCONS SET ACN_IMPORTOA = ?, ACN_IMPORTOD = ?, ACN_SALDO = ? "
+                           "WHERE ACN_CODGES = ? AND ACN_CONTO = ? AND ACN_SOTTO = ?"),
+            {credit, debit, balance(debit, credit, rowSide), year, account, subAccount});
+}
+
+void apply(Database &db, const QString &year, const QString &account, const QString &subAccount, double amount,
+           Side side)
+{
+    Transaction tx(db, Transaction::Mode::Immediate);
+    move(db, year, account, subAccount, amount, side);
+    move(db, year, account, QString(QLatin1String("")), amount, side);
+    tx.commit();
+}
+
+}  // namespace
+
+void post(Database &db, const QString &year, const QString &account, const QString &subAccount, double amount,
+          Side side)
+{
+    apply(db, year, account, subAccount, amount, side);
+}
+
+void takeBack(Database &db, const QString &year, const QString &account, const QString &subAccount, double amount,
+              Side side)
+{
+    apply(db, year, account, subAccount, -amount, side);
+}
+
+}  // namespace Posting

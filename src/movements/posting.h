@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/database.h"
+
+#include <QString>
+
+// The running totals of the final-accounts chart (ANCONS): every movement charged to an account is
+// added to the totals of its sub-account row and of its account row (sub-account ''), on its side.
+// Every writer of movements posts through here, and every change or removal takes back through here.
+namespace Posting {
+
+enum class Side { Debit, Credit };
+
+// The one reading of a side: 'D' is debit, any other value (an empty one included) is credit.
+Side sideOf(const QString &code);
+QString codeOf(Side side);  // "D" or "A"
+
+// The balance of a chart row whose own side is `rowSide`.
+double balance(double debit, double credit, Side rowSide);
+
+// A total as it is stored: the sum kept to 15 significant digits, so residues of the binary
+// additions do not pile up over many postings. Not rounded to cents.
+double stored(double total);
+
+// Adds / removes the amount on the row (year, account, sub-account) and then on the account row,
+// each read and rewritten inside one write transaction (a savepoint of the caller's). A chart row
+// that does not exist throws platform::DbError and leaves both rows as they were.
+void post(platform::Database &db, const QString &year, const QString &account, const QString &subAccount,
+          double amount, Side side);
+void takeBack(platform::Database &db, const QString &year, const QString &account, const QString &subAccount,
+              double amount, Side side);
+
+}  // namespace Posting
