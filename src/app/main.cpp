@@ -1,12 +1,5 @@
-#include "condominiums/registration.h"
-#include "millesimal/registration.h"
-#include "units/registration.h"
-#include "chart_budget/registration.h"
-#include "years/registration.h"
-#include "chart_final/registration.h"
-#include "registry/lookups_registration.h"
-#include "registry/registration.h"
-#include "registry/suppliers_registration.h"
+#include "allwindows.h"
+
 #include "shell/fMDIMain.h"
 #include "shell/fieldtext.h"
 
@@ -29,16 +22,7 @@ int main(int argc, char *argv[])
     blank.fill(Qt::transparent);
     QApplication::setWindowIcon(QIcon(blank));
 
-    // Static libraries cannot announce their windows by themselves: each subsystem does it here.
-    registerRegistryWindows();
-    registerLookupWindows();
-    registerSupplierWindows();
-    registerCondominiumWindows();
-    registerFinalChartWindows();
-    registerYearWindows();
-    registerBudgetChartWindows();
-    registerUnitWindows();
-    registerMillesimalWindows();
+    registerAllWindows();
 
     keepWholeCharactersInFields();
     fMDIMain main;

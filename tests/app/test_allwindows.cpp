@@ -1,14 +1,6 @@
 #include "millesimal/millfixture.h"
 
-#include "chart_budget/registration.h"
-#include "chart_final/registration.h"
-#include "condominiums/registration.h"
-#include "millesimal/registration.h"
-#include "registry/lookups_registration.h"
-#include "registry/registration.h"
-#include "registry/suppliers_registration.h"
-#include "units/registration.h"
-#include "years/registration.h"
+#include "app/allwindows.h"
 #include "years/years.h"
 
 #include "platform/settings.h"
@@ -143,15 +135,7 @@ protected:
                                 QFileInfo(db().path()).absolutePath() + QLatin1Char('/'));
         platform::Settings::set(QStringLiteral("Settings"), QStringLiteral("defCondominio"), QStringLiteral("ROSSI"));
 
-        registerRegistryWindows();
-        registerLookupWindows();
-        registerSupplierWindows();
-        registerCondominiumWindows();
-        registerFinalChartWindows();
-        registerYearWindows();
-        registerBudgetChartWindows();
-        registerUnitWindows();
-        registerMillesimalWindows();
+        registerAllWindows();
 
         main = std::make_unique<fMDIMain>();
         main->load();

@@ -1,0 +1,26 @@
+#include "allwindows.h"
+
+#include "chart_budget/registration.h"
+#include "chart_final/registration.h"
+#include "condominiums/registration.h"
+#include "millesimal/registration.h"
+#include "movements/registration.h"
+#include "registry/lookups_registration.h"
+#include "registry/registration.h"
+#include "registry/suppliers_registration.h"
+#include "units/registration.h"
+#include "years/registration.h"
+
+void registerAllWindows()
+{
+    registerRegistryWindows();
+    registerLookupWindows();
+    registerSupplierWindows();
+    registerCondominiumWindows();
+    registerFinalChartWindows();
+    registerYearWindows();
+    registerBudgetChartWindows();
+    registerUnitWindows();
+    registerMillesimalWindows();
+    registerMovementWindows();
+}

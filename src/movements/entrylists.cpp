@@ -1,0 +1,100 @@
+#include "entrylists.h"
+
+#include "platform/database.h"
+
+namespace EntryLists {
+
+using platform::Database;
+
+std::vector<Supplier> suppliers(Database &db)
+{
+    platform::Transaction tx(db);
+    db.exec(QStringLiteral("DELETE FROM TMPANFORN"));
+    db.exec(QStringLiteral("INSERT INTO TMPANFORN (AFO_CODFOR) VALUES ('00000')"));
+    db.exec(QStringLiteral("INSERT INTO TMPANFORN (AFO_CODFOR, AFO_TIPFAT, AFO_PROF, DENOM) "
+                           "SELECT AFO_CODFOR, AFO_TIPFAT, AFO_PROF, IFNULL(AFO_COGNOME, '') || ' ' || IFNULL(AFO_NOME, '') "
+                           "FROM ANFORN"));
+    tx.commit();
+    std::vector<Supplier> out;
+    auto q = db.query(QStringLiteral("SELECT AFO_CODFOR, AFO_TIPFAT, AFO_PROF, DENOM FROM TMPANFORN ORDER BY DENOM"));
+    while (q.next())
+        out.push_back({q.text(0), q.text(3), q.text(1) == QLatin1String("SI"), q.text(2) == QLatin1String("SI")});
+    return out;
+}
+
+std::vector<Choice> banks(Database &db, const QString &codcon, const QString &codsup)
+{
+    std::vector<Choice> out;
+    const auto add = [&](const QString &sql, const platform::Params &params) {
+        auto q = db.query(sql, params);
+        while (q.next())
+            out.push_back({q.text(0), q.text(1)});
+    };
+    add(QStringLiteral("SELECT ATI_DESCR, ATI_TIPMOV FROM ANTIPMOV WHERE ATI_BCA = 'C' AND ATI_TIPMOV <> '004' "
+                       "ORDER BY ATI_DESCR"),
+        {});
+    if (!codcon.isEmpty())
+        add(QStringLiteral("SELECT ATI_DESCR, ATI_TIPMOV FROM ANTIPMOV JOIN ANTIPCON ON ATC_TIPMOV = ATI_TIPMOV "
+                           "WHERE ATC_CODCON = ? ORDER BY ATI_DESCR"),
+            {codcon});
+    else
+        add(QStringLiteral("SELECT ATI_DESCR, ATI_TIPMOV FROM ANTIPMOV JOIN ANTIPSUP ON ATS_TIPMOV = ATI_TIPMOV "
+                           "WHERE ATS_CODSUP = ? ORDER BY ATI_DESCR"),
+            {codsup});
+    add(QStringLiteral("SELECT ATI_DESCR, ATI_TIPMOV FROM ANTIPMOV WHERE ATI_BCA = 'A' "
+                       "AND ATI_TIPMOV NOT IN ('001', '005') ORDER BY ATI_DESCR"),
+        {});
+    return out;
+}
+
+std::vector<Choice> bankKinds(Database &db)
+{
+    std::vector<Choice> out;
+    auto q = db.query(QStringLiteral("SELECT IFNULL(ATI_BCA, ''), ATI_TIPMOV FROM ANTIPMOV"));
+    while (q.next())
+        out.push_back({q.text(0), q.text(1)});
+    return out;
+}
+
+std::vector<Choice> years(Database &db, const QString &codcon, const QString &codsup)
+{
+    std::vector<Choice> out;
+    auto q = codcon.isEmpty()
+                 ? db.query(QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODSUP = ? "
+                                           "AND IFNULL(AGE_CODCON, '') = '' ORDER BY AGE_DTINI DESC"),
+                            {codsup})
+                 : db.query(QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODCON = ? "
+                                           "ORDER BY AGE_DTINI DESC"),
+                            {codcon});
+    while (q.next())
+        out.push_back({q.text(0), q.text(1)});
+    return out;
+}
+
+std::optional<Year> year(Database &db, const QString &codges)
+{
+    auto q = db.query(QStringLiteral("SELECT AGE_DTINI, AGE_DTFIN, AGE_CHIUSA FROM ANGEST WHERE AGE_CODGES = ?"),
+                      {codges});
+    if (!q.next())
+        return std::nullopt;
+    return Year{q.value(0).toDate(), q.value(1).toDate(), q.value(2).toInt() != 0};
+}
+
+std::vector<ChartRow> chart(Database &db, const QString &codges)
+{
+    std::vector<ChartRow> out;
+    auto q = db.query(QStringLiteral("SELECT ACN_CONTO, ACN_SOTTO, ACN_DESCR, ACN_DAAV, ACN_CODTBM, ACN_DETTAGLIO "
+                                     "FROM ANCONS WHERE ACN_CODGES = ? ORDER BY ACN_CONTO, ACN_SOTTO"),
+                      {codges});
+    while (q.next())
+        out.push_back({q.text(0), q.text(1), q.text(2), q.text(3), q.text(4), q.text(5)});
+    return out;
+}
+
+bool offered(const ChartRow &row)
+{
+    static const QStringList reserved{QStringLiteral("ZZ"), QStringLiteral("ZY"), QStringLiteral("$"), QStringLiteral("%")};
+    return !reserved.contains(row.account) && !row.subAccount.isEmpty();
+}
+
+}  // namespace EntryLists

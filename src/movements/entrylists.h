@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/database.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// What the movement entry offers for choice: suppliers, bank and cash accounts, years and the
+// sub-accounts of a year's final-accounts chart.
+namespace EntryLists {
+
+struct Choice {
+    QString text;
+    QString code;
+};
+
+struct Supplier {
+    QString code;  // "00000" for the blank entry that means no supplier
+    QString name;
+    bool invoices = false;      // AFO_TIPFAT 'SI': written as the four movements of an invoice
+    bool professional = false;  // AFO_PROF 'SI'
+};
+
+// Refills the work table TMPANFORN and returns its rows by name, the blank entry first.
+std::vector<Supplier> suppliers(platform::Database &db);
+
+// The bank and cash accounts of a condominium (codcon) or of a supercondominium (codsup): the cash
+// accounts but "004", the accounts linked to the owner, the other accounts but "001" and "005".
+std::vector<Choice> banks(platform::Database &db, const QString &codcon, const QString &codsup);
+
+// ATI_BCA of every account ('B' bank, 'C' cash, 'A' other), by code.
+std::vector<Choice> bankKinds(platform::Database &db);
+
+// The years of a condominium (codcon) or, with codcon empty, of a supercondominium; latest first.
+std::vector<Choice> years(platform::Database &db, const QString &codcon, const QString &codsup);
+
+struct Year {
+    QDate start, end;  // null when not set
+    bool closed = false;
+};
+// Nothing when the year does not exist.
+std::optional<Year> year(platform::Database &db, const QString &codges);
+
+struct ChartRow {
+    QString account, subAccount, descr, side, table, detail;
+};
+// The rows of a year's final-accounts chart by account and sub-account.
+std::vector<ChartRow> chart(platform::Database &db, const QString &codges);
+// Whether the row is offered for a movement: a sub-account of an account of the user's own.
+bool offered(const ChartRow &row);
+
+}  // namespace EntryLists

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "entry.h"
+#include "entrylists.h"
+
+#include "platform/database.h"
+
+#include <QDate>
+#include <QWidget>
+
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTextEdit;
+class QMdiSubWindow;
+
+// Entry of one accounting movement, or of a supplier invoice as four linked movements: the owner,
+// year, supplier, bank or cash account and sub-account are chosen in a chain; the supplier decides
+// the kind of entry; "&Salva" checks, numbers, writes and posts, and the window stays ready for the
+// next entry.
+class frmMOVINS : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmMOVINS(platform::Database &db, QWidget *parent = nullptr);
+
+    // Window state; the save reads the codes.
+    int TipoInserimento = 1;
+    QString CodCondominio, CodSupercondominio, CodGestione, CodFornitore;
+    QString CodBanca, CodBancaRit, CodBancaPag, CodConto, CodSotto, FlagRip;
+    QDate InizioGestione, FineGestione;  // null: not set
+    int PosBancaRit = -1, PosBancaPag = -1, IndiceRiscelta = -1;
+
+    QComboBox *combo(int index) const { return combos_[index]; }
+    QComboBox *supplierList() const { return suppliers_; }
+    QLineEdit *field(int index) const { return fields_[index]; }
+    QLineEdit *date(int index) const { return dates_[index]; }
+    QTabWidget *tabs() const { return tabs_; }
+    bool lire() const;
+
+    void riCalcolaN();
+    void riCalcolaT();
+    // The click of "&Salva".
+    void salva();
+    // Prints the voucher of the movement just saved when "Stampa pezza giustificativa" is ticked.
+    void StampaPezza();
+    // What the window does each time it comes to the front.
+    void activate();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void build();
+    void load();
+    QWidget *buildMovementTab();
+    QWidget *buildInvoiceTab();
+    QLineEdit *amountBox(int index, QWidget *parent, int maxLength);
+
+    // The chain of choices.
+    void chooseCondominium(int index);
+    void chooseSupercondominium(int index);
+    void ownerChosen();
+    void chooseYear(int index);
+    void chooseBank(int index);
+    void chooseSubAccount(int index);
+    void chooseSupplier();
+    void emptyBelowOwner();
+    void emptySubAccounts();
+    void fillSubAccounts();
+    void refillSuppliers();
+    void setKind(int kind);
+
+    // Amounts and dates.
+    void dateChanged(int index);
+    bool leaveDate(int index);
+    void enterAmount(int index);
+    void leaveAmount(int index);
+    bool typedInAmount(QLineEdit *box);
+    void switchCurrency(bool toEuro);
+    double valueOf(int index);
+    double rounded(double value) const;
+    QString shown(double value) const;
+    void showAmount(int index);
+
+    MovementEntry::Input input() const;
+    void readyForNext();
+    void openNeighbour(const QString &name);
+    // Runs a step of the window; an unexpected failure is shown and closes the window.
+    void step(const QString &source, const std::function<void()> &action);
+    // A click of a list; a failure tells to choose the owner and the year.
+    void listStep(const std::function<void()> &action);
+    QWidget *frame();
+
+    platform::Database &db_;
+    QTabWidget *tabs_;
+    QComboBox *combos_[8] = {};
+    QComboBox *suppliers_;
+    QLineEdit *dates_[5] = {};
+    QLineEdit *fields_[17] = {};
+    QTextEdit *note_;
+    QLabel *labels_[16] = {};  // Label1 ... Label15
+    QLabel *accountLabel_;     // LabelConto
+    QLabel *lbl_[28] = {};
+    QRadioButton *debit_;
+    QRadioButton *credit_;
+    QRadioButton *euro_;
+    QRadioButton *lire_;
+    QCheckBox *print_;
+    QPushButton *bankButton_;
+    std::vector<EntryLists::Supplier> supplierRows_;
+    std::vector<EntryLists::Choice> bankKinds_;
+    std::vector<EntryLists::ChartRow> chart_;
+    QString formatoImporto_;
+    QStringList saved_;  // numbers of the last save
+    bool shownOnce_ = false;
+    bool closing_ = false;
+    QMdiSubWindow *lastActive_ = nullptr;
+};

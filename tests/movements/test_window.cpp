@@ -1,0 +1,305 @@
+#include "support/apptest.h"
+#include "support/ledger.h"
+
+#include "movements/frmMOVINS.h"
+#include "movements/voucher.h"
+
+#include "platform/clock.h"
+#include "platform/printer.h"
+#include "shell/globals.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using platform::Answer;
+
+namespace {
+
+class EntryWindowTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        platform::setClock(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+        estate().standard();
+        estate()
+            .supplier("00001", "IDRAULICA", {{"AFO_NOME", "SRL"}})
+            .supplier("00002", "STUDIO BIANCHI", {{"AFO_TIPFAT", "SI"}, {"AFO_PROF", "SI"}})
+            .supplier("00003", "GIARDINI VERDI", {{"AFO_TIPFAT", "SI"}, {"AFO_PROF", "NO"}})
+            .row("ANTIPMOV", {{"ATI_TIPMOV", "100"}, {"ATI_DESCR", "BANCA UNO"}, {"ATI_BCA", "B"}})
+            .row("ANTIPMOV", {{"ATI_TIPMOV", "101"}, {"ATI_DESCR", "CASSA PICCOLA"}, {"ATI_BCA", "C"}})
+            .row("ANTIPCON", {{"ATC_CODCON", "001"}, {"ATC_TIPMOV", "100"}})
+            .row("ANTIPCON", {{"ATC_CODCON", "001"}, {"ATC_TIPMOV", "004"}})
+            .finalRow("0001", "$", "", "Storni", "A")
+            .finalRow("0001", "$", "00", "", "A")
+            .finalRow("0001", "ZZ", "", "Versamenti", "A")
+            .finalRow("0001", "ZZ", "001", "rata 001", "A")
+            .finalRow("0001", "10", "", "SPESE GENERALI", "D", "0001")
+            .finalRow("0001", "10", "001", "PULIZIE", "D")
+            .finalRow("0001", "20", "", "SPESE PERSONALI", "A")
+            .finalRow("0001", "20", "001", "RIMBORSI", "A", {}, 0, 0, {{"ACN_DETTAGLIO", "N"}});
+        db().exec("UPDATE TBMOV SET TBM_PERCAS = '4', TBM_PERIVA = '22', TBM_PERRIT = '20'");
+        CondominioCorrente = "ROSSI";
+        GestioneCorrente = "2026";
+        window = std::make_unique<frmMOVINS>(db());
+        window->show();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        platform::setClock({});
+        AppTest::TearDown();
+    }
+
+    static QStringList entries(const QComboBox *box)
+    {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    }
+
+    void focusIn(QWidget *w)
+    {
+        QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &e);
+    }
+    void focusOut(QWidget *w)
+    {
+        QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &e);
+    }
+    // Types into a box as the user does: entering it, the text, leaving it.
+    void type(QLineEdit *box, const QString &text)
+    {
+        focusIn(box);
+        box->setText(text);
+        focusOut(box);
+    }
+    void chooseSupplier(const QString &name)
+    {
+        window->supplierList()->setCurrentIndex(window->supplierList()->findText(name, Qt::MatchStartsWith));
+    }
+    QString label(const char *name) { return window->findChild<QLabel *>(name)->text(); }
+
+    std::unique_ptr<frmMOVINS> window;
+};
+
+TEST_F(EntryWindowTest, OpensOnTheCurrentCondominiumWithItsListsFilled)
+{
+    EXPECT_EQ(window->combo(0)->currentText(), "ROSSI");
+    EXPECT_EQ(window->CodCondominio, "001");
+    EXPECT_EQ(window->combo(2)->currentText(), "2026");  // GestioneCorrente
+    EXPECT_EQ(window->CodGestione, "0001");
+    // Cash accounts but 004, the condominium's own accounts, the others but 001 and 005.
+    EXPECT_EQ(entries(window->combo(4)),
+              (QStringList{"CASSA PICCOLA", "BANCA UNO", "CASSA", "FATTURE DA PAGARE", "RITENUTE DA VERSARE"}))
+        << entries(window->combo(4)).join("|").toStdString();
+    EXPECT_EQ(window->CodBancaRit, "002");
+    EXPECT_EQ(window->CodBancaPag, "003");
+    EXPECT_EQ(window->combo(4)->currentIndex(), -1);
+    // Only the user's own sub-accounts.
+    EXPECT_EQ(entries(window->combo(5)), (QStringList{"10 001 PULIZIE", "20 001 RIMBORSI"}));
+    EXPECT_EQ(window->date(0)->text(), "05/03/2026");
+    EXPECT_EQ(window->date(3)->text(), "16/04/2026");
+    EXPECT_EQ(window->date(4)->text(), "05/03/2026");
+    EXPECT_FALSE(window->tabs()->isTabVisible(1));
+    EXPECT_EQ(window->TipoInserimento, 1);
+
+    // Choosing a sub-account sets the side, the allocation flag, the account and the description's state.
+    choose(window.get(), "Combokey(5)", 1);
+    EXPECT_EQ(window->CodConto, "20");
+    EXPECT_EQ(window->CodSotto, "001");
+    EXPECT_EQ(window->FlagRip, "S");
+    EXPECT_TRUE(window->findChild<QRadioButton *>("Option2")->isChecked());
+    EXPECT_FALSE(window->findChild<QWidget *>("txtFields(1)")->isEnabled());
+    EXPECT_EQ(label("LabelConto"), "20 SPESE PERSONALI");
+    choose(window.get(), "Combokey(5)", 0);
+    EXPECT_EQ(window->FlagRip, "Z");
+    EXPECT_TRUE(window->findChild<QWidget *>("txtFields(1)")->isEnabled());
+
+    // A bank of type B enables the value date; a supplier choice disables it again.
+    choose(window.get(), "Combokey(4)", 1);
+    EXPECT_TRUE(window->date(2)->isEnabled());
+    chooseSupplier("IDRAULICA SRL");
+    EXPECT_FALSE(window->date(2)->isEnabled());
+    EXPECT_EQ(window->TipoInserimento, 2);
+}
+
+TEST_F(EntryWindowTest, TheSupplierDecidesTheKindOfEntry)
+{
+    chooseSupplier("STUDIO BIANCHI");
+    EXPECT_EQ(window->TipoInserimento, 3);
+    EXPECT_TRUE(window->tabs()->isTabVisible(1));
+    EXPECT_EQ(window->field(9)->text(), "20");
+    EXPECT_EQ(window->field(5)->text(), "4");
+    EXPECT_FALSE(window->combo(4)->isEnabled());
+    EXPECT_FALSE(window->field(3)->isEnabled());
+
+    chooseSupplier("GIARDINI VERDI");
+    EXPECT_EQ(window->field(9)->text(), "4");
+    EXPECT_EQ(window->field(5)->text(), "0");
+    EXPECT_TRUE(window->field(5)->isHidden());
+
+    window->supplierList()->setCurrentIndex(0);  // the blank entry
+    EXPECT_EQ(window->TipoInserimento, 1);
+    EXPECT_EQ(window->CodFornitore, "");
+    EXPECT_FALSE(window->tabs()->isTabVisible(1));
+    EXPECT_FALSE(window->date(0)->isEnabled());
+    EXPECT_TRUE(window->combo(4)->isEnabled());
+}
+
+TEST_F(EntryWindowTest, DatesCopyThemselvesForwardAndAreChecked)
+{
+    chooseSupplier("IDRAULICA SRL");
+    window->date(0)->setText("05/03/24");
+    focusOut(window->date(0));
+    EXPECT_EQ(window->date(0)->text(), "05/03/2024");
+    EXPECT_EQ(window->date(1)->text(), "05/03/2024");
+    EXPECT_EQ(window->date(2)->text(), "05/03/2024");
+    EXPECT_EQ(window->date(3)->text(), "16/04/2024");
+    EXPECT_EQ(window->date(4)->text(), "05/03/2024");
+    // The movement date lies outside the year: a warning only.
+    EXPECT_EQ(boxes.texts(), QStringList{});
+    focusOut(window->date(1));
+    EXPECT_EQ(boxes.texts(), QStringList{"Data fuori gestione!"});
+    boxes.clear();
+    window->date(1)->setText("15/12/2026");
+    EXPECT_EQ(window->date(3)->text(), "16/01/2027");
+    window->date(1)->setText("31/02/2026");
+    focusOut(window->date(1));
+    EXPECT_EQ(boxes.texts(), QStringList{"Data non corretta !"});
+}
+
+TEST_F(EntryWindowTest, TheWorkedInvoiceComputesBoxByBox)
+{
+    chooseSupplier("STUDIO BIANCHI");
+    type(window->field(4), "1000");
+    EXPECT_EQ(window->field(4)->text(), "1.000,00");
+    focusIn(window->field(6));
+    EXPECT_EQ(window->field(6)->text(), "40,00");
+    focusOut(window->field(6));
+    focusIn(window->field(16));
+    EXPECT_EQ(window->field(16)->text(), "228,80");
+    focusOut(window->field(16));
+    focusIn(window->field(10));
+    EXPECT_EQ(window->field(10)->text(), "200,00");
+    focusOut(window->field(10));
+    EXPECT_EQ(window->field(12)->text(), "1.068,80");
+    EXPECT_EQ(label("Label3"), "1.268,80");
+    // Leaving the net box puts the computed net back.
+    type(window->field(12), "5");
+    EXPECT_EQ(window->field(12)->text(), "1.068,80");
+    // A percentage left empty keeps the focus.
+    type(window->field(7), "");
+    EXPECT_EQ(boxes.texts(), QStringList{"Inserire percentuale!"});
+}
+
+TEST_F(EntryWindowTest, TypingIsCheckedAndTheCurrencySwitches)
+{
+    QLineEdit *amount = window->field(3);
+    amount->setText("1,2,3");
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, "4");
+    QApplication::sendEvent(amount, &key);
+    EXPECT_EQ(boxes.texts(), QStringList{"Errore nella digitazione!"});
+    EXPECT_EQ(amount->text(), "0");
+    boxes.clear();
+    amount->setText("99999999999");
+    QApplication::sendEvent(amount, &key);
+    EXPECT_EQ(boxes.texts(), QStringList{"Valore massimo 9.999.999.999,99!"});
+    EXPECT_EQ(amount->text(), "");
+
+    type(amount, "1000");
+    type(window->field(4), "100,50");
+    window->findChild<QRadioButton *>("OptionEL(1)")->click();
+    EXPECT_EQ(amount->text(), "1.936.270");
+    EXPECT_EQ(window->field(4)->text(), "194.595");
+    EXPECT_EQ(window->field(10)->text(), "0");
+    window->findChild<QRadioButton *>("OptionEL(0)")->click();
+    EXPECT_EQ(amount->text(), "1.000,00");
+}
+
+TEST_F(EntryWindowTest, SavingWritesPostsReportsAndPrintsTheVoucher)
+{
+    platform::PrinterCapture printers;
+    db().exec("UPDATE TBMOV SET TBM_CTMOV = 41");
+    window->supplierList()->setCurrentIndex(0);
+    choose(window.get(), "Combokey(4)", 1);  // BANCA UNO
+    choose(window.get(), "Combokey(5)", 0);
+    window->field(0)->setText("PULIZIA SCALE");
+    type(window->field(3), "1234,5");
+    window->findChild<QCheckBox *>("Check1")->setChecked(true);
+    boxes.answer(Answer::Yes);
+    window->findChild<QPushButton *>("Cmd_salva")->click();
+    EXPECT_EQ(boxes.texts(), (QStringList{"Confermi inserimento ?", "Inserito movimento 42"}));
+    EXPECT_EQ(chartTotals(db(), "0001", "10", "001"), "1234.5|0|1234.5");
+    EXPECT_TRUE(rowsOffTheirMovements(db(), "0001").isEmpty());
+    // Ready for the next one: amounts back to 0, the choices kept.
+    EXPECT_EQ(window->field(3)->text(), "0");
+    EXPECT_EQ(window->field(0)->text(), "PULIZIA SCALE");
+    EXPECT_EQ(window->CodBanca, "100");
+
+    ASSERT_EQ(printers.recordings().size(), 1u);
+    const auto &texts = printers.last()->texts;
+    const auto at = [&](double y) {
+        QStringList row;
+        for (const auto &t : texts)
+            if (t.y == y)
+                row << QString::number(t.x) + ":" + t.text;
+        return row.join(" ");
+    };
+    EXPECT_EQ(at(1000), "1000:Condominio 3700:ROSSI");
+    EXPECT_EQ(at(1800), "1000:Fornitore");  // the no-supplier entry: chosen, with no name
+    EXPECT_EQ(at(2200), "");  // no invoice for a movement without supplier
+    EXPECT_EQ(at(3000), "1000:Num. movimento 3700:     42");
+    EXPECT_EQ(at(3400), "1000:Banca/Cassa 3700:BANCA UNO");
+    EXPECT_EQ(at(4200), "1000:Codice conto 3700:10 001 PULIZIE");
+    EXPECT_EQ(at(5800), "1000:Importo 3700:       1.234,50");
+    EXPECT_EQ(texts.front().fontName, "Courier new");
+
+    // No answers "Confermi inserimento ?": nothing more is written, no number taken.
+    type(window->field(3), "10");
+    boxes.clear();
+    boxes.answer(Answer::No);
+    window->findChild<QPushButton *>("Cmd_salva")->click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ANMOVIME"), 1);
+    EXPECT_EQ(value("SELECT TBM_CTMOV FROM TBMOV").toInt(), 42);
+}
+
+TEST_F(EntryWindowTest, AnInvoiceVoucherAlignsItsRates)
+{
+    Voucher v;
+    v.owner = "ROSSI";
+    v.invoice = true;
+    v.number = "    100";
+    v.taxable = "1.000,00";
+    v.cashRate = "4";
+    v.cashFund = "40,00";
+    v.vatRate = "22";
+    v.vat = "228,80";
+    v.withholdingRate = "4";
+    v.withholding = "40,00";
+    v.net = "1.228,80";
+    v.total = "1.268,80";
+    v.exempt = "0";
+    auto recording = std::make_shared<platform::PrintRecording>();
+    platform::Printer printer = platform::Printer::recording(recording);
+    printVoucher(printer, v);
+    QStringList values;
+    for (const auto &t : recording->texts)
+        if (t.x == 3700 && t.y >= 5400)
+            values << t.text;
+    EXPECT_EQ(values, (QStringList{"            1.000,00", "  4%           40,00", " 22%          228,80",
+                                   "  4%           40,00", "            1.228,80", "            1.268,80"}));
+}
+
+}  // namespace
