@@ -129,13 +129,13 @@ void frmINTA::inserimento()
     p.partic2 = partic2_->text();
     p.ufficio = optionS_->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
 
-    const Units::SeriesCheck check = Units::checkSeries(p);
-    if (check.field != Units::SeriesField::None) {
-        platform::MsgBox(check.message, platform::Buttons::Ok);
-        QLineEdit *focus = check.field == Units::SeriesField::Count ? count_
-            : check.field == Units::SeriesField::First              ? first_
-            : check.field == Units::SeriesField::Step               ? step_
-                                                             : prefix_;
+    if (const auto refusal = Units::checkSeries(p)) {
+        showRefusal(*refusal);
+        const auto field = static_cast<Units::SeriesField>(refusal->field);
+        QLineEdit *focus = field == Units::SeriesField::Count ? count_
+            : field == Units::SeriesField::First              ? first_
+            : field == Units::SeriesField::Step               ? step_
+                                                              : prefix_;
         focus->setFocus();
         return;
     }

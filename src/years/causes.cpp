@@ -100,17 +100,20 @@ void setQuota(Database &db, const QString &cause, double quota)
     db.exec(QStringLiteral("UPDATE ANCAUS SET ACA_QUOTA = ? WHERE ACA_CODCAU = ?"), {quota, cause});
 }
 
-QString checkQuota(double oldQuota, const QString &newText)
+std::optional<Refusal> checkQuota(double oldQuota, const QString &newText)
 {
     const QString text = newText.trimmed();
-    if (oldQuota == 0)
-        return text == QLatin1String("0") ? QString() : QStringLiteral("Impossibile variare quota uguale a 0 !");
+    if (oldQuota == 0) {
+        if (text == QLatin1String("0"))
+            return std::nullopt;
+        return Refusal{QStringLiteral("Impossibile variare quota uguale a 0 !"), platform::Icon::None};
+    }
     // Zeros are refused as such; an empty or "-0" weight would turn the instalment into weight 0 too,
     // and so would a text that is no whole number.
     const std::optional<qint64> quota = parseWholeNumber(text, true);
     if (!quota || *quota == 0)
-        return QStringLiteral("Impossibile portare quota uguale a 0 !");
-    return {};
+        return Refusal{QStringLiteral("Impossibile portare quota uguale a 0 !"), platform::Icon::None};
+    return std::nullopt;
 }
 
 double quotaValue(const QString &text)

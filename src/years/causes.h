@@ -39,9 +39,8 @@ void setDescription(platform::Database &db, const QString &cause, const QString 
 void setDueDate(platform::Database &db, const QString &cause, const QDate &date);
 void setQuota(platform::Database &db, const QString &cause, double quota);
 
-// The check of a typed weight against the weight it replaces: the message that refuses it, or an
-// empty text when it is accepted.
-QString checkQuota(double oldQuota, const QString &newText);
+// The check of a typed weight against the weight it replaces; nothing when it is accepted.
+std::optional<Refusal> checkQuota(double oldQuota, const QString &newText);
 // The weight of a typed text that checkQuota accepted.
 double quotaValue(const QString &text);
 

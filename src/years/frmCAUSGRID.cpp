@@ -226,9 +226,8 @@ bool frmCAUSGRID::acceptCell(int row, int column, const QString &text)
             break;
         }
         default: {
-            const QString message = Causes::checkQuota(r.quota, text);
-            if (!message.isEmpty()) {
-                platform::MsgBox(message);
+            if (const auto refusal = Causes::checkQuota(r.quota, text)) {
+                showRefusal(*refusal);
                 return;
             }
             const double quota = Causes::quotaValue(text);
