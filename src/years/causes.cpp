@@ -46,6 +46,13 @@ bool hasRequests(Database &db, const QString &cause)
     return db.scalar(QStringLiteral("SELECT 1 FROM ANRICH WHERE ARI_CODCAU = ? LIMIT 1"), {cause}).isValid();
 }
 
+std::optional<Refusal> deletionRefusal(Database &db, const QString &cause)
+{
+    if (!hasPayments(db, cause))
+        return std::nullopt;
+    return Refusal{QStringLiteral("Sono stati registrati versamenti, impossibile cancellazione!")};
+}
+
 void deleteCause(Database &db, const QString &cause)
 {
     platform::Transaction t(db, platform::Transaction::Mode::Immediate);
@@ -72,12 +79,14 @@ int recountRate(Database &db, const QString &year)
     return count;
 }
 
-bool weightedCausesHaveDueDates(Database &db, const QString &year)
+std::optional<Refusal> checkDueDates(Database &db, const QString &year)
 {
-    return !db.scalar(QStringLiteral("SELECT 1 FROM ANCAUS WHERE ACA_CODGES = ? AND IFNULL(ACA_QUOTA, 0) <> 0 "
-                                     "AND (ACA_DTSCAD IS NULL OR ACA_DTSCAD = '') LIMIT 1"),
-                      {year})
-                .isValid();
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM ANCAUS WHERE ACA_CODGES = ? AND IFNULL(ACA_QUOTA, 0) <> 0 "
+                                  "AND (ACA_DTSCAD IS NULL OR ACA_DTSCAD = '') LIMIT 1"),
+                   {year})
+             .isValid())
+        return std::nullopt;
+    return Refusal{QStringLiteral("Inserire data scadenza!")};
 }
 
 void updateRequestsDueDate(Database &db, const QString &cause, const QDate &date)

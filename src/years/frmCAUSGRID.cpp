@@ -294,9 +294,8 @@ void frmCAUSGRID::elimina()
         return;
     const QString code = rows_[static_cast<size_t>(row)].code;
     guarded(objectName(), [&] {
-        if (Causes::hasPayments(db_, code)) {
-            platform::MsgBox(QStringLiteral("Sono stati registrati versamenti, impossibile cancellazione!"),
-                             Buttons::Ok, Icon::Critical);
+        if (const auto refusal = Causes::deletionRefusal(db_, code)) {
+            showRefusal(*refusal);
             return;
         }
         if (platform::MsgBox(QStringLiteral("Attenzione esistono dati correlati vuoi cancellarli comunque?"),
@@ -316,9 +315,8 @@ void frmCAUSGRID::esci()
     bool leave = true;
     if (!txtKeyG.isEmpty() && combos_[2]->currentIndex() >= 0) {
         guarded(objectName(), [&] {
-            if (!Causes::weightedCausesHaveDueDates(db_, txtKeyG)) {
-                platform::MsgBox(QStringLiteral("Inserire data scadenza!"), platform::Buttons::Ok,
-                                 platform::Icon::Critical);
+            if (const auto refusal = Causes::checkDueDates(db_, txtKeyG)) {
+                showRefusal(*refusal);
                 leave = false;
                 return;
             }
