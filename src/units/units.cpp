@@ -152,6 +152,8 @@ std::optional<Refusal> checkSeries(const SeriesParams &params)
         return missing("Inserire passo !", SeriesField::Step);
     if (params.prefix.isEmpty())
         return missing("Inserire descrizione lunga!", SeriesField::Prefix);
+    if (!seriesLabels(params.first, params.step, seriesCount(params), params.letters))
+        return Refusal{QStringLiteral("Parametri non validi !")};
     return std::nullopt;
 }
 

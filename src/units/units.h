@@ -66,8 +66,8 @@ QString insertUnit(platform::Database &db, const UnitPlace &place, const UnitDat
 // The labels of a series, or nothing when a lettered label runs past "Z" (or below the first character).
 std::optional<QStringList> seriesLabels(const QString &first, const QString &step, int count, bool letters);
 
-// The first parameter of a series that is missing, in the order the window checks them; the
-// refusal's field is a SeriesField.
+// The first parameter of a series that is missing, in the order the window checks them, its
+// refusal's field a SeriesField; then a lettered series that would run past "Z" (no field).
 enum class SeriesField { Count, First, Step, Prefix };
 std::optional<Refusal> checkSeries(const SeriesParams &params);
 int seriesCount(const SeriesParams &params);

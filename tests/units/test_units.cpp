@@ -151,6 +151,13 @@ TEST(SeriesChecks, MissingParametersInOrder)
         EXPECT_EQ(refusal ? std::optional<F>(static_cast<F>(refusal->field)) : std::nullopt, c.field)
             << c.p.count.toStdString() << c.p.step.toStdString();
     }
+    // A lettered series running past "Z" is refused once its parameters are all there.
+    SeriesParams letters = params("27", "A", "1", "x");
+    letters.letters = true;
+    EXPECT_EQ(messageOf(Units::checkSeries(letters)), "Parametri non validi !");
+    EXPECT_EQ(Units::checkSeries(letters)->field, -1);
+    letters.count = "26";
+    EXPECT_FALSE(Units::checkSeries(letters));
     // The missing parameter is told without an icon.
     const std::optional<Refusal> refusal = Units::checkSeries(params("0", "1", "1", "x"));
     ASSERT_TRUE(refusal);
