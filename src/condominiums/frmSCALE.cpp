@@ -63,8 +63,8 @@ bool StaircaseModel::setData(const QModelIndex &index, const QVariant &value, in
 {
     if (!index.isValid() || role != Qt::EditRole)
         return false;
-    if (!list_.setValue(index.row(), index.column(), value.toString())) {
-        emit refused(QStringLiteral("Inserire descrizione scala!"));
+    if (const auto refusal = list_.setValue(index.row(), index.column(), value.toString())) {
+        emit refused(*refusal);
         return false;
     }
     emit dataChanged(index, index);
@@ -116,7 +116,7 @@ frmSCALE::frmSCALE(platform::Database &db, const QString &FilScala, const QStrin
         grid_->setCurrentIndex(model_->index(0, 0));
     // Queued: a box shown while the grid is still closing its cell editor would disturb it.
     connect(model_, &StaircaseModel::refused, this,
-            [](const QString &message) { platform::MsgBox(message, Buttons::Ok, Icon::None); }, Qt::QueuedConnection);
+            [](const Refusal &refusal) { showRefusal(refusal); }, Qt::QueuedConnection);
 
     auto add = [this](const char *name, const QString &caption, const QString &tip) {
         auto *b = new QPushButton(caption, this);
@@ -185,15 +185,15 @@ void frmSCALE::elimina()
     if (platform::MsgBox(QStringLiteral("Confermi cancellazione ?"), Buttons::YesNo) != Answer::Yes)
         return;
     const int row = current.row();
-    QString refused;
+    std::optional<Refusal> refusal;
     try {
-        refused = list_.remove(row);
+        refusal = list_.remove(row);
     } catch (const platform::DbError &e) {
         platform::showError(objectName(), e.message());
         return;
     }
-    if (!refused.isEmpty()) {
-        platform::MsgBox(refused, Buttons::Ok, Icon::Critical);
+    if (refusal) {
+        showRefusal(*refusal);
         return;
     }
     model_->reload();

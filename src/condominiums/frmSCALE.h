@@ -27,7 +27,7 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 signals:
-    void refused(const QString &message);
+    void refused(const Refusal &refusal);
 
 private:
     StaircaseList &list_;

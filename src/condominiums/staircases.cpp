@@ -48,17 +48,17 @@ QVariant StaircaseList::value(int row, int column) const
     return rows_.at(static_cast<size_t>(row)).values.at(column);
 }
 
-bool StaircaseList::setValue(int row, int column, const QString &text)
+std::optional<Refusal> StaircaseList::setValue(int row, int column, const QString &text)
 {
     if (column == Descr && text.trimmed().isEmpty())
-        return false;
+        return Refusal{QStringLiteral("Inserire descrizione scala!"), platform::Icon::None};
     Row &r = rows_.at(static_cast<size_t>(row));
     const QVariant value = text.isEmpty() ? QVariant() : QVariant(cutToWidth(text, maxLength(column)));
     if (r.values.at(column).toString() == value.toString() && r.values.at(column).isNull() == value.isNull())
-        return true;
+        return std::nullopt;
     r.values[column] = value;
     r.changed = true;
-    return true;
+    return std::nullopt;
 }
 
 int StaircaseList::add()
@@ -76,7 +76,7 @@ int StaircaseList::add()
     return count() - 1;
 }
 
-QString StaircaseList::remove(int row)
+std::optional<Refusal> StaircaseList::remove(int row)
 {
     const Row &r = rows_.at(static_cast<size_t>(row));
     // Every probe runs, as the user expects a full look before the answer.
@@ -90,11 +90,11 @@ QString StaircaseList::remove(int row)
                  .isNull())
             found = true;
     if (found)
-        return kRelatedData;
+        return Refusal{kRelatedData};
     if (r.rowid != 0)
         removed_.push_back(r.rowid);
     rows_.erase(rows_.begin() + row);
-    return {};
+    return std::nullopt;
 }
 
 int StaircaseList::changedCount() const

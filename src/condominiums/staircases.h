@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/database.h"
+#include "shell/refusal.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 // The staircases of one condominium as the staircases window edits them. Every change stays here
@@ -26,17 +28,16 @@ public:
     QString code(int row) const { return rows_.at(static_cast<size_t>(row)).code; }
     QVariant value(int row, int column) const;
 
-    // An empty text is stored as Null; a description may not be blank: returns false and keeps
-    // the old one.
-    bool setValue(int row, int column, const QString &text);
+    // An empty text is stored as Null; a description may not be blank: refused, the old one kept.
+    std::optional<Refusal> setValue(int row, int column, const QString &text);
 
     // Appends a staircase with the next code over all condominiums (those added here included) and
     // the description "Nuova scala"; returns its row.
     int add();
 
     // Deletes the staircase unless a unit, an ownership row, a millesimal value or a meter reading
-    // names its code; returns the message that forbids it, or an empty text when it is gone.
-    QString remove(int row);
+    // names its code; nothing when it is gone.
+    std::optional<Refusal> remove(int row);
 
     bool hasChanges() const { return !removed_.empty() || changedCount() > 0; }
     // Writes the changes, all or none; a failure throws DbError and keeps them here.

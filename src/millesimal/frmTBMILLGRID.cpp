@@ -178,9 +178,8 @@ void frmTBMILLGRID::elimina()
         return;
     guarded(objectName(), [this] {
         const QString code = currentCode();
-        if (MillTables::isReferenced(db(), code)) {
-            platform::MsgBox(QStringLiteral("Sono presenti dati correlati, impossibile cancellazione!"),
-                             platform::Buttons::Ok, platform::Icon::Critical);
+        if (const std::optional<Refusal> refusal = MillTables::deletionRefusal(db(), code)) {
+            showRefusal(*refusal);
             return;
         }
         const std::optional<double> sum = MillTables::valuesSum(db(), code);

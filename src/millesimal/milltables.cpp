@@ -102,20 +102,22 @@ std::optional<double> MillTables::valuesSum(Database &db, const QString &code)
     return q.real(1);
 }
 
-bool MillTables::isReferenced(Database &db, const QString &code)
+std::optional<Refusal> MillTables::deletionRefusal(Database &db, const QString &code)
 {
-    return db.scalar(QStringLiteral("select exists(select 1 from anprev where apv_codtbm = ?)"
-                                    " or exists(select 1 from ancons where acn_codtbm = ?)"
-                                    " or exists(select 1 from anlett where ale_codtbm = ?)"),
-                     {code, code, code})
-        .toBool();
+    if (!db.scalar(QStringLiteral("select exists(select 1 from anprev where apv_codtbm = ?)"
+                                  " or exists(select 1 from ancons where acn_codtbm = ?)"
+                                  " or exists(select 1 from anlett where ale_codtbm = ?)"),
+                   {code, code, code})
+             .toBool())
+        return std::nullopt;
+    return Refusal{QStringLiteral("Sono presenti dati correlati, impossibile cancellazione!")};
 }
 
 std::optional<Refusal> MillTables::remove(Database &db, const QString &code)
 {
     platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
-    if (isReferenced(db, code))
-        return Refusal{QStringLiteral("Sono presenti dati correlati, impossibile cancellazione!")};
+    if (std::optional<Refusal> refusal = deletionRefusal(db, code))
+        return refusal;
     db.exec(QStringLiteral("delete from anmill where ami_codtbm = ?"), {code});
     db.exec(QStringLiteral("delete from antbmill where atb_codtbm = ?"), {code});
     tx.commit();

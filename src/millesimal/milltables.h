@@ -51,8 +51,8 @@ QString save(platform::Database &db, MillTable &table, bool insert);
 
 // Sum of the table's values; none when the table has no value row.
 std::optional<double> valuesSum(platform::Database &db, const QString &code);
-// The chart rows or meter readings that still name the table.
-bool isReferenced(platform::Database &db, const QString &code);
+// Refused while chart rows or meter readings still name the table; nothing when it may go.
+std::optional<Refusal> deletionRefusal(platform::Database &db, const QString &code);
 // Deletes the table with its values in one transaction, unless something still names it: then
 // nothing is deleted and the refusal comes back. No refusal means the table is gone.
 std::optional<Refusal> remove(platform::Database &db, const QString &code);

@@ -41,7 +41,7 @@ frmCITTA::frmCITTA(platform::Database &db, QWidget *parent) : QDialog(parent), l
 
     // Queued: a box shown while the grid is still closing its cell editor would disturb it.
     connect(model_, &LookupModel::refused, this,
-            [](const QString &message) { platform::MsgBox(message, Buttons::Ok, Icon::Critical); },
+            [](const Refusal &refusal) { showRefusal(refusal); },
             Qt::QueuedConnection);
     connect(
         model_, &LookupModel::databaseError, this,

@@ -67,7 +67,7 @@ OrderedLookupDialog::OrderedLookupDialog(platform::Database &db, OrderedLookup::
 
     // Queued: a box shown while the grid is still closing its cell editor would disturb it.
     connect(model_, &LookupModel::refused, this,
-            [](const QString &message) { platform::MsgBox(message, Buttons::Ok, Icon::Critical); },
+            [](const Refusal &refusal) { showRefusal(refusal); },
             Qt::QueuedConnection);
     connect(
         model_, &LookupModel::databaseError, this,

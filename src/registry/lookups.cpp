@@ -44,12 +44,9 @@ bool sameIndice(const QVariant &a, const QVariant &b)
     return a.toLongLong() == b.toLongLong();
 }
 
-}  // namespace
+Refusal duplicate() { return Refusal{QStringLiteral("Valore già presente in archivio!")}; }
 
-QString lookupDuplicateMessage()
-{
-    return QStringLiteral("Valore già presente in archivio!");
-}
+}  // namespace
 
 // ------------------------------------------------------------------------------------------ cities
 
@@ -67,23 +64,23 @@ void CityList::load()
         rows_.push_back({q.integer(0), {q.value(1), q.value(2), q.value(3)}, {}});
 }
 
-LookupEdit CityList::setValue(int row, int column, const QString &text)
+std::optional<Refusal> CityList::setValue(int row, int column, const QString &text)
 {
     Row &r = rows_.at(row);
     const QVariant value = storedText(text);
     if (sameValue(r.values.at(column), value))
-        return LookupEdit::Unchanged;
+        return std::nullopt;
     // The city carries the table's unique index: refuse here what the table would refuse at save.
     if (column == Citta && !value.isNull()) {
         for (const Row &other : rows_) {
             if (&other != &r && !other.values.at(Citta).isNull() &&
                 sameTextNoCase(other.values.at(Citta).toString(), text))
-                return LookupEdit::Duplicate;
+                return duplicate();
         }
     }
     r.values[column] = value;
     journal_.push_back({r.rowid, column, value});
-    return LookupEdit::Stored;
+    return std::nullopt;
 }
 
 void CityList::remove(int row)
@@ -130,21 +127,21 @@ void OrderedLookup::load()
         rows_.push_back({q.integer(0), {q.value(1)}, q.value(2)});
 }
 
-LookupEdit OrderedLookup::setValue(int row, int column, const QString &text)
+std::optional<Refusal> OrderedLookup::setValue(int row, int column, const QString &text)
 {
     Row &r = rows_.at(row);
     const QVariant value = storedText(text);
     if (sameValue(r.values.at(column), value))
-        return LookupEdit::Unchanged;
+        return std::nullopt;
     const QString field = fields_.at(column);
     if (!value.isNull() &&
         db_.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND rowid <> ?").arg(table_, field),
                    {value, r.rowid}, 0)
                 .toLongLong() > 0)
-        return LookupEdit::Duplicate;
+        return duplicate();
     db_.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(table_, field), {value, r.rowid});
     r.values[column] = value;
-    return LookupEdit::Stored;
+    return std::nullopt;
 }
 
 void OrderedLookup::remove(int row)
@@ -260,14 +257,9 @@ bool LookupModel::setData(const QModelIndex &index, const QVariant &value, int r
     if (!index.isValid() || role != Qt::EditRole)
         return false;
     try {
-        switch (list_->setValue(index.row(), index.column(), value.toString())) {
-        case LookupEdit::Unchanged:
-            return true;
-        case LookupEdit::Duplicate:
-            emit refused(lookupDuplicateMessage());
+        if (const auto refusal = list_->setValue(index.row(), index.column(), value.toString())) {
+            emit refused(*refusal);
             return false;
-        case LookupEdit::Stored:
-            break;
         }
     } catch (const platform::DbError &e) {
         emit databaseError(e.message());

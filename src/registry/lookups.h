@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/database.h"
+#include "shell/refusal.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>
@@ -14,16 +15,6 @@
 // province, titles and typologies. The three small windows correct, delete and order their entries;
 // new entries come only from the record windows.
 
-// What became of a value typed into a cell.
-enum class LookupEdit {
-    Stored,     // the row now carries it
-    Unchanged,  // it was the value already there
-    Duplicate,  // another row of the table already carries it; the row keeps its value
-};
-
-// The message shown when a cell is given a value that another row already carries.
-QString lookupDuplicateMessage();
-
 // Rows of one lookup table, addressed by position in the list as the window shows it.
 class LookupList {
 public:
@@ -35,8 +26,9 @@ public:
     // Null when the cell is empty.
     QVariant value(int row, int column) const { return rows_.at(row).values.at(column); }
 
-    // An empty text is stored as Null.
-    virtual LookupEdit setValue(int row, int column, const QString &text) = 0;
+    // An empty text is stored as Null; a value that another row of the table already carries is
+    // refused and the row keeps its own.
+    virtual std::optional<Refusal> setValue(int row, int column, const QString &text) = 0;
     virtual void remove(int row) = 0;
     // Reads the table again in the list's order.
     virtual void load() = 0;
@@ -65,7 +57,7 @@ public:
     explicit CityList(platform::Database &db);
 
     void load() override;
-    LookupEdit setValue(int row, int column, const QString &text) override;
+    std::optional<Refusal> setValue(int row, int column, const QString &text) override;
     void remove(int row) override;
 
     bool hasChanges() const { return !journal_.empty(); }
@@ -93,7 +85,7 @@ public:
 
     Kind kind() const { return kind_; }
     void load() override;
-    LookupEdit setValue(int row, int column, const QString &text) override;
+    std::optional<Refusal> setValue(int row, int column, const QString &text) override;
     void remove(int row) override;
 
     QVariant indice(int row) const { return rows_.at(row).indice; }
@@ -137,7 +129,7 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 signals:
-    void refused(const QString &message) const;
+    void refused(const Refusal &refusal) const;
     void databaseError(const QString &description) const;
 
 private:

@@ -129,27 +129,25 @@ void frmINTA::inserimento()
     p.partic2 = partic2_->text();
     p.ufficio = optionS_->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
 
-    const Units::SeriesCheck check = Units::checkSeries(p);
-    if (check.field != Units::SeriesField::None) {
-        platform::MsgBox(check.message, platform::Buttons::Ok);
-        QLineEdit *focus = check.field == Units::SeriesField::Count ? count_
-            : check.field == Units::SeriesField::First              ? first_
-            : check.field == Units::SeriesField::Step               ? step_
-                                                             : prefix_;
-        focus->setFocus();
+    if (const auto refusal = Units::checkSeries(p)) {
+        showRefusal(*refusal);
+        if (refusal->field >= 0) {
+            const auto field = static_cast<Units::SeriesField>(refusal->field);
+            QLineEdit *focus = field == Units::SeriesField::Count ? count_
+                : field == Units::SeriesField::First              ? first_
+                : field == Units::SeriesField::Step               ? step_
+                                                                  : prefix_;
+            focus->setFocus();
+        }
         return;
     }
-    const auto labels = Units::seriesLabels(p.first, p.step, Units::seriesCount(p), p.letters);
-    if (!labels) {
-        platform::MsgBox(QStringLiteral("Parametri non validi !"), platform::Buttons::Ok, platform::Icon::Critical);
-        return;
-    }
+    const QStringList labels = *Units::seriesLabels(p.first, p.step, Units::seriesCount(p), p.letters);
     if (platform::MsgBox(QStringLiteral("Confermi inserimento interni ?"), platform::Buttons::YesNo)
         != platform::Answer::Yes)
         return;
     try {
         platform::WaitCursor wait;
-        Units::insertSeries(db_, {k_codcon, k_codsca, k_codsup}, p, *labels, ModoOlmeto);
+        Units::insertSeries(db_, {k_codcon, k_codsca, k_codsup}, p, labels, ModoOlmeto);
     } catch (const platform::DbError &e) {
         platform::showError(objectName(), e.message());
         return;

@@ -140,9 +140,8 @@ bool frmINTS::save()
     if (!recordOpen_)
         return false;
     const UnitData unit = typed();
-    const QString message = Units::checkUnit(unit);
-    if (!message.isEmpty()) {
-        platform::MsgBox(message, platform::Buttons::Ok, platform::Icon::Critical);
+    if (const auto refusal = Units::checkUnit(unit)) {
+        showRefusal(*refusal);
         return false;
     }
     try {

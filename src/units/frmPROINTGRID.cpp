@@ -343,18 +343,16 @@ void frmPROINTGRID::elimina()
     const QString codint = model_->value(row, QStringLiteral("AIN_CODINT")).toString();
     const QString codper = model_->value(row, QStringLiteral("APR_CODPER")).toString();
     try {
-        const QString refusal =
-            Ownerships::deletionRefusal(db_, model_->value(row, QStringLiteral("APR_PRISEC")).toString(), codint);
-        if (!refusal.isEmpty()) {
-            critical(refusal);
+        if (const auto refusal = Ownerships::deletionRefusal(
+                db_, model_->value(row, QStringLiteral("APR_PRISEC")).toString(), codint)) {
+            showRefusal(*refusal);
             return;
         }
         if (platform::MsgBox(QStringLiteral("Confermi cancellazione ?"), platform::Buttons::YesNo)
             != platform::Answer::Yes)
             return;
-        const QString related = Ownerships::relatedData(db_, codper, codint);
-        if (!related.isEmpty()) {
-            critical(related);
+        if (const auto related = Ownerships::relatedData(db_, codper, codint)) {
+            showRefusal(*related);
             return;
         }
         Ownerships::remove(db_, model_->value(row, QStringLiteral("PROP_ROWID")).toLongLong());
@@ -408,26 +406,21 @@ void frmPROINTGRID::stampaProprietari()
     });
 }
 
-int frmPROINTGRID::ControllaProp()
+std::optional<Refusal> frmPROINTGRID::ControllaProp()
 {
-    std::vector<std::pair<QString, QString>> dates;
-    for (int r = 0; r < model_->size(); ++r)
-        dates.emplace_back(model_->value(r, QStringLiteral("APR_DTACQ")).toString(),
-                           model_->value(r, QStringLiteral("APR_DTVEN")).toString());
-    if (currentRow() < 0)
-        dates.clear();
+    std::vector<Ownerships::ListRow> rows;
+    if (currentRow() >= 0)
+        for (int r = 0; r < model_->size(); ++r)
+            rows.push_back({model_->value(r, QStringLiteral("AIN_CODINT")).toString(),
+                            model_->value(r, QStringLiteral("APR_DTACQ")).toString(),
+                            model_->value(r, QStringLiteral("APR_DTVEN")).toString()});
     platform::WaitCursor wait;
-    const Ownerships::CheckResult result = Ownerships::check(db_, txtKey, dates);
-    if (result.result <= 0)
-        return result.result;
-    if (result.result == 4) {
-        setCurrentRow(result.listRow);
-    } else {
-        const int row = model_->find(QStringLiteral("AIN_CODINT"), result.unitCode);
-        setCurrentRow(row);
+    std::optional<Refusal> refusal = Ownerships::check(db_, txtKey, rows);
+    if (refusal) {
+        setCurrentRow(refusal->row);
+        grid_->setFocus();
     }
-    grid_->setFocus();
-    return result.result;
+    return refusal;
 }
 
 void frmPROINTGRID::esci()
@@ -445,9 +438,8 @@ void frmPROINTGRID::closeEvent(QCloseEvent *event)
                          platform::Icon::None, 21)
         == platform::Answer::Yes) {
         try {
-            const int result = ControllaProp();
-            if (result > 0) {
-                critical(Ownerships::checkMessage(result));
+            if (const std::optional<Refusal> refusal = ControllaProp()) {
+                showRefusal(*refusal);
                 condo_->setEnabled(false);
                 refuse = true;
             }

@@ -41,7 +41,7 @@ public:
     void stampaAgenda();
     void stampaProprietari();
     void esci();
-    int ControllaProp();
+    std::optional<Refusal> ControllaProp();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -298,9 +298,8 @@ void frmSPOINTGRID::elimina()
         return;
     const QString codint = model_->value(row, QStringLiteral("AIN_CODINT")).toString();
     try {
-        const QStringList archives = Units::relatedArchives(db_, codint);
-        if (!archives.isEmpty()) {
-            critical(Units::relatedDataMessage(archives));
+        if (const auto refusal = Units::deletionRefusal(db_, codint)) {
+            showRefusal(*refusal);
             return;
         }
         Units::deleteUnit(db_, codint);

@@ -99,16 +99,16 @@ qint64 addRow(platform::Database &db, const QString &codint, const QString &codc
     return db.lastInsertRowId();
 }
 
-QString deletionRefusal(platform::Database &db, const QString &prisec, const QString &codint)
+std::optional<Refusal> deletionRefusal(platform::Database &db, const QString &prisec, const QString &codint)
 {
     if (prisec == QLatin1String("P"))
-        return QStringLiteral("Impossibile cancellare un proprietario principale !");
+        return Refusal{QStringLiteral("Impossibile cancellare un proprietario principale !")};
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM ANPROP WHERE APR_CODINT = ?"), {codint}, 0).toInt() == 1)
-        return QStringLiteral("Impossibile cancellare l'unico proprietario definito!");
-    return {};
+        return Refusal{QStringLiteral("Impossibile cancellare l'unico proprietario definito!")};
+    return std::nullopt;
 }
 
-QString relatedData(platform::Database &db, const QString &codper, const QString &codint)
+std::optional<Refusal> relatedData(platform::Database &db, const QString &codper, const QString &codint)
 {
     QStringList names;
     if (db.scalar(QStringLiteral("SELECT 1 FROM ANPAGAM WHERE APA_CODPER = ? AND APA_CODINT = ? LIMIT 1"),
@@ -119,7 +119,7 @@ QString relatedData(platform::Database &db, const QString &codper, const QString
                   {codper, codint})
             .isValid())
         names << QStringLiteral("richieste");
-    return names.isEmpty() ? QString() : Units::relatedDataMessage(names);
+    return Units::relatedDataRefusal(names);
 }
 
 void remove(platform::Database &db, qint64 rowid)
@@ -149,17 +149,24 @@ void offerTypology(platform::Database &db, const QString &typology)
     db.exec(QStringLiteral("INSERT OR IGNORE INTO TBTIPOLOGIA (TIPOLOGIA, INDICE) VALUES (?, ?)"), {typology, index});
 }
 
-CheckResult check(platform::Database &db, const QString &codcon,
-                  const std::vector<std::pair<QString, QString>> &listRows)
+std::optional<Refusal> check(platform::Database &db, const QString &codcon, const std::vector<ListRow> &listRows)
 {
     if (listRows.empty())
-        return {-1, {}, -1};
+        return std::nullopt;
     const auto units = db.rows(QStringLiteral("SELECT AIN_CODCON, AIN_CODSCA, AIN_CODINT FROM ANINTER "
                                               "WHERE AIN_CODCON = ? ORDER BY rowid"),
                                {codcon});
     if (units.empty())
-        return {-1, {}, -1};
+        return std::nullopt;
     const QString ofUnit = QStringLiteral(" FROM ANPROP WHERE APR_CODCON = ? AND APR_CODSCA = ? AND APR_CODINT = ?");
+    const QString control = QStringLiteral("Proprietari non definiti correttamente, controllare:\n");
+    const QString plain = QStringLiteral("Proprietari non definiti correttamente:\n");
+    const auto atUnit = [&](const QString &message, const QString &codint) {
+        const auto first = std::find_if(listRows.begin(), listRows.end(),
+                                        [&](const ListRow &r) { return r.codint == codint; });
+        return Refusal{message, platform::Icon::Critical, -1,
+                       first == listRows.end() ? -1 : static_cast<int>(first - listRows.begin())};
+    };
 
     for (const QVariantList &u : units) {
         const auto principals = db.rows(QStringLiteral("SELECT APR_CODPER") + ofUnit
@@ -167,17 +174,18 @@ CheckResult check(platform::Database &db, const QString &codcon,
                                         {u[0], u[1], u[2]});
         const QString code = u[2].toString();
         if (principals.empty())
-            return {1, code, -1};
+            return atUnit(control + QStringLiteral("di avere definito almeno un proprietario principale per U.I."), code);
         // A Null, empty or blank person code names no person.
         if (blank(principals.front()[0]))
-            return {2, code, -1};
+            return atUnit(control + QStringLiteral("di avere selezionato i proprietari per ogni U.I."), code);
         if (principals.size() > 1)
-            return {3, code, -1};
+            return atUnit(control + QStringLiteral("di avere definito un solo proprietario principale per U.I."), code);
     }
     for (size_t r = 0; r < listRows.size(); ++r) {
-        const auto &[acq, ven] = listRows[r];
-        if (!acq.isEmpty() && !ven.isEmpty() && ven <= acq)
-            return {4, {}, static_cast<int>(r)};
+        const ListRow &row = listRows[r];
+        if (!row.dtacq.isEmpty() && !row.dtven.isEmpty() && row.dtven <= row.dtacq)
+            return Refusal{control + QStringLiteral("che la data di vendita sia successiva alla data di acquisto"),
+                           platform::Icon::Critical, -1, static_cast<int>(r)};
     }
     for (const QVariantList &u : units) {
         const auto countOf = [&](const char *role) {
@@ -189,32 +197,15 @@ CheckResult check(platform::Database &db, const QString &codcon,
         const int tenants = countOf("C");
         const QString code = u[2].toString();
         if (landlords > 1)
-            return {5, code, -1};
+            return atUnit(plain + QStringLiteral("definire un solo locatore"), code);
         if (landlords == 1 && tenants == 0)
-            return {7, code, -1};
+            return atUnit(plain + QStringLiteral("definire un conduttore"), code);
         if (tenants > 1)
-            return {6, code, -1};
+            return atUnit(plain + QStringLiteral("definire un solo conduttore"), code);
         if (tenants == 1 && landlords == 0)
-            return {8, code, -1};
+            return atUnit(plain + QStringLiteral("definire un locatore"), code);
     }
-    return {0, {}, -1};
-}
-
-QString checkMessage(int result)
-{
-    const QString control = QStringLiteral("Proprietari non definiti correttamente, controllare:\n");
-    const QString plain = QStringLiteral("Proprietari non definiti correttamente:\n");
-    switch (result) {
-    case 1: return control + QStringLiteral("di avere definito almeno un proprietario principale per U.I.");
-    case 2: return control + QStringLiteral("di avere selezionato i proprietari per ogni U.I.");
-    case 3: return control + QStringLiteral("di avere definito un solo proprietario principale per U.I.");
-    case 4: return control + QStringLiteral("che la data di vendita sia successiva alla data di acquisto");
-    case 5: return plain + QStringLiteral("definire un solo locatore");
-    case 6: return plain + QStringLiteral("definire un solo conduttore");
-    case 7: return plain + QStringLiteral("definire un conduttore");
-    case 8: return plain + QStringLiteral("definire un locatore");
-    default: return {};
-    }
+    return std::nullopt;
 }
 
 void preparePhoneBook(platform::Database &db, const QString &codcon, OwnershipFilter::Role role)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "shell/refusal.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 namespace platform { class Database; }
@@ -36,10 +39,10 @@ int initialize(platform::Database &db, const QString &codcon, const QString &cod
 qint64 addRow(platform::Database &db, const QString &codint, const QString &codcon, const QString &codsca,
               const QString &codsup);
 
-// Why a row cannot be deleted before the confirmation; empty when it may.
-QString deletionRefusal(platform::Database &db, const QString &prisec, const QString &codint);
-// After the confirmation: the message naming payments and requests that keep it; empty when none.
-QString relatedData(platform::Database &db, const QString &codper, const QString &codint);
+// Why a row cannot be deleted before the confirmation; nothing when it may.
+std::optional<Refusal> deletionRefusal(platform::Database &db, const QString &prisec, const QString &codint);
+// After the confirmation: the payments and requests that keep it; nothing when none.
+std::optional<Refusal> relatedData(platform::Database &db, const QString &codper, const QString &codint);
 void remove(platform::Database &db, qint64 rowid);
 
 // The fields of an ownership row that the record window edits.
@@ -58,16 +61,16 @@ void save(platform::Database &db, qint64 rowid, const RowValues &values);
 // Offers a typology to the lookup list at the top of its order; empty or known texts add nothing.
 void offerTypology(platform::Database &db, const QString &typology);
 
-// The consistency check of a condominium's ownerships. `listRows` are the purchase and sale dates
-// (ISO text) of the rows the list shows, in its order.
-struct CheckResult {
-    int result = 0;        // -1 nothing to examine, 0 sound, 1..8 the rule broken
-    QString unitCode;      // the unit concerned (results 1-3, 5-8)
-    int listRow = -1;      // the list's row concerned (result 4)
+// The consistency check of a condominium's ownerships over the rows the list shows, in its order:
+// the first rule broken, with the list's row concerned (the sale date before the purchase date, or
+// the first row of the unit concerned; -1 when the list does not show it). Nothing when every rule
+// holds or there is nothing to examine (an empty list, a condominium without units).
+struct ListRow {
+    QString codint;
+    QString dtacq;  // ISO text
+    QString dtven;
 };
-CheckResult check(platform::Database &db, const QString &codcon,
-                  const std::vector<std::pair<QString, QString>> &listRows);
-QString checkMessage(int result);
+std::optional<Refusal> check(platform::Database &db, const QString &codcon, const std::vector<ListRow> &listRows);
 
 // The stored queries of the two prints.
 void preparePhoneBook(platform::Database &db, const QString &codcon, OwnershipFilter::Role role);  // "" = all

@@ -80,15 +80,15 @@ QString nextCadastralCode(platform::Database &db)
     return nextCode(db, QStringLiteral("ANCATASTO"), QStringLiteral("ACT_CODCAT"), 4);
 }
 
-QString checkUnit(const UnitData &unit)
+std::optional<Refusal> checkUnit(const UnitData &unit)
 {
     if (unit.descb.isEmpty())
-        return QStringLiteral("Inserire descrizione breve!");
+        return Refusal{QStringLiteral("Inserire descrizione breve!")};
     if (unit.descr.isEmpty())
-        return QStringLiteral("Inserire descrizione lunga!");
+        return Refusal{QStringLiteral("Inserire descrizione lunga!")};
     if (!unit.vani.isEmpty() && unit.vani != QLatin1String("S") && unit.vani != QLatin1String("N"))
-        return QStringLiteral("Inserire S o N");
-    return {};
+        return Refusal{QStringLiteral("Inserire S o N")};
+    return std::nullopt;
 }
 
 QString insertUnit(platform::Database &db, const UnitPlace &place, const UnitData &unit, bool olmeto)
@@ -137,19 +137,24 @@ int seriesCount(const SeriesParams &params)
     return count ? static_cast<int>(std::clamp<qint64>(*count, -1, 999)) : -1;
 }
 
-SeriesCheck checkSeries(const SeriesParams &params)
+std::optional<Refusal> checkSeries(const SeriesParams &params)
 {
+    const auto missing = [](const char *message, SeriesField field) {
+        return Refusal{QString::fromUtf8(message), platform::Icon::None, static_cast<int>(field)};
+    };
     // A count of 0 or below would write nothing and still report success: it counts as missing.
     if (params.count.isEmpty() || seriesCount(params) <= 0)
-        return {SeriesField::Count, QStringLiteral("Inserire Numero U.I !")};
+        return missing("Inserire Numero U.I !", SeriesField::Count);
     if (params.first.isEmpty() || (!params.letters && !parseWholeNumber(params.first, true)))
-        return {SeriesField::First, QStringLiteral("Inserire interno da cui partire !")};
+        return missing("Inserire interno da cui partire !", SeriesField::First);
     const std::optional<qint64> step = parseWholeNumber(params.step, true);
     if (!step || *step == 0)
-        return {SeriesField::Step, QStringLiteral("Inserire passo !")};
+        return missing("Inserire passo !", SeriesField::Step);
     if (params.prefix.isEmpty())
-        return {SeriesField::Prefix, QStringLiteral("Inserire descrizione lunga!")};
-    return {};
+        return missing("Inserire descrizione lunga!", SeriesField::Prefix);
+    if (!seriesLabels(params.first, params.step, seriesCount(params), params.letters))
+        return Refusal{QStringLiteral("Parametri non validi !")};
+    return std::nullopt;
 }
 
 QStringList insertSeries(platform::Database &db, const UnitPlace &place, const SeriesParams &params,
@@ -206,7 +211,7 @@ QString appendUnit(platform::Database &db, const UnitPlace &place, bool olmeto)
     return codint;
 }
 
-QStringList relatedArchives(platform::Database &db, const QString &codint)
+std::optional<Refusal> deletionRefusal(platform::Database &db, const QString &codint)
 {
     QStringList names;
     if (db.scalar(QStringLiteral("SELECT SUM(AMI_VALORE) FROM ANMILL WHERE AMI_CODINT = ?"), {codint}, 0.0).toDouble()
@@ -218,7 +223,7 @@ QStringList relatedArchives(platform::Database &db, const QString &codint)
         names << QStringLiteral("pagamenti");
     if (hasRow(db, QStringLiteral("SELECT 1 FROM ANRICH WHERE ARI_CODINT = ? LIMIT 1"), codint))
         names << QStringLiteral("richieste");
-    return names;
+    return relatedDataRefusal(names);
 }
 
 void deleteUnit(platform::Database &db, const QString &codint)
@@ -249,10 +254,12 @@ void swapOrder(platform::Database &db, const QString &codintA, const QString &or
     tx.commit();
 }
 
-QString relatedDataMessage(const QStringList &archives)
+std::optional<Refusal> relatedDataRefusal(const QStringList &archives)
 {
-    return QStringLiteral("Sono presenti dati correlati nei seguenti archivi:\n") + archives.join(QStringLiteral(", "))
-        + QStringLiteral(".\nImpossibile cancellazione!");
+    if (archives.isEmpty())
+        return std::nullopt;
+    return Refusal{QStringLiteral("Sono presenti dati correlati nei seguenti archivi:\n") + archives.join(QStringLiteral(", "))
+                   + QStringLiteral(".\nImpossibile cancellazione!")};
 }
 
 }  // namespace Units

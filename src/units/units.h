@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/refusal.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -53,8 +55,8 @@ QString nextUnitCode(platform::Database &db);
 QString nextOrderNumber(platform::Database &db, const QString &codcon, const QString &codsca);
 QString nextCadastralCode(platform::Database &db);
 
-// The first check of a typed unit that fails, as its message; empty when the unit can be saved.
-QString checkUnit(const UnitData &unit);
+// The first check of a typed unit that fails; nothing when the unit can be saved.
+std::optional<Refusal> checkUnit(const UnitData &unit);
 
 // Writes a new unit with its placeholder ownership row, its cadastral row (Olmeto edition) and a zero
 // value in every millesimal table of its condominium and supercondominium, all or nothing. Returns
@@ -64,13 +66,10 @@ QString insertUnit(platform::Database &db, const UnitPlace &place, const UnitDat
 // The labels of a series, or nothing when a lettered label runs past "Z" (or below the first character).
 std::optional<QStringList> seriesLabels(const QString &first, const QString &step, int count, bool letters);
 
-// Which parameter of a series is missing, in the order the window checks them.
-enum class SeriesField { None, Count, First, Step, Prefix };
-struct SeriesCheck {
-    SeriesField field = SeriesField::None;
-    QString message;
-};
-SeriesCheck checkSeries(const SeriesParams &params);
+// The first parameter of a series that is missing, in the order the window checks them, its
+// refusal's field a SeriesField; then a lettered series that would run past "Z" (no field).
+enum class SeriesField { Count, First, Step, Prefix };
+std::optional<Refusal> checkSeries(const SeriesParams &params);
 int seriesCount(const SeriesParams &params);
 
 // Writes the whole series in one transaction, each unit with the companion rows insertUnit writes;
@@ -87,8 +86,8 @@ QString lastLongDescription(platform::Database &db, const QString &codcon, const
 QString appendUnit(platform::Database &db, const UnitPlace &place, bool olmeto);
 
 // The archives that keep a unit from being deleted ("millesimi", "spese personali", "pagamenti",
-// "richieste"), in that order; empty when it can go.
-QStringList relatedArchives(platform::Database &db, const QString &codint);
+// "richieste", named in that order); nothing when it can go.
+std::optional<Refusal> deletionRefusal(platform::Database &db, const QString &codint);
 // Deletes the unit with its meter readings, millesimal rows, ownership rows and cadastral rows.
 void deleteUnit(platform::Database &db, const QString &codint);
 
@@ -100,7 +99,7 @@ void setUnitField(platform::Database &db, const QString &codint, const QString &
 void swapOrder(platform::Database &db, const QString &codintA, const QString &ordA, const QString &codintB,
                const QString &ordB);
 
-// "Sono presenti dati correlati nei seguenti archivi:" with the archives named.
-QString relatedDataMessage(const QStringList &archives);
+// "Sono presenti dati correlati nei seguenti archivi:" with the archives named; nothing for none.
+std::optional<Refusal> relatedDataRefusal(const QStringList &archives);
 
 }  // namespace Units

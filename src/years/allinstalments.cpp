@@ -33,16 +33,16 @@ void AllInstalments::setQuota(int row, double quota)
     markChanged(row);
 }
 
-QString AllInstalments::remove(int row)
+std::optional<Refusal> AllInstalments::remove(int row)
 {
     const QString code = rows_[static_cast<size_t>(row)].code;
     if (Causes::hasPayments(db_, code) || Causes::hasRequests(db_, code))
-        return QStringLiteral("Sono presenti dati correlati, impossibile cancellazione!");
+        return Refusal{QStringLiteral("Sono presenti dati correlati, impossibile cancellazione!")};
     removed_.push_back(code);
     changed_.remove(code);
     carryToRequests_.remove(code);
     rows_.erase(rows_.begin() + row);
-    return {};
+    return std::nullopt;
 }
 
 bool AllInstalments::hasChanges() const { return !changed_.isEmpty() || !removed_.empty(); }

@@ -3,11 +3,13 @@
 #include "causegrid.h"
 
 #include "platform/database.h"
+#include "shell/refusal.h"
 
 #include <QDate>
 #include <QSet>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // The instalment causes of every condominium falling due in a range of dates, edited in memory and
@@ -30,8 +32,8 @@ public:
     void setQuota(int row, double quota);
 
     // Takes the cause out of the list, to be deleted on save with its "ZZ" sub-account and the recount
-    // of its year; returns the message that forbids it (payments or requests), or an empty text.
-    QString remove(int row);
+    // of its year; refused when payments or requests name it.
+    std::optional<Refusal> remove(int row);
 
     bool hasChanges() const;
     // Writes every change in one transaction; afterwards nothing is pending.

@@ -46,6 +46,13 @@ bool hasRequests(Database &db, const QString &cause)
     return db.scalar(QStringLiteral("SELECT 1 FROM ANRICH WHERE ARI_CODCAU = ? LIMIT 1"), {cause}).isValid();
 }
 
+std::optional<Refusal> deletionRefusal(Database &db, const QString &cause)
+{
+    if (!hasPayments(db, cause))
+        return std::nullopt;
+    return Refusal{QStringLiteral("Sono stati registrati versamenti, impossibile cancellazione!")};
+}
+
 void deleteCause(Database &db, const QString &cause)
 {
     platform::Transaction t(db, platform::Transaction::Mode::Immediate);
@@ -72,12 +79,14 @@ int recountRate(Database &db, const QString &year)
     return count;
 }
 
-bool weightedCausesHaveDueDates(Database &db, const QString &year)
+std::optional<Refusal> checkDueDates(Database &db, const QString &year)
 {
-    return !db.scalar(QStringLiteral("SELECT 1 FROM ANCAUS WHERE ACA_CODGES = ? AND IFNULL(ACA_QUOTA, 0) <> 0 "
-                                     "AND (ACA_DTSCAD IS NULL OR ACA_DTSCAD = '') LIMIT 1"),
-                      {year})
-                .isValid();
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM ANCAUS WHERE ACA_CODGES = ? AND IFNULL(ACA_QUOTA, 0) <> 0 "
+                                  "AND (ACA_DTSCAD IS NULL OR ACA_DTSCAD = '') LIMIT 1"),
+                   {year})
+             .isValid())
+        return std::nullopt;
+    return Refusal{QStringLiteral("Inserire data scadenza!")};
 }
 
 void updateRequestsDueDate(Database &db, const QString &cause, const QDate &date)
@@ -100,17 +109,20 @@ void setQuota(Database &db, const QString &cause, double quota)
     db.exec(QStringLiteral("UPDATE ANCAUS SET ACA_QUOTA = ? WHERE ACA_CODCAU = ?"), {quota, cause});
 }
 
-QString checkQuota(double oldQuota, const QString &newText)
+std::optional<Refusal> checkQuota(double oldQuota, const QString &newText)
 {
     const QString text = newText.trimmed();
-    if (oldQuota == 0)
-        return text == QLatin1String("0") ? QString() : QStringLiteral("Impossibile variare quota uguale a 0 !");
+    if (oldQuota == 0) {
+        if (text == QLatin1String("0"))
+            return std::nullopt;
+        return Refusal{QStringLiteral("Impossibile variare quota uguale a 0 !"), platform::Icon::None};
+    }
     // Zeros are refused as such; an empty or "-0" weight would turn the instalment into weight 0 too,
     // and so would a text that is no whole number.
     const std::optional<qint64> quota = parseWholeNumber(text, true);
     if (!quota || *quota == 0)
-        return QStringLiteral("Impossibile portare quota uguale a 0 !");
-    return {};
+        return Refusal{QStringLiteral("Impossibile portare quota uguale a 0 !"), platform::Icon::None};
+    return std::nullopt;
 }
 
 double quotaValue(const QString &text)

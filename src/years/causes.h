@@ -21,6 +21,8 @@ QString insertInstalment(platform::Database &db, const YearOwner &owner, const Q
 
 bool hasPayments(platform::Database &db, const QString &cause);
 bool hasRequests(platform::Database &db, const QString &cause);
+// Refused once payments are registered for the cause; nothing when it may be deleted.
+std::optional<Refusal> deletionRefusal(platform::Database &db, const QString &cause);
 
 // Deletes a cause with its requests and its "ZZ" sub-account and recounts its year's instalments,
 // all or nothing.
@@ -28,8 +30,8 @@ void deleteCause(platform::Database &db, const QString &cause);
 
 // Sets AGE_RATE of the year to the number of its causes of weight other than 0; returns it.
 int recountRate(platform::Database &db, const QString &year);
-// True when every cause of the year with a weight other than 0 has a due date.
-bool weightedCausesHaveDueDates(platform::Database &db, const QString &year);
+// Refused while a cause of the year with a weight other than 0 has no due date.
+std::optional<Refusal> checkDueDates(platform::Database &db, const QString &year);
 
 // Gives every request of the cause the due date.
 void updateRequestsDueDate(platform::Database &db, const QString &cause, const QDate &date);
@@ -39,9 +41,8 @@ void setDescription(platform::Database &db, const QString &cause, const QString 
 void setDueDate(platform::Database &db, const QString &cause, const QDate &date);
 void setQuota(platform::Database &db, const QString &cause, double quota);
 
-// The check of a typed weight against the weight it replaces: the message that refuses it, or an
-// empty text when it is accepted.
-QString checkQuota(double oldQuota, const QString &newText);
+// The check of a typed weight against the weight it replaces; nothing when it is accepted.
+std::optional<Refusal> checkQuota(double oldQuota, const QString &newText);
 // The weight of a typed text that checkQuota accepted.
 double quotaValue(const QString &text);
 

@@ -226,9 +226,8 @@ bool frmCAUSGRID::acceptCell(int row, int column, const QString &text)
             break;
         }
         default: {
-            const QString message = Causes::checkQuota(r.quota, text);
-            if (!message.isEmpty()) {
-                platform::MsgBox(message);
+            if (const auto refusal = Causes::checkQuota(r.quota, text)) {
+                showRefusal(*refusal);
                 return;
             }
             const double quota = Causes::quotaValue(text);
@@ -295,9 +294,8 @@ void frmCAUSGRID::elimina()
         return;
     const QString code = rows_[static_cast<size_t>(row)].code;
     guarded(objectName(), [&] {
-        if (Causes::hasPayments(db_, code)) {
-            platform::MsgBox(QStringLiteral("Sono stati registrati versamenti, impossibile cancellazione!"),
-                             Buttons::Ok, Icon::Critical);
+        if (const auto refusal = Causes::deletionRefusal(db_, code)) {
+            showRefusal(*refusal);
             return;
         }
         if (platform::MsgBox(QStringLiteral("Attenzione esistono dati correlati vuoi cancellarli comunque?"),
@@ -317,9 +315,8 @@ void frmCAUSGRID::esci()
     bool leave = true;
     if (!txtKeyG.isEmpty() && combos_[2]->currentIndex() >= 0) {
         guarded(objectName(), [&] {
-            if (!Causes::weightedCausesHaveDueDates(db_, txtKeyG)) {
-                platform::MsgBox(QStringLiteral("Inserire data scadenza!"), platform::Buttons::Ok,
-                                 platform::Icon::Critical);
+            if (const auto refusal = Causes::checkDueDates(db_, txtKeyG)) {
+                showRefusal(*refusal);
                 leave = false;
                 return;
             }

@@ -189,9 +189,8 @@ bool frmCAUSGRIDT::acceptCell(int row, int column, const QString &text)
         return true;
     }
     default: {
-        const QString message = Causes::checkQuota(r.quota, text);
-        if (!message.isEmpty()) {
-            platform::MsgBox(message);
+        if (const auto refusal = Causes::checkQuota(r.quota, text)) {
+            showRefusal(*refusal);
             return false;
         }
         data_.setQuota(row, Causes::quotaValue(text));
@@ -210,15 +209,15 @@ void frmCAUSGRIDT::elimina()
     if (platform::MsgBox(QStringLiteral("Confermi cancellazione ?"), platform::Buttons::YesNo, platform::Icon::None, 177)
         != platform::Answer::Yes)
         return;
-    QString message;
+    std::optional<Refusal> refusal;
     try {
-        message = data_.remove(row);
+        refusal = data_.remove(row);
     } catch (const platform::DbError &e) {
         platform::showError(objectName(), e.message());
         return;
     }
-    if (!message.isEmpty()) {
-        platform::MsgBox(message, platform::Buttons::Ok, platform::Icon::Critical);
+    if (refusal) {
+        showRefusal(*refusal);
         return;
     }
     model_->reset();

@@ -7,14 +7,13 @@
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 #include "shell/windows.h"
-#include "support/testdb.h"
+#include "support/apptest.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +26,8 @@ using platform::Icon;
 using platform::MsgBoxScript;
 
 namespace {
+
+const QString kDuplicate = QStringLiteral("Valore già presente in archivio!");
 
 // ------------------------------------------------------------------------------- helpers
 
@@ -109,30 +110,25 @@ QStringList tableColumn(platform::Database &db, const QString &sql)
     return out;
 }
 
-class LookupFixture : public ::testing::Test {
+class LookupFixture : public AppTest {
 protected:
-    void SetUp() override { platform::Settings::setFile(settingsDir_.filePath(QStringLiteral("utente.ini"))); }
-    void TearDown() override { platform::Settings::setFile({}); }
-
     void addCities()
     {
         for (const auto &[citta, pr, codice] : {std::tuple{"MILANO", "MI", "F205"}, std::tuple{"ROMA", "RM", "H501"},
                                                 std::tuple{"TORINO", "TO", "L219"}})
-            db_->exec(QStringLiteral("INSERT INTO TBCITTA (CITTA, PR, CODICE) VALUES (?, ?, ?)"),
-                      {QString::fromUtf8(citta), QString::fromUtf8(pr), QString::fromUtf8(codice)});
+            estate().row(QStringLiteral("TBCITTA"), {{QStringLiteral("CITTA"), QString::fromUtf8(citta)},
+                                                     {QStringLiteral("PR"), QString::fromUtf8(pr)},
+                                                     {QStringLiteral("CODICE"), QString::fromUtf8(codice)}});
     }
 
     void addOrdered(const QString &table, const QString &field, const QStringList &texts)
     {
         int indice = texts.size() + 2;  // A 5, B 4, C 3 for three texts
         for (const QString &text : texts)
-            db_->exec(QStringLiteral("INSERT INTO %1 (%2, INDICE) VALUES (?, ?)").arg(table, field), {text, indice--});
+            estate().row(table, {{field, text}, {QStringLiteral("INDICE"), indice--}});
     }
 
-    QStringList cities() { return tableColumn(db_.db(), QStringLiteral("SELECT CITTA FROM TBCITTA ORDER BY CITTA")); }
-
-    TestDb db_;
-    QTemporaryDir settingsDir_;
+    QStringList cities() { return tableColumn(db(), QStringLiteral("SELECT CITTA FROM TBCITTA ORDER BY CITTA")); }
 };
 
 // ------------------------------------------------------------------------------- key rules
@@ -191,11 +187,11 @@ using CittaList = LookupFixture;
 TEST_F(CittaList, ChangesReachTheTableOnlyOnSave)
 {
     addCities();
-    CityList list(db_.db());
+    CityList list(db());
     list.load();
     ASSERT_EQ(list.count(), 3);
-    EXPECT_EQ(list.setValue(1, CityList::Citta, QStringLiteral("ROMA CAPITALE")), LookupEdit::Stored);
-    EXPECT_EQ(list.setValue(1, CityList::Codice, QString()), LookupEdit::Stored);
+    EXPECT_FALSE(list.setValue(1, CityList::Citta, QStringLiteral("ROMA CAPITALE")));
+    EXPECT_FALSE(list.setValue(1, CityList::Codice, QString()));
     list.remove(0);  // MILANO
     EXPECT_EQ(list.count(), 2);
     EXPECT_TRUE(list.hasChanges());
@@ -205,37 +201,37 @@ TEST_F(CittaList, ChangesReachTheTableOnlyOnSave)
     EXPECT_FALSE(list.hasChanges());
     EXPECT_EQ(cities(), (QStringList{"ROMA CAPITALE", "TORINO"}));
     // An emptied cell is stored as Null, as a city added without its code.
-    EXPECT_TRUE(db_->scalar(QStringLiteral("SELECT CODICE IS NULL FROM TBCITTA WHERE CITTA = 'ROMA CAPITALE'"))
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT CODICE IS NULL FROM TBCITTA WHERE CITTA = 'ROMA CAPITALE'"))
                     .toBool());
 }
 
 TEST_F(CittaList, DuplicateCityRefusedAndChainedRenamesSave)
 {
     addCities();
-    CityList list(db_.db());
+    CityList list(db());
     list.load();
-    EXPECT_EQ(list.setValue(0, CityList::Citta, QStringLiteral("roma")), LookupEdit::Duplicate);
+    EXPECT_EQ(messageOf(list.setValue(0, CityList::Citta, QStringLiteral("roma"))), kDuplicate);
     EXPECT_EQ(list.value(0, CityList::Citta).toString(), QStringLiteral("MILANO"));
-    EXPECT_EQ(list.setValue(0, CityList::Citta, QStringLiteral("MILANO")), LookupEdit::Unchanged);
+    EXPECT_FALSE(list.setValue(0, CityList::Citta, QStringLiteral("MILANO")));
     EXPECT_FALSE(list.hasChanges());
 
     // ROMA becomes NAPOLI, then MILANO takes the freed name: the table's unique index must not trip.
-    EXPECT_EQ(list.setValue(1, CityList::Citta, QStringLiteral("NAPOLI")), LookupEdit::Stored);
-    EXPECT_EQ(list.setValue(0, CityList::Citta, QStringLiteral("ROMA")), LookupEdit::Stored);
+    EXPECT_FALSE(list.setValue(1, CityList::Citta, QStringLiteral("NAPOLI")));
+    EXPECT_FALSE(list.setValue(0, CityList::Citta, QStringLiteral("ROMA")));
     list.save();
     EXPECT_EQ(cities(), (QStringList{"NAPOLI", "ROMA", "TORINO"}));
-    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT PR FROM TBCITTA WHERE CITTA = 'ROMA'")).toString(), "MI");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT PR FROM TBCITTA WHERE CITTA = 'ROMA'")).toString(), "MI");
 }
 
 TEST_F(CittaList, FailedSaveWritesNothingAndKeepsTheChanges)
 {
     addCities();
-    CityList list(db_.db());
+    CityList list(db());
     list.load();
     list.remove(2);
-    ASSERT_EQ(list.setValue(0, CityList::Citta, QStringLiteral("GENOVA")), LookupEdit::Stored);
+    ASSERT_FALSE(list.setValue(0, CityList::Citta, QStringLiteral("GENOVA")));
     // Another workstation takes the name meanwhile.
-    db_->exec(QStringLiteral("INSERT INTO TBCITTA (CITTA) VALUES ('GENOVA')"));
+    estate().row(QStringLiteral("TBCITTA"), {{QStringLiteral("CITTA"), QStringLiteral("GENOVA")}});
     EXPECT_THROW(list.save(), platform::DbError);
     EXPECT_TRUE(list.hasChanges());
     EXPECT_EQ(cities(), (QStringList{"GENOVA", "MILANO", "ROMA", "TORINO"}));
@@ -255,14 +251,14 @@ protected:
     QString field() const { return QString::fromLatin1(GetParam().field); }
     QStringList stored()
     {
-        return tableColumn(db_.db(), QStringLiteral("SELECT %1 FROM %2 ORDER BY INDICE DESC").arg(field(), table()));
+        return tableColumn(db(), QStringLiteral("SELECT %1 FROM %2 ORDER BY INDICE DESC").arg(field(), table()));
     }
 };
 
 TEST_P(ProvOrdered, MovesExchangeOrderNumbers)
 {
     addOrdered(table(), field(), {"A", "B", "C"});  // 5, 4, 3
-    OrderedLookup list(db_.db(), GetParam().kind);
+    OrderedLookup list(db(), GetParam().kind);
     list.load();
 
     EXPECT_EQ(list.move(2, OrderedLookup::Direction::Up), 1);  // C above B
@@ -277,19 +273,19 @@ TEST_P(ProvOrdered, MovesExchangeOrderNumbers)
     EXPECT_EQ(list.move(0, OrderedLookup::Direction::Up), 0);
     EXPECT_EQ(list.move(2, OrderedLookup::Direction::Down), 2);
     EXPECT_EQ(stored(), (QStringList{"C", "A", "B"}));
-    EXPECT_EQ(tableColumn(db_.db(), QStringLiteral("SELECT INDICE FROM %1 ORDER BY INDICE DESC").arg(table())),
+    EXPECT_EQ(tableColumn(db(), QStringLiteral("SELECT INDICE FROM %1 ORDER BY INDICE DESC").arg(table())),
               (QStringList{"5", "4", "3"}));
 }
 
 TEST_P(ProvOrdered, EditsAndDeletionsWrittenAtOnce)
 {
     addOrdered(table(), field(), {"A", "B"});
-    OrderedLookup list(db_.db(), GetParam().kind);
+    OrderedLookup list(db(), GetParam().kind);
     list.load();
 
-    EXPECT_EQ(list.setValue(1, 0, QStringLiteral("BB")), LookupEdit::Stored);
+    EXPECT_FALSE(list.setValue(1, 0, QStringLiteral("BB")));
     EXPECT_EQ(stored(), (QStringList{"A", "BB"}));
-    EXPECT_EQ(list.setValue(1, 0, QStringLiteral("a")), LookupEdit::Duplicate);  // unique without regard to case
+    EXPECT_EQ(messageOf(list.setValue(1, 0, QStringLiteral("a"))), kDuplicate);  // unique without regard to case
     EXPECT_EQ(stored(), (QStringList{"A", "BB"}));
     EXPECT_EQ(list.value(1, 0).toString(), QStringLiteral("BB"));
 
@@ -312,9 +308,8 @@ class CittaWindow : public LookupFixture, public ::testing::WithParamInterface<E
 TEST_P(CittaWindow, ChangesKeptOnlyBySalva)
 {
     addCities();
-    MsgBoxScript script;
     {
-        frmCITTA w(db_.db());
+        frmCITTA w(db());
         w.show();
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Città / provincie"));
         EXPECT_EQ(w.focusWidget(), button(&w, "Cmd_annulla"));
@@ -328,11 +323,11 @@ TEST_P(CittaWindow, ChangesKeptOnlyBySalva)
         ASSERT_NE(editor, nullptr);
         typeText(editor, QStringLiteral("a1poli"));
         EXPECT_EQ(editor->text(), QStringLiteral("NAPOLI"));
-        EXPECT_EQ(script.beeps(), 1);
+        EXPECT_EQ(boxes.beeps(), 1);
         commit(editor);
 
         grid->setCurrentIndex(grid->model()->index(0, CityList::Pr));
-        script.answer(Answer::Yes);
+        boxes.answer(Answer::Yes);
         button(&w, "Cmd_del")->click();
         EXPECT_EQ(column(&w), (QStringList{"NAPOLI", "TORINO"}));
         EXPECT_EQ(grid->currentIndex().row(), 0);  // the row that followed
@@ -349,7 +344,7 @@ TEST_P(CittaWindow, ChangesKeptOnlyBySalva)
     const QStringList expected = GetParam() == Exit::Salva ? QStringList{"NAPOLI", "TORINO"}
                                                            : QStringList{"MILANO", "ROMA", "TORINO"};
     EXPECT_EQ(cities(), expected);
-    frmCITTA again(db_.db());
+    frmCITTA again(db());
     EXPECT_EQ(column(&again), expected);
     EXPECT_TRUE(platform::Settings::contains(QStringLiteral("Settings"), QStringLiteral("CittaLeft")));
     EXPECT_TRUE(platform::Settings::contains(QStringLiteral("Settings"), QStringLiteral("CittaTop")));
@@ -360,15 +355,14 @@ INSTANTIATE_TEST_SUITE_P(Lookup, CittaWindow, ::testing::Values(Exit::Salva, Exi
 TEST_F(LookupFixture, CittaWindowCellRulesAndDuplicate)
 {
     addCities();
-    MsgBoxScript script;
-    frmCITTA w(db_.db());
+    frmCITTA w(db());
     w.show();
 
     QLineEdit *pr = editCell(&w, 0, CityList::Pr);
     pr->clear();
     typeText(pr, QStringLiteral("m9ix"));  // the digit beeps, the third letter is dropped
     EXPECT_EQ(pr->text(), QStringLiteral("MI"));
-    EXPECT_EQ(script.beeps(), 1);
+    EXPECT_EQ(boxes.beeps(), 1);
     commit(pr);
 
     QLineEdit *codice = editCell(&w, 0, CityList::Codice);
@@ -384,9 +378,9 @@ TEST_F(LookupFixture, CittaWindowCellRulesAndDuplicate)
     typeText(citta, QStringLiteral("roma"));
     commit(citta);
     EXPECT_EQ(column(&w).at(2), QStringLiteral("TORINO"));
-    ASSERT_EQ(script.shown().size(), 1u);
-    EXPECT_EQ(script.shown().at(0).text, lookupDuplicateMessage());
-    EXPECT_EQ(script.shown().at(0).icon, Icon::Critical);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown().at(0).text, kDuplicate);
+    EXPECT_EQ(boxes.shown().at(0).icon, Icon::Critical);
 
     // A cell still open when "&Salva" is pressed by its access key is saved too.
     QLineEdit *open = editCell(&w, 1, CityList::Citta);
@@ -394,26 +388,25 @@ TEST_F(LookupFixture, CittaWindowCellRulesAndDuplicate)
     typeText(open, QStringLiteral("roma nord"));
     button(&w, "Cmd_salva")->click();
     EXPECT_EQ(cities(), (QStringList{"MILANO", "ROMA NORD", "TORINO"}));
-    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT CODICE FROM TBCITTA WHERE CITTA = 'MILANO'")).toString(), "a'1\"");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CODICE FROM TBCITTA WHERE CITTA = 'MILANO'")).toString(), "a'1\"");
 }
 
 // A save that the table refuses writes nothing and leaves the window open with the changes.
 TEST_F(LookupFixture, CittaWindowFailedSaveStaysOpen)
 {
     addCities();
-    MsgBoxScript script;
-    frmCITTA w(db_.db());
+    frmCITTA w(db());
     w.show();
     QLineEdit *citta = editCell(&w, 0, CityList::Citta);
     citta->clear();
     typeText(citta, QStringLiteral("genova"));
     commit(citta);
-    db_->exec(QStringLiteral("INSERT INTO TBCITTA (CITTA) VALUES ('GENOVA')"));  // another workstation
+    estate().row(QStringLiteral("TBCITTA"), {{QStringLiteral("CITTA"), QStringLiteral("GENOVA")}});  // another workstation
 
     button(&w, "Cmd_salva")->click();
     EXPECT_TRUE(w.isVisible());
-    ASSERT_EQ(script.shown().size(), 1u);
-    EXPECT_EQ(script.shown().at(0).icon, Icon::Critical);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown().at(0).icon, Icon::Critical);
     EXPECT_EQ(column(&w).at(0), QStringLiteral("GENOVA"));
     EXPECT_EQ(cities(), (QStringList{"GENOVA", "MILANO", "ROMA", "TORINO"}));
 }
@@ -436,9 +429,9 @@ protected:
     {
         std::unique_ptr<QDialog> w;
         if (GetParam().kind == OrderedLookup::Kind::Titles)
-            w = std::make_unique<frmPROV>(db_.db());
+            w = std::make_unique<frmPROV>(db());
         else
-            w = std::make_unique<frmTIPOLOG>(db_.db());
+            w = std::make_unique<frmTIPOLOG>(db());
         w->show();
         return w;
     }
@@ -446,13 +439,12 @@ protected:
     QString field() const { return QString::fromLatin1(GetParam().field); }
     QStringList stored()
     {
-        return tableColumn(db_.db(), QStringLiteral("SELECT %1 FROM %2 ORDER BY INDICE DESC").arg(field(), table()));
+        return tableColumn(db(), QStringLiteral("SELECT %1 FROM %2 ORDER BY INDICE DESC").arg(field(), table()));
     }
 };
 
 TEST_P(TipologWindow, EmptyTable)
 {
-    MsgBoxScript script;
     auto w = open();
     EXPECT_EQ(w->objectName(), QString::fromLatin1(GetParam().name));
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8(GetParam().caption));
@@ -461,10 +453,10 @@ TEST_P(TipologWindow, EmptyTable)
     EXPECT_FALSE(button(w.get(), "Cmd_MOVE(1)")->isEnabled());
 
     button(w.get(), "Cmd_del")->click();
-    ASSERT_EQ(script.shown().size(), 1u);
-    EXPECT_EQ(script.shown().at(0).text, QString::fromUtf8(GetParam().emptyMessage));
-    EXPECT_EQ(script.shown().at(0).buttons, Buttons::Ok);
-    EXPECT_EQ(script.shown().at(0).icon, Icon::None);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown().at(0).text, QString::fromUtf8(GetParam().emptyMessage));
+    EXPECT_EQ(boxes.shown().at(0).buttons, Buttons::Ok);
+    EXPECT_EQ(boxes.shown().at(0).icon, Icon::None);
 
     button(w.get(), "Cmd_esci")->click();
     EXPECT_FALSE(w->isVisible());
@@ -477,7 +469,6 @@ TEST_P(TipologWindow, EmptyTable)
 TEST_P(TipologWindow, MoveUpDownAndDelete)
 {
     addOrdered(table(), field(), {"A", "B", "C"});
-    MsgBoxScript script;
     auto w = open();
     QTableView *grid = gridOf(w.get());
     EXPECT_TRUE(button(w.get(), "Cmd_MOVE(0)")->isEnabled());
@@ -497,21 +488,21 @@ TEST_P(TipologWindow, MoveUpDownAndDelete)
     EXPECT_EQ(grid->currentIndex().row(), 1);
 
     // Declined, then confirmed.
-    script.answer(Answer::No).answer(Answer::Yes);
+    boxes.answer(Answer::No).answer(Answer::Yes);
     button(w.get(), "Cmd_del")->click();
     EXPECT_EQ(stored(), (QStringList{"C", "A", "B"}));
     button(w.get(), "Cmd_del")->click();
     EXPECT_EQ(stored(), (QStringList{"C", "B"}));
-    EXPECT_EQ(script.texts(), (QStringList{"Confermi cancellazione ?", "Confermi cancellazione ?"}));
-    EXPECT_EQ(script.shown().at(0).buttons, Buttons::YesNo);
+    EXPECT_EQ(boxes.texts(), (QStringList{"Confermi cancellazione ?", "Confermi cancellazione ?"}));
+    EXPECT_EQ(boxes.shown().at(0).buttons, Buttons::YesNo);
 
     // Deleting the last row leaves no current row: the next "E&limina" has nothing to delete.
     grid->setCurrentIndex(grid->model()->index(1, 0));
-    script.answer(Answer::Yes);
+    boxes.answer(Answer::Yes);
     button(w.get(), "Cmd_del")->click();
     button(w.get(), "Cmd_MOVE(1)")->click();  // no current row: nothing happens
     button(w.get(), "Cmd_del")->click();
-    EXPECT_EQ(script.texts().last(), QString::fromUtf8(GetParam().emptyMessage));
+    EXPECT_EQ(boxes.texts().last(), QString::fromUtf8(GetParam().emptyMessage));
     EXPECT_EQ(stored(), (QStringList{"C"}));
 
     // Esc in the grid closes the window; what was done stays.
@@ -523,13 +514,12 @@ TEST_P(TipologWindow, MoveUpDownAndDelete)
 TEST_P(TipologWindow, CellEditsWrittenAtOnce)
 {
     addOrdered(table(), field(), {"A", "B"});
-    MsgBoxScript script;
     auto w = open();
 
     QLineEdit *editor = editCell(w.get(), 1, 0);
     typeText(editor, QStringLiteral("'x7"));  // the quote is dropped silently, the digit beeps
     EXPECT_EQ(editor->text(), QStringLiteral("BX"));
-    EXPECT_EQ(script.beeps(), 1);
+    EXPECT_EQ(boxes.beeps(), 1);
     commit(editor);
     EXPECT_EQ(stored(), (QStringList{"A", "BX"}));
 
@@ -540,7 +530,7 @@ TEST_P(TipologWindow, CellEditsWrittenAtOnce)
     backspace(editor);
     typeText(editor, QStringLiteral("q"));
     EXPECT_EQ(editor->text(), QString(width, u'Z'));
-    EXPECT_EQ(script.beeps(), 3);
+    EXPECT_EQ(boxes.beeps(), 3);
     commit(editor);
     EXPECT_EQ(stored().at(0), QString(width, u'Z'));
 
@@ -550,7 +540,7 @@ TEST_P(TipologWindow, CellEditsWrittenAtOnce)
     commit(editor);
     EXPECT_EQ(column(w.get()).at(1), QStringLiteral("BX"));
     EXPECT_EQ(stored(), (QStringList{QString(width, u'Z'), "BX"}));
-    EXPECT_EQ(script.texts().last(), lookupDuplicateMessage());
+    EXPECT_EQ(boxes.texts().last(), kDuplicate);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -564,14 +554,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LookupFixture, ProvDeleteLeavesOwnersAlone)
 {
     addOrdered(QStringLiteral("TBTITOLO"), QStringLiteral("TITOLO"), {"DOTT."});
-    db_->exec(QStringLiteral("INSERT INTO ANPERS (APE_CODPER, APE_COGNOME, APE_TITOLO) VALUES ('00001', 'ROSSI', 'DOTT.')"));
-    MsgBoxScript script;
-    script.answer(Answer::Yes);
-    frmPROV w(db_.db());
+    estate().person(QStringLiteral("00001"), QStringLiteral("ROSSI"), {}, {{QStringLiteral("APE_TITOLO"), QStringLiteral("DOTT.")}});
+    boxes.answer(Answer::Yes);
+    frmPROV w(db());
     w.show();
     button(&w, "Cmd_del")->click();
-    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT count(*) FROM TBTITOLO")).toInt(), 0);
-    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT APE_TITOLO FROM ANPERS")).toString(), QStringLiteral("DOTT."));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TBTITOLO")).toInt(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT APE_TITOLO FROM ANPERS")).toString(), QStringLiteral("DOTT."));
 }
 
 TEST(LookupRegistration, ThreeModalWindows)

@@ -28,7 +28,8 @@ protected:
         addProp("0002", "001", "001", "00002", "P");
         addProp("0003", "001", "002", "00003", "P");
     }
-    Ownerships::CheckResult check(std::vector<std::pair<QString, QString>> rows = {{"", ""}})
+    // The list as it shows the whole condominium by staircase and unit, one row per unit.
+    std::optional<Refusal> check(std::vector<Ownerships::ListRow> rows = {{"0001", "", ""}, {"0002", "", ""}, {"0003", "", ""}})
     {
         return Ownerships::check(db(), "001", rows);
     }
@@ -80,54 +81,73 @@ TEST_F(OwnershipsTest, DeletionRefusalsAndRelatedData)
     addProp("0002", "001", "001", "00002", "S");
     addProp("0003", "001", "002", "00003", "P");
     addProp("0003", "001", "002", "00001", "S");
-    EXPECT_EQ(Ownerships::deletionRefusal(db(), "P", "0001"), "Impossibile cancellare un proprietario principale !");
-    EXPECT_EQ(Ownerships::deletionRefusal(db(), "S", "0002"), "Impossibile cancellare l'unico proprietario definito!");
-    EXPECT_EQ(Ownerships::deletionRefusal(db(), "S", "0003"), "");
+    EXPECT_EQ(messageOf(Ownerships::deletionRefusal(db(), "P", "0001")), "Impossibile cancellare un proprietario principale !");
+    EXPECT_EQ(messageOf(Ownerships::deletionRefusal(db(), "S", "0002")), "Impossibile cancellare l'unico proprietario definito!");
+    EXPECT_FALSE(Ownerships::deletionRefusal(db(), "S", "0003"));
     db().exec("INSERT INTO ANPAGAM (APA_CODPER, APA_CODINT) VALUES ('00001', '0003')");
     db().exec("INSERT INTO ANRICH (ARI_CODPER, ARI_CODINT) VALUES ('00001', '0003')");
-    EXPECT_EQ(Ownerships::relatedData(db(), "00001", "0003"),
+    EXPECT_EQ(messageOf(Ownerships::relatedData(db(), "00001", "0003")),
               "Sono presenti dati correlati nei seguenti archivi:\npagamenti, richieste.\nImpossibile cancellazione!");
-    EXPECT_EQ(Ownerships::relatedData(db(), "00003", "0003"), "");
+    EXPECT_FALSE(Ownerships::relatedData(db(), "00003", "0003"));
 }
 
 TEST_F(OwnershipsTest, EachRuleOfTheCheck)
 {
+    const QString control = "Proprietari non definiti correttamente, controllare:\n";
+    const QString plain = "Proprietari non definiti correttamente:\n";
     struct Case {
         const char *name;
         std::function<void()> rows;
-        int result;
-        const char *unit;
+        QString message;  // empty: sound
+        int row;          // the list's row of the unit concerned
     };
     const std::vector<Case> cases = {
-        {"sound", [&] { soundOwners(); }, 0, ""},
-        {"no principal", [&] { soundOwners(); db().exec("UPDATE ANPROP SET APR_PRISEC = 'S' WHERE APR_CODINT = '0002'"); }, 1, "0002"},
-        {"placeholder", [&] { soundOwners(); db().exec("UPDATE ANPROP SET APR_CODPER = NULL WHERE APR_CODINT = '0003'"); }, 2, "0003"},
+        {"sound", [&] { soundOwners(); }, "", -1},
+        {"no principal", [&] { soundOwners(); db().exec("UPDATE ANPROP SET APR_PRISEC = 'S' WHERE APR_CODINT = '0002'"); },
+         control + "di avere definito almeno un proprietario principale per U.I.", 1},
+        {"placeholder", [&] { soundOwners(); db().exec("UPDATE ANPROP SET APR_CODPER = NULL WHERE APR_CODINT = '0003'"); },
+         control + "di avere selezionato i proprietari per ogni U.I.", 2},
         // A blank person code names no person either.
-        {"blank person", [&] { soundOwners(); db().exec("UPDATE ANPROP SET APR_CODPER = '     ' WHERE APR_CODINT = '0001'"); }, 2, "0001"},
-        {"two principals", [&] { soundOwners(); addProp("0002", "001", "001", "     ", "P"); }, 3, "0002"},
-        {"two landlords", [&] { soundOwners(); addProp("0001", "001", "001", "00002", "S", "L"); addProp("0001", "001", "001", "00003", "S", "L"); addProp("0001", "001", "001", "00003", "S", "C"); }, 5, "0001"},
-        {"two tenants", [&] { soundOwners(); addProp("0003", "001", "002", "00002", "S", "C"); addProp("0003", "001", "002", "00001", "S", "C"); }, 6, "0003"},
-        {"landlord alone", [&] { soundOwners(); db().exec("UPDATE ANPROP SET APR_LOCACOND = 'L' WHERE APR_CODINT = '0002'"); }, 7, "0002"},
-        {"tenant alone", [&] { soundOwners(); addProp("0001", "001", "001", "00002", "S", "C"); }, 8, "0001"},
+        {"blank person", [&] { soundOwners(); db().exec("UPDATE ANPROP SET APR_CODPER = '     ' WHERE APR_CODINT = '0001'"); },
+         control + "di avere selezionato i proprietari per ogni U.I.", 0},
+        {"two principals", [&] { soundOwners(); addProp("0002", "001", "001", "     ", "P"); },
+         control + "di avere definito un solo proprietario principale per U.I.", 1},
+        {"two landlords", [&] { soundOwners(); addProp("0001", "001", "001", "00002", "S", "L"); addProp("0001", "001", "001", "00003", "S", "L"); addProp("0001", "001", "001", "00003", "S", "C"); },
+         plain + "definire un solo locatore", 0},
+        {"two tenants", [&] { soundOwners(); addProp("0003", "001", "002", "00002", "S", "C"); addProp("0003", "001", "002", "00001", "S", "C"); },
+         plain + "definire un solo conduttore", 2},
+        {"landlord alone", [&] { soundOwners(); db().exec("UPDATE ANPROP SET APR_LOCACOND = 'L' WHERE APR_CODINT = '0002'"); },
+         plain + "definire un conduttore", 1},
+        {"tenant alone", [&] { soundOwners(); addProp("0001", "001", "001", "00002", "S", "C"); },
+         plain + "definire un locatore", 0},
     };
     for (const Case &c : cases) {
         db().exec("DELETE FROM ANPROP");
         c.rows();
-        const auto r = check();
-        EXPECT_EQ(r.result, c.result) << c.name;
-        EXPECT_EQ(r.unitCode, QString::fromLatin1(c.unit)) << c.name;
+        const std::optional<Refusal> r = check();
+        EXPECT_EQ(messageOf(r), c.message) << c.name;
+        if (r) {
+            EXPECT_EQ(r->row, c.row) << c.name;
+            EXPECT_EQ(r->icon, platform::Icon::Critical) << c.name;
+        }
     }
+    // A unit the list does not show leaves the current row to none; its first row when shown twice.
+    db().exec("UPDATE ANPROP SET APR_PRISEC = 'S' WHERE APR_CODINT = '0002'");
+    EXPECT_EQ(check({{"0001", "", ""}, {"0003", "", ""}})->row, -1);
+    EXPECT_EQ(check({{"0001", "", ""}, {"0002", "", ""}, {"0002", "", ""}})->row, 1);
 }
 
 TEST_F(OwnershipsTest, DatesAreCheckedOnTheListRowsOnly)
 {
     soundOwners();
-    EXPECT_EQ(check({{"2001-01-01", "2002-01-01"}, {"2003-05-05", "2003-05-05"}}).result, 4);
-    EXPECT_EQ(check({{"2001-01-01", "2002-01-01"}, {"2003-05-05", "2003-05-05"}}).listRow, 1);
-    EXPECT_EQ(check({{"2001-01-01", ""}, {"", "1999-01-01"}}).result, 0);
-    EXPECT_EQ(check({}).result, -1);  // an empty list
-    EXPECT_EQ(Ownerships::check(db(), "002", {{"", ""}}).result, -1);  // no units
-    EXPECT_EQ(Ownerships::checkMessage(7), "Proprietari non definiti correttamente:\ndefinire un conduttore");
+    const std::optional<Refusal> r = check({{"0001", "2001-01-01", "2002-01-01"}, {"0002", "2003-05-05", "2003-05-05"}});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->message, "Proprietari non definiti correttamente, controllare:\n"
+                          "che la data di vendita sia successiva alla data di acquisto");
+    EXPECT_EQ(r->row, 1);
+    EXPECT_FALSE(check({{"0001", "2001-01-01", ""}, {"0002", "", "1999-01-01"}}));
+    EXPECT_FALSE(check({}));  // an empty list
+    EXPECT_FALSE(Ownerships::check(db(), "002", {{"", "", ""}}));  // no units
 }
 
 TEST_F(OwnershipsTest, PhoneBookHasOnePersonPerCondominiumAndOwnersByUnitOneRowPerOwnership)

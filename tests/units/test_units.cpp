@@ -93,7 +93,11 @@ TEST(UnitChecks, MessagesInOrder)
         u.descb = c.descb;
         u.descr = c.descr;
         u.vani = c.vani;
-        EXPECT_EQ(Units::checkUnit(u), QString::fromUtf8(c.message)) << c.descb << "/" << c.vani;
+        const std::optional<Refusal> refusal = Units::checkUnit(u);
+        EXPECT_EQ(messageOf(refusal), QString::fromUtf8(c.message)) << c.descb << "/" << c.vani;
+        if (refusal) {
+            EXPECT_EQ(refusal->icon, platform::Icon::Critical);
+        }
     }
 }
 
@@ -124,26 +128,41 @@ TEST(SeriesChecks, MissingParametersInOrder)
         p.prefix = prefix;
         return p;
     };
-    const struct { SeriesParams p; Units::SeriesField field; } cases[] = {
-        {params("", "1", "1", "x"), Units::SeriesField::Count},
-        {params("0", "1", "1", "x"), Units::SeriesField::Count},   // nothing to write is refused
-        {params("-3", "1", "1", "x"), Units::SeriesField::Count},
-        {params("2", "", "1", "x"), Units::SeriesField::First},
-        {params("2", "1", "0", "x"), Units::SeriesField::Step},
-        {params("2", "1", "", "x"), Units::SeriesField::Step},
-        {params("2", "1", "1", ""), Units::SeriesField::Prefix},
-        {params("2", "1", "1", "x"), Units::SeriesField::None},
+    using F = Units::SeriesField;
+    const struct { SeriesParams p; std::optional<F> field; } cases[] = {
+        {params("", "1", "1", "x"), F::Count},
+        {params("0", "1", "1", "x"), F::Count},   // nothing to write is refused
+        {params("-3", "1", "1", "x"), F::Count},
+        {params("2", "", "1", "x"), F::First},
+        {params("2", "1", "0", "x"), F::Step},
+        {params("2", "1", "", "x"), F::Step},
+        {params("2", "1", "1", ""), F::Prefix},
+        {params("2", "1", "1", "x"), std::nullopt},
         // Loose forms are refused, never read in part.
-        {params("2-", "1", "1", "x"), Units::SeriesField::Count},
-        {params("1,5", "1", "1", "x"), Units::SeriesField::Count},
-        {params("2", "1-", "1", "x"), Units::SeriesField::First},
-        {params("2", "1", "00", "x"), Units::SeriesField::Step},
-        {params("2", "1", "1-", "x"), Units::SeriesField::Step},
-        {params("2", "-5", "-1", "x"), Units::SeriesField::None},
+        {params("2-", "1", "1", "x"), F::Count},
+        {params("1,5", "1", "1", "x"), F::Count},
+        {params("2", "1-", "1", "x"), F::First},
+        {params("2", "1", "00", "x"), F::Step},
+        {params("2", "1", "1-", "x"), F::Step},
+        {params("2", "-5", "-1", "x"), std::nullopt},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(Units::checkSeries(c.p).field, c.field) << c.p.count.toStdString() << c.p.step.toStdString();
-    EXPECT_EQ(Units::checkSeries(params("0", "1", "1", "x")).message, "Inserire Numero U.I !");
+    for (const auto &c : cases) {
+        const std::optional<Refusal> refusal = Units::checkSeries(c.p);
+        EXPECT_EQ(refusal ? std::optional<F>(static_cast<F>(refusal->field)) : std::nullopt, c.field)
+            << c.p.count.toStdString() << c.p.step.toStdString();
+    }
+    // A lettered series running past "Z" is refused once its parameters are all there.
+    SeriesParams letters = params("27", "A", "1", "x");
+    letters.letters = true;
+    EXPECT_EQ(messageOf(Units::checkSeries(letters)), "Parametri non validi !");
+    EXPECT_EQ(Units::checkSeries(letters)->field, -1);
+    letters.count = "26";
+    EXPECT_FALSE(Units::checkSeries(letters));
+    // The missing parameter is told without an icon.
+    const std::optional<Refusal> refusal = Units::checkSeries(params("0", "1", "1", "x"));
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->message, "Inserire Numero U.I !");
+    EXPECT_EQ(refusal->icon, platform::Icon::None);
 }
 
 TEST_F(UnitsDataTest, SeriesContinuesTheStaircaseWithTrimmedPrefix)
@@ -200,12 +219,11 @@ TEST_F(UnitsDataTest, DeletionNamesWhatKeepsTheUnitAndOtherwiseTakesItsRowsAlong
     db().exec("INSERT INTO ANLETT (ALE_CODINT, ALE_CODINTORD) VALUES ('0001', '0001')");
     db().exec("INSERT INTO ANCATASTO (ACT_CODCAT, ACT_CODINT) VALUES ('0001', '0001')");
     addProp("0001", "001", "001", "", "P");
-    EXPECT_TRUE(Units::relatedArchives(db(), "0001").isEmpty());
+    EXPECT_FALSE(Units::deletionRefusal(db(), "0001"));
 
     db().exec("INSERT INTO ANMILL (AMI_CODINT, AMI_CODTBM, AMI_VALORE) VALUES ('0001', '0002', 12.5)");
     db().exec("INSERT INTO ANPAGAM (APA_CODINT) VALUES ('0001')");
-    EXPECT_EQ(Units::relatedArchives(db(), "0001"), QStringList({"millesimi", "pagamenti"}));
-    EXPECT_EQ(Units::relatedDataMessage({"millesimi", "pagamenti"}),
+    EXPECT_EQ(messageOf(Units::deletionRefusal(db(), "0001")),
               "Sono presenti dati correlati nei seguenti archivi:\nmillesimi, pagamenti.\nImpossibile cancellazione!");
 
     Units::deleteUnit(db(), "0001");

@@ -171,8 +171,13 @@ TEST_F(CausesTest, WeightsKeepTheirZeroOrNonZeroNature)
         {2, "-3", ""},
         {2, "3", ""},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(Causes::checkQuota(c.old, c.text), QString(c.message)) << c.old << " " << c.text;
+    for (const Case &c : cases) {
+        const std::optional<Refusal> refusal = Causes::checkQuota(c.old, c.text);
+        EXPECT_EQ(messageOf(refusal), QString(c.message)) << c.old << " " << c.text;
+        if (refusal) {
+            EXPECT_EQ(refusal->icon, platform::Icon::None);
+        }
+    }
 
     auto w = openOn("ROSSI");
     EXPECT_FALSE(edit(*w, "000002", CauseGridModel::Quota, "000"));
