@@ -8,7 +8,6 @@
 #include "platform/settings.h"
 #include "platform/units.h"
 #include "platform/waitcursor.h"
-#include "shell/funzioni.h"
 #include "shell/globals.h"
 #include "shell/keyfilters.h"
 

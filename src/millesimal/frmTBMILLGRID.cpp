@@ -10,7 +10,6 @@
 #include "platform/msgbox.h"
 #include "platform/report.h"
 #include "platform/waitcursor.h"
-#include "shell/funzioni.h"
 #include "shell/globals.h"
 #include "shell/keyfilters.h"
 #include "shell/windows.h"
