@@ -4,6 +4,7 @@
 #include "frmPRCO.h"
 
 #include "forms/guard.h"
+#include "years/years.h"
 #include "platform/msgbox.h"
 
 #include <QPushButton>
@@ -25,6 +26,7 @@ ChartListParams params()
                  {QStringLiteral("APV_DESCR"), QStringLiteral("Descrizione")},
                  {QStringLiteral("ATB_DESCR"), QStringLiteral("Riferimento tabellare")},
                  {QStringLiteral("APV_DAAV"), QStringLiteral("D/A")}};
+    p.owners = Years::ownerLists();
     return p;
 }
 

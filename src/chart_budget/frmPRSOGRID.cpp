@@ -4,6 +4,7 @@
 #include "frmPRSO.h"
 
 #include "forms/guard.h"
+#include "years/years.h"
 #include "platform/msgbox.h"
 #include "shell/funzioni.h"
 
@@ -32,6 +33,7 @@ ChartListParams params()
                  {QStringLiteral("APV_IMPORTO"), QStringLiteral("Importo"), 2490, true},
                  {QStringLiteral("APV_RIFIMP"), QStringLiteral("Importo prec."), 3195, true},
                  {QStringLiteral("APV_DAAV"), QStringLiteral("D/A"), 465}};
+    p.owners = Years::ownerLists();
     return p;
 }
 

@@ -5,6 +5,7 @@
 #include "frmCOCO.h"
 
 #include "forms/guard.h"
+#include "years/years.h"
 #include "platform/msgbox.h"
 
 #include <QPushButton>
@@ -28,6 +29,7 @@ ChartListParams params()
                  {QStringLiteral("ACN_PCONDUT"), QStringLiteral("% Conduttore")},
                  {QStringLiteral("ACN_INICOMP"), QStringLiteral("Inizio competenza")},
                  {QStringLiteral("ACN_FINCOMP"), QStringLiteral("Fine competenza")}};
+    p.owners = Years::ownerLists();
     return p;
 }
 

@@ -5,6 +5,7 @@
 #include "frmCOSO.h"
 
 #include "forms/guard.h"
+#include "years/years.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 #include "platform/units.h"
@@ -47,6 +48,7 @@ ChartListParams params(platform::Database &db)
                  {QStringLiteral("ACN_CONTOF"), QStringLiteral("Conto (fraz.)"), 1050},
                  {QStringLiteral("ACN_SOTTOF"), QStringLiteral("Sottoconto (fraz.)"), 660},
                  {QStringLiteral("ACN_QUOTAF"), QStringLiteral("Quota (fraz.)"), 1000}};
+    p.owners = Years::ownerLists();
     return p;
 }
 

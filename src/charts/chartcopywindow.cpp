@@ -1,7 +1,6 @@
 #include "chartcopywindow.h"
 
 #include "chartfields.h"
-#include "forms/ownerselection.h"
 
 #include "platform/msgbox.h"
 #include "shell/globals.h"
@@ -72,7 +71,7 @@ ChartCopyWindow::ChartCopyWindow(platform::Database &db, const Kind &kind, QWidg
     connect(esci, &QPushButton::clicked, this, &QDialog::reject);
     connect(accounts_, &QComboBox::activated, this, &ChartCopyWindow::chooseAccount);
 
-    selection_ = new OwnerSelection(db_, combos[0], combos[1], combos[2], this);
+    selection_ = new OwnerSelection(db_, kind_.owners, combos[0], combos[1], combos[2], this);
     connect(selection_, &OwnerSelection::ownerChosen, this, [this] {
         year_.clear();
         clearAccounts();

@@ -2,11 +2,11 @@
 
 #include "copyresult.h"
 
+#include "forms/selectors.h"
 #include "platform/database.h"
 
 #include <QDialog>
 
-class OwnerSelection;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -25,6 +25,7 @@ public:
         QString (*accountDescription)(platform::Database &, const QString &codges, const QString &conto);
         ChartCopyResult (*copyAccount)(platform::Database &, const QString &codges, const QString &fromCode,
                                                const QString &newCodeTyped);
+        OwnerLists owners;
     };
 
     ChartCopyWindow(platform::Database &db, const Kind &kind, QWidget *parent = nullptr);

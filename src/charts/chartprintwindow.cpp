@@ -1,7 +1,5 @@
 #include "chartprintwindow.h"
 
-#include "forms/ownerselection.h"
-
 #include "platform/msgbox.h"
 #include "platform/report.h"
 #include "platform/waitcursor.h"
@@ -59,7 +57,7 @@ ChartPrintWindow::ChartPrintWindow(platform::Database &db, const Kind &kind, QWi
     connect(ann, &QPushButton::clicked, this, &ChartPrintWindow::annulla);
     connect(out, &QPushButton::clicked, this, &ChartPrintWindow::esci);
 
-    selection_ = new OwnerSelection(db_, combos[0], combos[1], combos[2], this);
+    selection_ = new OwnerSelection(db_, kind_.owners, combos[0], combos[1], combos[2], this);
     selection_->load();
 }
 

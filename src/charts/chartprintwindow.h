@@ -1,10 +1,9 @@
 #pragma once
 
+#include "forms/selectors.h"
 #include "platform/database.h"
 
 #include <QDialog>
-
-class OwnerSelection;
 
 // The window that prints a year's chart through a report template; the budget and the final-accounts chart
 // differ only in their captions, the template and the query they prepare.
@@ -19,6 +18,7 @@ public:
         QString templateName;
         void (*preparePrint)(platform::Database &, bool supercondominium, const QString &ownerCode,
                              const QString &yearCode, const QString &yearDescr);
+        OwnerLists owners;
     };
 
     ChartPrintWindow(platform::Database &db, const Kind &kind, QWidget *parent = nullptr);

@@ -100,10 +100,28 @@ QString Condominiums::description(platform::Database &db, const QString &codcon)
         .toString();
 }
 
-std::vector<OwnerName> Condominiums::all(platform::Database &db)
+Choices Condominiums::all(platform::Database &db)
 {
-    std::vector<OwnerName> out;
+    Choices out;
     for (const QVariantList &r : db.rows(QStringLiteral("SELECT ACO_DESCRB, ACO_CODCON FROM ANCONDO ORDER BY ACO_DESCRB")))
+        out.push_back({r.value(0).toString(), r.value(1).toString()});
+    return out;
+}
+
+QString Condominiums::supercondominiumOf(platform::Database &db, const QString &codcon)
+{
+    // A condominium outside any supercondominium gives the empty code, never Null, to the rows written.
+    const QString code =
+        db.scalar(QStringLiteral("SELECT ACO_CODSUP FROM ANCONDO WHERE ACO_CODCON = ?"), {codcon}, QString()).toString();
+    return code.isNull() ? QStringLiteral("") : code;
+}
+
+Choices Condominiums::staircases(platform::Database &db, const QString &codcon, bool byDescription)
+{
+    const QString order = byDescription ? QStringLiteral("ASC_DESCR") : QStringLiteral("ASC_CODSCA");
+    Choices out;
+    for (const QVariantList &r :
+         db.rows(QStringLiteral("SELECT ASC_DESCR, ASC_CODSCA FROM ANSCALE WHERE ASC_CODCON = ? ORDER BY ") + order, {codcon}))
         out.push_back({r.value(0).toString(), r.value(1).toString()});
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/deletion.h"
+#include "forms/selectors.h"
 
 #include "platform/database.h"
 
@@ -9,12 +10,6 @@
 #include <QVariantMap>
 
 #include <vector>
-
-// A condominium or supercondominium as a list offers it: short description and code.
-struct OwnerName {
-    QString descr;
-    QString code;
-};
 
 // The data work of the condominiums' windows on ANCONDO. A record maps upper-case field names to
 // texts; an empty text stands for Null (ACO_CODSUP for "no supercondominium" is kept as '').
@@ -48,7 +43,11 @@ std::optional<Refusal> remove(platform::Database &db, const QString &code);
 // The short description of a condominium, empty when the code names none.
 QString description(platform::Database &db, const QString &codcon);
 // Every condominium, by short description.
-std::vector<OwnerName> all(platform::Database &db);
+Choices all(platform::Database &db);
+// The supercondominium the condominium belongs to; empty for none.
+QString supercondominiumOf(platform::Database &db, const QString &codcon);
+// The staircases of a condominium, by description (the Olmeto edition) or by code.
+Choices staircases(platform::Database &db, const QString &codcon, bool byDescription);
 
 }  // namespace Condominiums
 

@@ -210,7 +210,7 @@ void OwnerRecordWindow::fillLists()
 
     loading_ = true;
     if (supers_) {
-        for (const OwnerName &s : Supercondominiums::all(db_))
+        for (const Choice &s : Supercondominiums::all(db_))
             supers_->addItem(s.descr, s.code);
         supers_->addItem(QStringLiteral("   "), QString());  // no supercondominium
     }

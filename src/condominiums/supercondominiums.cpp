@@ -92,9 +92,9 @@ QString Supercondominiums::description(platform::Database &db, const QString &co
         .toString();
 }
 
-std::vector<OwnerName> Supercondominiums::all(platform::Database &db)
+Choices Supercondominiums::all(platform::Database &db)
 {
-    std::vector<OwnerName> out;
+    Choices out;
     for (const QVariantList &r : db.rows(QStringLiteral("SELECT ASU_DESCRB, ASU_CODSUP FROM ANSUPER ORDER BY ASU_DESCRB")))
         out.push_back({r.value(0).toString(), r.value(1).toString()});
     return out;

@@ -37,6 +37,6 @@ std::optional<Refusal> remove(platform::Database &db, const QString &code);
 // The short description of a supercondominium, empty when the code names none.
 QString description(platform::Database &db, const QString &codsup);
 // Every supercondominium, by short description.
-std::vector<OwnerName> all(platform::Database &db);
+Choices all(platform::Database &db);
 
 }  // namespace Supercondominiums

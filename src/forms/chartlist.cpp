@@ -150,7 +150,7 @@ ChartListWindow::ChartListWindow(platform::Database &db, ChartListParams params,
     buttons_ = new QHBoxLayout;
     layout_->addLayout(buttons_);
 
-    selection_ = new OwnerSelection(db_, combos_[0], combos_[1], combos_[2], this);
+    selection_ = new OwnerSelection(db_, params_.owners, combos_[0], combos_[1], combos_[2], this);
     connect(selection_, &OwnerSelection::ownerChosen, this, &ChartListWindow::ownerChosen);
     connect(selection_, &OwnerSelection::yearPicked, this, &ChartListWindow::yearChosen);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ownerselection.h"
+#include "selectors.h"
 
 #include "platform/database.h"
 #include "platform/recordset.h"
@@ -45,6 +45,7 @@ struct ChartListParams {
     QString editableField;        // the one field typed into in the grid; empty: read-only grid
     int editableMaxLength = 40;
     bool searchOnlyInFirstColumn = false;
+    OwnerLists owners;            // where the owner and year lists come from
 };
 
 // The list window shared by the four chart lists (budget and final accounts, accounts and

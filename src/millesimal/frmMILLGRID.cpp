@@ -1,5 +1,9 @@
 #include "frmMILLGRID.h"
 
+#include "milltables.h"
+
+#include "condominiums/supercondominiums.h"
+#include "forms/selectors.h"
 #include "forms/windowstate.h"
 #include "forms/guard.h"
 #include "platform/msgbox.h"
@@ -160,9 +164,7 @@ frmMILLGRID::frmMILLGRID(platform::Database &db, QWidget *parent) : QWidget(pare
     int current = -1;
     guarded(objectName(), [&] {
         fillCondos();
-        for (int i = 0; i < lists_[0]->count(); ++i)
-            if (lists_[0]->itemText(i) == CondominioCorrente)
-                current = i;
+        current = lastEntryNamed(lists_[0], CondominioCorrente);
         fillSupers();
     });
     if (current >= 0)
@@ -179,21 +181,9 @@ frmMILLGRID::frmMILLGRID(platform::Database &db, QWidget *parent) : QWidget(pare
     }
 }
 
-void frmMILLGRID::fillCondos()
-{
-    lists_[0]->clear();
-    for (const auto &row : db_.rows(QStringLiteral("select ACO_DESCRB, ACO_CODCON from ANCONDO order by ACO_DESCRB")))
-        lists_[0]->addItem(row[0].toString(), static_cast<int>(Val(row[1].toString())));
-    lists_[0]->setCurrentIndex(-1);
-}
+void frmMILLGRID::fillCondos() { fillChoices(lists_[0], Condominiums::all(db_)); }
 
-void frmMILLGRID::fillSupers()
-{
-    lists_[2]->clear();
-    for (const auto &row : db_.rows(QStringLiteral("select ASU_DESCRB, ASU_CODSUP from ANSUPER order by ASU_DESCRB")))
-        lists_[2]->addItem(row[0].toString(), static_cast<int>(Val(row[1].toString())));
-    lists_[2]->setCurrentIndex(-1);
-}
+void frmMILLGRID::fillSupers() { fillChoices(lists_[2], Supercondominiums::all(db_)); }
 
 bool frmMILLGRID::ownerChosen() const { return lists_[0]->currentIndex() >= 0 || lists_[2]->currentIndex() >= 0; }
 
@@ -242,21 +232,10 @@ void frmMILLGRID::chooseCondo(int index)
     if (index < 0)
         return;
     try {
-        txtKey = PadCodice(lists_[0]->itemData(index), 3);
-        lists_[3]->clear();
-        const QString staircases = ModoOlmeto
-            ? QStringLiteral("select ASC_DESCR, ASC_CODSCA from ANSCALE where ASC_CODCON = ? order by ASC_DESCR")
-            : QStringLiteral("select ASC_DESCR, ASC_CODSCA from ANSCALE where ASC_CODCON = ? order by ASC_CODSCA");
-        for (const auto &row : db_.rows(staircases, {txtKey}))
-            lists_[3]->addItem(row[0].toString(), row[1].toString());
-        lists_[3]->setCurrentIndex(-1);
+        txtKey = chosenCode(lists_[0]);
+        fillChoices(lists_[3], Condominiums::staircases(db_, txtKey, ModoOlmeto));
         txtKeySc.clear();
-        lists_[1]->clear();
-        for (const auto &row : db_.rows(QStringLiteral("select ATB_DESCR, ATB_CODTBM from ANTBMILL where ATB_CODCON = ?"
-                                                       " order by ATB_DESCR"),
-                                        {txtKey}))
-            lists_[1]->addItem(row[0].toString(), row[1].toString());
-        lists_[1]->setCurrentIndex(-1);
+        fillChoices(lists_[1], MillTables::choices(db_, {false, txtKey}));
         clearGrid();
     } catch (const platform::DbError &) {
         listError();
@@ -269,13 +248,8 @@ void frmMILLGRID::chooseSuper(int index)
     if (index < 0)
         return;
     try {
-        txtKeyS = PadCodice(lists_[2]->itemData(index), 2);
-        lists_[1]->clear();
-        for (const auto &row : db_.rows(QStringLiteral("select ATB_DESCR, ATB_CODTBM from ANTBMILL where ATB_CODSUP = ?"
-                                                       " order by ATB_DESCR"),
-                                        {txtKeyS}))
-            lists_[1]->addItem(row[0].toString(), row[1].toString());
-        lists_[1]->setCurrentIndex(-1);
+        txtKeyS = chosenCode(lists_[2]);
+        fillChoices(lists_[1], MillTables::choices(db_, {true, txtKeyS}));
         clearGrid();
     } catch (const platform::DbError &) {
         listError();
@@ -287,7 +261,7 @@ void frmMILLGRID::chooseStaircase(int index)
     lists_[3]->setCurrentIndex(index);
     if (index < 0)
         return;
-    txtKeySc = PadCodice(lists_[3]->itemData(index), 3);
+    txtKeySc = chosenCode(lists_[3]);
     if (lists_[1]->currentIndex() >= 0)
         chooseTable(lists_[1]->currentIndex());
 }
@@ -298,7 +272,7 @@ void frmMILLGRID::chooseTable(int index)
     if (index < 0 || !ownerChosen())
         return;
     try {
-        txtKey1 = PadCodice(lists_[1]->itemData(index), 4);
+        txtKey1 = chosenCode(lists_[1]);
         Totaletab = db_.scalar(QStringLiteral("select ATB_TOT from ANTBMILL where ATB_CODTBM = ?"), {txtKey1}, 0.0)
                         .toDouble();
         fillGrid(MillValues::Order::Scala);

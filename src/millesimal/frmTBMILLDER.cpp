@@ -1,12 +1,13 @@
 #include "frmTBMILLDER.h"
 
+#include "condominiums/supercondominiums.h"
+#include "forms/selectors.h"
 #include "forms/windowstate.h"
 #include "forms/guard.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 #include "platform/units.h"
 #include "platform/waitcursor.h"
-#include "shell/funzioni.h"
 #include "shell/globals.h"
 #include "shell/keyfilters.h"
 
@@ -126,29 +127,15 @@ frmTBMILLDER::frmTBMILLDER(platform::Database &db, QWidget *parent) : QDialog(pa
     guarded(objectName(), [&] {
         fillSupers();
         fillCondos();
-        for (int i = 0; i < lists_[0]->count(); ++i)
-            if (lists_[0]->itemText(i) == CondominioCorrente)
-                current = i;
+        current = lastEntryNamed(lists_[0], CondominioCorrente);
     });
     if (current >= 0)
         chooseCondo(current);
 }
 
-void frmTBMILLDER::fillCondos()
-{
-    lists_[0]->clear();
-    for (const auto &row : db_.rows(QStringLiteral("select ACO_DESCRB, ACO_CODCON from ANCONDO order by ACO_DESCRB")))
-        lists_[0]->addItem(row[0].toString(), row[1].toString());
-    lists_[0]->setCurrentIndex(-1);
-}
+void frmTBMILLDER::fillCondos() { fillChoices(lists_[0], Condominiums::all(db_)); }
 
-void frmTBMILLDER::fillSupers()
-{
-    lists_[4]->clear();
-    for (const auto &row : db_.rows(QStringLiteral("select ASU_DESCRB, ASU_CODSUP from ANSUPER order by ASU_DESCRB")))
-        lists_[4]->addItem(row[0].toString(), row[1].toString());
-    lists_[4]->setCurrentIndex(-1);
-}
+void frmTBMILLDER::fillSupers() { fillChoices(lists_[4], Supercondominiums::all(db_)); }
 
 void frmTBMILLDER::clearLists()
 {
@@ -159,15 +146,11 @@ void frmTBMILLDER::clearLists()
     k_codsca.clear();
 }
 
-void frmTBMILLDER::fillTables(const QString &sql, const QString &code)
+void frmTBMILLDER::fillTables(const MillOwner &owner)
 {
-    const auto rows = db_.rows(sql, {code});
-    for (int i : {2, 3, 5}) {
-        lists_[i]->clear();
-        for (const auto &row : rows)
-            lists_[i]->addItem(row[0].toString(), row[1].toString());
-        lists_[i]->setCurrentIndex(-1);
-    }
+    const Choices tables = MillTables::choices(db_, owner);
+    for (int i : {2, 3, 5})
+        fillChoices(lists_[i], tables);
 }
 
 void frmTBMILLDER::chooseCondo(int index)
@@ -176,16 +159,10 @@ void frmTBMILLDER::chooseCondo(int index)
     if (index < 0)
         return;
     try {
-        k_codcon = PadCodice(lists_[0]->itemData(index), 3);
+        k_codcon = chosenCode(lists_[0]);
         clearLists();
-        const QString staircases = ModoOlmeto
-            ? QStringLiteral("select ifnull(ASC_DESCR, ''), ASC_CODSCA from ANSCALE where ASC_CODCON = ? order by ASC_DESCR")
-            : QStringLiteral("select ifnull(ASC_DESCR, ''), ASC_CODSCA from ANSCALE where ASC_CODCON = ? order by ASC_CODSCA");
-        for (const auto &row : db_.rows(staircases, {k_codcon}))
-            lists_[1]->addItem(row[0].toString(), row[1].toString());
-        lists_[1]->setCurrentIndex(-1);
-        fillTables(QStringLiteral("select ATB_DESCR, ATB_CODTBM from ANTBMILL where ATB_CODCON = ? order by ATB_DESCR"),
-                   k_codcon);
+        fillChoices(lists_[1], Condominiums::staircases(db_, k_codcon, ModoOlmeto));
+        fillTables({false, k_codcon});
     } catch (const platform::DbError &) {
         listError();
     }
@@ -197,10 +174,9 @@ void frmTBMILLDER::chooseSuper(int index)
     if (index < 0)
         return;
     try {
-        k_codsup = PadCodice(lists_[4]->itemData(index), 2);
+        k_codsup = chosenCode(lists_[4]);
         k_codsca.clear();
-        fillTables(QStringLiteral("select ATB_DESCR, ATB_CODTBM from ANTBMILL where ATB_CODSUP = ? order by ATB_DESCR"),
-                   k_codsup);
+        fillTables({true, k_codsup});
     } catch (const platform::DbError &) {
         listError();
     }
@@ -211,7 +187,7 @@ void frmTBMILLDER::chooseStaircase(int index)
     lists_[1]->setCurrentIndex(index);
     if (index < 0 || lists_[0]->currentIndex() < 0)
         return;
-    k_codsca = lists_[1]->itemData(index).toString();
+    k_codsca = chosenCode(lists_[1]);
 }
 
 void frmTBMILLDER::chooseTable(int list, int index)
@@ -219,7 +195,7 @@ void frmTBMILLDER::chooseTable(int list, int index)
     lists_[list]->setCurrentIndex(index);
     if (index < 0 || (lists_[0]->currentIndex() < 0 && lists_[4]->currentIndex() < 0))
         return;
-    const QString code = PadCodice(lists_[list]->itemData(index), 4);
+    const QString code = chosenCode(lists_[list]);
     (list == 2 ? k_codtbm1 : list == 3 ? k_codtbm2 : k_codtbm3) = code;
 }
 

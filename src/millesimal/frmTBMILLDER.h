@@ -1,6 +1,7 @@
 #pragma once
 
 #include "derivedtables.h"
+#include "milltables.h"
 
 #include "platform/database.h"
 
@@ -42,7 +43,7 @@ private:
     void fillCondos();
     void fillSupers();
     void clearLists();
-    void fillTables(const QString &sql, const QString &code);
+    void fillTables(const MillOwner &owner);
 
     platform::Database &db_;
     QComboBox *lists_[6] = {};

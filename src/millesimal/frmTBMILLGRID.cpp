@@ -3,11 +3,13 @@
 #include "frmTBMILL.h"
 #include "millvalues.h"
 
+#include "condominiums/supercondominiums.h"
+#include "forms/selectors.h"
+
 #include "forms/guard.h"
 #include "platform/msgbox.h"
 #include "platform/report.h"
 #include "platform/waitcursor.h"
-#include "shell/funzioni.h"
 #include "shell/globals.h"
 #include "shell/keyfilters.h"
 #include "shell/windows.h"
@@ -99,16 +101,9 @@ frmTBMILLGRID::frmTBMILLGRID(platform::Database &db, QWidget *parent) : ListWind
 
 void frmTBMILLGRID::fillSelectors()
 {
-    int current = -1;
-    for (const auto &row : db().rows(QStringLiteral("select aco_descrb, aco_codcon from ancondo order by aco_descrb"))) {
-        condo_->addItem(row[0].toString(), static_cast<int>(Val(row[1].toString())));
-        if (row[0].toString() == CondominioCorrente)
-            current = condo_->count() - 1;  // the last of equal names
-    }
-    for (const auto &row : db().rows(QStringLiteral("select asu_descrb, asu_codsup from ansuper order by asu_descrb")))
-        super_->addItem(row[0].toString(), static_cast<int>(Val(row[1].toString())));
-    super_->setCurrentIndex(-1);
-    condo_->setCurrentIndex(-1);
+    fillChoices(condo_, Condominiums::all(db()));
+    fillChoices(super_, Supercondominiums::all(db()));
+    const int current = lastEntryNamed(condo_, CondominioCorrente);
     if (current >= 0)
         choose(0, current);
 }
@@ -121,7 +116,7 @@ void frmTBMILLGRID::choose(int selector, int index)
     other->setCurrentIndex(-1);
     owner_ = {};
     if (index >= 0 && !box->currentText().isEmpty())
-        owner_ = {selector == 1, PadCodice(box->currentData(), selector == 1 ? 2 : 3)};
+        owner_ = {selector == 1, chosenCode(box)};
     ownerChanged();
 }
 

@@ -24,6 +24,17 @@ Params MillTables::listParams(const MillOwner &owner)
     return owner.chosen() ? Params{owner.code} : Params{};
 }
 
+Choices MillTables::choices(Database &db, const MillOwner &owner)
+{
+    Choices out;
+    auto q = db.query(listSql(owner), listParams(owner));
+    const int descr = q.columnIndex(QStringLiteral("atb_descr"));
+    const int code = q.columnIndex(QStringLiteral("atb_codtbm"));
+    while (q.next())
+        out.push_back({q.text(descr), q.text(code)});
+    return out;
+}
+
 QString MillTables::nextCode(Database &db)
 {
     const qint64 next = nextCodeNumber(db, QStringLiteral("antbmill"), QStringLiteral("atb_codtbm"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/selectors.h"
 #include "platform/database.h"
 #include "shell/refusal.h"
 
@@ -39,6 +40,9 @@ platform::Params listParams(const MillOwner &owner);
 
 // The tables of a condominium (codcon given) or else of the supercondominium alone, by description.
 std::vector<MillTable> ofOwner(platform::Database &db, const QString &codcon, const QString &codsup);
+// The tables the millesimal windows offer for an owner, as the list shows them: a supercondominium's are
+// all those under its code.
+Choices choices(platform::Database &db, const MillOwner &owner);
 
 // The highest code in use plus one, zero-filled to 4; throws when the codes are used up.
 QString nextCode(platform::Database &db);

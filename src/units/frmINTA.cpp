@@ -1,6 +1,5 @@
 #include "frmINTA.h"
 
-#include "selectors.h"
 #include "units.h"
 
 #include "forms/windowstate.h"

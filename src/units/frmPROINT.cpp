@@ -2,7 +2,7 @@
 
 #include "frmPROINTGRID.h"
 #include "ownerships.h"
-#include "selectors.h"
+#include "gridrows.h"
 
 #include "forms/windowstate.h"
 #include "platform/database.h"

@@ -1,7 +1,10 @@
 #include "frmPROINTGRID.h"
 
 #include "frmPROINT.h"
-#include "selectors.h"
+#include "gridrows.h"
+
+#include "condominiums/condominiums.h"
+#include "forms/selectors.h"
 
 #include "forms/windowstate.h"
 #include "platform/database.h"
@@ -153,7 +156,8 @@ frmPROINTGRID::frmPROINTGRID(platform::Database &db, QWidget *parent) : QWidget(
     optionSEL_[0]->setChecked(true);
     text1_->setEnabled(false);
     seek_->setEnabled(false);
-    if (fillCondominiums(db_, condo_) >= 0)
+    fillChoices(condo_, Condominiums::all(db_));
+    if (chooseNamed(condo_, CondominioCorrente) >= 0)
         scegliCondominio();
 }
 
@@ -223,9 +227,9 @@ void frmPROINTGRID::scegliCondominio()
 {
     if (condo_->currentIndex() < 0)
         return;  // nothing chosen: no code to list by
-    txtKey = selectedCode(condo_);
-    k_codsup = selectedSuper(condo_);
-    fillStaircases(db_, scala_, txtKey);
+    txtKey = chosenCode(condo_);
+    k_codsup = Condominiums::supercondominiumOf(db_, txtKey);
+    fillChoices(scala_, Condominiums::staircases(db_, txtKey, ModoOlmeto));
     txtKeySc.clear();
     rebuild({txtKey, {}, role(), checkDTV_->isChecked(), view(), false});
 }
@@ -236,7 +240,7 @@ void frmPROINTGRID::scegliScala()
 {
     if (condo_->currentIndex() < 0 || scala_->currentIndex() < 0)
         return;
-    txtKeySc = selectedCode(scala_);
+    txtKeySc = chosenCode(scala_);
     rebuild({txtKey, txtKeySc, role(), checkDTV_->isChecked(), view(), false});
 }
 
@@ -252,7 +256,7 @@ void frmPROINTGRID::scegliVista(OwnershipFilter::View v)
     seek_->setEnabled(!byStaircase);
     if (condo_->currentIndex() < 0)
         return;
-    const QString codsca = scala_->currentIndex() >= 0 ? selectedCode(scala_) : QString();
+    const QString codsca = scala_->currentIndex() >= 0 ? chosenCode(scala_) : QString();
     rebuild({txtKey, codsca, role(), checkDTV_->isChecked(), v, true});
 }
 

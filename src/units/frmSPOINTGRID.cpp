@@ -1,6 +1,9 @@
 #include "frmSPOINTGRID.h"
 
-#include "selectors.h"
+#include "gridrows.h"
+
+#include "condominiums/condominiums.h"
+#include "forms/selectors.h"
 #include "units.h"
 
 #include "forms/windowstate.h"
@@ -141,7 +144,8 @@ frmSPOINTGRID::frmSPOINTGRID(platform::Database &db, QWidget *parent) : QWidget(
 
     loadColumnWidths(grid_, kWidths, kColumns);
     setButtons(false, false, false);
-    if (fillCondominiums(db_, condo_) >= 0)
+    fillChoices(condo_, Condominiums::all(db_));
+    if (chooseNamed(condo_, CondominioCorrente) >= 0)
         scegliCondominio();
     grid_->setColumnHidden(4, true);
     grid_->setColumnHidden(1, ModoOlmeto);
@@ -202,9 +206,9 @@ void frmSPOINTGRID::scegliCondominio()
     setButtons(false, false, false);
     for (QRadioButton *o : optionTBP_)
         o->setEnabled(true);
-    codcon_ = selectedCode(condo_);
-    codsup_ = selectedSuper(condo_);
-    fillStaircases(db_, scala_, codcon_);
+    codcon_ = chosenCode(condo_);
+    codsup_ = Condominiums::supercondominiumOf(db_, codcon_);
+    fillChoices(scala_, Condominiums::staircases(db_, codcon_, ModoOlmeto));
     codsca_.clear();
     byDescription_ = false;
     optionTBP_[0]->setChecked(true);
@@ -218,7 +222,7 @@ void frmSPOINTGRID::scegliScala()
     if (condo_->currentIndex() < 0 || scala_->currentIndex() < 0)
         return;
     setButtons(false, false, false);
-    codsca_ = selectedCode(scala_);
+    codsca_ = chosenCode(scala_);
     byDescription_ = false;
     optionTBP_[0]->setChecked(true);
     load();

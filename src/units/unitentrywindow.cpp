@@ -1,6 +1,7 @@
 #include "unitentrywindow.h"
 
-#include "selectors.h"
+#include "condominiums/condominiums.h"
+#include "forms/selectors.h"
 
 #include "forms/windowstate.h"
 #include "platform/database.h"
@@ -76,7 +77,8 @@ void UnitEntryWindow::start()
     connect(condo_, &QComboBox::activated, this, [this] { scegliCondominio(); });
     connect(scala_, &QComboBox::activated, this, [this] { scegliScala(); });
     condo_->installEventFilter(this);
-    if (fillCondominiums(db_, condo_) >= 0)
+    fillChoices(condo_, Condominiums::all(db_));
+    if (chooseNamed(condo_, CondominioCorrente) >= 0)
         scegliCondominio();
     condo_->setFocus();
 }
@@ -85,9 +87,9 @@ bool UnitEntryWindow::takeCondominium()
 {
     if (condo_->currentIndex() < 0)
         return false;
-    k_codcon = selectedCode(condo_);
-    k_codsup = selectedSuper(condo_);
-    fillStaircases(db_, scala_, k_codcon);
+    k_codcon = chosenCode(condo_);
+    k_codsup = Condominiums::supercondominiumOf(db_, k_codcon);
+    fillChoices(scala_, Condominiums::staircases(db_, k_codcon, ModoOlmeto));
     return true;
 }
 
@@ -95,7 +97,7 @@ QString UnitEntryWindow::chosenStaircase() const
 {
     if (condo_->currentIndex() < 0 || scala_->currentIndex() < 0)
         return {};
-    return selectedCode(scala_);
+    return chosenCode(scala_);
 }
 
 void UnitEntryWindow::takeStaircase(const QString &codsca)

@@ -2,9 +2,10 @@
 
 #include "causes.h"
 #include "frmGEST.h"
-#include "selectors.h"
+#include "years.h"
 
 #include "condominiums/supercondominiums.h"
+#include "forms/selectors.h"
 
 #include "forms/windowstate.h"
 #include "forms/guard.h"
@@ -95,17 +96,14 @@ frmCAUSGRID::frmCAUSGRID(platform::Database &db, QWidget *parent) : QWidget(pare
         QComboBox *owner = condo ? combos_[0] : combos_[1];
         loading_ = true;
         if (condo) {
-            owner->addItem(Condominiums::description(db_, frmGEST::Con),
-                           frmGEST::Con.toLongLong());
+            owner->addItem(Condominiums::description(db_, frmGEST::Con), frmGEST::Con);
             txtKeyC = frmGEST::Con;
         } else {
-            owner->addItem(Supercondominiums::description(db_, frmGEST::Sup),
-                           frmGEST::Sup.toLongLong());
+            owner->addItem(Supercondominiums::description(db_, frmGEST::Sup), frmGEST::Sup);
             txtKeyS = frmGEST::Sup;
         }
         owner->setCurrentIndex(0);
-        combos_[2]->addItem(Years::description(db_, frmGEST::Ges),
-                            frmGEST::Ges.toLongLong());
+        combos_[2]->addItem(Years::description(db_, frmGEST::Ges), frmGEST::Ges);
         combos_[2]->setCurrentIndex(0);
         loading_ = false;
         txtKeyG = frmGEST::Ges;
@@ -116,8 +114,8 @@ frmCAUSGRID::frmCAUSGRID(platform::Database &db, QWidget *parent) : QWidget(pare
         del_->setEnabled(false);
         return;
     }
-    fillCondominiums(combos_[0], db_);
-    fillSupercondominiums(combos_[1], db_);
+    fillChoices(combos_[0], Condominiums::all(db_));
+    fillChoices(combos_[1], Supercondominiums::all(db_));
     const int remembered = lastEntryNamed(combos_[0], CondominioCorrente);
     if (remembered >= 0)
         combos_[0]->setCurrentIndex(remembered);
@@ -146,10 +144,10 @@ void frmCAUSGRID::chooseCondo()
     if (combos_[0]->currentIndex() < 0)
         return;
     if (combos_[1]->currentIndex() >= 0)
-        fillSupercondominiums(combos_[1], db_);
+        fillChoices(combos_[1], Supercondominiums::all(db_));
     txtKeyS.clear();
-    txtKeyC = chosenCode(combos_[0], 3);
-    fillYears(combos_[2], db_, true, txtKeyC);
+    txtKeyC = chosenCode(combos_[0]);
+    fillChoices(combos_[2], Years::ofOwner(db_, {true, txtKeyC}));
     setList(QStringLiteral("ACA_CODCON = ?"), {txtKeyC}, kByDueDate);
 }
 
@@ -158,10 +156,10 @@ void frmCAUSGRID::chooseSuper()
     if (combos_[1]->currentIndex() < 0)
         return;
     if (combos_[0]->currentIndex() >= 0)
-        fillCondominiums(combos_[0], db_);
-    txtKeyS = chosenCode(combos_[1], 2);
+        fillChoices(combos_[0], Condominiums::all(db_));
+    txtKeyS = chosenCode(combos_[1]);
     txtKeyC.clear();
-    fillYears(combos_[2], db_, false, txtKeyS);
+    fillChoices(combos_[2], Years::ofOwner(db_, {false, txtKeyS}));
     setList(QStringLiteral("ACA_CODSUP = ? AND TRIM(IFNULL(ACA_CODCON, '')) = ''"), {txtKeyS}, kByDueDate);
 }
 
@@ -169,7 +167,7 @@ void frmCAUSGRID::chooseYear()
 {
     if (combos_[2]->currentIndex() < 0 || (combos_[0]->currentIndex() < 0 && combos_[1]->currentIndex() < 0))
         return;
-    txtKeyG = chosenCode(combos_[2], 4);
+    txtKeyG = chosenCode(combos_[2]);
     setList(QStringLiteral("ACA_CODGES = ?"), {txtKeyG}, kByDueDate);
 }
 

@@ -153,20 +153,16 @@ void frmGEST::fillCarriedYears()
                       .arg(ownerField),
                   {ctx_.owner.code}))
         carriedBy.insert(row.at(1).toString(), row.at(0).toString());
-    const QString listSql = ctx_.owner.condo
-        ? QStringLiteral("SELECT AGE_CODGES, AGE_DESCR FROM ANGEST WHERE AGE_CODCON = ? ORDER BY AGE_DTINI DESC")
-        : QStringLiteral("SELECT AGE_CODGES, AGE_DESCR FROM ANGEST WHERE AGE_CODSUP = ? "
-                         "AND TRIM(IFNULL(AGE_CODCON, '')) = '' ORDER BY AGE_DTINI DESC");
     carried_->clear();
     int selected = -1;
-    for (const QVariantList &row : db_.rows(listSql, {ctx_.owner.code})) {
-        const QString code = row.at(0).toString();
+    for (const Choice &year : Years::ofOwner(db_, ctx_.owner)) {
+        const QString &code = year.code;
         if (!ctx_.insert && code == ctx_.code)
             continue;
         const auto by = carriedBy.constFind(code);
         if (by != carriedBy.constEnd() && (ctx_.insert || by.value() != ctx_.code))
             continue;
-        carried_->addItem(row.at(1).toString(), code);
+        carried_->addItem(year.descr, code);
         if (by != carriedBy.constEnd())
             selected = carried_->count() - 1;
     }

@@ -2,7 +2,10 @@
 
 #include "causegrid.h"
 #include "frmGEST.h"
-#include "selectors.h"
+#include "years.h"
+
+#include "condominiums/supercondominiums.h"
+#include "forms/selectors.h"
 
 #include "shell/globals.h"
 #include "shell/windows.h"
@@ -74,8 +77,8 @@ frmGESTGRID::frmGESTGRID(platform::Database &db, QWidget *parent) : ListWindow(d
                                      new DisplayDelegate(DisplayDelegate::Kind::Date, this));
     grid()->setItemDelegateForColumn(MyRS().fieldIndex(QStringLiteral("AGE_RATE")),
                                      new DisplayDelegate(DisplayDelegate::Kind::Number, this));
-    fillCondominiums(condo_, db);
-    fillSupercondominiums(super_, db);
+    fillChoices(condo_, Condominiums::all(db));
+    fillChoices(super_, Supercondominiums::all(db));
     condo_->installEventFilter(this);
     super_->installEventFilter(this);
     connect(condo_, &QComboBox::currentIndexChanged, this, [this] { choose(0); });
@@ -100,12 +103,12 @@ void frmGESTGRID::choose(int selector)
     }
     // One owner at a time: the other selector gives up its choice.
     if (other->currentIndex() >= 0)
-        setChoiceQuietly(other, -1);
+        chooseQuietly(other, -1);
     if (selector == 0) {
-        txtKey = chosenCode(box, 3);
+        txtKey = chosenCode(box);
         setRecordSource(QStringLiteral("SELECT * FROM ANGEST WHERE AGE_CODCON = ? ORDER BY AGE_DTINI DESC"), {txtKey});
     } else {
-        txtKey = chosenCode(box, 2);
+        txtKey = chosenCode(box);
         setRecordSource(QStringLiteral("SELECT * FROM ANGEST WHERE AGE_CODSUP = ? AND TRIM(IFNULL(AGE_CODCON, '')) = '' "
                                        "ORDER BY AGE_DTINI DESC"),
                         {txtKey});

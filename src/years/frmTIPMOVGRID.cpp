@@ -3,7 +3,10 @@
 #include "banks.h"
 #include "causegrid.h"
 #include "frmTIPMOV.h"
-#include "selectors.h"
+#include "years.h"
+
+#include "condominiums/supercondominiums.h"
+#include "forms/selectors.h"
 
 #include "forms/guard.h"
 #include "shell/windows.h"
@@ -81,8 +84,8 @@ frmTIPMOVGRID::frmTIPMOVGRID(platform::Database &db, QWidget *parent) : ListWind
                       QStringLiteral("Seleziona il conto principale per la stampa dei modelli F24"), exitButtonIndex()),
             &QPushButton::clicked, this, [this] { preferito(); });
 
-    fillCondominiums(condo_, db, true);
-    fillSupercondominiums(super_, db, true);
+    fillChoices(condo_, Condominiums::all(db), Blank::First);
+    fillChoices(super_, Supercondominiums::all(db), Blank::First);
     connect(condo_, &QComboBox::activated, this, [this] { choose(0); });
     connect(super_, &QComboBox::activated, this, [this] { choose(1); });
     connect(this, &ListWindow::currentRowChanged, this, [this] { updateBankLabel(); });
@@ -129,10 +132,10 @@ void frmTIPMOVGRID::choose(int selector)
     QComboBox *box = Combokey(selector);
     // At most one of the two boxes shows a choice.
     if (selector == 0)
-        fillSupercondominiums(super_, db(), true);
+        fillChoices(super_, Supercondominiums::all(db()), Blank::First);
     else
-        fillCondominiums(condo_, db(), true);
-    selected_ = chosenCode(box, selector == 0 ? 3 : 2);
+        fillChoices(condo_, Condominiums::all(db()), Blank::First);
+    selected_ = chosenCode(box);
     if (selected_.isEmpty()) {
         setSource(kAllAccountsWithF24, {});
         setChosenState(false);

@@ -1,5 +1,6 @@
 #include "years.h"
 
+#include "condominiums/supercondominiums.h"
 #include "schema/rowwriter.h"
 #include "shell/funzioni.h"
 #include "shell/newcode.h"
@@ -121,6 +122,24 @@ std::optional<Refusal> checkPlan(const QString &descr, const QString &dtini, con
 QString description(Database &db, const QString &code)
 {
     return db.scalar(QStringLiteral("SELECT AGE_DESCR FROM ANGEST WHERE AGE_CODGES = ?"), {code}, QString()).toString();
+}
+
+Choices ofOwner(Database &db, const YearOwner &owner)
+{
+    const QString sql = owner.condo
+        ? QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODCON = ? ORDER BY AGE_DTINI DESC")
+        : QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODSUP = ? "
+                         "AND TRIM(IFNULL(AGE_CODCON, '')) = '' ORDER BY AGE_DTINI DESC");
+    Choices out;
+    for (const QVariantList &r : db.rows(sql, {owner.code}))
+        out.push_back({r.value(0).toString(), r.value(1).toString()});
+    return out;
+}
+
+OwnerLists ownerLists()
+{
+    return {&Condominiums::all, &Supercondominiums::all, &Condominiums::supercondominiumOf,
+            [](Database &db, bool condo, const QString &owner) { return ofOwner(db, {condo, owner}); }};
 }
 
 QString instalmentDescription(int number, const QString &yearDescr)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/selectors.h"
 #include "platform/database.h"
 #include "shell/refusal.h"
 
@@ -67,6 +68,10 @@ std::optional<Refusal> deleteYear(platform::Database &db, const QString &code);
 
 // The description of a year, empty when the code names none.
 QString description(platform::Database &db, const QString &code);
+// The years of an owner (a supercondominium's own, not its condominiums'), latest start first.
+Choices ofOwner(platform::Database &db, const YearOwner &owner);
+// The condominium, supercondominium and year lists of an owner selection.
+OwnerLists ownerLists();
 
 // The description of an instalment: "2 rata gestione 2024".
 QString instalmentDescription(int number, const QString &yearDescr);

@@ -6,7 +6,7 @@
 #include "chart_final/frmSTPCC.h"
 
 #include "chart_budget/frmPRGAUTO.h"
-#include "forms/ownerselection.h"
+#include "forms/selectors.h"
 
 #include "platform/report.h"
 #include "shell/globals.h"

@@ -50,6 +50,25 @@ TEST_F(MillTablesTest, NewCodeIsTheHighestPlusOne)
     EXPECT_THROW(MillTables::nextCode(db()), platform::DbError);
 }
 
+TEST_F(MillTablesTest, TheWindowsOfferAnOwnersTablesByDescription)
+{
+    addSuper(QStringLiteral("01"), QStringLiteral("GRANDE"));
+    addCondo(QStringLiteral("001"), QStringLiteral("ROSSI"), QStringLiteral("01"));
+    addTable(QStringLiteral("0001"), QStringLiteral("001"), {}, QStringLiteral("SCALE"));
+    addTable(QStringLiteral("0002"), QStringLiteral("   "), QStringLiteral("01"), QStringLiteral("GENERALE"));
+    addTable(QStringLiteral("0003"), QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("ASCENSORE"));
+    const auto listed = [this](const MillOwner &owner) {
+        QStringList out;
+        for (const Choice &c : MillTables::choices(db(), owner))
+            out << c.descr + QLatin1Char('=') + c.code;
+        return out;
+    };
+    EXPECT_EQ(listed({false, QStringLiteral("001")}), QStringList({"ASCENSORE=0003", "SCALE=0001"}));
+    // A supercondominium's list holds every table under its code.
+    EXPECT_EQ(listed({true, QStringLiteral("01")}), QStringList({"ASCENSORE=0003", "GENERALE=0002"}));
+    EXPECT_TRUE(listed({}).isEmpty());
+}
+
 TEST_F(MillTablesTest, ModifyRewritesTheRowWithoutTouchingValues)
 {
     buildEstate();

@@ -2,7 +2,7 @@
 
 #include "units/frmPROINT.h"
 #include "units/frmPROINTGRID.h"
-#include "units/selectors.h"
+#include "units/gridrows.h"
 
 #include "platform/report.h"
 #include "shell/globals.h"

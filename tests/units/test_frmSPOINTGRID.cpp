@@ -1,7 +1,7 @@
 #include "unitsfixture.h"
 
 #include "units/frmSPOINTGRID.h"
-#include "units/selectors.h"
+#include "units/gridrows.h"
 
 #include "shell/globals.h"
 

@@ -8,23 +8,7 @@
 #include <functional>
 #include <vector>
 
-class QComboBox;
-class QTableView;
-class QWidget;
 namespace platform { class Database; }
-
-// Item data of the selectors: the code zero-padded to 3, and the condominium's supercondominium.
-constexpr int kCodeRole = Qt::UserRole;
-constexpr int kSuperRole = Qt::UserRole + 1;
-
-// Fills a condominium selector with every condominium by short description and selects the entry
-// that equals the current condominium exactly (the last of equal ones). Returns that index or -1.
-int fillCondominiums(platform::Database &db, QComboBox *combo);
-// Fills a staircase selector with the staircases of a condominium (by description in the Olmeto
-// edition, else by code); nothing is selected.
-void fillStaircases(platform::Database &db, QComboBox *combo, const QString &codcon);
-QString selectedCode(const QComboBox *combo);    // "" when nothing is selected
-QString selectedSuper(const QComboBox *combo);   // "" when none
 
 // A grid's rows read once from a statement. Columns are chosen fields; cells of editable columns
 // go through the write hook, which returns false to refuse the value.

@@ -1,68 +1,9 @@
-#include "selectors.h"
+#include "gridrows.h"
 
 #include "platform/database.h"
-#include "platform/settings.h"
-#include "platform/units.h"
 #include "shell/fieldtext.h"
-#include "shell/funzioni.h"
-#include "shell/globals.h"
 
-#include <QComboBox>
 #include <QDate>
-#include <QHeaderView>
-#include <QTableView>
-#include <QWidget>
-
-namespace {
-const QString kSettings = QStringLiteral("Settings");
-}
-
-int fillCondominiums(platform::Database &db, QComboBox *combo)
-{
-    combo->clear();
-    auto q = db.query(QStringLiteral("SELECT ACO_DESCRB, ACO_CODCON, ACO_CODSUP FROM ANCONDO ORDER BY ACO_DESCRB"));
-    int match = -1;
-    while (q.next()) {
-        const QString descrb = q.text(0);
-        combo->addItem(descrb);
-        const int i = combo->count() - 1;
-        combo->setItemData(i, PadCodice(q.value(1), 3), kCodeRole);
-        combo->setItemData(i, q.text(2), kSuperRole);
-        if (descrb == CondominioCorrente)  // letter case counts
-            match = i;
-    }
-    combo->setCurrentIndex(match);
-    return match;
-}
-
-void fillStaircases(platform::Database &db, QComboBox *combo, const QString &codcon)
-{
-    combo->clear();
-    const QString order = ModoOlmeto ? QStringLiteral("ASC_DESCR") : QStringLiteral("ASC_CODSCA");
-    auto q = db.query(QStringLiteral("SELECT ASC_DESCR, ASC_CODSCA FROM ANSCALE WHERE ASC_CODCON = ? ORDER BY ") + order,
-                      {codcon});
-    while (q.next()) {
-        combo->addItem(q.text(0));
-        combo->setItemData(combo->count() - 1, PadCodice(q.value(1), 3), kCodeRole);
-    }
-    combo->setCurrentIndex(-1);
-}
-
-QString selectedCode(const QComboBox *combo)
-{
-    return combo->currentIndex() < 0 ? QString() : combo->currentData(kCodeRole).toString();
-}
-
-QString selectedSuper(const QComboBox *combo)
-{
-    if (combo->currentIndex() < 0)
-        return {};
-    // A condominium outside any supercondominium gives the empty code, never Null, to the rows written.
-    const QString code = combo->currentData(kSuperRole).toString();
-    return code.isNull() ? QStringLiteral("") : code;
-}
-
-// ------------------------------------------------------------------------------------------------
 
 void GridRows::setCaption(int column, const QString &caption)
 {
