@@ -22,9 +22,9 @@ std::vector<Supplier> suppliers(Database &db)
     return out;
 }
 
-std::vector<Choice> banks(Database &db, const QString &codcon, const QString &codsup)
+Choices banks(Database &db, const QString &codcon, const QString &codsup)
 {
-    std::vector<Choice> out;
+    Choices out;
     const auto add = [&](const QString &sql, const platform::Params &params) {
         auto q = db.query(sql, params);
         while (q.next())
@@ -47,25 +47,10 @@ std::vector<Choice> banks(Database &db, const QString &codcon, const QString &co
     return out;
 }
 
-std::vector<Choice> bankKinds(Database &db)
+Choices bankKinds(Database &db)
 {
-    std::vector<Choice> out;
+    Choices out;
     auto q = db.query(QStringLiteral("SELECT IFNULL(ATI_BCA, ''), ATI_TIPMOV FROM ANTIPMOV"));
-    while (q.next())
-        out.push_back({q.text(0), q.text(1)});
-    return out;
-}
-
-std::vector<Choice> years(Database &db, const QString &codcon, const QString &codsup)
-{
-    std::vector<Choice> out;
-    auto q = codcon.isEmpty()
-                 ? db.query(QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODSUP = ? "
-                                           "AND IFNULL(AGE_CODCON, '') = '' ORDER BY AGE_DTINI DESC"),
-                            {codsup})
-                 : db.query(QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODCON = ? "
-                                           "ORDER BY AGE_DTINI DESC"),
-                            {codcon});
     while (q.next())
         out.push_back({q.text(0), q.text(1)});
     return out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/selectors.h"
 #include "platform/database.h"
 
 #include <QDate>
@@ -11,11 +12,6 @@
 // What the movement entry offers for choice: suppliers, bank and cash accounts, years and the
 // sub-accounts of a year's final-accounts chart.
 namespace EntryLists {
-
-struct Choice {
-    QString text;
-    QString code;
-};
 
 struct Supplier {
     QString code;  // "00000" for the blank entry that means no supplier
@@ -29,13 +25,10 @@ std::vector<Supplier> suppliers(platform::Database &db);
 
 // The bank and cash accounts of a condominium (codcon) or of a supercondominium (codsup): the cash
 // accounts but "004", the accounts linked to the owner, the other accounts but "001" and "005".
-std::vector<Choice> banks(platform::Database &db, const QString &codcon, const QString &codsup);
+Choices banks(platform::Database &db, const QString &codcon, const QString &codsup);
 
-// ATI_BCA of every account ('B' bank, 'C' cash, 'A' other), by code.
-std::vector<Choice> bankKinds(platform::Database &db);
-
-// The years of a condominium (codcon) or, with codcon empty, of a supercondominium; latest first.
-std::vector<Choice> years(platform::Database &db, const QString &codcon, const QString &codsup);
+// ATI_BCA of every account ('B' bank, 'C' cash, 'A' other) as the description, by code.
+Choices bankKinds(platform::Database &db);
 
 struct Year {
     QDate start, end;  // null when not set

@@ -5,6 +5,7 @@
 
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
+#include "forms/selectors.h"
 #include "forms/windowstate.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
@@ -20,6 +21,7 @@
 
 #include "condominiums/condominiums.h"
 #include "condominiums/supercondominiums.h"
+#include "years/years.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -459,20 +461,10 @@ void frmMOVINS::load()
 {
     platform::WaitCursor wait;
     const Remembered &kept = remembered();
-    int current = -1;
-    for (const OwnerName &o : Condominiums::all(db_)) {
-        combos_[0]->addItem(o.descr, o.code);
-        if (!CondominioCorrente.isEmpty() && o.descr == CondominioCorrente)
-            current = combos_[0]->count() - 1;
-    }
-    for (const OwnerName &o : Supercondominiums::all(db_))
-        combos_[1]->addItem(o.descr, o.code);
-    combos_[0]->setCurrentIndex(-1);
-    combos_[1]->setCurrentIndex(-1);
-    if (current >= 0) {
-        combos_[0]->setCurrentIndex(current);
+    fillChoices(combos_[0], Condominiums::all(db_));
+    fillChoices(combos_[1], Supercondominiums::all(db_));
+    if (const int current = chooseNamed(combos_[0], CondominioCorrente); current >= 0)
         listStep([this, current] { chooseCondominium(current); });
-    }
     refillSuppliers();
     bankKinds_ = EntryLists::bankKinds(db_);
     const QString today = DataTesto(platform::today());
@@ -618,17 +610,11 @@ void frmMOVINS::chooseSupercondominium(int index)
 void frmMOVINS::ownerChosen()
 {
     emptyBelowOwner();
-    int again = -1;
-    for (const EntryLists::Choice &y : EntryLists::years(db_, CodCondominio, CodSupercondominio)) {
-        combos_[2]->addItem(y.text, y.code);
-        if (!CodCondominio.isEmpty() && !GestioneCorrente.isEmpty() && y.text == GestioneCorrente)
-            again = combos_[2]->count() - 1;
-    }
-    combos_[2]->setCurrentIndex(-1);
-    if (again >= 0) {
-        combos_[2]->setCurrentIndex(again);
+    const bool condo = !CodCondominio.isEmpty();
+    fillChoices(combos_[2], Years::ofOwner(db_, {condo, condo ? CodCondominio : CodSupercondominio}));
+    // Only a condominium's years take the last year used again.
+    if (const int again = condo ? chooseNamed(combos_[2], GestioneCorrente) : -1; again >= 0)
         chooseYear(again);
-    }
 
     for (int i : {4, 6, 7})
         combos_[i]->clear();
@@ -636,9 +622,9 @@ void frmMOVINS::ownerChosen()
     CodBancaRit.clear();
     CodBancaPag.clear();
     PosBancaRit = PosBancaPag = -1;
-    for (const EntryLists::Choice &b : EntryLists::banks(db_, CodCondominio, CodSupercondominio)) {
+    for (const Choice &b : EntryLists::banks(db_, CodCondominio, CodSupercondominio)) {
         for (int i : {4, 6, 7})
-            combos_[i]->addItem(b.text, b.code);
+            combos_[i]->addItem(b.descr, b.code);
         if (b.code == Movements::kWithholdings)
             PosBancaRit = combos_[4]->count() - 1;
         else if (b.code == Movements::kPaymentsDue)
@@ -688,9 +674,9 @@ void frmMOVINS::chooseBank(int index)
 {
     CodBanca = PadCodice(codeOf(combos_[4], index), 3);
     bool bank = false;
-    for (const EntryLists::Choice &k : bankKinds_)
+    for (const Choice &k : bankKinds_)
         if (k.code == CodBanca)
-            bank = k.text == QLatin1String("B");
+            bank = k.descr == QLatin1String("B");
     lbl_[6]->setEnabled(bank);
     dates_[2]->setEnabled(bank);
 }

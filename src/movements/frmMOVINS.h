@@ -117,7 +117,7 @@ private:
     QCheckBox *print_;
     QPushButton *bankButton_;
     std::vector<EntryLists::Supplier> supplierRows_;
-    std::vector<EntryLists::Choice> bankKinds_;
+    Choices bankKinds_;
     std::vector<EntryLists::ChartRow> chart_;
     QString formatoImporto_;
     QStringList saved_;  // numbers of the last save
