@@ -50,7 +50,8 @@ TEST_F(ChartTest, AccountRecordChecksCodesInOrder)
         {"A1", "Conto già esistente !"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(saveAccount(db(), kKey, true, c.code, {}, {}, {}, "D"), QString::fromUtf8(c.message)) << c.code;
+        EXPECT_EQ(messageOf(saveAccount(db(), kKey, true, c.code, {}, {}, {}, "D")), QString::fromUtf8(c.message))
+            << c.code;
     // A new account row holds 0 and an empty description until a sub-account is saved.
     EXPECT_EQ(amount("0012", "A1"), 0.0);
     EXPECT_EQ(db().scalar("SELECT APV_DESCR FROM ANPREV WHERE APV_CONTO = 'A1'").toString(), QString());
@@ -61,7 +62,7 @@ TEST_F(ChartTest, AccountChangeTouchesDescriptionAndTableOfTheAccountRowOnly)
 {
     addRow("0012", "01", "", "D", 70, "OLD", "001", "03", "0001");
     addRow("0012", "01", "001", "D", 70, "SUB", "001", "03", "0001");
-    EXPECT_EQ(saveAccount(db(), kKey, false, "01", "01", "NEW", "", "A"), QString());
+    EXPECT_EQ(messageOf(saveAccount(db(), kKey, false, "01", "01", "NEW", "", "A")), QString());
     EXPECT_EQ(db().rows("SELECT APV_DESCR, APV_CODTBM, APV_DAAV, APV_IMPORTO FROM ANPREV WHERE APV_SOTTO = ''"),
               (std::vector<QVariantList>{{"NEW", "", "D", 70.0}}));
     EXPECT_EQ(db().scalar("SELECT APV_CODTBM FROM ANPREV WHERE APV_SOTTO = '001'").toString(), "0001");
