@@ -12,8 +12,6 @@
 
 #include <QEvent>
 #include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -40,21 +38,12 @@ frmCOCO::frmCOCO(platform::Database &db, const ChartKey &key, bool insert, const
     percent_->setMaxLength(6);
     percent_->setAlignment(Qt::AlignRight);
     installKeyFilter(percent_, SoloDecimaliSegno);
-    auto *flagFrame = new QGroupBox(QStringLiteral("Stampa nel rendiconto"), page);
-    si_ = new QRadioButton(QStringLiteral("Si"), flagFrame);
-    si_->setObjectName(QStringLiteral("Option5"));
-    no_ = new QRadioButton(QStringLiteral("No"), flagFrame);
-    no_->setObjectName(QStringLiteral("Option6"));
-    auto *flagRow = new QHBoxLayout(flagFrame);
-    flagRow->addWidget(si_);
-    flagRow->addWidget(no_);
     form_->addRow(QStringLiteral("Data inizio competenza"), dates_[0]);
     form_->addRow(QStringLiteral("Data fine competenza"), dates_[1]);
     form_->addRow(QStringLiteral("% Conduttore"), percent_);
-    form_->addRow(flagFrame);
+    addChoice(QStringLiteral("Stampa nel rendiconto"), {"Si", "Option5", "S"}, {"No", "Option6", "N"}, flag_,
+              flagButtons_);
     addSides();
-    connect(si_, &QRadioButton::clicked, this, [this] { flag_ = QStringLiteral("S"); });
-    connect(no_, &QRadioButton::clicked, this, [this] { flag_ = QStringLiteral("N"); });
 
     fillTables(MillTables::ofOwner(db_, key_.codcon, key_.codsup));
     if (insert) {
@@ -82,7 +71,7 @@ frmCOCO::frmCOCO(platform::Database &db, const ChartKey &key, bool insert, const
         }
     }
     setSide(daav_);
-    (flag_ == QLatin1String("S") ? si_ : no_)->setChecked(true);
+    check(flagButtons_, flag_, "S");
 }
 
 void frmCOCO::setDatesEnabled(bool enabled)

@@ -34,6 +34,5 @@ private:
     QString flag_ = QStringLiteral("S");
     QLineEdit *dates_[2];
     QLineEdit *percent_;
-    QRadioButton *si_;
-    QRadioButton *no_;
+    QRadioButton *flagButtons_[2];  // "Si", "No"
 };

@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -40,15 +39,8 @@ frmCOSO::frmCOSO(platform::Database &db, frmCOSOGRID &list, bool insert, QWidget
     form_->addRow(percentLabel_, percent_);
     addSides();
 
-    detailFrame_ = new QGroupBox(QStringLiteral("Stampa del dettaglio"), page);
-    si_ = new QRadioButton(QStringLiteral("Si"), detailFrame_);
-    si_->setObjectName(QStringLiteral("Option3"));
-    no_ = new QRadioButton(QStringLiteral("No"), detailFrame_);
-    no_->setObjectName(QStringLiteral("Option4"));
-    auto *detailRow = new QHBoxLayout(detailFrame_);
-    detailRow->addWidget(si_);
-    detailRow->addWidget(no_);
-    form_->addRow(detailFrame_);
+    detailFrame_ = addChoice(QStringLiteral("Stampa del dettaglio"), {"Si", "Option3", "S"}, {"No", "Option4", "N"},
+                             dettaglio_, detailButtons_);
 
     splitFrame_ = new QGroupBox(QStringLiteral("Frazionamento"), page);
     targets_ = new QComboBox(splitFrame_);
@@ -63,8 +55,6 @@ frmCOSO::frmCOSO(platform::Database &db, frmCOSOGRID &list, bool insert, QWidget
     splitForm->addRow(QStringLiteral("Quota"), quota_);
     form_->addRow(splitFrame_);
 
-    connect(si_, &QRadioButton::clicked, this, [this] { dettaglio_ = QStringLiteral("S"); });
-    connect(no_, &QRadioButton::clicked, this, [this] { dettaglio_ = QStringLiteral("N"); });
     connect(targets_, &QComboBox::activated, this, &frmCOSO::chooseTarget);
 
     const FinalRow row = FinalChart::rowFrom(list_.currentValues());
@@ -106,7 +96,7 @@ frmCOSO::frmCOSO(platform::Database &db, frmCOSOGRID &list, bool insert, QWidget
         if (row.importoa != 0 || row.importod != 0 || row.saldo != 0)
             setSplitEnabled(false);
     }
-    (dettaglio_ == QLatin1String("S") ? si_ : no_)->setChecked(true);
+    check(detailButtons_, dettaglio_, "S");
     if (conto_ == QLatin1String("%")) {
         // A sub-account of the split account has no split of its own.
         contof_.clear();

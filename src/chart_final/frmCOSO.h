@@ -37,6 +37,5 @@ private:
     QComboBox *targets_;
     QGroupBox *detailFrame_;
     QGroupBox *splitFrame_;
-    QRadioButton *si_;
-    QRadioButton *no_;
+    QRadioButton *detailButtons_[2];  // "Si", "No"
 };

@@ -39,26 +39,38 @@ ChartRecordWindow::ChartRecordWindow(platform::Database &db, RecordWindowParams 
     form_->setContentsMargins(0, 0, 0, 0);
 }
 
+QGroupBox *ChartRecordWindow::addChoice(const QString &title, const Choice &first, const Choice &second,
+                                        QString &value, QRadioButton *(&buttons)[2])
+{
+    auto *frame = new QGroupBox(title, plainPage());
+    auto *row = new QHBoxLayout(frame);
+    const Choice *choices[2] = {&first, &second};
+    for (int i = 0; i < 2; ++i) {
+        buttons[i] = new QRadioButton(QString::fromUtf8(choices[i]->caption), frame);
+        buttons[i]->setObjectName(QString::fromLatin1(choices[i]->name));
+        row->addWidget(buttons[i]);
+        const QString set = QString::fromLatin1(choices[i]->value);
+        connect(buttons[i], &QRadioButton::clicked, this, [&value, set] { value = set; });
+    }
+    form_->addRow(frame);
+    return frame;
+}
+
+void ChartRecordWindow::check(QRadioButton *const (&buttons)[2], const QString &value, const char *firstValue)
+{
+    buttons[value == QLatin1String(firstValue) ? 0 : 1]->setChecked(true);
+}
+
 void ChartRecordWindow::addSides()
 {
-    sides_ = new QGroupBox(plainPage());
-    dare_ = new QRadioButton(QStringLiteral("Dare"), sides_);
-    dare_->setObjectName(QStringLiteral("Option1"));
-    avere_ = new QRadioButton(QStringLiteral("Avere"), sides_);
-    avere_->setObjectName(QStringLiteral("Option2"));
-    auto *row = new QHBoxLayout(sides_);
-    row->addWidget(dare_);
-    row->addWidget(avere_);
-    form_->addRow(sides_);
-    connect(dare_, &QRadioButton::clicked, this, [this] { daav_ = QStringLiteral("D"); });
-    connect(avere_, &QRadioButton::clicked, this, [this] { daav_ = QStringLiteral("A"); });
+    sides_ = addChoice(QString(), {"Dare", "Option1", "D"}, {"Avere", "Option2", "A"}, daav_, side_);
     sides_->setEnabled(isInsert());
 }
 
 void ChartRecordWindow::setSide(const QString &daav)
 {
     daav_ = daav;
-    (daav == QLatin1String("D") ? dare_ : avere_)->setChecked(true);
+    check(side_, daav, "D");
 }
 
 bool ChartRecordWindow::refused(const std::optional<Refusal> &refusal)

@@ -30,8 +30,18 @@ class ChartRecordWindow : public RecordWindow {
 protected:
     ChartRecordWindow(platform::Database &db, RecordWindowParams params, bool insert, QWidget *parent);
 
-    // The "Dare" and "Avere" buttons in their frame, as the form's next row; only a new row chooses its
-    // side.
+    // One button of a two-way choice: its caption, object name and the value it sets.
+    struct Choice {
+        const char *caption;
+        const char *name;
+        const char *value;
+    };
+    // Two exclusive buttons side by side in a frame, added as the form's next row; a click sets
+    // `value` to the button's value. `check` shows a value on its button.
+    QGroupBox *addChoice(const QString &title, const Choice &first, const Choice &second, QString &value,
+                         QRadioButton *(&buttons)[2]);
+    static void check(QRadioButton *const (&buttons)[2], const QString &value, const char *firstValue);
+    // The "Dare" and "Avere" buttons, as the form's next row; only a new row chooses its side.
     void addSides();
     // Sets the side and checks its button.
     void setSide(const QString &daav);
@@ -43,8 +53,7 @@ protected:
     QString daav_ = QStringLiteral("D");
     QFormLayout *form_;
     QGroupBox *sides_ = nullptr;
-    QRadioButton *dare_ = nullptr;
-    QRadioButton *avere_ = nullptr;
+    QRadioButton *side_[2] = {};  // "Dare", "Avere"
 };
 
 // An account of either chart: its code (fixed once created), description and table reference.
