@@ -127,11 +127,11 @@ SubAccountSave saveSubAccount(platform::Database &db, const ChartKey &key, bool 
     SubAccountSave result;
     const QString sotto = trimRight(sottoTyped);
     if (sotto.trimmed().isEmpty()) {
-        result.message = QStringLiteral("Inserimento sottoconto obbligatorio !");
+        result.refusal = Refusal{QStringLiteral("Inserimento sottoconto obbligatorio !")};
         return result;
     }
     if (insert && (conto == QLatin1String("ZY") || conto == QLatin1String("ZZ"))) {
-        result.message = QStringLiteral("Conto non modificabile !");
+        result.refusal = Refusal{QStringLiteral("Conto non modificabile !")};
         return result;
     }
     const QString loadedSotto = original ? original->sotto : QString();
@@ -141,14 +141,14 @@ SubAccountSave saveSubAccount(platform::Database &db, const ChartKey &key, bool 
                      keyParams(key) << trimRight(conto) << sotto, 0)
                    .toInt()
                > 0) {
-        result.message = QStringLiteral("Sottoconto già esistente !");
+        result.refusal = Refusal{QStringLiteral("Sottoconto già esistente !")};
         return result;
     }
     double amount = 0;
     if (!amountText.trimmed().isEmpty()) {
         const std::optional<double> parsed = parseDecimal(amountText);
         if (!parsed) {
-            result.message = QStringLiteral("Importo non valido !");
+            result.refusal = Refusal{QStringLiteral("Importo non valido !")};
             return result;
         }
         amount = Arrotonda(*parsed, 2);

@@ -43,7 +43,7 @@ std::optional<Refusal> saveAccount(platform::Database &db, const ChartKey &key, 
 
 // --- Sub-account record ---
 struct SubAccountSave {
-    QString message;         // empty when written
+    std::optional<Refusal> refusal;  // nothing when written
     double storedAmount = 0; // the amount as stored (rounded to cents)
 };
 // `amountText` is the text of the amount box; `original` the row loaded in modify mode.

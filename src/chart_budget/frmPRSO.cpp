@@ -3,7 +3,6 @@
 #include "charts/chartfields.h"
 #include "frmPRSOGRID.h"
 
-#include "platform/msgbox.h"
 #include "platform/waitcursor.h"
 #include "shell/keyfilters.h"
 
@@ -51,10 +50,8 @@ QString frmPRSO::save()
 {
     const BudgetChart::SubAccountSave result = BudgetChart::saveSubAccount(
         db_, key_, isInsert(), conto_, sotto_->text(), descr_->text(), amount_->text(), daav_, original_);
-    if (!result.message.isEmpty()) {
-        platform::MsgBox(result.message, platform::Buttons::Ok, platform::Icon::Critical);
+    if (refused(result.refusal))
         return {};
-    }
     list_.Totaleprev = BudgetChart::movedTotal(list_.Totaleprev, daav_, Mimporto, result.storedAmount);
     list_.reread(0);
     return sotto_->text();

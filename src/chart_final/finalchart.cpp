@@ -279,25 +279,25 @@ SplitTarget parseTargetEntry(const QString &entry)
     return t;
 }
 
-QString saveSubAccount(platform::Database &db, const SubAccountInput &in)
+std::optional<Refusal> saveSubAccount(platform::Database &db, const SubAccountInput &in)
 {
     // A quota divides the utility bills of its target: a whole number of at least 1 when a target is chosen.
     const std::optional<qint64> typedQuota = parseWholeNumber(in.quota, true);
     const qint64 quota = typedQuota.value_or(0);
     if (in.quotaEnabled && (!typedQuota || quota < 1 || quota > 32767))
-        return QStringLiteral("Inserire quota maggiore di 0 !");
+        return Refusal{QStringLiteral("Inserire quota maggiore di 0 !")};
     const QString sotto = trimRight(in.sotto.toUpper());
     if (sotto.trimmed().isEmpty())
-        return QStringLiteral("Inserimento sottoconto obbligatorio !");
+        return Refusal{QStringLiteral("Inserimento sottoconto obbligatorio !")};
     if (in.insert && (in.conto == QLatin1String("ZY") || in.conto == QLatin1String("ZZ")))
-        return QStringLiteral("Sottoconto non inseribile!");
+        return Refusal{QStringLiteral("Sottoconto non inseribile!")};
     if (sotto.contains(QLatin1Char(' ')))
-        return QStringLiteral("Sottoconto non inseribile!");
+        return Refusal{QStringLiteral("Sottoconto non inseribile!")};
     if ((in.insert || sotto != in.loadedSotto) && rowExists(db, in.key, in.conto, sotto))
-        return QStringLiteral("Sottoconto già esistente !");
+        return Refusal{QStringLiteral("Sottoconto già esistente !")};
     const std::optional<double> percent = parsePercent(in.percent);
     if (!percent)
-        return QStringLiteral("Percentuale conduttore non corretta !");
+        return Refusal{QStringLiteral("Percentuale conduttore non corretta !")};
 
     if (in.insert) {
         db.exec(QStringLiteral("INSERT INTO ANCONS (ACN_CODSUP, ACN_CODCON, ACN_CODGES, ACN_CONTO, ACN_DESCR, ACN_SOTTO, "
@@ -312,7 +312,7 @@ QString saveSubAccount(platform::Database &db, const SubAccountInput &in)
                 texts({sotto, in.descr, in.dettaglio, in.contof, in.sottof, quota, *percent, in.key.codsup,
                        in.key.codcon, in.key.codges, in.conto, in.loadedSotto}));
     }
-    return {};
+    return std::nullopt;
 }
 
 }  // namespace FinalChart

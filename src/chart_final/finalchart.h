@@ -113,7 +113,8 @@ struct SubAccountInput {
     bool quotaEnabled = false;
     QString quota;        // the box's text
 };
-QString saveSubAccount(platform::Database &db, const SubAccountInput &in);
+// Creates or changes the sub-account row; returns the first check that fails, nothing when written.
+std::optional<Refusal> saveSubAccount(platform::Database &db, const SubAccountInput &in);
 
 }  // namespace FinalChart
 

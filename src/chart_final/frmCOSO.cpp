@@ -4,7 +4,6 @@
 
 #include "charts/chartfields.h"
 
-#include "platform/msgbox.h"
 #include "platform/waitcursor.h"
 #include "shell/keyfilters.h"
 
@@ -145,11 +144,8 @@ QString frmCOSO::save()
     in.sottof = sottof_;
     in.quotaEnabled = quota_->isEnabled();
     in.quota = quota_->text();
-    const QString message = FinalChart::saveSubAccount(db_, in);
-    if (!message.isEmpty()) {
-        platform::MsgBox(message, platform::Buttons::Ok, platform::Icon::Critical);
+    if (refused(FinalChart::saveSubAccount(db_, in)))
         return {};
-    }
     list_.reread(list_.TmpRS().absolutePosition());
     return sotto_->text();
 }

@@ -76,7 +76,7 @@ TEST_F(ChartTest, EachSubAccountSaveSetsTheSignedAccountTotalAndMovesTheBudgetTo
                     std::optional<BudgetRow> original = std::nullopt) {
         const SubAccountSave r =
             saveSubAccount(db(), kKey, insert, "01", sotto, "d'uso", amountText, daav, original);
-        EXPECT_EQ(r.message, QString()) << sotto;
+        EXPECT_EQ(messageOf(r.refusal), QString()) << sotto;
         total = movedTotal(total, daav, original ? original->importo : 0, r.storedAmount);
     };
     save(true, "001", "100", "D");
@@ -129,13 +129,14 @@ TEST_F(ChartTest, SubAccountRefusalsWriteNothing)
         {"01", "002", "10.000.000.000,00", "Importo non valido !"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(saveSubAccount(db(), kKey, true, c.conto, c.sotto, {}, c.amount, "D", std::nullopt).message,
-                  QString::fromUtf8(c.message))
+        EXPECT_EQ(
+            messageOf(saveSubAccount(db(), kKey, true, c.conto, c.sotto, {}, c.amount, "D", std::nullopt).refusal),
+            QString::fromUtf8(c.message))
             << c.conto << "/" << c.sotto << " " << c.amount;
     EXPECT_EQ(rowCount("0012"), 3);
     // The same code under another account is free.
     addRow("0012", "02", "", "D", 0);
-    EXPECT_EQ(saveSubAccount(db(), kKey, true, "02", "001", {}, "5", "D", std::nullopt).message, QString());
+    EXPECT_EQ(messageOf(saveSubAccount(db(), kKey, true, "02", "001", {}, "5", "D", std::nullopt).refusal), QString());
 }
 
 TEST_F(ChartTest, OnlyZeroSubAccountsCanBeDeletedAndAnAccountGoesWithItsSubAccounts)

@@ -165,24 +165,24 @@ TEST_F(FinalChartTest, SubAccountSaveGuardsTheSplitQuota)
     in.percent = QStringLiteral("50,5");
     for (const char *quota : {"0", "00", "-5", "", "3a", "99999", "1-2", "1,5", "\xef\xbc\x93"}) {
         in.quota = QString::fromLatin1(quota);
-        EXPECT_EQ(FinalChart::saveSubAccount(db(), in), "Inserire quota maggiore di 0 !") << quota;
+        EXPECT_EQ(messageOf(FinalChart::saveSubAccount(db(), in)), "Inserire quota maggiore di 0 !") << quota;
     }
     in.quota = QStringLiteral("30");
     in.sotto = QString();
-    EXPECT_EQ(FinalChart::saveSubAccount(db(), in), "Inserimento sottoconto obbligatorio !");
+    EXPECT_EQ(messageOf(FinalChart::saveSubAccount(db(), in)), "Inserimento sottoconto obbligatorio !");
     in.sotto = QStringLiteral("001");
     for (const char *percent : {"abc", "12abc", "1,2,3"}) {
         in.percent = QString::fromLatin1(percent);
-        EXPECT_EQ(FinalChart::saveSubAccount(db(), in), "Percentuale conduttore non corretta !") << percent;
+        EXPECT_EQ(messageOf(FinalChart::saveSubAccount(db(), in)), "Percentuale conduttore non corretta !") << percent;
     }
     in.percent = QStringLiteral("50,5");
-    EXPECT_EQ(FinalChart::saveSubAccount(db(), in), QString());
-    EXPECT_EQ(FinalChart::saveSubAccount(db(), in), "Sottoconto già esistente !");
+    EXPECT_EQ(messageOf(FinalChart::saveSubAccount(db(), in)), QString());
+    EXPECT_EQ(messageOf(FinalChart::saveSubAccount(db(), in)), "Sottoconto già esistente !");
     EXPECT_EQ(db().rows("SELECT ACN_CONTOF, ACN_SOTTOF, ACN_QUOTAF, ACN_PCONDUT, ACN_FLAG FROM ANCONS WHERE ACN_SOTTO = '001'"),
               (std::vector<QVariantList>{{"%", "002", 30, 50.5, "S"}}));
     for (const char *conto : {"ZZ", "ZY"}) {
         in.conto = QString::fromLatin1(conto);
-        EXPECT_EQ(FinalChart::saveSubAccount(db(), in), "Sottoconto non inseribile!");
+        EXPECT_EQ(messageOf(FinalChart::saveSubAccount(db(), in)), "Sottoconto non inseribile!");
     }
 }
 
