@@ -70,7 +70,7 @@ protected:
     QWidget *plainPage();
 
     // A button of the strip: appended after the common ones, or put at `index` among the strip's
-    // buttons (0: before "&Salva") when one is given.
+    // buttons (0: the first) when one is given.
     QPushButton *addButton(const QString &objectName, const QString &caption, const QString &tip, int index = -1);
 
     // A database failure inside a button: shown with the critical icon, nothing else happens.
