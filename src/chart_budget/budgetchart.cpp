@@ -1,5 +1,7 @@
 #include "budgetchart.h"
 
+#include "charts/chartsql.h"
+
 #include "schema/rowwriter.h"
 #include "shell/funzioni.h"
 #include "shell/typednumbers.h"
@@ -23,44 +25,9 @@ const char *const kRowsListSql =
 
 namespace {
 
-QString trimRight(const QString &text)
-{
-    int n = text.size();
-    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return text.left(n);
-}
-
-// Empty text is stored and compared as '' (a null text would bind as NULL and match nothing).
-platform::Params texts(platform::Params params)
-{
-    for (QVariant &p : params)
-        if (p.typeId() == QMetaType::QString && p.toString().isNull())
-            p = QStringLiteral("");
-    return params;
-}
-
-int execN(platform::Database &db, const QString &sql, const platform::Params &params)
-{
-    return db.exec(sql, texts(params));
-}
-
-QVariant scalarN(platform::Database &db, const QString &sql, const platform::Params &params,
-                 const QVariant &defaultValue = {})
-{
-    return db.scalar(sql, texts(params), defaultValue);
-}
-
-std::vector<QVariantList> rowsN(platform::Database &db, const QString &sql, const platform::Params &params = {})
-{
-    return db.rows(sql, texts(params));
-}
-
-QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+using namespace chartsql;
 
 const QString kOwnerKey = QStringLiteral("APV_CODSUP = ? AND APV_CODCON = ? AND APV_CODGES = ?");
-
-platform::Params keyParams(const ChartKey &key) { return {key.codsup, key.codcon, key.codges}; }
 
 bool accountRowExists(platform::Database &db, const ChartKey &key, const QString &conto)
 {
@@ -77,12 +44,7 @@ BudgetRow rowFrom(const QVariantMap &values)
 {
     auto get = [&](const char *name) { return values.value(QString::fromLatin1(name)); };
     BudgetRow row;
-    row.key = {textOf(get("APV_CODSUP")), textOf(get("APV_CODCON")), textOf(get("APV_CODGES"))};
-    row.conto = textOf(get("APV_CONTO"));
-    row.sotto = textOf(get("APV_SOTTO"));
-    row.descr = textOf(get("APV_DESCR"));
-    row.daav = textOf(get("APV_DAAV"));
-    row.codtbm = textOf(get("APV_CODTBM"));
+    readChartRow(row, values, QStringLiteral("APV_"));
     row.importo = get("APV_IMPORTO").toDouble();
     row.rifimp = get("APV_RIFIMP").toDouble();
     return row;
@@ -102,16 +64,16 @@ bool isSkippedBySource(const QString &code, bool finalAccountsSource)
     return finalAccountsSource && code == QLatin1String("%");
 }
 
-QString saveAccount(platform::Database &db, const ChartKey &key, bool insert, const QString &codeTyped,
+std::optional<Refusal> saveAccount(platform::Database &db, const ChartKey &key, bool insert, const QString &codeTyped,
                     const QString &loadedCode, const QString &descr, const QString &codtbm, const QString &daav)
 {
     const QString code = trimRight(codeTyped.toUpper());
     if (code.trimmed().isEmpty())
-        return QStringLiteral("Inserimento conto obbligatorio !");
+        return Refusal{QStringLiteral("Inserimento conto obbligatorio !")};
     if (insert && (isReservedNewAccount(code) || code.contains(QLatin1Char(' '))))
-        return QStringLiteral("Conto non inseribile !");
+        return Refusal{QStringLiteral("Conto non inseribile !")};
     if ((insert || code != loadedCode) && accountRowExists(db, key, code))
-        return QStringLiteral("Conto già esistente !");
+        return Refusal{QStringLiteral("Conto già esistente !")};
 
     if (insert) {
         execN(db, QStringLiteral("INSERT INTO ANPREV (APV_CODSUP, APV_CODCON, APV_CODGES, APV_CODTBM, APV_CONTO, "
@@ -122,7 +84,7 @@ QString saveAccount(platform::Database &db, const ChartKey &key, bool insert, co
                     + QStringLiteral(" AND APV_CONTO = ? AND APV_SOTTO = ''"),
                 platform::Params{descr, codtbm} + keyParams(key) << loadedCode);
     }
-    return {};
+    return std::nullopt;
 }
 
 double signedSubAccountSum(platform::Database &db, const ChartKey &key, const QString &conto)
@@ -165,11 +127,11 @@ SubAccountSave saveSubAccount(platform::Database &db, const ChartKey &key, bool 
     SubAccountSave result;
     const QString sotto = trimRight(sottoTyped);
     if (sotto.trimmed().isEmpty()) {
-        result.message = QStringLiteral("Inserimento sottoconto obbligatorio !");
+        result.refusal = Refusal{QStringLiteral("Inserimento sottoconto obbligatorio !")};
         return result;
     }
     if (insert && (conto == QLatin1String("ZY") || conto == QLatin1String("ZZ"))) {
-        result.message = QStringLiteral("Conto non modificabile !");
+        result.refusal = Refusal{QStringLiteral("Conto non modificabile !")};
         return result;
     }
     const QString loadedSotto = original ? original->sotto : QString();
@@ -179,14 +141,14 @@ SubAccountSave saveSubAccount(platform::Database &db, const ChartKey &key, bool 
                      keyParams(key) << trimRight(conto) << sotto, 0)
                    .toInt()
                > 0) {
-        result.message = QStringLiteral("Sottoconto già esistente !");
+        result.refusal = Refusal{QStringLiteral("Sottoconto già esistente !")};
         return result;
     }
     double amount = 0;
     if (!amountText.trimmed().isEmpty()) {
         const std::optional<double> parsed = parseDecimal(amountText);
         if (!parsed) {
-            result.message = QStringLiteral("Importo non valido !");
+            result.refusal = Refusal{QStringLiteral("Importo non valido !")};
             return result;
         }
         amount = Arrotonda(*parsed, 2);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "charts/chartkey.h"
 #include "charts/copyresult.h"
 
 #include "platform/database.h"
+#include "shell/refusal.h"
 
 #include <QString>
 #include <QVariant>
@@ -10,22 +12,8 @@
 
 #include <optional>
 
-// The owner and year of one budget chart. Year codes are unique over the whole database, so
-// `codges` alone picks the chart's rows; the other two are written into new rows.
-struct ChartKey {
-    QString codsup;
-    QString codcon;
-    QString codges;
-};
-
 // One budget chart row as the windows hand it to each other.
-struct BudgetRow {
-    ChartKey key;
-    QString conto;
-    QString sotto;
-    QString descr;
-    QString daav;
-    QString codtbm;
+struct BudgetRow : ChartRow {
     double importo = 0;
     double rifimp = 0;
 };
@@ -48,14 +36,14 @@ bool isReservedNewAccount(const QString &code);
 bool isSkippedBySource(const QString &code, bool finalAccountsSource);
 
 // --- Account record ---
-// Inserts (original empty) or changes the account row; returns the message of the first check that
-// fails, or empty text when the row is written.
-QString saveAccount(platform::Database &db, const ChartKey &key, bool insert, const QString &code,
+// Inserts or changes the account row; returns the first check that fails, nothing when the row is
+// written.
+std::optional<Refusal> saveAccount(platform::Database &db, const ChartKey &key, bool insert, const QString &code,
                     const QString &loadedCode, const QString &descr, const QString &codtbm, const QString &daav);
 
 // --- Sub-account record ---
 struct SubAccountSave {
-    QString message;         // empty when written
+    std::optional<Refusal> refusal;  // nothing when written
     double storedAmount = 0; // the amount as stored (rounded to cents)
 };
 // `amountText` is the text of the amount box; `original` the row loaded in modify mode.

@@ -2,18 +2,12 @@
 
 #include "budgetchart.h"
 
-#include "platform/database.h"
+#include "charts/chartrecord.h"
 
-#include "chartrecorddialog.h"
 #include <QVariantMap>
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
 // A budget account: created under the chart's codes or changed (description and table only).
-class frmPRCO : public ChartRecordDialog {
+class frmPRCO : public ChartAccountWindow {
     Q_OBJECT
 
 public:
@@ -22,19 +16,5 @@ public:
             QWidget *parent = nullptr);
 
 private:
-    bool save() override;
-    void readyForNext() override;
-    void chooseTable(int index);
-
-    platform::Database &db_;
-    ChartKey key_;
-    QString loadedCode_;
-    QString codtbm_;
-    QString daav_ = QStringLiteral("D");
-    QLineEdit *code_;
-    QLineEdit *descr_;
-    QComboBox *tables_;
-    QRadioButton *dare_;
-    QRadioButton *avere_;
-    QPushButton *cont_;
+    QString save() override;
 };

@@ -1,5 +1,7 @@
 #include "finalchart.h"
 
+#include "charts/chartsql.h"
+
 #include "schema/rowwriter.h"
 #include "shell/funzioni.h"
 #include "shell/typednumbers.h"
@@ -42,35 +44,9 @@ void setSubAccountsView(platform::Database &db, int view)
 
 namespace {
 
-QString trimRight(const QString &text)
-{
-    int n = text.size();
-    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return text.left(n);
-}
-
-// Empty text is bound as '' (a null text would bind as NULL and match nothing).
-platform::Params texts(platform::Params params)
-{
-    for (QVariant &p : params)
-        if (p.typeId() == QMetaType::QString && p.toString().isNull())
-            p = QStringLiteral("");
-    return params;
-}
-
-bool exists(platform::Database &db, const QString &sql, const platform::Params &params)
-{
-    return db.scalar(QStringLiteral("SELECT EXISTS (") + sql + QLatin1Char(')'), texts(params), 0).toInt() != 0;
-}
-
-QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
-
-QVariant isoOrNull(const QDate &d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); }
+using namespace chartsql;
 
 const QString kOwnerKey = QStringLiteral("ACN_CODSUP = ? AND ACN_CODCON = ? AND ACN_CODGES = ?");
-
-platform::Params keyParams(const ChartKey &key) { return {key.codsup, key.codcon, key.codges}; }
 
 bool rowExists(platform::Database &db, const ChartKey &key, const QString &conto, const QString &sotto)
 {
@@ -109,12 +85,7 @@ FinalRow rowFrom(const QVariantMap &values)
 {
     auto get = [&](const char *name) { return values.value(QString::fromLatin1(name)); };
     FinalRow row;
-    row.key = {textOf(get("ACN_CODSUP")), textOf(get("ACN_CODCON")), textOf(get("ACN_CODGES"))};
-    row.conto = textOf(get("ACN_CONTO"));
-    row.sotto = textOf(get("ACN_SOTTO"));
-    row.descr = textOf(get("ACN_DESCR"));
-    row.daav = textOf(get("ACN_DAAV"));
-    row.codtbm = textOf(get("ACN_CODTBM"));
+    readChartRow(row, values, QStringLiteral("ACN_"));
     row.flag = textOf(get("ACN_FLAG"));
     row.dettaglio = textOf(get("ACN_DETTAGLIO"));
     row.pcondut = get("ACN_PCONDUT");
@@ -161,33 +132,35 @@ bool tableHasMeterFlag(platform::Database &db, const QString &codtbm)
     return flag == QLatin1String("N") || flag == QLatin1String("S");
 }
 
-SaveOutcome saveAccount(platform::Database &db, const AccountInput &in)
+std::optional<Refusal> saveAccount(platform::Database &db, const AccountInput &in)
 {
     const QString code = trimRight(in.code.toUpper());
     if (code.trimmed().isEmpty())
-        return {QStringLiteral("Inserimento conto obbligatorio !")};
+        return Refusal{QStringLiteral("Inserimento conto obbligatorio !")};
     if (in.insert && (code == QLatin1String("ZY") || code == QLatin1String("ZZ") || code.contains(QLatin1Char(' '))))
-        return {QStringLiteral("Conto non inseribile !")};
+        return Refusal{QStringLiteral("Conto non inseribile !")};
     if ((in.insert || code != in.loadedCode) && rowExists(db, in.key, code, QString()))
-        return {QStringLiteral("Conto già esistente !")};
+        return Refusal{QStringLiteral("Conto già esistente !")};
     QDate start, end;
     if (in.datesEnabled) {
         if (in.start == QStringLiteral("__/__/____") || in.start.trimmed().isEmpty())
-            return {QStringLiteral("Inserire data inizio competenza!"), 0};
+            return Refusal{QStringLiteral("Inserire data inizio competenza!"), platform::Icon::Critical, 0};
         if (in.end == QStringLiteral("__/__/____") || in.end.trimmed().isEmpty())
-            return {QStringLiteral("Inserire data fine competenza!"), 1};
+            return Refusal{QStringLiteral("Inserire data fine competenza!"), platform::Icon::Critical, 1};
         start = parseDate(CompletaAnno(in.start));
         if (!start.isValid())
-            return {QStringLiteral("Data non corretta !"), 0};
+            return Refusal{QStringLiteral("Data non corretta !"), platform::Icon::Critical, 0};
         end = parseDate(CompletaAnno(in.end));
         if (!end.isValid())
-            return {QStringLiteral("Data non corretta !"), 1};
+            return Refusal{QStringLiteral("Data non corretta !"), platform::Icon::Critical, 1};
         if (end < start)
-            return {QStringLiteral("La data di fine competenza deve essere maggiore di quella di inizio competenza!"), 1};
+            return Refusal{
+                QStringLiteral("La data di fine competenza deve essere maggiore di quella di inizio competenza!"),
+                platform::Icon::Critical, 1};
     }
     const std::optional<double> percent = parsePercent(in.percent);
     if (!percent)
-        return {QStringLiteral("Percentuale conduttore non corretta !")};
+        return Refusal{QStringLiteral("Percentuale conduttore non corretta !")};
 
     platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
     if (in.insert) {
@@ -209,7 +182,7 @@ SaveOutcome saveAccount(platform::Database &db, const AccountInput &in)
                 texts({in.codtbm.isEmpty() ? QStringLiteral("S") : QStringLiteral("Z"), in.key.codges, in.loadedCode}));
     }
     tx.commit();
-    return {};
+    return std::nullopt;
 }
 
 QString accountDeleteRefusal(platform::Database &db, const FinalRow &row)
@@ -306,25 +279,25 @@ SplitTarget parseTargetEntry(const QString &entry)
     return t;
 }
 
-QString saveSubAccount(platform::Database &db, const SubAccountInput &in)
+std::optional<Refusal> saveSubAccount(platform::Database &db, const SubAccountInput &in)
 {
     // A quota divides the utility bills of its target: a whole number of at least 1 when a target is chosen.
     const std::optional<qint64> typedQuota = parseWholeNumber(in.quota, true);
     const qint64 quota = typedQuota.value_or(0);
     if (in.quotaEnabled && (!typedQuota || quota < 1 || quota > 32767))
-        return QStringLiteral("Inserire quota maggiore di 0 !");
+        return Refusal{QStringLiteral("Inserire quota maggiore di 0 !")};
     const QString sotto = trimRight(in.sotto.toUpper());
     if (sotto.trimmed().isEmpty())
-        return QStringLiteral("Inserimento sottoconto obbligatorio !");
+        return Refusal{QStringLiteral("Inserimento sottoconto obbligatorio !")};
     if (in.insert && (in.conto == QLatin1String("ZY") || in.conto == QLatin1String("ZZ")))
-        return QStringLiteral("Sottoconto non inseribile!");
+        return Refusal{QStringLiteral("Sottoconto non inseribile!")};
     if (sotto.contains(QLatin1Char(' ')))
-        return QStringLiteral("Sottoconto non inseribile!");
+        return Refusal{QStringLiteral("Sottoconto non inseribile!")};
     if ((in.insert || sotto != in.loadedSotto) && rowExists(db, in.key, in.conto, sotto))
-        return QStringLiteral("Sottoconto già esistente !");
+        return Refusal{QStringLiteral("Sottoconto già esistente !")};
     const std::optional<double> percent = parsePercent(in.percent);
     if (!percent)
-        return QStringLiteral("Percentuale conduttore non corretta !");
+        return Refusal{QStringLiteral("Percentuale conduttore non corretta !")};
 
     if (in.insert) {
         db.exec(QStringLiteral("INSERT INTO ANCONS (ACN_CODSUP, ACN_CODCON, ACN_CODGES, ACN_CONTO, ACN_DESCR, ACN_SOTTO, "
@@ -339,7 +312,7 @@ QString saveSubAccount(platform::Database &db, const SubAccountInput &in)
                 texts({sotto, in.descr, in.dettaglio, in.contof, in.sottof, quota, *percent, in.key.codsup,
                        in.key.codcon, in.key.codges, in.conto, in.loadedSotto}));
     }
-    return {};
+    return std::nullopt;
 }
 
 }  // namespace FinalChart

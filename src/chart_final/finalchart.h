@@ -3,6 +3,7 @@
 #include "chart_budget/budgetchart.h"
 
 #include "platform/database.h"
+#include "shell/refusal.h"
 
 #include <QDate>
 #include <QString>
@@ -14,13 +15,7 @@
 #include <vector>
 
 // One final-accounts chart row as the windows hand it to each other.
-struct FinalRow {
-    ChartKey key;
-    QString conto;
-    QString sotto;
-    QString descr;
-    QString daav;
-    QString codtbm;
+struct FinalRow : ChartRow {
     QString flag;
     QString dettaglio;
     QVariant pcondut;  // null when the row has none
@@ -73,13 +68,10 @@ struct AccountInput {
     QString start;    // the date fields' texts, "__/__/____" when empty
     QString end;
 };
-struct SaveOutcome {
-    QString message;  // empty when written
-    int focusDate = -1;  // 0 start, 1 end: the field the message concerns
-};
 // Creates the account row, or changes it and carries table, flag and percentage onto every row of
 // the account and re-marks the account's movements of the year, all in one transaction.
-SaveOutcome saveAccount(platform::Database &db, const AccountInput &in);
+// A refusal's field is the date it concerns: 0 the start, 1 the end, -1 neither.
+std::optional<Refusal> saveAccount(platform::Database &db, const AccountInput &in);
 
 // --- Lists ---
 // The message that forbids deleting the account, or empty text. Every row of the account goes
@@ -121,7 +113,8 @@ struct SubAccountInput {
     bool quotaEnabled = false;
     QString quota;        // the box's text
 };
-QString saveSubAccount(platform::Database &db, const SubAccountInput &in);
+// Creates or changes the sub-account row; returns the first check that fails, nothing when written.
+std::optional<Refusal> saveSubAccount(platform::Database &db, const SubAccountInput &in);
 
 }  // namespace FinalChart
 

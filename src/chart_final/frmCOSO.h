@@ -2,21 +2,18 @@
 
 #include "finalchart.h"
 
-#include "platform/database.h"
-
-#include "chart_budget/chartrecorddialog.h"
+#include "charts/chartrecord.h"
 
 class frmCOSOGRID;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 // A final-accounts sub-account: created under the account of the list's current row, or changed,
 // with its detail flag, tenant percentage and split link.
-class frmCOSO : public ChartRecordDialog {
+class frmCOSO : public ChartSubAccountWindow {
     Q_OBJECT
 
 public:
@@ -26,28 +23,19 @@ public:
     void chooseTarget(int index);
 
 private:
-    bool save() override;
-    void readyForNext() override;
+    QString save() override;
     void setSplitEnabled(bool enabled);
 
-    platform::Database &db_;
     frmCOSOGRID &list_;
-    ChartKey key_;
-    QString conto_;
     QString loadedSotto_;
     QString codtbm_;
-    QString daav_ = QStringLiteral("D");
-    QString proposedDaav_ = QStringLiteral("D");
     QString dettaglio_ = QStringLiteral("S");
     QString contof_, sottof_;
-    QLineEdit *code_[3];   // account, description, sub-account
     QLineEdit *percent_;
     QLabel *percentLabel_;
     QLineEdit *quota_;
     QComboBox *targets_;
-    QGroupBox *sideFrame_;
     QGroupBox *detailFrame_;
     QGroupBox *splitFrame_;
-    QRadioButton *options_[4];
-    QPushButton *cont_;
+    QRadioButton *detailButtons_[2];  // "Si", "No"
 };

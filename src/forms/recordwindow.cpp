@@ -41,13 +41,18 @@ RecordWindow::RecordWindow(RecordWindowParams params, bool insert, QWidget *pare
 
     buttons_ = new QHBoxLayout;
     buttons_->addStretch(1);
-    salva_ = addButton(QStringLiteral("Cmd_salva"), QStringLiteral("&Salva"), params_.saveTip);
-    annulla_ = addButton(QStringLiteral("Cmd_annulla"), QStringLiteral("&Annulla"), params_.cancelTip);
-    if (params_.hasContinue) {
+    // The buttons are made in the order they show, which is also the order the Tab key visits them.
+    auto addContinue = [this] {
         continua_ = addButton(QStringLiteral("Cmd_cont"), QStringLiteral("&Continua"), params_.continueTip);
         continua_->setEnabled(insert_);
         connect(continua_, &QPushButton::clicked, this, [this] { continua(); });
-    }
+    };
+    if (params_.hasContinue && params_.continueFirst)
+        addContinue();
+    salva_ = addButton(QStringLiteral("Cmd_salva"), QStringLiteral("&Salva"), params_.saveTip);
+    annulla_ = addButton(QStringLiteral("Cmd_annulla"), QStringLiteral("&Annulla"), params_.cancelTip);
+    if (params_.hasContinue && !params_.continueFirst)
+        addContinue();
     layout->addLayout(buttons_);
     connect(salva_, &QPushButton::clicked, this, [this] { salva(); });
     connect(annulla_, &QPushButton::clicked, this, [this] { annulla(); });
@@ -67,6 +72,16 @@ QPushButton *RecordWindow::addButton(const QString &objectName, const QString &c
 
 QWidget *RecordWindow::tabPage(int index) const { return tabs_->widget(index); }
 
+QWidget *RecordWindow::plainPage()
+{
+    if (!plainPage_) {
+        tabs_->hide();
+        plainPage_ = new QWidget(this);
+        static_cast<QVBoxLayout *>(layout())->insertWidget(0, plainPage_, 1);
+    }
+    return plainPage_;
+}
+
 int RecordWindow::helpContext() const { return tabs_->property("helpContext").toInt(); }
 
 bool RecordWindow::runGuarded(const std::function<void()> &action) { return guarded(params_.name, action); }
@@ -83,15 +98,19 @@ void RecordWindow::salva()
 
 void RecordWindow::continua()
 {
-    if (!insert_)
+    if (!insert_) {
+        if (!params_.continueRefusal.isEmpty())
+            critical(params_.continueRefusal);
         return;
+    }
     modo = true;
     QString code;
     const bool ok = runGuarded([&] { code = save(); });
     modo = false;
-    if (!ok || code.isEmpty() || No_ins)
+    if (ok && !code.isEmpty() && !No_ins)
+        lastSaved_ = code;
+    else if (!params_.continueAfterRefusal)
         return;
-    lastSaved_ = code;
     beginNewRow();
     tabs_->setCurrentIndex(0);
     if (QWidget *first = firstField())

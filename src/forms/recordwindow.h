@@ -20,6 +20,9 @@ struct RecordWindowParams {
     QString cancelTip;
     QString continueTip;
     std::vector<std::pair<QString, int>> tabs;  // caption and help context of each tab of SSTab1
+    bool continueFirst = false;  // "&Continua" opens the strip instead of closing it
+    QString continueRefusal;     // shown when "&Continua" is asked while changing a row; silence when empty
+    bool continueAfterRefusal = false;  // "&Continua" readies the next row even when a check stopped the save
 };
 
 // The record half of a list/record pair: a modal window over a copy of one row, in insert or
@@ -63,8 +66,11 @@ protected:
     // (a change of page) moves the focus on with the same reason.
     static bool tabbedOut(QObject *watched, QEvent *event);
 
+    // The page that holds the fields of a window without tabs, in place of SSTab1.
+    QWidget *plainPage();
+
     // A button of the strip: appended after the common ones, or put at `index` among the strip's
-    // buttons (0: before "&Salva") when one is given.
+    // buttons (0: the first) when one is given.
     QPushButton *addButton(const QString &objectName, const QString &caption, const QString &tip, int index = -1);
 
     // A database failure inside a button: shown with the critical icon, nothing else happens.
@@ -75,6 +81,7 @@ private:
     bool insert_;
     QString lastSaved_;
     QTabWidget *tabs_ = nullptr;
+    QWidget *plainPage_ = nullptr;
     QHBoxLayout *buttons_ = nullptr;
     QPushButton *salva_ = nullptr;
     QPushButton *annulla_ = nullptr;

@@ -50,7 +50,8 @@ TEST_F(ChartTest, AccountRecordChecksCodesInOrder)
         {"A1", "Conto già esistente !"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(saveAccount(db(), kKey, true, c.code, {}, {}, {}, "D"), QString::fromUtf8(c.message)) << c.code;
+        EXPECT_EQ(messageOf(saveAccount(db(), kKey, true, c.code, {}, {}, {}, "D")), QString::fromUtf8(c.message))
+            << c.code;
     // A new account row holds 0 and an empty description until a sub-account is saved.
     EXPECT_EQ(amount("0012", "A1"), 0.0);
     EXPECT_EQ(db().scalar("SELECT APV_DESCR FROM ANPREV WHERE APV_CONTO = 'A1'").toString(), QString());
@@ -61,7 +62,7 @@ TEST_F(ChartTest, AccountChangeTouchesDescriptionAndTableOfTheAccountRowOnly)
 {
     addRow("0012", "01", "", "D", 70, "OLD", "001", "03", "0001");
     addRow("0012", "01", "001", "D", 70, "SUB", "001", "03", "0001");
-    EXPECT_EQ(saveAccount(db(), kKey, false, "01", "01", "NEW", "", "A"), QString());
+    EXPECT_EQ(messageOf(saveAccount(db(), kKey, false, "01", "01", "NEW", "", "A")), QString());
     EXPECT_EQ(db().rows("SELECT APV_DESCR, APV_CODTBM, APV_DAAV, APV_IMPORTO FROM ANPREV WHERE APV_SOTTO = ''"),
               (std::vector<QVariantList>{{"NEW", "", "D", 70.0}}));
     EXPECT_EQ(db().scalar("SELECT APV_CODTBM FROM ANPREV WHERE APV_SOTTO = '001'").toString(), "0001");
@@ -75,7 +76,7 @@ TEST_F(ChartTest, EachSubAccountSaveSetsTheSignedAccountTotalAndMovesTheBudgetTo
                     std::optional<BudgetRow> original = std::nullopt) {
         const SubAccountSave r =
             saveSubAccount(db(), kKey, insert, "01", sotto, "d'uso", amountText, daav, original);
-        EXPECT_EQ(r.message, QString()) << sotto;
+        EXPECT_EQ(messageOf(r.refusal), QString()) << sotto;
         total = movedTotal(total, daav, original ? original->importo : 0, r.storedAmount);
     };
     save(true, "001", "100", "D");
@@ -128,13 +129,14 @@ TEST_F(ChartTest, SubAccountRefusalsWriteNothing)
         {"01", "002", "10.000.000.000,00", "Importo non valido !"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(saveSubAccount(db(), kKey, true, c.conto, c.sotto, {}, c.amount, "D", std::nullopt).message,
-                  QString::fromUtf8(c.message))
+        EXPECT_EQ(
+            messageOf(saveSubAccount(db(), kKey, true, c.conto, c.sotto, {}, c.amount, "D", std::nullopt).refusal),
+            QString::fromUtf8(c.message))
             << c.conto << "/" << c.sotto << " " << c.amount;
     EXPECT_EQ(rowCount("0012"), 3);
     // The same code under another account is free.
     addRow("0012", "02", "", "D", 0);
-    EXPECT_EQ(saveSubAccount(db(), kKey, true, "02", "001", {}, "5", "D", std::nullopt).message, QString());
+    EXPECT_EQ(messageOf(saveSubAccount(db(), kKey, true, "02", "001", {}, "5", "D", std::nullopt).refusal), QString());
 }
 
 TEST_F(ChartTest, OnlyZeroSubAccountsCanBeDeletedAndAnAccountGoesWithItsSubAccounts)

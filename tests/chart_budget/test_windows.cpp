@@ -165,6 +165,34 @@ TEST_F(ChartWindowTest, SubAccountListShowsTheBudgetTotalMovedByEachSave)
     EXPECT_EQ(total->text(), "150,00");
 }
 
+// "&Continua" keeps the typed fields and brings back the side proposed by the account, whether the
+// save wrote the row or a check stopped it.
+TEST_F(ChartWindowTest, SubAccountContinueBringsBackTheProposedSide)
+{
+    addRow("0012", "05", "", "A", 0);
+    frmPRSOGRID list(db());
+    list.selection().chooseYear(0);
+    std::vector<bool> avere;
+    ModalScript script([&](QDialog &d) {
+        auto *sideAvere = child<QRadioButton>(&d, "Option2");
+        avere.push_back(sideAvere->isChecked());
+        child<QLineEdit>(&d, "txtFields(2)")->setText("001");
+        child<QLineEdit>(&d, "txtFields(3)")->setText("10");
+        for (int i = 0; i < 2; ++i) {  // the second time the code is taken
+            child<QRadioButton>(&d, "Option1")->click();
+            click(&d, "Cmd_cont");
+            avere.push_back(sideAvere->isChecked());
+            EXPECT_EQ(child<QLineEdit>(&d, "txtFields(2)")->text(), "001");
+        }
+        click(&d, "Cmd_annulla");
+    });
+    click(&list, "Cmd_ins");
+    EXPECT_EQ(avere, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(boxes.texts(), QStringList{"Sottoconto già esistente !"});
+    EXPECT_EQ(db().rows("SELECT APV_SOTTO, APV_DAAV, APV_IMPORTO FROM ANPREV WHERE APV_SOTTO <> ''"),
+              (std::vector<QVariantList>{{"001", "D", 10.0}}));
+}
+
 TEST_F(ChartWindowTest, PrintNeedsAYearAndPreviewsTheChart)
 {
     addRow("0012", "01", "", "D", 0, "Pulizia");

@@ -35,7 +35,7 @@ TEST_F(FinalChartTest, NewAccountStartsWithZeroTotalsAndTheChosenSettings)
     in.datesEnabled = true;
     in.start = QStringLiteral("01/01/2026");
     in.end = QStringLiteral("31/12/26__");
-    ASSERT_EQ(FinalChart::saveAccount(db(), in).message, QString());
+    ASSERT_EQ(messageOf(FinalChart::saveAccount(db(), in)), QString());
     EXPECT_EQ(db().rows("SELECT ACN_CONTO, ACN_SOTTO, ACN_DESCR, ACN_FLAG, ACN_PCONDUT, ACN_INICOMP, ACN_FINCOMP, "
                         "ACN_IMPORTOD, ACN_IMPORTOA, ACN_SALDO FROM ANCONS"),
               (std::vector<QVariantList>{{"B1", "", "ACQUA L'ALTA", "S", 100.0, "2026-01-01", "2026-12-31", 0.0, 0.0,
@@ -45,7 +45,7 @@ TEST_F(FinalChartTest, NewAccountStartsWithZeroTotalsAndTheChosenSettings)
     AccountInput plain = newAccount(QStringLiteral("02"), QStringLiteral("0002"));
     plain.start = QStringLiteral("01/01/2026");
     plain.percent = QStringLiteral("  ");
-    ASSERT_EQ(FinalChart::saveAccount(db(), plain).message, QString());
+    ASSERT_EQ(messageOf(FinalChart::saveAccount(db(), plain)), QString());
     EXPECT_TRUE(field("0012", "02", "", "ACN_INICOMP").isNull());
     EXPECT_EQ(field("0012", "02", "", "ACN_PCONDUT").toDouble(), 0.0);
 }
@@ -78,19 +78,21 @@ TEST_F(FinalChartTest, AccountChecksRunInOrderAndWriteNothing)
         in.start = QString::fromLatin1(c.start);
         in.end = QString::fromLatin1(c.end);
         in.percent = QString::fromLatin1(c.percent);
-        const FinalChart::SaveOutcome out = FinalChart::saveAccount(db(), in);
-        EXPECT_EQ(out.message, QString::fromUtf8(c.message)) << c.code << " " << c.start << " " << c.percent;
-        EXPECT_EQ(out.focusDate, c.focus) << c.message;
+        const std::optional<Refusal> out = FinalChart::saveAccount(db(), in);
+        ASSERT_TRUE(out) << c.message;
+        EXPECT_EQ(out->message, QString::fromUtf8(c.message)) << c.code << " " << c.start << " " << c.percent;
+        EXPECT_EQ(out->icon, platform::Icon::Critical) << c.message;
+        EXPECT_EQ(out->field, c.focus) << c.message;
     }
     EXPECT_EQ(rowCount("0012"), 1);
 
     AccountInput same = newAccount(QStringLiteral("05"), QStringLiteral("0001"));
     same.datesEnabled = true;
     same.start = same.end = QStringLiteral("01/07/2024");
-    EXPECT_EQ(FinalChart::saveAccount(db(), same).message, QString());
+    EXPECT_EQ(messageOf(FinalChart::saveAccount(db(), same)), QString());
     AccountInput split = newAccount(QStringLiteral("%"));
     split.key.codges = QStringLiteral("0007");
-    EXPECT_EQ(FinalChart::saveAccount(db(), split).message, QString());  // a year without the split account
+    EXPECT_EQ(messageOf(FinalChart::saveAccount(db(), split)), QString());  // a year without the split account
 }
 
 TEST_F(FinalChartTest, AccountChangeReachesSubAccountsAndMovements)
@@ -105,7 +107,7 @@ TEST_F(FinalChartTest, AccountChangeReachesSubAccountsAndMovements)
     addMovement("0012", "06", "001");
     addMovement("0007", "05", "001");
 
-    ASSERT_EQ(FinalChart::saveAccount(db(), change("05", "", "60", "N")).message, QString());
+    ASSERT_EQ(messageOf(FinalChart::saveAccount(db(), change("05", "", "60", "N"))), QString());
     for (const char *sotto : {"", "001", "002"}) {
         EXPECT_EQ(field("0012", "05", sotto, "ACN_PCONDUT").toDouble(), 60.0) << sotto;
         EXPECT_EQ(field("0012", "05", sotto, "ACN_FLAG").toString(), "N") << sotto;
@@ -116,7 +118,7 @@ TEST_F(FinalChartTest, AccountChangeReachesSubAccountsAndMovements)
     EXPECT_EQ(db().rows("SELECT AMO_CODGES, AMO_CONTO, AMO_RIP FROM ANMOVIME ORDER BY AMO_CODMOV"),
               (std::vector<QVariantList>{{"0012", "05", "S"}, {"0012", "05", "S"}, {"0012", "06", ""}, {"0007", "05", ""}}));
 
-    ASSERT_EQ(FinalChart::saveAccount(db(), change("05", "0002", "", "S")).message, QString());
+    ASSERT_EQ(messageOf(FinalChart::saveAccount(db(), change("05", "0002", "", "S"))), QString());
     EXPECT_EQ(field("0012", "05", "001", "ACN_PCONDUT").toDouble(), 0.0);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ANMOVIME WHERE AMO_RIP = 'Z'").toInt(), 2);
 }
@@ -163,24 +165,24 @@ TEST_F(FinalChartTest, SubAccountSaveGuardsTheSplitQuota)
     in.percent = QStringLiteral("50,5");
     for (const char *quota : {"0", "00", "-5", "", "3a", "99999", "1-2", "1,5", "\xef\xbc\x93"}) {
         in.quota = QString::fromLatin1(quota);
-        EXPECT_EQ(FinalChart::saveSubAccount(db(), in), "Inserire quota maggiore di 0 !") << quota;
+        EXPECT_EQ(messageOf(FinalChart::saveSubAccount(db(), in)), "Inserire quota maggiore di 0 !") << quota;
     }
     in.quota = QStringLiteral("30");
     in.sotto = QString();
-    EXPECT_EQ(FinalChart::saveSubAccount(db(), in), "Inserimento sottoconto obbligatorio !");
+    EXPECT_EQ(messageOf(FinalChart::saveSubAccount(db(), in)), "Inserimento sottoconto obbligatorio !");
     in.sotto = QStringLiteral("001");
     for (const char *percent : {"abc", "12abc", "1,2,3"}) {
         in.percent = QString::fromLatin1(percent);
-        EXPECT_EQ(FinalChart::saveSubAccount(db(), in), "Percentuale conduttore non corretta !") << percent;
+        EXPECT_EQ(messageOf(FinalChart::saveSubAccount(db(), in)), "Percentuale conduttore non corretta !") << percent;
     }
     in.percent = QStringLiteral("50,5");
-    EXPECT_EQ(FinalChart::saveSubAccount(db(), in), QString());
-    EXPECT_EQ(FinalChart::saveSubAccount(db(), in), "Sottoconto già esistente !");
+    EXPECT_EQ(messageOf(FinalChart::saveSubAccount(db(), in)), QString());
+    EXPECT_EQ(messageOf(FinalChart::saveSubAccount(db(), in)), "Sottoconto già esistente !");
     EXPECT_EQ(db().rows("SELECT ACN_CONTOF, ACN_SOTTOF, ACN_QUOTAF, ACN_PCONDUT, ACN_FLAG FROM ANCONS WHERE ACN_SOTTO = '001'"),
               (std::vector<QVariantList>{{"%", "002", 30, 50.5, "S"}}));
     for (const char *conto : {"ZZ", "ZY"}) {
         in.conto = QString::fromLatin1(conto);
-        EXPECT_EQ(FinalChart::saveSubAccount(db(), in), "Sottoconto non inseribile!");
+        EXPECT_EQ(messageOf(FinalChart::saveSubAccount(db(), in)), "Sottoconto non inseribile!");
     }
 }
 

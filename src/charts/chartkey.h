@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The owner and year of one chart. Year codes are unique over the whole database, so `codges` alone
+// picks the chart's rows; the other two are written into new rows.
+struct ChartKey {
+    QString codsup;
+    QString codcon;
+    QString codges;
+};
+
+// What every row of either chart holds: its chart, account and sub-account (empty on the account's
+// own row), description, side ("D" or "A") and millesimal table (empty for none).
+struct ChartRow {
+    ChartKey key;
+    QString conto;
+    QString sotto;
+    QString descr;
+    QString daav;
+    QString codtbm;
+};
