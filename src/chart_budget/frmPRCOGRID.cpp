@@ -13,35 +13,32 @@ namespace {
 
 const QString kChooseOwnerAndYear = QStringLiteral("Selezionare un condominio o un supercondominio e una gestione !");
 
-ChartListParams params()
+ListWindowParams listParams()
 {
-    ChartListParams p;
+    ListWindowParams p;
     p.name = QStringLiteral("frmPRCOGRID");
     p.caption = QStringLiteral("Piano dei conti - preventivo - conti");
     p.widthKeyPrefix = QStringLiteral("PrcogridCol");
-    p.rowsSql = QString::fromLatin1(BudgetChart::kAccountsListSql);
-    p.searchField = QStringLiteral("APV_CONTO");
-    p.columns = {{QStringLiteral("APV_CONTO"), QStringLiteral("Sigla del conto")},
-                 {QStringLiteral("APV_DESCR"), QStringLiteral("Descrizione")},
-                 {QStringLiteral("ATB_DESCR"), QStringLiteral("Riferimento tabellare")},
-                 {QStringLiteral("APV_DAAV"), QStringLiteral("D/A")}};
+    p.recordSource = QString::fromLatin1(BudgetChart::kAccountsListSql);
+    p.typeAheadField = QStringLiteral("APV_CONTO");
+    p.columns = {{QStringLiteral("APV_CONTO"), QStringLiteral("Sigla del conto"), 3200},
+                 {QStringLiteral("APV_DESCR"), QStringLiteral("Descrizione"), 3200},
+                 {QStringLiteral("ATB_DESCR"), QStringLiteral("Riferimento tabellare"), 3200},
+                 {QStringLiteral("APV_DAAV"), QStringLiteral("D/A"), 3200}};
+    p.insertTip = QStringLiteral("Inserisci un nuovo conto");
+    p.modifyTip = QStringLiteral("Modifica un conto");
+    p.deleteTip = QStringLiteral("Elimina un conto");
+    p.exitTip = QStringLiteral("Esci dal preventivo conti");
     return p;
 }
 
 }  // namespace
 
-frmPRCOGRID::frmPRCOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, params(), parent)
+frmPRCOGRID::frmPRCOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, listParams(), parent)
 {
-    connect(addButton(QStringLiteral("Cmd_ins"), QStringLiteral("&Inserimento"), QStringLiteral("Inserisci un nuovo conto")),
-            &QPushButton::clicked, this, &frmPRCOGRID::inserimento);
-    connect(addButton(QStringLiteral("Cmd_mod"), QStringLiteral("&Modifica"), QStringLiteral("Modifica un conto")),
-            &QPushButton::clicked, this, &frmPRCOGRID::modifica);
-    connect(addButton(QStringLiteral("Cmd_del"), QStringLiteral("E&limina"), QStringLiteral("Elimina un conto")),
-            &QPushButton::clicked, this, &frmPRCOGRID::elimina);
-    connect(addButton(QStringLiteral("Cmd_delt"), QStringLiteral("E&limina tutto"), QStringLiteral("Elimina tutti i conti")),
+    connect(addButton(QStringLiteral("Cmd_delt"), QStringLiteral("E&limina tutto"), QStringLiteral("Elimina tutti i conti"),
+                      exitButtonIndex()),
             &QPushButton::clicked, this, &frmPRCOGRID::eliminaTutto);
-    connect(addButton(QStringLiteral("Cmd_esci"), QStringLiteral("&Esci"), QStringLiteral("Esci dal preventivo conti")),
-            &QPushButton::clicked, this, &ChartListWindow::esci);
 }
 
 void frmPRCOGRID::inserimento()

@@ -22,7 +22,7 @@ public:
 
 protected:
     void yearRead() override;
-    void descriptionEdited(const QVariantMap &row, const QString &text) override;
+    void cellEdited(const QVariantMap &row, const QString &text) override;
 
 private:
     QLabel *total_;

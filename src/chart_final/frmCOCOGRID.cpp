@@ -12,37 +12,33 @@
 
 namespace {
 
-ChartListParams params()
+ListWindowParams listParams()
 {
-    ChartListParams p;
+    ListWindowParams p;
     p.name = QStringLiteral("frmCOCOGRID");
     p.caption = QStringLiteral("Piano dei conti - consuntivo - conti");
     p.widthKeyPrefix = QStringLiteral("CocogridCol");
-    p.rowsSql = QString::fromLatin1(FinalChart::kAccountsListSql);
-    p.searchField = QStringLiteral("ACN_CONTO");
-    p.columns = {{QStringLiteral("ACN_CONTO"), QStringLiteral("Sigla del conto")},
-                 {QStringLiteral("ACN_DESCR"), QStringLiteral("Descrizione")},
-                 {QStringLiteral("ATB_DESCR"), QStringLiteral("Riferimento tabellare")},
-                 {QStringLiteral("ACN_DAAV"), QStringLiteral("D/A")},
-                 {QStringLiteral("ACN_FLAG"), QStringLiteral("Stampa nel rendiconto")},
-                 {QStringLiteral("ACN_PCONDUT"), QStringLiteral("% Conduttore")},
-                 {QStringLiteral("ACN_INICOMP"), QStringLiteral("Inizio competenza")},
-                 {QStringLiteral("ACN_FINCOMP"), QStringLiteral("Fine competenza")}};
+    p.recordSource = QString::fromLatin1(FinalChart::kAccountsListSql);
+    p.typeAheadField = QStringLiteral("ACN_CONTO");
+    p.columns = {{QStringLiteral("ACN_CONTO"), QStringLiteral("Sigla del conto"), 3200},
+                 {QStringLiteral("ACN_DESCR"), QStringLiteral("Descrizione"), 3200},
+                 {QStringLiteral("ATB_DESCR"), QStringLiteral("Riferimento tabellare"), 3200},
+                 {QStringLiteral("ACN_DAAV"), QStringLiteral("D/A"), 3200},
+                 {QStringLiteral("ACN_FLAG"), QStringLiteral("Stampa nel rendiconto"), 3200},
+                 {QStringLiteral("ACN_PCONDUT"), QStringLiteral("% Conduttore"), 3200},
+                 {QStringLiteral("ACN_INICOMP"), QStringLiteral("Inizio competenza"), 3200},
+                 {QStringLiteral("ACN_FINCOMP"), QStringLiteral("Fine competenza"), 3200}};
+    p.insertTip = QStringLiteral("Inserisci un nuovo conto");
+    p.modifyTip = QStringLiteral("Modifica un conto");
+    p.deleteTip = QStringLiteral("Elimina un conto");
+    p.exitTip = QStringLiteral("Esci dal consuntivo conti");
     return p;
 }
 
 }  // namespace
 
-frmCOCOGRID::frmCOCOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, params(), parent)
+frmCOCOGRID::frmCOCOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, listParams(), parent)
 {
-    connect(addButton(QStringLiteral("Cmd_ins"), QStringLiteral("&Inserimento"), QStringLiteral("Inserisci un nuovo conto")),
-            &QPushButton::clicked, this, &frmCOCOGRID::inserimento);
-    connect(addButton(QStringLiteral("Cmd_mod"), QStringLiteral("&Modifica"), QStringLiteral("Modifica un conto")),
-            &QPushButton::clicked, this, &frmCOCOGRID::modifica);
-    connect(addButton(QStringLiteral("Cmd_del"), QStringLiteral("E&limina"), QStringLiteral("Elimina un conto")),
-            &QPushButton::clicked, this, &frmCOCOGRID::elimina);
-    connect(addButton(QStringLiteral("Cmd_esci"), QStringLiteral("&Esci"), QStringLiteral("Esci dal consuntivo conti")),
-            &QPushButton::clicked, this, &ChartListWindow::esci);
     followCurrentYear(*this);
 }
 

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
 #include <QWidget>
 
 #include <functional>
@@ -25,6 +26,7 @@ struct GridColumn {
     QString field;
     QString caption;
     int defaultWidth = 0;
+    bool amount = false;  // "###,###,###,##0.00", right-aligned
 };
 
 // What distinguishes one list window from another.
@@ -44,6 +46,11 @@ struct ListWindowParams {
     QString deleteTip;
     QString exitTip;
     int deleteHelpContext = platform::kNoHelp;  // a help button on the deletion question
+    QString editableField;    // the one field typed into in the grid (cellEdited); empty: read-only grid
+    int editableMaxLength = 40;
+    int searchColumn = -1;    // the grid's keys act only while this column (as shown) is current; -1: any
+    bool doubleClickModifies = true;
+    bool rereadOnActivation = true;  // coming back to the window reads the rows again
 };
 
 // The list half of a list/record pair: a grid over the rows of one table with "&Inserimento",
@@ -60,11 +67,15 @@ public:
     platform::Recordset &MyRS() { return *rs_; }
     bool M_Ins = false;  // true while the record window was opened to insert
     QString S_posiz;     // the type-ahead text
+    QString searchText() const { return S_posiz; }
 
     QTableView *grid() const { return grid_; }
     const ListWindowParams &params() const { return params_; }
     bool hasCurrentRow() const;
     QString currentCode() const;  // empty when there is no current row
+    bool listEmpty() const { return rs_->recordCount() == 0; }
+    // The current row's values by upper-case field name; empty without a current row.
+    QVariantMap currentValues() const;
 
     virtual void inserimento();
     virtual void modifica();
@@ -76,6 +87,10 @@ public:
     void activate();
     // Reads the rows again and makes the row with this code current (the first row when it is gone).
     void showRow(const QString &code);
+    // Reads the rows again; the row at this position (or the first) becomes current.
+    void reread(int position = 0);
+    // The grid's key handling by Windows key code (gridKeyCode); true when the key was used.
+    bool handleKey(int keyCode);
 
     // The settings key of a grid column's width.
     QString widthKey(int column) const;
@@ -94,6 +109,9 @@ protected:
     virtual std::optional<Refusal> deleteRow(const QString &code) = 0;
     // After "E&limina" removed a row and the list shows the row that took its place.
     virtual void rowDeleted() {}
+    // TEXT was typed into the editable field of the row that had these values; the list reads its
+    // rows again afterwards.
+    virtual void cellEdited(const QVariantMap &, const QString &) {}
 
     platform::Database &db() { return db_; }
     // Subclasses add their own buttons after the common ones, and selectors above the grid.
@@ -105,12 +123,18 @@ protected:
     int exitButtonIndex() const;
     // A selector of its own shape, put right above the grid.
     void setSelectorBar(QWidget *bar);
+    // A strip of its own put right below the grid.
+    void addBelowGrid(QWidget *strip);
     // The grid's current row follows the record set's, without reading the rows again.
     void showCurrent();
     // Opens the list anew on another statement (a selector changed); the columns keep their widths.
     void setRecordSource(const QString &sql, const platform::Params &params = {});
     // The grid shows the record set as it is now, its current row highlighted.
     void reload();
+
+    // Showing and maximising the window moves the focus through its widgets as if by Tab: focus
+    // handlers wait until that is over.
+    bool opened() const { return opened_; }
 
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -123,7 +147,7 @@ private:
     void loadColumnWidths();
     void saveColumnWidths();
     void onGridCurrentChanged(int row);
-    bool gridKey(int keyCode);
+    void onCellEdited(int row, const QString &text);
     void findTypeAhead(const QString &text);
     bool runGuarded(const std::function<void()> &action);
 
@@ -139,6 +163,7 @@ private:
     QPointer<QMdiSubWindow> lastActive_;  // the area's last active child
     bool syncing_ = false;
     bool shownOnce_ = false;
+    bool opened_ = false;
 };
 
 // The Windows key code of a key press as the grid's key handler reads it: letters as upper-case
