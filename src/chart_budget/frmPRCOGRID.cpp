@@ -78,9 +78,7 @@ void frmPRCOGRID::elimina()
         critical(kChooseOwnerAndYear);
         return;
     }
-    if (platform::MsgBox(QStringLiteral("Confermi cancellazione conto e sottoconti ?"), platform::Buttons::YesNo,
-                         platform::Icon::None, 11)
-        != platform::Answer::Yes)
+    if (!confirmed(QStringLiteral("Confermi cancellazione conto e sottoconti ?"), 11))
         return;
     guarded(objectName(), [&] {
         BudgetChart::deleteAccount(db(), BudgetChart::rowFrom(currentValues()));
@@ -94,9 +92,7 @@ void frmPRCOGRID::eliminaTutto()
         critical(kChooseOwnerAndYear);
         return;
     }
-    if (platform::MsgBox(QStringLiteral("Confermi cancellazione di tutti i conti e sottoconti ?"),
-                         platform::Buttons::YesNo, platform::Icon::None, 11)
-        != platform::Answer::Yes)
+    if (!confirmed(QStringLiteral("Confermi cancellazione di tutti i conti e sottoconti ?"), 11))
         return;
     guarded(objectName(), [&] {
         BudgetChart::deleteYear(db(), BudgetChart::rowFrom(currentValues()).key);

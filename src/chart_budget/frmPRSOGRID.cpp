@@ -9,9 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -123,9 +121,7 @@ void frmPRSOGRID::elimina()
         critical(refusal);
         return;
     }
-    if (platform::MsgBox(QStringLiteral("Confermi cancellazione sottoconto ?"), platform::Buttons::YesNo,
-                         platform::Icon::None, 32)
-        != platform::Answer::Yes)
+    if (!confirmed(QStringLiteral("Confermi cancellazione sottoconto ?"), 32))
         return;
     guarded(objectName(), [&] {
         BudgetChart::deleteSubAccount(db(), row);

@@ -7,7 +7,6 @@
 #include "forms/guard.h"
 #include "platform/msgbox.h"
 
-#include <QPushButton>
 #include <QTableView>
 
 namespace {
@@ -98,9 +97,7 @@ void frmCOCOGRID::elimina()
             critical(refusal);
             return;
         }
-        if (platform::MsgBox(QStringLiteral("Confermi cancellazione conto e sottoconti ?"), platform::Buttons::YesNo,
-                             platform::Icon::None, 29)
-            != platform::Answer::Yes)
+        if (!confirmed(QStringLiteral("Confermi cancellazione conto e sottoconti ?"), 29))
             return;
         FinalChart::deleteAccount(db(), row);
         reread(0);

@@ -14,7 +14,6 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -163,9 +162,7 @@ void frmCOSOGRID::elimina()
             critical(refusal);
             return;
         }
-        if (platform::MsgBox(QStringLiteral("Confermi cancellazione sottoconto ?"), platform::Buttons::YesNo,
-                             platform::Icon::None, 45)
-            != platform::Answer::Yes)
+        if (!confirmed(QStringLiteral("Confermi cancellazione sottoconto ?"), 45))
             return;
         FinalChart::deleteSubAccount(db(), row);
         reread(0);

@@ -88,12 +88,7 @@ void frmCONGRID::updateLabelSup()
 QString frmCONGRID::runRecordWindow()
 {
     const bool insert = M_Ins;
-    QString code;
-    {
-        frmCONDOMINI record(db(), insert, insert ? QString() : currentCode(), this);
-        record.exec();
-        code = record.lastSavedCode();
-    }
+    const QString code = runRecord<frmCONDOMINI>();
     // The set-up follows only a condominium actually saved, and concerns that one.
     if (insert && !code.isEmpty()) {
         showRow(code);

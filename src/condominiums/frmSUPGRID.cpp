@@ -44,9 +44,7 @@ frmSUPGRID::frmSUPGRID(platform::Database &db, QWidget *parent) : ListWindow(db,
 
 QString frmSUPGRID::runRecordWindow()
 {
-    frmSUPCONDOMINI record(db(), M_Ins, M_Ins ? QString() : currentCode(), this);
-    record.exec();
-    return record.lastSavedCode();
+    return runRecord<frmSUPCONDOMINI>();
 }
 
 std::optional<Refusal> frmSUPGRID::deleteRow(const QString &code) { return Supercondominiums::remove(db(), code); }

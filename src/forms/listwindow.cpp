@@ -13,9 +13,11 @@
 #include "shell/funzioni.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QLineEdit>
@@ -185,6 +187,17 @@ QPushButton *ListWindow::addButton(const QString &objectName, const QString &cap
 }
 
 int ListWindow::exitButtonIndex() const { return buttonBar_->indexOf(exit_); }
+
+QComboBox *ListWindow::addSelectorList(int index, const QString &caption)
+{
+    auto *label = new QLabel(caption, this);
+    label->setObjectName(QStringLiteral("lbl(%1)").arg(index));
+    auto *list = new QComboBox(this);
+    list->setObjectName(QStringLiteral("Combokey(%1)").arg(index));
+    selectorBar_->addWidget(label);
+    selectorBar_->addWidget(list, 1);
+    return list;
+}
 
 void ListWindow::setSelectorBar(QWidget *bar)
 {
@@ -425,8 +438,7 @@ void ListWindow::elimina()
         platform::MsgBox(params_.emptySelectionMessage, platform::Buttons::Ok, platform::Icon::Critical);
         return;
     }
-    if (platform::MsgBox(QStringLiteral("Confermi cancellazione ?"), platform::Buttons::YesNo, platform::Icon::None,
-                         params_.deleteHelpContext) != platform::Answer::Yes)
+    if (!confirmed(QStringLiteral("Confermi cancellazione ?"), params_.deleteHelpContext))
         return;
     bool deleted = false;
     runGuarded([&] {
@@ -450,6 +462,12 @@ void ListWindow::elimina()
     });
     if (deleted)
         rowDeleted();
+}
+
+bool ListWindow::confirmed(const QString &question, int helpContext)
+{
+    return platform::MsgBox(question, platform::Buttons::YesNo, platform::Icon::None, helpContext)
+           == platform::Answer::Yes;
 }
 
 void ListWindow::esci()

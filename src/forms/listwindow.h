@@ -13,8 +13,10 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
+class QComboBox;
 class QHBoxLayout;
 class QPushButton;
 class QTableView;
@@ -113,6 +115,18 @@ protected:
     // rows again afterwards.
     virtual void cellEdited(const QVariantMap &, const QString &) {}
 
+    // Runs the record window of the common shape (database, insert mode, code of the row to change,
+    // what else it needs, parent) for M_Ins; returns the code of the last row it wrote.
+    template <class Record, class... Extra>
+    QString runRecord(Extra &&...extra)
+    {
+        Record record(db_, M_Ins, M_Ins ? QString() : currentCode(), std::forward<Extra>(extra)..., this);
+        record.exec();
+        return record.lastSavedCode();
+    }
+    // Asks QUESTION with Yes and No (and the help page when one is given): true on Yes.
+    static bool confirmed(const QString &question, int helpContext = platform::kNoHelp);
+
     platform::Database &db() { return db_; }
     // Subclasses add their own buttons after the common ones, and selectors above the grid.
     QHBoxLayout *buttonBar() const { return buttonBar_; }
@@ -121,6 +135,8 @@ protected:
     QPushButton *addButton(const QString &objectName, const QString &caption, const QString &tip, int index = -1);
     // Where "&Esci" stands in buttonBar(): a button given this index goes just before it.
     int exitButtonIndex() const;
+    // A list of the selector bar with its caption: label "lbl(N)", list "Combokey(N)".
+    QComboBox *addSelectorList(int index, const QString &caption);
     // A selector of its own shape, put right above the grid.
     void setSelectorBar(QWidget *bar);
     // A strip of its own put right below the grid.

@@ -132,9 +132,7 @@ void frmTBMILLGRID::ownerChanged()
 
 QString frmTBMILLGRID::runRecordWindow()
 {
-    frmTBMILL record(db(), M_Ins, M_Ins ? QString() : currentCode(), owner_, &bConta, this);
-    record.exec();
-    return record.lastSavedCode();
+    return runRecord<frmTBMILL>(owner_, &bConta);
 }
 
 std::optional<Refusal> frmTBMILLGRID::deleteRow(const QString &code) { return MillTables::remove(db(), code); }
@@ -174,7 +172,7 @@ void frmTBMILLGRID::elimina()
                          platform::Icon::Critical);
         return;
     }
-    if (platform::MsgBox(QStringLiteral("Confermi cancellazione ?"), platform::Buttons::YesNo) != platform::Answer::Yes)
+    if (!confirmed(QStringLiteral("Confermi cancellazione ?")))
         return;
     guarded(objectName(), [this] {
         const QString code = currentCode();
@@ -185,8 +183,7 @@ void frmTBMILLGRID::elimina()
         }
         const std::optional<double> sum = MillTables::valuesSum(db(), code);
         if (sum && *sum != 0
-            && platform::MsgBox(QStringLiteral("Valori millesimali presenti. Confermi la cancellazione?"),
-                                platform::Buttons::YesNo) != platform::Answer::Yes) {
+            && !confirmed(QStringLiteral("Valori millesimali presenti. Confermi la cancellazione?"))) {
             platform::MsgBox(QStringLiteral("Cancellazione non effettuata."), platform::Buttons::Ok,
                              platform::Icon::Information);
             return;
