@@ -264,6 +264,12 @@ TEST_F(ChartWindowTest, SubAccountGridEditsOnlyTheDescriptionAndSearchesOnlyInTh
     QTest::keyClick(list.grid(), Qt::Key_2);
     EXPECT_EQ(list.searchText(), "02");
     EXPECT_EQ(list.TmpRS().value("APV_CONTO").toString(), "02");
+
+    // A double click belongs to the cell as well: it opens no record window.
+    list.grid()->setCurrentIndex(model->index(0, descr));
+    QTest::mouseDClick(list.grid()->viewport(), Qt::LeftButton, {},
+                       list.grid()->visualRect(model->index(0, descr)).center());
+    EXPECT_EQ(boxes.texts(), QStringList{});
 }
 
 TEST_F(ChartWindowTest, CopyWindowOffersTheYearsAccountsAndCopiesUnderTheNewCode)
