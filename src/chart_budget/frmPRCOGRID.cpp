@@ -21,10 +21,10 @@ ListWindowParams listParams()
     p.widthKeyPrefix = QStringLiteral("PrcogridCol");
     p.recordSource = QString::fromLatin1(BudgetChart::kAccountsListSql);
     p.typeAheadField = QStringLiteral("APV_CONTO");
-    p.columns = {{QStringLiteral("APV_CONTO"), QStringLiteral("Sigla del conto"), 3200},
-                 {QStringLiteral("APV_DESCR"), QStringLiteral("Descrizione"), 3200},
-                 {QStringLiteral("ATB_DESCR"), QStringLiteral("Riferimento tabellare"), 3200},
-                 {QStringLiteral("APV_DAAV"), QStringLiteral("D/A"), 3200}};
+    p.columns = {{QStringLiteral("APV_CONTO"), QStringLiteral("Sigla del conto")},
+                 {QStringLiteral("APV_DESCR"), QStringLiteral("Descrizione")},
+                 {QStringLiteral("ATB_DESCR"), QStringLiteral("Riferimento tabellare")},
+                 {QStringLiteral("APV_DAAV"), QStringLiteral("D/A")}};
     p.insertTip = QStringLiteral("Inserisci un nuovo conto");
     p.modifyTip = QStringLiteral("Modifica un conto");
     p.deleteTip = QStringLiteral("Elimina un conto");

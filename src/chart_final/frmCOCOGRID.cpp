@@ -19,14 +19,14 @@ ListWindowParams listParams()
     p.widthKeyPrefix = QStringLiteral("CocogridCol");
     p.recordSource = QString::fromLatin1(FinalChart::kAccountsListSql);
     p.typeAheadField = QStringLiteral("ACN_CONTO");
-    p.columns = {{QStringLiteral("ACN_CONTO"), QStringLiteral("Sigla del conto"), 3200},
-                 {QStringLiteral("ACN_DESCR"), QStringLiteral("Descrizione"), 3200},
-                 {QStringLiteral("ATB_DESCR"), QStringLiteral("Riferimento tabellare"), 3200},
-                 {QStringLiteral("ACN_DAAV"), QStringLiteral("D/A"), 3200},
-                 {QStringLiteral("ACN_FLAG"), QStringLiteral("Stampa nel rendiconto"), 3200},
-                 {QStringLiteral("ACN_PCONDUT"), QStringLiteral("% Conduttore"), 3200},
-                 {QStringLiteral("ACN_INICOMP"), QStringLiteral("Inizio competenza"), 3200},
-                 {QStringLiteral("ACN_FINCOMP"), QStringLiteral("Fine competenza"), 3200}};
+    p.columns = {{QStringLiteral("ACN_CONTO"), QStringLiteral("Sigla del conto")},
+                 {QStringLiteral("ACN_DESCR"), QStringLiteral("Descrizione")},
+                 {QStringLiteral("ATB_DESCR"), QStringLiteral("Riferimento tabellare")},
+                 {QStringLiteral("ACN_DAAV"), QStringLiteral("D/A")},
+                 {QStringLiteral("ACN_FLAG"), QStringLiteral("Stampa nel rendiconto")},
+                 {QStringLiteral("ACN_PCONDUT"), QStringLiteral("% Conduttore")},
+                 {QStringLiteral("ACN_INICOMP"), QStringLiteral("Inizio competenza")},
+                 {QStringLiteral("ACN_FINCOMP"), QStringLiteral("Fine competenza")}};
     p.insertTip = QStringLiteral("Inserisci un nuovo conto");
     p.modifyTip = QStringLiteral("Modifica un conto");
     p.deleteTip = QStringLiteral("Elimina un conto");

@@ -20,10 +20,10 @@ ListWindowParams supercondominiumsParams()
     p.typeAheadField = QStringLiteral("asu_descrb");
     p.codeField = QStringLiteral("asu_codsup");
     p.widthKeyPrefix = QStringLiteral("SupgridCol");
-    p.columns = {{QStringLiteral("asu_descrb"), QStringLiteral("Descrizione breve"), 3200},
-                 {QStringLiteral("asu_descr1"), QStringLiteral("Denominazione"), 3200},
-                 {QStringLiteral("asu_descr2"), QStringLiteral("Via e numero civico"), 3200},
-                 {QStringLiteral("asu_citta"), QStringLiteral("Citta"), 3200}};
+    p.columns = {{QStringLiteral("asu_descrb"), QStringLiteral("Descrizione breve")},
+                 {QStringLiteral("asu_descr1"), QStringLiteral("Denominazione")},
+                 {QStringLiteral("asu_descr2"), QStringLiteral("Via e numero civico")},
+                 {QStringLiteral("asu_citta"), QStringLiteral("Citta")}};
     p.emptySelectionMessage = QStringLiteral("Selezionare un supercondominio!");
     p.insertTip = QStringLiteral("Inserisci un nuovo supercondominio");
     p.modifyTip = QStringLiteral("Modifica il supercondominio");

@@ -23,11 +23,11 @@ class QTableView;
 
 namespace platform { class RecordsetModel; }
 
-// One grid column: the field it shows, its heading and its default width in twips.
+// One grid column: the field it shows, its heading and its width in twips until the user sets one.
 struct GridColumn {
     QString field;
     QString caption;
-    int defaultWidth = 0;
+    int defaultWidth = 3200;
     bool amount = false;  // "###,###,###,##0.00", right-aligned
 };
 
@@ -58,7 +58,9 @@ struct ListWindowParams {
 // The list half of a list/record pair: a grid over the rows of one table with "&Inserimento",
 // "&Modifica", "E&limina" and "&Esci", type-ahead on the grid, stored column widths. The record
 // window edits a copy of one row and writes it back by its code; afterwards the list reads its rows
-// again and shows the row written as current, wherever the sort order put it.
+// again and shows the row written as current, wherever the sort order put it. Lists that need them
+// show amount columns and take typing into one field of the grid (ListWindowParams); the chart lists
+// (ChartListWindow) add an owner and year band on top.
 class ListWindow : public QWidget {
     Q_OBJECT
 

@@ -41,12 +41,12 @@ ListWindowParams tablesParams()
     p.recordSource = MillTables::listSql({});
     p.codeField = QStringLiteral("atb_codtbm");
     p.widthKeyPrefix = QStringLiteral("TbmillgridCol");
-    p.columns = {{QStringLiteral("atb_sel"), QStringLiteral("Stampa (S/N)"), 3200},
-                 {QStringLiteral("atb_descr"), QStringLiteral("Tabella"), 3200},
-                 {QStringLiteral("atb_mis"), QStringLiteral("Unità di misura"), 3200},
-                 {QStringLiteral("atb_tot"), QStringLiteral("Totale"), 3200},
-                 {QStringLiteral("atb_decim"), QStringLiteral("Decimali"), 3200},
-                 {QStringLiteral("atb_contatore"), QStringLiteral("Contatore"), 3200}};
+    p.columns = {{QStringLiteral("atb_sel"), QStringLiteral("Stampa (S/N)")},
+                 {QStringLiteral("atb_descr"), QStringLiteral("Tabella")},
+                 {QStringLiteral("atb_mis"), QStringLiteral("Unità di misura")},
+                 {QStringLiteral("atb_tot"), QStringLiteral("Totale")},
+                 {QStringLiteral("atb_decim"), QStringLiteral("Decimali")},
+                 {QStringLiteral("atb_contatore"), QStringLiteral("Contatore")}};
     p.emptySelectionMessage = QStringLiteral("Selezionare un condominio o un supercondominio!");
     return p;
 }
