@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 
@@ -57,6 +58,7 @@ ChartListWindow::ChartListWindow(platform::Database &db, ListWindowParams params
     sel->setColumnStretch(4, 1);
     setSelectorBar(picSelect);
     grid()->setStyleSheet(QStringLiteral("QTableView { background-color: rgb(255, 255, 0); }"));
+    grid()->verticalHeader()->show();  // record selectors
 
     selection_ = new OwnerSelection(this->db(), combos_[0], combos_[1], combos_[2], this);
     connect(selection_, &OwnerSelection::ownerChosen, this, &ChartListWindow::ownerChosen);

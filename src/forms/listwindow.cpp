@@ -344,20 +344,22 @@ void ListWindow::onCellEdited(int row, const QString &text)
 
 void ListWindow::reload()
 {
+    const int column = grid_->currentIndex().column();
     syncing_ = true;
     model_->reload();
     syncing_ = false;
-    showCurrent();
+    showCurrent(column);
 }
 
-void ListWindow::showCurrent()
+void ListWindow::showCurrent(int column)
 {
     syncing_ = true;
     QItemSelectionModel *selection = grid_->selectionModel();
     if (rs_->hasCurrent()) {
         // The cursor stays in its column (the one typed into, or searched in).
-        const int column = grid_->currentIndex().isValid() ? grid_->currentIndex().column()
-                                                            : grid_->horizontalHeader()->logicalIndex(0);
+        if (column < 0)
+            column = grid_->currentIndex().isValid() ? grid_->currentIndex().column()
+                                                     : grid_->horizontalHeader()->logicalIndex(0);
         const QModelIndex index = model_->index(rs_->absolutePosition(), column);
         selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         grid_->scrollTo(index);

@@ -143,11 +143,12 @@ protected:
     void setSelectorBar(QWidget *bar);
     // A strip of its own put right below the grid.
     void addBelowGrid(QWidget *strip);
-    // The grid's current row follows the record set's, without reading the rows again.
-    void showCurrent();
+    // The grid's current row follows the record set's, without reading the rows again; the cursor
+    // stands in COLUMN, or stays in its own.
+    void showCurrent(int column = -1);
     // Opens the list anew on another statement (a selector changed); the columns keep their widths.
     void setRecordSource(const QString &sql, const platform::Params &params = {});
-    // The grid shows the record set as it is now, its current row highlighted.
+    // The grid shows the record set as it is now, its current row highlighted, the cursor in its column.
     void reload();
 
     // Showing and maximising the window moves the focus through its widgets as if by Tab: focus

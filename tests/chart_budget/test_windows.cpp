@@ -14,6 +14,7 @@
 #include "support/windowfocus.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,6 +63,7 @@ TEST_F(ChartWindowTest, AccountsListChoosesOwnerAndYearSearchesAndDeletes)
         addRow("0012", code, "", "D", 0);
     addRow("0012", "01", "001", "D", 0);
     frmPRCOGRID list(db());
+    EXPECT_FALSE(list.grid()->verticalHeader()->isHidden());  // record selectors
     EXPECT_EQ(child<QComboBox>(&list, "Combokey(0)")->currentText(), "ALFA");
     QComboBox *years = child<QComboBox>(&list, "Combokey(2)");
     EXPECT_EQ(items(years), (QStringList{"2026", "2025"}));
