@@ -47,13 +47,10 @@ void frmPRCOGRID::inserimento()
         critical(QStringLiteral("Selezionare una gestione !"));
         return;
     }
-    M_Ins = true;
-    guarded(objectName(), [&] {
+    openRecord(true, 0, [&] {
         frmPRCO record(db(), {txtKeyS, txtKeyC, txtKeyG}, true, {}, this);
         runModal(record);
-        reread(0);
     });
-    grid()->setFocus();
 }
 
 void frmPRCOGRID::modifica()
@@ -62,14 +59,10 @@ void frmPRCOGRID::modifica()
         critical(kChooseOwnerAndYear);
         return;
     }
-    const int position = TmpRS().absolutePosition();
-    M_Ins = false;
-    guarded(objectName(), [&] {
+    openRecord(false, TmpRS().absolutePosition(), [&] {
         frmPRCO record(db(), {txtKeyS, txtKeyC, txtKeyG}, false, currentValues(), this);
         runModal(record);
-        reread(position);
     });
-    grid()->setFocus();
 }
 
 void frmPRCOGRID::elimina()

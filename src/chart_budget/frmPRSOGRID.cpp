@@ -78,14 +78,10 @@ void frmPRSOGRID::inserimento()
         critical(kChooseOwnerAndYear);
         return;
     }
-    M_Ins = true;
-    guarded(objectName(), [&] {
+    openRecord(true, 0, [&] {
         frmPRSO record(db(), *this);
         runModal(record);
-        reread(0);
-        showTotal();
     });
-    grid()->setFocus();
 }
 
 void frmPRSOGRID::modifica()
@@ -98,15 +94,10 @@ void frmPRSOGRID::modifica()
         critical(kChooseSubAccount);
         return;
     }
-    const int position = TmpRS().absolutePosition();
-    M_Ins = false;
-    guarded(objectName(), [&] {
+    openRecord(false, TmpRS().absolutePosition(), [&] {
         frmPRSO record(db(), *this);
         runModal(record);
-        reread(position);
-        showTotal();
     });
-    grid()->setFocus();
 }
 
 void frmPRSOGRID::elimina()

@@ -22,6 +22,7 @@ public:
 
 protected:
     void yearRead() override;
+    void recordClosed() override { showTotal(); }
     void cellEdited(const QVariantMap &row, const QString &text) override;
 
 private:

@@ -55,13 +55,10 @@ void frmCOCOGRID::inserimento()
         critical(QStringLiteral("Selezionare una gestione !"));
         return;
     }
-    M_Ins = true;
-    guarded(objectName(), [&] {
+    openRecord(true, 0, [&] {
         frmCOCO record(db(), {txtKeyS, txtKeyC, txtKeyG}, true, {}, Dtini, Dtfin, this);
         runModal(record);
-        reread(0);
     });
-    grid()->setFocus();
 }
 
 void frmCOCOGRID::modifica()
@@ -74,14 +71,10 @@ void frmCOCOGRID::modifica()
         critical(QStringLiteral("Impossibile modificare il conto !"));
         return;
     }
-    const int position = TmpRS().absolutePosition();
-    M_Ins = false;
-    guarded(objectName(), [&] {
+    openRecord(false, TmpRS().absolutePosition(), [&] {
         frmCOCO record(db(), {txtKeyS, txtKeyC, txtKeyG}, false, currentValues(), Dtini, Dtfin, this);
         runModal(record);
-        reread(position);
     });
-    grid()->setFocus();
 }
 
 void frmCOCOGRID::elimina()

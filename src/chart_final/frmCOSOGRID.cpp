@@ -118,15 +118,10 @@ void frmCOSOGRID::inserimento()
         critical(kChooseOwnerAndYear);
         return;
     }
-    M_Ins = true;
-    try {
+    openRecord(true, 0, [&] {
         frmCOSO record(db(), *this, true, this);
         runModal(record);
-        reread(0);
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
-    }
-    grid()->setFocus();
+    });
 }
 
 void frmCOSOGRID::modifica()
@@ -139,14 +134,10 @@ void frmCOSOGRID::modifica()
         critical(QStringLiteral("Selezionare un sottoconto !"));
         return;
     }
-    const int position = TmpRS().absolutePosition();
-    M_Ins = false;
-    guarded(objectName(), [&] {
+    openRecord(false, TmpRS().absolutePosition(), [&] {
         frmCOSO record(db(), *this, false, this);
         runModal(record);
-        reread(position);
     });
-    grid()->setFocus();
 }
 
 void frmCOSOGRID::elimina()

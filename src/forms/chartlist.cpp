@@ -1,5 +1,7 @@
 #include "chartlist.h"
 
+#include "guard.h"
+
 #include "platform/msgbox.h"
 #include "platform/units.h"
 #include "shell/globals.h"
@@ -87,6 +89,17 @@ void ChartListWindow::yearChosen()
     } catch (const platform::DbError &) {
         platform::MsgBox(selection_->failureMessage);
     }
+}
+
+void ChartListWindow::openRecord(bool insert, int position, const std::function<void()> &run)
+{
+    M_Ins = insert;
+    guarded(objectName(), [&] {
+        run();
+        reread(position);
+        recordClosed();
+    });
+    grid()->setFocus();
 }
 
 void ChartListWindow::esci()

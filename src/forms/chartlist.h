@@ -41,6 +41,10 @@ public:
 protected:
     // After the rows of a chosen year have been read.
     virtual void yearRead() {}
+    // Runs the record window that RUN opens modally, for M_Ins = INSERT; afterwards the list reads
+    // its rows again with the row at POSITION current (recordClosed), and the grid has the focus.
+    void openRecord(bool insert, int position, const std::function<void()> &run);
+    virtual void recordClosed() {}
 
 private:
     // The chart lists run their own insertion, change and deletion on rows of composite keys.
