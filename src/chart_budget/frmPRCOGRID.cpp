@@ -14,36 +14,32 @@ namespace {
 
 const QString kChooseOwnerAndYear = QStringLiteral("Selezionare un condominio o un supercondominio e una gestione !");
 
-ChartListParams params()
+ListWindowParams listParams()
 {
-    ChartListParams p;
+    ListWindowParams p;
     p.name = QStringLiteral("frmPRCOGRID");
     p.caption = QStringLiteral("Piano dei conti - preventivo - conti");
     p.widthKeyPrefix = QStringLiteral("PrcogridCol");
-    p.rowsSql = QString::fromLatin1(BudgetChart::kAccountsListSql);
-    p.searchField = QStringLiteral("APV_CONTO");
+    p.recordSource = QString::fromLatin1(BudgetChart::kAccountsListSql);
+    p.typeAheadField = QStringLiteral("APV_CONTO");
     p.columns = {{QStringLiteral("APV_CONTO"), QStringLiteral("Sigla del conto")},
                  {QStringLiteral("APV_DESCR"), QStringLiteral("Descrizione")},
                  {QStringLiteral("ATB_DESCR"), QStringLiteral("Riferimento tabellare")},
                  {QStringLiteral("APV_DAAV"), QStringLiteral("D/A")}};
-    p.owners = Years::ownerLists();
+    p.insertTip = QStringLiteral("Inserisci un nuovo conto");
+    p.modifyTip = QStringLiteral("Modifica un conto");
+    p.deleteTip = QStringLiteral("Elimina un conto");
+    p.exitTip = QStringLiteral("Esci dal preventivo conti");
     return p;
 }
 
 }  // namespace
 
-frmPRCOGRID::frmPRCOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, params(), parent)
+frmPRCOGRID::frmPRCOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, listParams(), Years::ownerLists(), parent)
 {
-    connect(addButton(QStringLiteral("Cmd_ins"), QStringLiteral("&Inserimento"), QStringLiteral("Inserisci un nuovo conto")),
-            &QPushButton::clicked, this, &frmPRCOGRID::inserimento);
-    connect(addButton(QStringLiteral("Cmd_mod"), QStringLiteral("&Modifica"), QStringLiteral("Modifica un conto")),
-            &QPushButton::clicked, this, &frmPRCOGRID::modifica);
-    connect(addButton(QStringLiteral("Cmd_del"), QStringLiteral("E&limina"), QStringLiteral("Elimina un conto")),
-            &QPushButton::clicked, this, &frmPRCOGRID::elimina);
-    connect(addButton(QStringLiteral("Cmd_delt"), QStringLiteral("E&limina tutto"), QStringLiteral("Elimina tutti i conti")),
+    connect(addButton(QStringLiteral("Cmd_delt"), QStringLiteral("E&limina tutto"), QStringLiteral("Elimina tutti i conti"),
+                      exitButtonIndex()),
             &QPushButton::clicked, this, &frmPRCOGRID::eliminaTutto);
-    connect(addButton(QStringLiteral("Cmd_esci"), QStringLiteral("&Esci"), QStringLiteral("Esci dal preventivo conti")),
-            &QPushButton::clicked, this, &ChartListWindow::esci);
 }
 
 void frmPRCOGRID::inserimento()
@@ -52,13 +48,10 @@ void frmPRCOGRID::inserimento()
         critical(QStringLiteral("Selezionare una gestione !"));
         return;
     }
-    M_Ins = true;
-    guarded(objectName(), [&] {
+    openRecord(true, 0, [&] {
         frmPRCO record(db(), {txtKeyS, txtKeyC, txtKeyG}, true, {}, this);
         runModal(record);
-        reread(0);
     });
-    grid()->setFocus();
 }
 
 void frmPRCOGRID::modifica()
@@ -67,14 +60,10 @@ void frmPRCOGRID::modifica()
         critical(kChooseOwnerAndYear);
         return;
     }
-    const int position = TmpRS().absolutePosition();
-    M_Ins = false;
-    guarded(objectName(), [&] {
+    openRecord(false, TmpRS().absolutePosition(), [&] {
         frmPRCO record(db(), {txtKeyS, txtKeyC, txtKeyG}, false, currentValues(), this);
         runModal(record);
-        reread(position);
     });
-    grid()->setFocus();
 }
 
 void frmPRCOGRID::elimina()
@@ -83,9 +72,7 @@ void frmPRCOGRID::elimina()
         critical(kChooseOwnerAndYear);
         return;
     }
-    if (platform::MsgBox(QStringLiteral("Confermi cancellazione conto e sottoconti ?"), platform::Buttons::YesNo,
-                         platform::Icon::None, 11)
-        != platform::Answer::Yes)
+    if (!confirmed(QStringLiteral("Confermi cancellazione conto e sottoconti ?"), 11))
         return;
     guarded(objectName(), [&] {
         BudgetChart::deleteAccount(db(), BudgetChart::rowFrom(currentValues()));
@@ -99,9 +86,7 @@ void frmPRCOGRID::eliminaTutto()
         critical(kChooseOwnerAndYear);
         return;
     }
-    if (platform::MsgBox(QStringLiteral("Confermi cancellazione di tutti i conti e sottoconti ?"),
-                         platform::Buttons::YesNo, platform::Icon::None, 11)
-        != platform::Answer::Yes)
+    if (!confirmed(QStringLiteral("Confermi cancellazione di tutti i conti e sottoconti ?"), 11))
         return;
     guarded(objectName(), [&] {
         BudgetChart::deleteYear(db(), BudgetChart::rowFrom(currentValues()).key);

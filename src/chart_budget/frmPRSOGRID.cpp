@@ -10,21 +10,19 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 
-ChartListParams params()
+ListWindowParams listParams()
 {
-    ChartListParams p;
+    ListWindowParams p;
     p.name = QStringLiteral("frmPRSOGRID");
     p.caption = QStringLiteral("Piano dei conti - preventivo - sottoconti");
     p.widthKeyPrefix = QStringLiteral("PrsogridCol");
-    p.rowsSql = QString::fromLatin1(BudgetChart::kRowsListSql);
-    p.searchField = QStringLiteral("APV_CONTO");
-    p.searchOnlyInFirstColumn = true;
+    p.recordSource = QString::fromLatin1(BudgetChart::kRowsListSql);
+    p.typeAheadField = QStringLiteral("APV_CONTO");
+    p.searchColumn = 0;
     p.editableField = QStringLiteral("APV_DESCR");
     p.editableMaxLength = 40;
     p.columns = {{QStringLiteral("APV_CONTO"), QStringLiteral("Sigla del conto"), 600},
@@ -33,7 +31,10 @@ ChartListParams params()
                  {QStringLiteral("APV_IMPORTO"), QStringLiteral("Importo"), 2490, true},
                  {QStringLiteral("APV_RIFIMP"), QStringLiteral("Importo prec."), 3195, true},
                  {QStringLiteral("APV_DAAV"), QStringLiteral("D/A"), 465}};
-    p.owners = Years::ownerLists();
+    p.insertTip = QStringLiteral("Inserisci un nuovo sottoconto");
+    p.modifyTip = QStringLiteral("Modifica un sottoconto");
+    p.deleteTip = QStringLiteral("Elimina un sottoconto");
+    p.exitTip = QStringLiteral("Esci dal preventivo sottoconti");
     return p;
 }
 
@@ -42,7 +43,7 @@ const QString kChooseSubAccount = QStringLiteral("Selezionare un sottoconto !");
 
 }  // namespace
 
-frmPRSOGRID::frmPRSOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, params(), parent)
+frmPRSOGRID::frmPRSOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, listParams(), Years::ownerLists(), parent)
 {
     auto *picTotal = new QWidget(this);
     picTotal->setObjectName(QStringLiteral("picTotal"));
@@ -56,18 +57,7 @@ frmPRSOGRID::frmPRSOGRID(platform::Database &db, QWidget *parent) : ChartListWin
     totalRow->addWidget(caption);
     totalRow->addWidget(total_);
     totalRow->addStretch(1);
-    mainLayout()->insertWidget(2, picTotal);
-
-    connect(addButton(QStringLiteral("Cmd_ins"), QStringLiteral("&Inserimento"),
-                      QStringLiteral("Inserisci un nuovo sottoconto")),
-            &QPushButton::clicked, this, &frmPRSOGRID::inserimento);
-    connect(addButton(QStringLiteral("Cmd_mod"), QStringLiteral("&Modifica"), QStringLiteral("Modifica un sottoconto")),
-            &QPushButton::clicked, this, &frmPRSOGRID::modifica);
-    connect(addButton(QStringLiteral("Cmd_del"), QStringLiteral("E&limina"), QStringLiteral("Elimina un sottoconto")),
-            &QPushButton::clicked, this, &frmPRSOGRID::elimina);
-    connect(addButton(QStringLiteral("Cmd_esci"), QStringLiteral("&Esci"),
-                      QStringLiteral("Esci dal preventivo sottoconti")),
-            &QPushButton::clicked, this, &ChartListWindow::esci);
+    addBelowGrid(picTotal);
 }
 
 void frmPRSOGRID::showTotal() { total_->setText(FormatoImporto(Totaleprev)); }
@@ -78,7 +68,7 @@ void frmPRSOGRID::yearRead()
     showTotal();
 }
 
-void frmPRSOGRID::descriptionEdited(const QVariantMap &row, const QString &text)
+void frmPRSOGRID::cellEdited(const QVariantMap &row, const QString &text)
 {
     BudgetChart::updateDescription(db(), BudgetChart::rowFrom(row), text);
 }
@@ -89,14 +79,10 @@ void frmPRSOGRID::inserimento()
         critical(kChooseOwnerAndYear);
         return;
     }
-    M_Ins = true;
-    guarded(objectName(), [&] {
+    openRecord(true, 0, [&] {
         frmPRSO record(db(), *this);
         runModal(record);
-        reread(0);
-        showTotal();
     });
-    grid()->setFocus();
 }
 
 void frmPRSOGRID::modifica()
@@ -109,15 +95,10 @@ void frmPRSOGRID::modifica()
         critical(kChooseSubAccount);
         return;
     }
-    const int position = TmpRS().absolutePosition();
-    M_Ins = false;
-    guarded(objectName(), [&] {
+    openRecord(false, TmpRS().absolutePosition(), [&] {
         frmPRSO record(db(), *this);
         runModal(record);
-        reread(position);
-        showTotal();
     });
-    grid()->setFocus();
 }
 
 void frmPRSOGRID::elimina()
@@ -132,9 +113,7 @@ void frmPRSOGRID::elimina()
         critical(refusal);
         return;
     }
-    if (platform::MsgBox(QStringLiteral("Confermi cancellazione sottoconto ?"), platform::Buttons::YesNo,
-                         platform::Icon::None, 32)
-        != platform::Answer::Yes)
+    if (!confirmed(QStringLiteral("Confermi cancellazione sottoconto ?"), 32))
         return;
     guarded(objectName(), [&] {
         BudgetChart::deleteSubAccount(db(), row);

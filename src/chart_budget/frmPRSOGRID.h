@@ -22,7 +22,8 @@ public:
 
 protected:
     void yearRead() override;
-    void descriptionEdited(const QVariantMap &row, const QString &text) override;
+    void recordClosed() override { showTotal(); }
+    void cellEdited(const QVariantMap &row, const QString &text) override;
 
 private:
     QLabel *total_;

@@ -8,19 +8,18 @@
 #include "years/years.h"
 #include "platform/msgbox.h"
 
-#include <QPushButton>
 #include <QTableView>
 
 namespace {
 
-ChartListParams params()
+ListWindowParams listParams()
 {
-    ChartListParams p;
+    ListWindowParams p;
     p.name = QStringLiteral("frmCOCOGRID");
     p.caption = QStringLiteral("Piano dei conti - consuntivo - conti");
     p.widthKeyPrefix = QStringLiteral("CocogridCol");
-    p.rowsSql = QString::fromLatin1(FinalChart::kAccountsListSql);
-    p.searchField = QStringLiteral("ACN_CONTO");
+    p.recordSource = QString::fromLatin1(FinalChart::kAccountsListSql);
+    p.typeAheadField = QStringLiteral("ACN_CONTO");
     p.columns = {{QStringLiteral("ACN_CONTO"), QStringLiteral("Sigla del conto")},
                  {QStringLiteral("ACN_DESCR"), QStringLiteral("Descrizione")},
                  {QStringLiteral("ATB_DESCR"), QStringLiteral("Riferimento tabellare")},
@@ -29,22 +28,17 @@ ChartListParams params()
                  {QStringLiteral("ACN_PCONDUT"), QStringLiteral("% Conduttore")},
                  {QStringLiteral("ACN_INICOMP"), QStringLiteral("Inizio competenza")},
                  {QStringLiteral("ACN_FINCOMP"), QStringLiteral("Fine competenza")}};
-    p.owners = Years::ownerLists();
+    p.insertTip = QStringLiteral("Inserisci un nuovo conto");
+    p.modifyTip = QStringLiteral("Modifica un conto");
+    p.deleteTip = QStringLiteral("Elimina un conto");
+    p.exitTip = QStringLiteral("Esci dal consuntivo conti");
     return p;
 }
 
 }  // namespace
 
-frmCOCOGRID::frmCOCOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, params(), parent)
+frmCOCOGRID::frmCOCOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, listParams(), Years::ownerLists(), parent)
 {
-    connect(addButton(QStringLiteral("Cmd_ins"), QStringLiteral("&Inserimento"), QStringLiteral("Inserisci un nuovo conto")),
-            &QPushButton::clicked, this, &frmCOCOGRID::inserimento);
-    connect(addButton(QStringLiteral("Cmd_mod"), QStringLiteral("&Modifica"), QStringLiteral("Modifica un conto")),
-            &QPushButton::clicked, this, &frmCOCOGRID::modifica);
-    connect(addButton(QStringLiteral("Cmd_del"), QStringLiteral("E&limina"), QStringLiteral("Elimina un conto")),
-            &QPushButton::clicked, this, &frmCOCOGRID::elimina);
-    connect(addButton(QStringLiteral("Cmd_esci"), QStringLiteral("&Esci"), QStringLiteral("Esci dal consuntivo conti")),
-            &QPushButton::clicked, this, &ChartListWindow::esci);
     followCurrentYear(*this);
 }
 
@@ -62,13 +56,10 @@ void frmCOCOGRID::inserimento()
         critical(QStringLiteral("Selezionare una gestione !"));
         return;
     }
-    M_Ins = true;
-    guarded(objectName(), [&] {
+    openRecord(true, 0, [&] {
         frmCOCO record(db(), {txtKeyS, txtKeyC, txtKeyG}, true, {}, Dtini, Dtfin, this);
         runModal(record);
-        reread(0);
     });
-    grid()->setFocus();
 }
 
 void frmCOCOGRID::modifica()
@@ -81,14 +72,10 @@ void frmCOCOGRID::modifica()
         critical(QStringLiteral("Impossibile modificare il conto !"));
         return;
     }
-    const int position = TmpRS().absolutePosition();
-    M_Ins = false;
-    guarded(objectName(), [&] {
+    openRecord(false, TmpRS().absolutePosition(), [&] {
         frmCOCO record(db(), {txtKeyS, txtKeyC, txtKeyG}, false, currentValues(), Dtini, Dtfin, this);
         runModal(record);
-        reread(position);
     });
-    grid()->setFocus();
 }
 
 void frmCOCOGRID::elimina()
@@ -104,9 +91,7 @@ void frmCOCOGRID::elimina()
             critical(refusal);
             return;
         }
-        if (platform::MsgBox(QStringLiteral("Confermi cancellazione conto e sottoconti ?"), platform::Buttons::YesNo,
-                             platform::Icon::None, 29)
-            != platform::Answer::Yes)
+        if (!confirmed(QStringLiteral("Confermi cancellazione conto e sottoconti ?"), 29))
             return;
         FinalChart::deleteAccount(db(), row);
         reread(0);

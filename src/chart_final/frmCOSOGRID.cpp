@@ -15,7 +15,6 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -24,16 +23,17 @@
 
 namespace {
 
-ChartListParams params(platform::Database &db)
+ListWindowParams listParams(platform::Database &db)
 {
     FinalChart::setSubAccountsView(db, 0);
-    ChartListParams p;
+    ListWindowParams p;
     p.name = QStringLiteral("frmCOSOGRID");
     p.caption = QStringLiteral("Piano dei conti - consuntivo - sottoconti");
     p.widthKeyPrefix = QStringLiteral("CosogridCol");
-    p.rowsSql = QString::fromLatin1(FinalChart::kSubAccountsListSql);
-    p.searchField = QStringLiteral("ACN_CONTO");
-    // The search keys act only in the account code column (eventFilter): typing elsewhere edits.
+    p.recordSource = QString::fromLatin1(FinalChart::kSubAccountsListSql);
+    p.typeAheadField = QStringLiteral("ACN_CONTO");
+    // The search keys act only in the account code column: typing elsewhere edits.
+    p.searchColumn = 1;
     p.editableField = QStringLiteral("ACN_DESCR");
     p.editableMaxLength = 40;
     p.columns = {{QStringLiteral("ACN_DETTAGLIO"), QStringLiteral("Dettaglio"), 945},
@@ -48,7 +48,10 @@ ChartListParams params(platform::Database &db)
                  {QStringLiteral("ACN_CONTOF"), QStringLiteral("Conto (fraz.)"), 1050},
                  {QStringLiteral("ACN_SOTTOF"), QStringLiteral("Sottoconto (fraz.)"), 660},
                  {QStringLiteral("ACN_QUOTAF"), QStringLiteral("Quota (fraz.)"), 1000}};
-    p.owners = Years::ownerLists();
+    p.insertTip = QStringLiteral("Inserisci un nuovo sottoconto");
+    p.modifyTip = QStringLiteral("Modifica un sottoconto");
+    p.deleteTip = QStringLiteral("Elimina un sottoconto");
+    p.exitTip = QStringLiteral("Esci dal consuntivo sottoconti");
     return p;
 }
 
@@ -56,7 +59,7 @@ const QString kChooseOwnerAndYear = QStringLiteral("Selezionare un condominio o 
 
 }  // namespace
 
-frmCOSOGRID::frmCOSOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, params(db), parent)
+frmCOSOGRID::frmCOSOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, listParams(db), Years::ownerLists(), parent)
 {
     auto *frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -69,16 +72,8 @@ frmCOSOGRID::frmCOSOGRID(platform::Database &db, QWidget *parent) : ChartListWin
         connect(views_[i], &QRadioButton::clicked, this, [this, i] { chooseView(i); });
     }
     views_[0]->setChecked(true);
-    mainLayout()->insertWidget(1, frame);
+    setSelectorBar(frame);
 
-    connect(addButton(QStringLiteral("Cmd_ins"), QStringLiteral("&Inserimento"), QStringLiteral("Inserisci un nuovo sottoconto")),
-            &QPushButton::clicked, this, &frmCOSOGRID::inserimento);
-    connect(addButton(QStringLiteral("Cmd_mod"), QStringLiteral("&Modifica"), QStringLiteral("Modifica un sottoconto")),
-            &QPushButton::clicked, this, &frmCOSOGRID::modifica);
-    connect(addButton(QStringLiteral("Cmd_del"), QStringLiteral("E&limina"), QStringLiteral("Elimina un sottoconto")),
-            &QPushButton::clicked, this, &frmCOSOGRID::elimina);
-    connect(addButton(QStringLiteral("Cmd_esci"), QStringLiteral("&Esci"), QStringLiteral("Esci dal consuntivo sottoconti")),
-            &QPushButton::clicked, this, &ChartListWindow::esci);
     // Column 11 keeps its designed width whatever is stored, widened only as far as its heading needs.
     const int quotaf = TmpRS().fieldIndex(QStringLiteral("ACN_QUOTAF"));
     grid()->setColumnWidth(quotaf, std::max(platform::twipsToPixels(1000), grid()->horizontalHeader()->sectionSizeHint(quotaf)));
@@ -106,11 +101,6 @@ void frmCOSOGRID::chooseView(int view)
 
 bool frmCOSOGRID::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == grid() && event->type() == QEvent::KeyPress) {
-        const QModelIndex current = grid()->currentIndex();
-        if (current.isValid() && grid()->horizontalHeader()->visualIndex(current.column()) != 1)
-            return QWidget::eventFilter(watched, event);
-    }
     if (opened() && focusGivenByUser(event) && (watched == combo(0) || watched == combo(1))) {
         const QSignalBlocker block(combo(2));
         combo(2)->clear();
@@ -118,7 +108,7 @@ bool frmCOSOGRID::eventFilter(QObject *watched, QEvent *event)
     return ChartListWindow::eventFilter(watched, event);
 }
 
-void frmCOSOGRID::descriptionEdited(const QVariantMap &row, const QString &text)
+void frmCOSOGRID::cellEdited(const QVariantMap &row, const QString &text)
 {
     FinalChart::updateDescription(db(), FinalChart::rowFrom(row), text);
 }
@@ -129,15 +119,10 @@ void frmCOSOGRID::inserimento()
         critical(kChooseOwnerAndYear);
         return;
     }
-    M_Ins = true;
-    try {
+    openRecord(true, 0, [&] {
         frmCOSO record(db(), *this, true, this);
         runModal(record);
-        reread(0);
-    } catch (const platform::DbError &e) {
-        platform::showError(objectName(), e.message());
-    }
-    grid()->setFocus();
+    });
 }
 
 void frmCOSOGRID::modifica()
@@ -150,14 +135,10 @@ void frmCOSOGRID::modifica()
         critical(QStringLiteral("Selezionare un sottoconto !"));
         return;
     }
-    const int position = TmpRS().absolutePosition();
-    M_Ins = false;
-    guarded(objectName(), [&] {
+    openRecord(false, TmpRS().absolutePosition(), [&] {
         frmCOSO record(db(), *this, false, this);
         runModal(record);
-        reread(position);
     });
-    grid()->setFocus();
 }
 
 void frmCOSOGRID::elimina()
@@ -173,9 +154,7 @@ void frmCOSOGRID::elimina()
             critical(refusal);
             return;
         }
-        if (platform::MsgBox(QStringLiteral("Confermi cancellazione sottoconto ?"), platform::Buttons::YesNo,
-                             platform::Icon::None, 45)
-            != platform::Answer::Yes)
+        if (!confirmed(QStringLiteral("Confermi cancellazione sottoconto ?"), 45))
             return;
         FinalChart::deleteSubAccount(db(), row);
         reread(0);

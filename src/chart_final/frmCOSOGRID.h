@@ -20,7 +20,7 @@ public:
     void chooseView(int view);
 
 protected:
-    void descriptionEdited(const QVariantMap &row, const QString &text) override;
+    void cellEdited(const QVariantMap &row, const QString &text) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

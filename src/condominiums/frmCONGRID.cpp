@@ -29,10 +29,10 @@ ListWindowParams condominiumsParams()
     p.typeAheadField = QStringLiteral("aco_descrb");
     p.codeField = QStringLiteral("aco_codcon");
     p.widthKeyPrefix = QStringLiteral("CongridCol");
-    p.columns = {{QStringLiteral("aco_descrb"), QStringLiteral("Descrizione breve"), 3200},
-                 {QStringLiteral("aco_descr1"), QStringLiteral("Denominazione"), 3200},
-                 {QStringLiteral("aco_descr2"), QStringLiteral("Via e numero civico"), 3200},
-                 {QStringLiteral("aco_citta"), QStringLiteral("Citta"), 3200}};
+    p.columns = {{QStringLiteral("aco_descrb"), QStringLiteral("Descrizione breve")},
+                 {QStringLiteral("aco_descr1"), QStringLiteral("Denominazione")},
+                 {QStringLiteral("aco_descr2"), QStringLiteral("Via e numero civico")},
+                 {QStringLiteral("aco_citta"), QStringLiteral("Citta")}};
     p.emptySelectionMessage = QStringLiteral("Selezionare un condominio !");
     p.insertTip = QStringLiteral("Inserisci un nuovo condominio");
     p.modifyTip = QStringLiteral("Modifica il condominio");
@@ -88,12 +88,7 @@ void frmCONGRID::updateLabelSup()
 QString frmCONGRID::runRecordWindow()
 {
     const bool insert = M_Ins;
-    QString code;
-    {
-        frmCONDOMINI record(db(), insert, insert ? QString() : currentCode(), this);
-        record.exec();
-        code = record.lastSavedCode();
-    }
+    const QString code = runRecord<frmCONDOMINI>();
     // The set-up follows only a condominium actually saved, and concerns that one.
     if (insert && !code.isEmpty()) {
         showRow(code);

@@ -20,10 +20,10 @@ ListWindowParams supercondominiumsParams()
     p.typeAheadField = QStringLiteral("asu_descrb");
     p.codeField = QStringLiteral("asu_codsup");
     p.widthKeyPrefix = QStringLiteral("SupgridCol");
-    p.columns = {{QStringLiteral("asu_descrb"), QStringLiteral("Descrizione breve"), 3200},
-                 {QStringLiteral("asu_descr1"), QStringLiteral("Denominazione"), 3200},
-                 {QStringLiteral("asu_descr2"), QStringLiteral("Via e numero civico"), 3200},
-                 {QStringLiteral("asu_citta"), QStringLiteral("Citta"), 3200}};
+    p.columns = {{QStringLiteral("asu_descrb"), QStringLiteral("Descrizione breve")},
+                 {QStringLiteral("asu_descr1"), QStringLiteral("Denominazione")},
+                 {QStringLiteral("asu_descr2"), QStringLiteral("Via e numero civico")},
+                 {QStringLiteral("asu_citta"), QStringLiteral("Citta")}};
     p.emptySelectionMessage = QStringLiteral("Selezionare un supercondominio!");
     p.insertTip = QStringLiteral("Inserisci un nuovo supercondominio");
     p.modifyTip = QStringLiteral("Modifica il supercondominio");
@@ -44,9 +44,7 @@ frmSUPGRID::frmSUPGRID(platform::Database &db, QWidget *parent) : ListWindow(db,
 
 QString frmSUPGRID::runRecordWindow()
 {
-    frmSUPCONDOMINI record(db(), M_Ins, M_Ins ? QString() : currentCode(), this);
-    record.exec();
-    return record.lastSavedCode();
+    return runRecord<frmSUPCONDOMINI>();
 }
 
 std::optional<Refusal> frmSUPGRID::deleteRow(const QString &code) { return Supercondominiums::remove(db(), code); }

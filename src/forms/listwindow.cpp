@@ -10,18 +10,92 @@
 #include "platform/units.h"
 #include "platform/waitcursor.h"
 #include "shell/fMDIMain.h"
+#include "shell/funzioni.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace {
+
+// The grid's view of the rows: amounts in the Italian format, at most one field open to typing.
+class ListModel : public platform::RecordsetModel {
+public:
+    ListModel(platform::Recordset &rs, QSet<int> amountFields, int editableField,
+              std::function<void(int row, const QString &text)> edited)
+        : platform::RecordsetModel(rs), amounts_(std::move(amountFields)), editable_(editableField),
+          edited_(std::move(edited))
+    {
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (amounts_.contains(index.column())) {
+            if (role == Qt::TextAlignmentRole)
+                return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+            if (role == Qt::DisplayRole) {
+                const QVariant v = platform::RecordsetModel::data(index, Qt::EditRole);
+                return v.isNull() ? QVariant(QString()) : QVariant(FormatoImporto(v.toDouble()));
+            }
+        }
+        return platform::RecordsetModel::data(index, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (editable_ < 0)
+            return platform::RecordsetModel::flags(index);
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (index.column() == editable_)
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::EditRole || index.column() != editable_ || editable_ < 0)
+            return false;
+        edited_(index.row(), value.toString());
+        return true;
+    }
+
+private:
+    QSet<int> amounts_;
+    int editable_;
+    std::function<void(int, const QString &)> edited_;
+};
+
+class LimitedDelegate : public QStyledItemDelegate {
+public:
+    LimitedDelegate(int maxLength, QObject *parent) : QStyledItemDelegate(parent), max_(maxLength) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setMaxLength(max_);
+        return editor;
+    }
+
+private:
+    int max_;
+};
+
+}  // namespace
 
 int gridKeyCode(int qtKey, Qt::KeyboardModifiers modifiers)
 {
@@ -62,7 +136,13 @@ ListWindow::ListWindow(platform::Database &db, ListWindowParams params, QWidget 
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (params_.editableField.isEmpty()) {
+        grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    } else {
+        grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
+                               | QAbstractItemView::EditKeyPressed);
+        grid_->setItemDelegate(new LimitedDelegate(params_.editableMaxLength, grid_));
+    }
     grid_->verticalHeader()->hide();
     grid_->installEventFilter(this);
     grid_->viewport()->installEventFilter(this);
@@ -108,15 +188,37 @@ QPushButton *ListWindow::addButton(const QString &objectName, const QString &cap
 
 int ListWindow::exitButtonIndex() const { return buttonBar_->indexOf(exit_); }
 
+QComboBox *ListWindow::addSelectorList(int index, const QString &caption)
+{
+    auto *label = new QLabel(caption, this);
+    label->setObjectName(QStringLiteral("lbl(%1)").arg(index));
+    auto *list = new QComboBox(this);
+    list->setObjectName(QStringLiteral("Combokey(%1)").arg(index));
+    selectorBar_->addWidget(label);
+    selectorBar_->addWidget(list, 1);
+    return list;
+}
+
 void ListWindow::setSelectorBar(QWidget *bar)
 {
     auto *column = static_cast<QVBoxLayout *>(layout());
     column->insertWidget(column->indexOf(grid_), bar);
 }
 
+void ListWindow::addBelowGrid(QWidget *strip)
+{
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->insertWidget(column->indexOf(grid_) + 1, strip);
+}
+
 void ListWindow::buildGrid()
 {
-    model_ = new platform::RecordsetModel(*rs_);
+    QSet<int> amounts;
+    for (const GridColumn &c : params_.columns)
+        if (c.amount)
+            amounts.insert(rs_->fieldIndex(c.field));
+    const int editable = params_.editableField.isEmpty() ? -1 : rs_->fieldIndex(params_.editableField);
+    model_ = new ListModel(*rs_, amounts, editable, [this](int row, const QString &text) { onCellEdited(row, text); });
     model_->setObjectName(QStringLiteral("Data1"));
     QItemSelectionModel *oldSelection = grid_->selectionModel();
     grid_->setModel(model_);
@@ -219,21 +321,46 @@ QString ListWindow::currentCode() const
     return rs_->hasCurrent() ? rs_->value(params_.codeField).toString() : QString();
 }
 
+QVariantMap ListWindow::currentValues() const
+{
+    QVariantMap values;
+    if (!rs_->hasCurrent())
+        return values;
+    const QStringList names = rs_->fieldNames();
+    for (int f = 0; f < names.size(); ++f)
+        values.insert(names.at(f).toUpper(), rs_->value(f));
+    return values;
+}
+
+void ListWindow::onCellEdited(int row, const QString &text)
+{
+    runGuarded([&] {
+        rs_->setAbsolutePosition(row);
+        cellEdited(currentValues(), text);
+        // The grid is still closing its editor: show the written row once it is done.
+        QMetaObject::invokeMethod(this, [this, row] { reread(row); }, Qt::QueuedConnection);
+    });
+}
+
 void ListWindow::reload()
 {
+    const int column = grid_->currentIndex().column();
     syncing_ = true;
     model_->reload();
     syncing_ = false;
-    showCurrent();
+    showCurrent(column);
 }
 
-void ListWindow::showCurrent()
+void ListWindow::showCurrent(int column)
 {
     syncing_ = true;
     QItemSelectionModel *selection = grid_->selectionModel();
     if (rs_->hasCurrent()) {
-        const int firstColumn = grid_->horizontalHeader()->logicalIndex(0);
-        const QModelIndex index = model_->index(rs_->absolutePosition(), firstColumn);
+        // The cursor stays in its column (the one typed into, or searched in).
+        if (column < 0)
+            column = grid_->currentIndex().isValid() ? grid_->currentIndex().column()
+                                                     : grid_->horizontalHeader()->logicalIndex(0);
+        const QModelIndex index = model_->index(rs_->absolutePosition(), column);
         selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         grid_->scrollTo(index);
     } else {
@@ -271,6 +398,16 @@ void ListWindow::showRow(const QString &code)
     showCurrent();
 }
 
+void ListWindow::reread(int position)
+{
+    syncing_ = true;
+    model_->refresh();
+    syncing_ = false;
+    if (rs_->recordCount() > 0)
+        rs_->setAbsolutePosition(position >= 0 && position < rs_->recordCount() ? position : 0);
+    showCurrent();
+}
+
 void ListWindow::inserimento()
 {
     runGuarded([this] {
@@ -303,8 +440,7 @@ void ListWindow::elimina()
         platform::MsgBox(params_.emptySelectionMessage, platform::Buttons::Ok, platform::Icon::Critical);
         return;
     }
-    if (platform::MsgBox(QStringLiteral("Confermi cancellazione ?"), platform::Buttons::YesNo, platform::Icon::None,
-                         params_.deleteHelpContext) != platform::Answer::Yes)
+    if (!confirmed(QStringLiteral("Confermi cancellazione ?"), params_.deleteHelpContext))
         return;
     bool deleted = false;
     runGuarded([&] {
@@ -330,6 +466,12 @@ void ListWindow::elimina()
         rowDeleted();
 }
 
+bool ListWindow::confirmed(const QString &question, int helpContext)
+{
+    return platform::MsgBox(question, platform::Buttons::YesNo, platform::Icon::None, helpContext)
+           == platform::Answer::Yes;
+}
+
 void ListWindow::esci()
 {
     close();
@@ -346,11 +488,11 @@ void ListWindow::closeEvent(QCloseEvent *event)
 void ListWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (shownOnce_)
+    if (!showFirstTimeMaximized(this, shownOnce_))
         return;
-    shownOnce_ = true;
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        sub->showMaximized();
+    QTimer::singleShot(0, this, [this] { opened_ = true; });
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (sub && params_.rereadOnActivation) {
         if (QMdiArea *area = sub->mdiArea())
             connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow *active) {
                 // The area reports no active child while a modal window or another program has the
@@ -371,8 +513,10 @@ void ListWindow::findTypeAhead(const QString &text)
     rs_->findFirst(likeCondition(params_.typeAheadField), {likePrefixPattern(text)});
 }
 
-bool ListWindow::gridKey(int keyCode)
+bool ListWindow::handleKey(int keyCode)
 {
+    if (keyCode < 0)
+        return false;
     switch (keyCode) {
     case 8:
         if (!S_posiz.isEmpty()) {
@@ -421,15 +565,20 @@ bool ListWindow::gridKey(int keyCode)
 bool ListWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        // Outside the search column keys go to the grid, which types them into the editable field.
+        const QModelIndex current = grid_->currentIndex();
+        if (params_.searchColumn >= 0 && current.isValid()
+            && grid_->horizontalHeader()->visualIndex(current.column()) != params_.searchColumn)
+            return false;
         auto *key = static_cast<QKeyEvent *>(event);
         const int code = gridKeyCode(key->key(), key->modifiers());
         if (code < 0)
             return false;
         bool handled = false;
-        runGuarded([&] { handled = gridKey(code); });
+        runGuarded([&] { handled = handleKey(code); });
         return handled;
     }
-    if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonDblClick && params_.doubleClickModifies) {
         modifica();
         return true;
     }

@@ -43,12 +43,12 @@ ListWindowParams tablesParams()
     p.recordSource = MillTables::listSql({});
     p.codeField = QStringLiteral("atb_codtbm");
     p.widthKeyPrefix = QStringLiteral("TbmillgridCol");
-    p.columns = {{QStringLiteral("atb_sel"), QStringLiteral("Stampa (S/N)"), 3200},
-                 {QStringLiteral("atb_descr"), QStringLiteral("Tabella"), 3200},
-                 {QStringLiteral("atb_mis"), QStringLiteral("Unità di misura"), 3200},
-                 {QStringLiteral("atb_tot"), QStringLiteral("Totale"), 3200},
-                 {QStringLiteral("atb_decim"), QStringLiteral("Decimali"), 3200},
-                 {QStringLiteral("atb_contatore"), QStringLiteral("Contatore"), 3200}};
+    p.columns = {{QStringLiteral("atb_sel"), QStringLiteral("Stampa (S/N)")},
+                 {QStringLiteral("atb_descr"), QStringLiteral("Tabella")},
+                 {QStringLiteral("atb_mis"), QStringLiteral("Unità di misura")},
+                 {QStringLiteral("atb_tot"), QStringLiteral("Totale")},
+                 {QStringLiteral("atb_decim"), QStringLiteral("Decimali")},
+                 {QStringLiteral("atb_contatore"), QStringLiteral("Contatore")}};
     p.emptySelectionMessage = QStringLiteral("Selezionare un condominio o un supercondominio!");
     return p;
 }
@@ -127,9 +127,7 @@ void frmTBMILLGRID::ownerChanged()
 
 QString frmTBMILLGRID::runRecordWindow()
 {
-    frmTBMILL record(db(), M_Ins, M_Ins ? QString() : currentCode(), owner_, &bConta, this);
-    record.exec();
-    return record.lastSavedCode();
+    return runRecord<frmTBMILL>(owner_, &bConta);
 }
 
 std::optional<Refusal> frmTBMILLGRID::deleteRow(const QString &code) { return MillTables::remove(db(), code); }
@@ -169,7 +167,7 @@ void frmTBMILLGRID::elimina()
                          platform::Icon::Critical);
         return;
     }
-    if (platform::MsgBox(QStringLiteral("Confermi cancellazione ?"), platform::Buttons::YesNo) != platform::Answer::Yes)
+    if (!confirmed(QStringLiteral("Confermi cancellazione ?")))
         return;
     guarded(objectName(), [this] {
         const QString code = currentCode();
@@ -179,8 +177,7 @@ void frmTBMILLGRID::elimina()
         }
         const std::optional<double> sum = MillTables::valuesSum(db(), code);
         if (sum && *sum != 0
-            && platform::MsgBox(QStringLiteral("Valori millesimali presenti. Confermi la cancellazione?"),
-                                platform::Buttons::YesNo) != platform::Answer::Yes) {
+            && !confirmed(QStringLiteral("Valori millesimali presenti. Confermi la cancellazione?"))) {
             platform::MsgBox(QStringLiteral("Cancellazione non effettuata."), platform::Buttons::Ok,
                              platform::Icon::Information);
             return;

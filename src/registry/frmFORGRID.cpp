@@ -187,9 +187,7 @@ void frmFORGRID::stampaAgenda()
 
 QString frmFORGRID::runRecordWindow()
 {
-    frmFORN record(db(), M_Ins, M_Ins ? QString() : currentCode(), this);
-    record.exec();
-    return record.lastSavedCode();
+    return runRecord<frmFORN>();
 }
 
 std::optional<Refusal> frmFORGRID::deleteRow(const QString &code) { return Suppliers::remove(db(), code); }

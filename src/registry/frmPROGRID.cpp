@@ -39,9 +39,7 @@ frmPROGRID::frmPROGRID(platform::Database &db, QWidget *parent) : ListWindow(db,
 
 QString frmPROGRID::runRecordWindow()
 {
-    frmPROP record(db(), M_Ins, M_Ins ? QString() : currentCode(), this);
-    record.exec();
-    return record.lastSavedCode();
+    return runRecord<frmPROP>();
 }
 
 std::optional<Refusal> frmPROGRID::deleteRow(const QString &code) { return Owners::remove(db(), code, ModoOlmeto); }

@@ -12,9 +12,7 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 
@@ -51,18 +49,8 @@ const QString kChooseOwner = QStringLiteral("Selezionare un condominio o un supe
 
 frmGESTGRID::frmGESTGRID(platform::Database &db, QWidget *parent) : ListWindow(db, gestGridParams(), parent)
 {
-    auto *lbl0 = new QLabel(QStringLiteral("Condominio"), this);
-    lbl0->setObjectName(QStringLiteral("lbl(0)"));
-    condo_ = new QComboBox(this);
-    condo_->setObjectName(QStringLiteral("Combokey(0)"));
-    auto *lbl1 = new QLabel(QStringLiteral("Supercondominio"), this);
-    lbl1->setObjectName(QStringLiteral("lbl(1)"));
-    super_ = new QComboBox(this);
-    super_->setObjectName(QStringLiteral("Combokey(1)"));
-    selectorBar()->addWidget(lbl0);
-    selectorBar()->addWidget(condo_, 1);
-    selectorBar()->addWidget(lbl1);
-    selectorBar()->addWidget(super_, 1);
+    condo_ = addSelectorList(0, QStringLiteral("Condominio"));
+    super_ = addSelectorList(1, QStringLiteral("Supercondominio"));
 
     // After "&Inserimento".
     connect(addButton(QStringLiteral("Cmd_igc"), QStringLiteral("&Gest. chiusa"),

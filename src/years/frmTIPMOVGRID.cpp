@@ -58,20 +58,10 @@ ListWindowParams tipmovGridParams()
 
 frmTIPMOVGRID::frmTIPMOVGRID(platform::Database &db, QWidget *parent) : ListWindow(db, tipmovGridParams(), parent)
 {
-    auto *lbl0 = new QLabel(QStringLiteral("Condominio"), this);
-    lbl0->setObjectName(QStringLiteral("lbl(0)"));
-    condo_ = new QComboBox(this);
-    condo_->setObjectName(QStringLiteral("Combokey(0)"));
-    auto *lbl1 = new QLabel(QStringLiteral("Supercondominio"), this);
-    lbl1->setObjectName(QStringLiteral("lbl(1)"));
-    super_ = new QComboBox(this);
-    super_->setObjectName(QStringLiteral("Combokey(1)"));
+    condo_ = addSelectorList(0, QStringLiteral("Condominio"));
+    super_ = addSelectorList(1, QStringLiteral("Supercondominio"));
     bankLabel_ = new QLabel(this);
     bankLabel_->setObjectName(QStringLiteral("Label(2)"));
-    selectorBar()->addWidget(lbl0);
-    selectorBar()->addWidget(condo_, 1);
-    selectorBar()->addWidget(lbl1);
-    selectorBar()->addWidget(super_, 1);
     selectorBar()->addWidget(bankLabel_, 1);
 
     connect(addButton(QStringLiteral("Cmd_condo"), QStringLiteral("&Condominii"),
@@ -167,9 +157,7 @@ void frmTIPMOVGRID::updateBankLabel()
 
 QString frmTIPMOVGRID::runRecordWindow()
 {
-    frmTIPMOV record(db(), M_Ins, M_Ins ? QString() : currentCode(), bankLabel_->text(), this);
-    record.exec();
-    lastSaved_ = record.lastSavedCode();
+    lastSaved_ = runRecord<frmTIPMOV>(bankLabel_->text());
     return lastSaved_;
 }
 
@@ -179,15 +167,11 @@ void frmTIPMOVGRID::inserimento()
     ListWindow::inserimento();
     if (lastSaved_.isEmpty() || !hasCurrentRow() || MyRS().value(QStringLiteral("ATI_BCA")).toString() != QLatin1String("B"))
         return;
-    if (platform::MsgBox(QStringLiteral("Vuoi associare un condominio?"), platform::Buttons::YesNo,
-                         platform::Icon::None, 97)
-        == platform::Answer::Yes) {
+    if (confirmed(QStringLiteral("Vuoi associare un condominio?"), 97)) {
         condominii();
         return;
     }
-    if (platform::MsgBox(QStringLiteral("Vuoi associare un supercondominio?"), platform::Buttons::YesNo,
-                         platform::Icon::None, 97)
-        == platform::Answer::Yes)
+    if (confirmed(QStringLiteral("Vuoi associare un supercondominio?"), 97))
         supercondominii();
 }
 

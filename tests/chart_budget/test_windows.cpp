@@ -14,6 +14,7 @@
 #include "support/windowfocus.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,6 +63,7 @@ TEST_F(ChartWindowTest, AccountsListChoosesOwnerAndYearSearchesAndDeletes)
         addRow("0012", code, "", "D", 0);
     addRow("0012", "01", "001", "D", 0);
     frmPRCOGRID list(db());
+    EXPECT_FALSE(list.grid()->verticalHeader()->isHidden());  // record selectors
     EXPECT_EQ(child<QComboBox>(&list, "Combokey(0)")->currentText(), "ALFA");
     QComboBox *years = child<QComboBox>(&list, "Combokey(2)");
     EXPECT_EQ(items(years), (QStringList{"2026", "2025"}));
@@ -292,6 +294,12 @@ TEST_F(ChartWindowTest, SubAccountGridEditsOnlyTheDescriptionAndSearchesOnlyInTh
     QTest::keyClick(list.grid(), Qt::Key_2);
     EXPECT_EQ(list.searchText(), "02");
     EXPECT_EQ(list.TmpRS().value("APV_CONTO").toString(), "02");
+
+    // A double click belongs to the cell as well: it opens no record window.
+    list.grid()->setCurrentIndex(model->index(0, descr));
+    QTest::mouseDClick(list.grid()->viewport(), Qt::LeftButton, {},
+                       list.grid()->visualRect(model->index(0, descr)).center());
+    EXPECT_EQ(boxes.texts(), QStringList{});
 }
 
 TEST_F(ChartWindowTest, CopyWindowOffersTheYearsAccountsAndCopiesUnderTheNewCode)

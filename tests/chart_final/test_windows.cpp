@@ -186,6 +186,12 @@ TEST_F(FinalWindowTest, SubAccountsListViewsAndDeletionGuards)
     QTest::keyClick(grid, Qt::Key_2);
     EXPECT_EQ(list.searchText(), "02");
     EXPECT_EQ(list.TmpRS().value("ACN_CONTO").toString(), "02");
+    // Esc starts the search again from the first row, in the same column.
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(list.searchText(), QString());
+    EXPECT_EQ(list.TmpRS().absolutePosition(), 0);
+    QTest::keyClick(grid, Qt::Key_0);
+    EXPECT_EQ(list.searchText(), "0");
 
     // Entering an owner list, once the window is open, empties the year list; the rows stay and can
     // still be worked on.
