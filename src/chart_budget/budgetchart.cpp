@@ -229,7 +229,7 @@ GenerationResult generate(platform::Database &db, const GenerationRequest &r)
     };
 
     const std::vector<QVariantList> source =
-        rowsN(db, sourceSql(r.structureFromFinal, {}), {r.sourceOwner, r.structureYear});
+        rowsN(db, sourceSql(r.sourceIsFinal, {}), {r.sourceOwner, r.sourceYear});
     if (source.empty()) {
         result.message = QStringLiteral("Piano dei conti inesistente !");
         return result;
@@ -256,7 +256,7 @@ GenerationResult generate(platform::Database &db, const GenerationRequest &r)
         row.key = target;
         row.conto = textOf(s.value(0));
         row.sotto = textOf(s.value(1));
-        if (isSkippedBySource(row.conto, r.structureFromFinal))
+        if (isSkippedBySource(row.conto, r.sourceIsFinal))
             continue;
         row.descr = textOf(s.value(2));
         row.daav = textOf(s.value(3));

@@ -71,14 +71,7 @@ void updateDescription(platform::Database &db, const BudgetRow &row, const QStri
 // x raised by p percent, cut to whole euros, brought down to a multiple of the step, to cents.
 double raisedAmount(double x, double percent, double step);
 
-struct GenerationRequest {
-    bool supercondominium = false;
-    QString targetOwner;      // A_codcon (or A_codsup)
-    QString targetSup;        // S_codsup of the target condominium (unused for a supercondominium)
-    QString targetYear;       // A_codges
-    QString sourceOwner;      // P_codcon (or P_codsup)
-    bool structureFromFinal = false;
-    QString structureYear;    // P_codges
+struct GenerationRequest : ChartGeneration {
     bool copyAmounts = true;
     bool amountsFromFinal = false;
     QString amountsYear;      // I_codges

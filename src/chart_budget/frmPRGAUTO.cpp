@@ -16,16 +16,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-namespace {
-
-const ChartGenerationWindow::Kind budgetKind{QStringLiteral("frmPRGAUTO"), QStringLiteral("preventivo"),
-                                             QStringLiteral("Prgauto"), 7,
-                                             QStringLiteral("Selezionare preventivo o consuntivo (copiatura struttura) !")};
-
-}  // namespace
-
 BudgetGenerationWindow::BudgetGenerationWindow(platform::Database &db, bool supercondominium, QWidget *parent)
-    : ChartGenerationWindow(db, budgetKind, supercondominium, parent)
+    : ChartGenerationWindow(db, Chart::Budget, supercondominium, parent)
 {
     if (!super_)
         for (QLabel *label : labels_)
@@ -129,13 +121,7 @@ std::optional<QString> BudgetGenerationWindow::generate()
                     combos_[6]);
 
     BudgetChart::GenerationRequest r;
-    r.supercondominium = super_;
-    r.targetOwner = super_ ? A_codsup : A_codcon;
-    r.targetSup = S_codsup;
-    r.targetYear = A_codges;
-    r.sourceOwner = super_ ? P_codsup : P_codcon;
-    r.structureFromFinal = combos_[3]->currentIndex() == 1;
-    r.structureYear = P_codges;
+    static_cast<ChartGeneration &>(r) = generation();
     r.copyAmounts = copyAmounts;
     if (copyAmounts) {
         if (percent_->text().trimmed().isEmpty())

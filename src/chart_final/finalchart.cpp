@@ -408,7 +408,7 @@ GenerationResult generate(platform::Database &db, const GenerationRequest &r)
 {
     const QString ownerField = r.supercondominium ? QStringLiteral("CODSUP") : QStringLiteral("CODCON");
     const std::vector<QVariantList> source =
-        r.fromFinal
+        r.sourceIsFinal
             ? db.rows(QStringLiteral("SELECT ACN_CONTO, ACN_SOTTO, ACN_DESCR, ACN_DAAV, ACN_CODTBM, ACN_DETTAGLIO, "
                                      "ACN_CONTOF, ACN_SOTTOF, ACN_QUOTAF, ACN_PCONDUT FROM ANCONS WHERE ACN_")
                           + ownerField + QStringLiteral(" = ? AND ACN_CODGES = ? ORDER BY ACN_CONTO, ACN_SOTTO"),
@@ -433,7 +433,7 @@ GenerationResult generate(platform::Database &db, const GenerationRequest &r)
         const QString sotto = textOf(s.value(1));
         if (conto == QLatin1String("ZZ") || conto == QLatin1String("ZY") || conto == QLatin1String("$"))
             continue;
-        if (r.fromFinal && conto == QLatin1String("%") && sotto.isEmpty())
+        if (r.sourceIsFinal && conto == QLatin1String("%") && sotto.isEmpty())
             continue;
         // Checked before anything is written, so a stop leaves no partial chart.
         if (exists(db, QStringLiteral("SELECT 1 FROM ANCONS WHERE ACN_") + ownerField
@@ -447,10 +447,10 @@ GenerationResult generate(platform::Database &db, const GenerationRequest &r)
                    == QLatin1String("N");
         inserts.push_back(
             {codsup, codcon, r.targetYear, codtbm, conto, sotto, textOf(s.value(2)), textOf(s.value(3)),
-             r.fromFinal ? textOf(s.value(5)) : QString(), QStringLiteral("S"), period ? start : QVariant(),
-             period ? end : QVariant(), r.fromFinal ? textOf(s.value(6)) : QVariant(),
-             r.fromFinal ? textOf(s.value(7)) : QVariant(), r.fromFinal ? QVariant(s.value(8).toInt()) : QVariant(),
-             r.fromFinal ? s.value(9).toDouble() : 100.0});
+             r.sourceIsFinal ? textOf(s.value(5)) : QString(), QStringLiteral("S"), period ? start : QVariant(),
+             period ? end : QVariant(), r.sourceIsFinal ? textOf(s.value(6)) : QVariant(),
+             r.sourceIsFinal ? textOf(s.value(7)) : QVariant(), r.sourceIsFinal ? QVariant(s.value(8).toInt()) : QVariant(),
+             r.sourceIsFinal ? s.value(9).toDouble() : 100.0});
     }
     platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
     for (const platform::Params &p : inserts)
@@ -459,7 +459,7 @@ GenerationResult generate(platform::Database &db, const GenerationRequest &r)
                                "ACN_SOTTOF, ACN_QUOTAF, ACN_PCONDUT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 texts(p));
     // The supplies of the source year belong to the source owner: another owner's year never takes them.
-    if (r.fromFinal && r.moveSupplies && sameOwner)
+    if (r.sourceIsFinal && r.moveSupplies && sameOwner)
         db.exec(QStringLiteral("UPDATE TBENEL SET TEN_CODGES = ? WHERE TEN_CODGES = ?"), texts({r.targetYear, r.sourceYear}));
     tx.commit();
     return {QStringLiteral("Piano dei conti consuntivo caricato !"), true};

@@ -135,14 +135,7 @@ ChartCopyResult copyAccount(platform::Database &db, const QString &codges, const
                                     const QString &newCodeTyped);
 
 // --- Automatic generation ---
-struct GenerationRequest {
-    bool supercondominium = false;
-    QString targetOwner;  // A_codcon (or A_codsup)
-    QString targetSup;    // S_codsup of the target condominium
-    QString targetYear;   // A_codges
-    QString sourceOwner;  // P_codcon (or P_codsup)
-    bool fromFinal = false;
-    QString sourceYear;   // P_codges
+struct GenerationRequest : ChartGeneration {
     bool moveSupplies = false;
 };
 struct GenerationResult {

@@ -9,16 +9,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 
-namespace {
-
-const ChartGenerationWindow::Kind finalKind{QStringLiteral("frmCOGAUTO"), QStringLiteral("consuntivo"),
-                                            QStringLiteral("Cogauto"), 5,
-                                            QStringLiteral("Selezionare preventivo o consuntivo (copiatura struttura)!")};
-
-}  // namespace
-
 FinalGenerationWindow::FinalGenerationWindow(platform::Database &db, bool supercondominium, QWidget *parent)
-    : ChartGenerationWindow(db, finalKind, supercondominium, parent)
+    : ChartGenerationWindow(db, Chart::Final, supercondominium, parent)
 {
     target_->setObjectName(QStringLiteral("Frame1"));
     source_->setObjectName(QStringLiteral("Frame2"));
@@ -52,13 +44,7 @@ void FinalGenerationWindow::focusEntered(QObject *watched)
 std::optional<QString> FinalGenerationWindow::generate()
 {
     FinalChart::GenerationRequest r;
-    r.supercondominium = super_;
-    r.targetOwner = super_ ? A_codsup : A_codcon;
-    r.targetSup = S_codsup;
-    r.targetYear = A_codges;
-    r.sourceOwner = super_ ? P_codsup : P_codcon;
-    r.fromFinal = combos_[3]->currentIndex() == 1;
-    r.sourceYear = P_codges;
+    static_cast<ChartGeneration &>(r) = generation();
     r.moveSupplies = agg_->isChecked();
     platform::WaitCursor wait;
     return FinalChart::generate(db_, r).message;

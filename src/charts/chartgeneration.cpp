@@ -17,9 +17,21 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-ChartGenerationWindow::ChartGenerationWindow(platform::Database &db, const Kind &kind, bool supercondominium,
+namespace {
+
+// The budget chart's generation and the final chart's, by Chart.
+const ChartGenerationWindow::Kind kKinds[] = {
+    {QStringLiteral("frmPRGAUTO"), QStringLiteral("preventivo"), QStringLiteral("Prgauto"), 7,
+     QStringLiteral("Selezionare preventivo o consuntivo (copiatura struttura) !")},
+    {QStringLiteral("frmCOGAUTO"), QStringLiteral("consuntivo"), QStringLiteral("Cogauto"), 5,
+     QStringLiteral("Selezionare preventivo o consuntivo (copiatura struttura)!")},
+};
+
+}  // namespace
+
+ChartGenerationWindow::ChartGenerationWindow(platform::Database &db, Chart chart, bool supercondominium,
                                              QWidget *parent)
-    : QDialog(parent), db_(db), super_(supercondominium), kind_(kind)
+    : QDialog(parent), db_(db), super_(supercondominium), kind_(kKinds[chart == Chart::Budget ? 0 : 1])
 {
     setObjectName(kind_.name + (super_ ? QLatin1Char('S') : QLatin1Char('C')));
     setWindowTitle(QStringLiteral("Piano dei conti %1 - %2 - generazione automatica")
@@ -87,6 +99,19 @@ void ChartGenerationWindow::start()
     combos_[1]->setCurrentIndex(-1);
     if (match >= 0)
         chooseInList(0, match);
+}
+
+ChartGeneration ChartGenerationWindow::generation() const
+{
+    ChartGeneration g;
+    g.supercondominium = super_;
+    g.targetOwner = super_ ? A_codsup : A_codcon;
+    g.targetSup = S_codsup;
+    g.targetYear = A_codges;
+    g.sourceOwner = super_ ? P_codsup : P_codcon;
+    g.sourceIsFinal = combos_[3]->currentIndex() == 1;
+    g.sourceYear = P_codges;
+    return g;
 }
 
 QString ChartGenerationWindow::ownerCode(int comboIndex) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chartkey.h"
+
 #include "platform/database.h"
 
 #include <QDialog>
@@ -38,7 +40,8 @@ public:
     void esci();
 
 protected:
-    ChartGenerationWindow(platform::Database &db, const Kind &kind, bool supercondominium, QWidget *parent);
+    enum class Chart { Budget, Final };
+    ChartGenerationWindow(platform::Database &db, Chart chart, bool supercondominium, QWidget *parent);
 
     // Fills the owner lists and chooses the current condominium; called once the chart's own
     // choices are built.
@@ -54,6 +57,8 @@ protected:
     virtual void focusEntered(QObject *watched) = 0;
 
     QString ownerCode(int comboIndex) const;
+    // The target and the source chart as chosen.
+    ChartGeneration generation() const;
     // Fills a year list with the owner's years, latest first, left unchosen and without signals.
     void fillYears(QComboBox *combo, const QString &ownerCode);
     // Shows the message and puts the focus on the field it concerns; always nothing.

@@ -20,3 +20,15 @@ struct ChartRow {
     QString daav;
     QString codtbm;
 };
+
+// What a chart generation copies, as its window chooses it: the chart to prepare (owner, the owner's
+// supercondominium, year) and the chart whose structure is copied (owner, budget or final, year).
+struct ChartGeneration {
+    bool supercondominium = false;
+    QString targetOwner;  // A_codcon (or A_codsup)
+    QString targetSup;    // S_codsup of the target condominium (unused for a supercondominium)
+    QString targetYear;   // A_codges
+    QString sourceOwner;  // P_codcon (or P_codsup)
+    bool sourceIsFinal = false;
+    QString sourceYear;   // P_codges
+};

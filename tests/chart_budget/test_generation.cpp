@@ -26,7 +26,7 @@ protected:
         r.targetSup = "03";
         r.targetYear = "0012";
         r.sourceOwner = "001";
-        r.structureYear = "0007";
+        r.sourceYear = "0007";
         r.amountsYear = "0007";
         return r;
     }
@@ -104,7 +104,7 @@ TEST_F(GenerationTest, FinalAccountsSourceSkipsReservedAccountsAndMissingAmounts
     addFinalRow("0007", "B", "001", 10);
     addFinalRow("0007", "B", "002", 10);
     GenerationRequest r = request();
-    r.structureFromFinal = true;
+    r.sourceIsFinal = true;
     r.amountsFromFinal = true;
     r.amountsYear = "0012";  // no amounts there: every sub-account is left out
     EXPECT_EQ(generate(db(), r).message, "Piano dei conti preventivo caricato, totale 0,00 !");
@@ -135,7 +135,7 @@ TEST_F(GenerationTest, EmptySourceAndSupercondominiumCharts)
     r.targetOwner = "03";
     r.targetYear = "0021";
     r.sourceOwner = "03";
-    r.structureYear = "0020";
+    r.sourceYear = "0020";
     r.amountsYear = "0020";
     EXPECT_EQ(generate(db(), r).message, "Piano dei conti preventivo caricato, totale 40,00 !");
     EXPECT_EQ(db().rows("SELECT APV_CODSUP, APV_CODCON, APV_IMPORTO FROM ANPREV WHERE APV_CODGES = '0021' "

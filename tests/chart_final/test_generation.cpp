@@ -27,7 +27,7 @@ FinalChart::GenerationRequest request(const QString &sourceOwner, const QString 
     r.targetYear = QStringLiteral("0012");
     r.sourceOwner = sourceOwner;
     r.sourceYear = sourceYear;
-    r.fromFinal = fromFinal;
+    r.sourceIsFinal = fromFinal;
     return r;
 }
 
