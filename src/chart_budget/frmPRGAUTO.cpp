@@ -3,6 +3,7 @@
 #include "charts/chartfields.h"
 
 #include "platform/waitcursor.h"
+#include "years/years.h"
 #include "shell/funzioni.h"
 #include "shell/keyfilters.h"
 #include "shell/typednumbers.h"
@@ -17,7 +18,7 @@
 #include <QVBoxLayout>
 
 BudgetGenerationWindow::BudgetGenerationWindow(platform::Database &db, bool supercondominium, QWidget *parent)
-    : ChartGenerationWindow(db, Chart::Budget, supercondominium, parent)
+    : ChartGenerationWindow(db, Chart::Budget, supercondominium, Years::ownerLists(), parent)
 {
     if (!super_)
         for (QLabel *label : labels_)

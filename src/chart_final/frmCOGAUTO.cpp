@@ -3,6 +3,7 @@
 #include "finalchart.h"
 
 #include "platform/waitcursor.h"
+#include "years/years.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,7 +11,7 @@
 #include <QGroupBox>
 
 FinalGenerationWindow::FinalGenerationWindow(platform::Database &db, bool supercondominium, QWidget *parent)
-    : ChartGenerationWindow(db, Chart::Final, supercondominium, parent)
+    : ChartGenerationWindow(db, Chart::Final, supercondominium, Years::ownerLists(), parent)
 {
     target_->setObjectName(QStringLiteral("Frame1"));
     source_->setObjectName(QStringLiteral("Frame2"));

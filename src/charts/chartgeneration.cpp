@@ -29,9 +29,10 @@ const ChartGenerationWindow::Kind kKinds[] = {
 
 }  // namespace
 
-ChartGenerationWindow::ChartGenerationWindow(platform::Database &db, Chart chart, bool supercondominium,
+ChartGenerationWindow::ChartGenerationWindow(platform::Database &db, Chart chart, bool supercondominium, OwnerLists owners,
                                              QWidget *parent)
-    : QDialog(parent), db_(db), super_(supercondominium), kind_(kKinds[chart == Chart::Budget ? 0 : 1])
+    : QDialog(parent), db_(db), super_(supercondominium), kind_(kKinds[chart == Chart::Budget ? 0 : 1]),
+      owners_(std::move(owners))
 {
     setObjectName(kind_.name + (super_ ? QLatin1Char('S') : QLatin1Char('C')));
     setWindowTitle(QStringLiteral("Piano dei conti %1 - %2 - generazione automatica")
@@ -85,19 +86,10 @@ void ChartGenerationWindow::start()
     connect(ok, &QPushButton::clicked, this, &ChartGenerationWindow::conferma);
     connect(out, &QPushButton::clicked, this, &ChartGenerationWindow::esci);
 
-    const std::vector<QVariantList> owners =
-        super_ ? db_.rows(QStringLiteral("SELECT ASU_DESCRB, ASU_CODSUP FROM ANSUPER ORDER BY ASU_DESCRB"))
-               : db_.rows(QStringLiteral("SELECT ACO_DESCRB, ACO_CODCON FROM ANCONDO ORDER BY ACO_DESCRB"));
-    int match = -1;
-    for (const QVariantList &o : owners) {
-        for (QComboBox *combo : {combos_[0], combos_[1]})
-            combo->addItem(o.value(0).toString(), o.value(1).toString().toInt());
-        if (!super_ && o.value(0).toString() == CondominioCorrente)
-            match = combos_[0]->count() - 1;
-    }
-    combos_[0]->setCurrentIndex(-1);
-    combos_[1]->setCurrentIndex(-1);
-    if (match >= 0)
+    const Choices owners = super_ ? owners_.supercondominiums(db_) : owners_.condominiums(db_);
+    fillChoices(combos_[0], owners);
+    fillChoices(combos_[1], owners);
+    if (const int match = super_ ? -1 : lastEntryNamed(combos_[0], CondominioCorrente); match >= 0)
         chooseInList(0, match);
 }
 
@@ -116,20 +108,12 @@ ChartGeneration ChartGenerationWindow::generation() const
 
 QString ChartGenerationWindow::ownerCode(int comboIndex) const
 {
-    return PadCodice(combos_[comboIndex]->currentData().toInt(), super_ ? 2 : 3);
+    return chosenCode(combos_[comboIndex]);
 }
 
 void ChartGenerationWindow::fillYears(QComboBox *combo, const QString &ownerCode)
 {
-    const QSignalBlocker block(combo);
-    combo->clear();
-    const QString sql = super_ ? QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE "
-                                                "AGE_CODSUP = ? AND AGE_CODCON = '' ORDER BY AGE_DTINI DESC")
-                               : QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE "
-                                                "AGE_CODCON = ? ORDER BY AGE_DTINI DESC");
-    for (const QVariantList &y : db_.rows(sql, {ownerCode}))
-        combo->addItem(y.value(0).toString(), y.value(1).toString().toInt());
-    combo->setCurrentIndex(-1);
+    fillChoices(combo, owners_.years(db_, !super_, ownerCode));
 }
 
 void ChartGenerationWindow::chooseInList(int index, int entry)
@@ -149,9 +133,7 @@ void ChartGenerationWindow::chooseInList(int index, int entry)
             } else {
                 A_codcon = ownerCode(0);
                 // A condominium outside any supercondominium generates with '' as its supercondominium.
-                S_codsup = db_.scalar(QStringLiteral("SELECT IFNULL(ACO_CODSUP, '') FROM ANCONDO WHERE ACO_CODCON = ?"),
-                                      {A_codcon})
-                               .toString();
+                S_codsup = owners_.supercondominiumOf(db_, A_codcon);
             }
             fillYears(combos_[2], ownerCode(0));
             chooseInList(1, entry);
@@ -162,11 +144,11 @@ void ChartGenerationWindow::chooseInList(int index, int entry)
             break;
         case 2:
             if (combos_[0]->currentIndex() >= 0)
-                A_codges = PadCodice(combo->currentData().toInt(), 4);
+                A_codges = chosenCode(combo);
             break;
         case 4:
             if (combos_[1]->currentIndex() >= 0)
-                P_codges = PadCodice(combo->currentData().toInt(), 4);
+                P_codges = chosenCode(combo);
             break;
         default:
             break;

@@ -2,6 +2,8 @@
 
 #include "chartkey.h"
 
+#include "forms/selectors.h"
+
 #include "platform/database.h"
 
 #include <QDialog>
@@ -41,7 +43,9 @@ public:
 
 protected:
     enum class Chart { Budget, Final };
-    ChartGenerationWindow(platform::Database &db, Chart chart, bool supercondominium, QWidget *parent);
+    // OWNERS: where the owner and year lists come from.
+    ChartGenerationWindow(platform::Database &db, Chart chart, bool supercondominium, OwnerLists owners,
+                          QWidget *parent);
 
     // Fills the owner lists and chooses the current condominium; called once the chart's own
     // choices are built.
@@ -78,4 +82,5 @@ protected:
 
 private:
     const Kind kind_;
+    const OwnerLists owners_;
 };
