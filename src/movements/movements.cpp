@@ -3,6 +3,8 @@
 #include "schema/rowwriter.h"
 #include "shell/funzioni.h"
 
+#include <optional>
+
 namespace Movements {
 
 QString storedNumber(const QString &number) { return AllineaDestra(number.trimmed(), 7); }
@@ -16,14 +18,18 @@ void insert(platform::Database &db, const QVariantMap &fields)
 
 void record(platform::Database &db, const QVariantMap &fields)
 {
-    platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
+    // As a posting: its own transaction only when the caller has none.
+    std::optional<platform::Transaction> tx;
+    if (!db.inTransaction())
+        tx.emplace(db, platform::Transaction::Mode::Immediate);
     insert(db, fields);
     Posting::post(db, fields.value(QStringLiteral("AMO_CODGES")).toString(),
                   fields.value(QStringLiteral("AMO_CONTO")).toString(),
                   fields.value(QStringLiteral("AMO_SOTTO")).toString(),
                   fields.value(QStringLiteral("AMO_IMPORTO")).toDouble(),
                   Posting::sideOf(fields.value(QStringLiteral("AMO_DAAV")).toString()));
-    tx.commit();
+    if (tx)
+        tx->commit();
 }
 
 }  // namespace Movements

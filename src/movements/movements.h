@@ -28,7 +28,7 @@ QString storedNumber(const QString &number);
 void insert(platform::Database &db, const QVariantMap &fields);
 
 // Inserts the movement and posts it on its own year, account, sub-account, amount and side, as
-// one unit of work.
+// one unit of work (inside the caller's transaction when there is one).
 void record(platform::Database &db, const QVariantMap &fields);
 
 }  // namespace Movements

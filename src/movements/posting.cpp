@@ -1,5 +1,7 @@
 #include "posting.h"
 
+#include <optional>
+
 namespace Posting {
 
 using platform::Database;
@@ -51,10 +53,15 @@ void move(Database &db, const QString &year, const QString &account, const QStri
 void apply(Database &db, const QString &year, const QString &account, const QString &subAccount, double amount,
            Side side)
 {
-    Transaction tx(db, Transaction::Mode::Immediate);
+    // Inside a caller's transaction a failure throws and the caller's whole unit of work is rolled
+    // back; a savepoint of its own would only cost two statements a posting.
+    std::optional<Transaction> tx;
+    if (!db.inTransaction())
+        tx.emplace(db, Transaction::Mode::Immediate);
     move(db, year, account, subAccount, amount, side);
     move(db, year, account, QString(QLatin1String("")), amount, side);
-    tx.commit();
+    if (tx)
+        tx->commit();
 }
 
 }  // namespace

@@ -23,8 +23,9 @@ double balance(double debit, double credit, Side rowSide);
 double stored(double total);
 
 // Adds / removes the amount on the row (year, account, sub-account) and then on the account row,
-// each read and rewritten inside one write transaction (a savepoint of the caller's). A chart row
-// that does not exist throws platform::DbError and leaves both rows as they were.
+// each read and rewritten inside one write transaction: the caller's, or one of its own when the
+// caller has none. A chart row that does not exist throws platform::DbError; without a caller's
+// transaction both rows are left as they were, inside one the caller rolls its work back.
 void post(platform::Database &db, const QString &year, const QString &account, const QString &subAccount,
           double amount, Side side);
 void takeBack(platform::Database &db, const QString &year, const QString &account, const QString &subAccount,

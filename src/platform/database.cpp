@@ -902,7 +902,7 @@ Transaction::Transaction(Database &db, Mode mode) : db_(db)
     db_.checkOpen();
     if (db_.inTransaction()) {
         savepoint_ = QStringLiteral("sp%1").arg(++db_.savepointDepth_);
-        db_.execScript(QStringLiteral("SAVEPOINT %1").arg(savepoint_));
+        db_.exec(QStringLiteral("SAVEPOINT %1").arg(savepoint_));
     } else {
         // Nothing is held yet: a busy start waits, asks and tries again like a single write.
         db_.exec(mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
@@ -928,7 +928,7 @@ void Transaction::commit()
         // connection holds the file against every reader.
         db_.run(QStringLiteral("COMMIT"), {}, true, false);
     } else {
-        db_.execScript(QStringLiteral("RELEASE %1").arg(savepoint_));
+        db_.exec(QStringLiteral("RELEASE %1").arg(savepoint_));
         --db_.savepointDepth_;
     }
     active_ = false;
