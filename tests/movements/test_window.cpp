@@ -226,6 +226,14 @@ TEST_F(EntryWindowTest, TypingIsCheckedAndTheCurrencySwitches)
     EXPECT_EQ(window->field(10)->text(), "0");
     window->findChild<QRadioButton *>("OptionEL(0)")->click();
     EXPECT_EQ(amount->text(), "1.000,00");
+
+    // In lire the rates stay as typed: 2,5 % of 100.000 lire is 2.500, not 2.000.
+    window->findChild<QRadioButton *>("OptionEL(1)")->click();
+    chooseSupplier("STUDIO BIANCHI");
+    type(window->field(4), "100000");
+    type(window->field(5), "2,5");
+    focusIn(window->field(6));
+    EXPECT_EQ(window->field(6)->text(), "2.500");
 }
 
 TEST_F(EntryWindowTest, SavingWritesPostsReportsAndPrintsTheVoucher)
