@@ -135,6 +135,28 @@ TEST_F(EntryWindowTest, OpensOnTheCurrentCondominiumWithItsListsFilled)
     EXPECT_EQ(window->TipoInserimento, 2);
 }
 
+TEST_F(EntryWindowTest, ComingBackFromTheBanksListChoosesTheOwnerAgain)
+{
+    choose(window.get(), "Combokey(5)", 0);
+    choose(window.get(), "Combokey(4)", 1);
+    window->IndiceRiscelta = window->combo(0)->currentIndex();  // as "Cmd_insban" leaves it
+    estate().row("ANTIPMOV", {{"ATI_TIPMOV", "102"}, {"ATI_DESCR", "BANCA DUE"}, {"ATI_BCA", "B"}})
+        .row("ANTIPCON", {{"ATC_CODCON", "001"}, {"ATC_TIPMOV", "102"}});
+    estate().supplier("00004", "ELETTRICISTA");
+    window->activate();
+    EXPECT_TRUE(entries(window->combo(4)).contains("BANCA DUE"));
+    EXPECT_EQ(window->CodBanca, "");
+    EXPECT_EQ(window->CodBancaRit, "002");
+    EXPECT_EQ(window->combo(2)->currentText(), "2026");  // GestioneCorrente names it
+    EXPECT_EQ(window->CodConto, "");                     // the sub-account is chosen again
+    EXPECT_EQ(window->IndiceRiscelta, -1);
+    EXPECT_GE(window->supplierList()->findText("ELETTRICISTA", Qt::MatchStartsWith), 0);
+    // A later activation chooses nothing again.
+    choose(window.get(), "Combokey(4)", 0);
+    window->activate();
+    EXPECT_EQ(window->CodBanca, "101");
+}
+
 TEST_F(EntryWindowTest, TheSupplierDecidesTheKindOfEntry)
 {
     chooseSupplier("STUDIO BIANCHI");
