@@ -491,20 +491,8 @@ void ListWindow::showEvent(QShowEvent *event)
     if (!showFirstTimeMaximized(this, shownOnce_))
         return;
     QTimer::singleShot(0, this, [this] { opened_ = true; });
-    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (sub && params_.rereadOnActivation) {
-        if (QMdiArea *area = sub->mdiArea())
-            connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow *active) {
-                // The area reports no active child while a modal window or another program has the
-                // focus; coming back from there is no change of window and must not move the list.
-                if (!active)
-                    return;
-                const bool cameBack = active == sub && lastActive_ != sub;
-                lastActive_ = active;
-                if (cameBack)
-                    activate();
-            });
-    }
+    if (params_.rereadOnActivation)
+        onComingBack(this, [this] { activate(); });
     grid_->setFocus();
 }
 

@@ -179,7 +179,6 @@ private:
     QHBoxLayout *selectorBar_ = nullptr;
     QPushButton *exit_ = nullptr;
     std::vector<int> fieldOfColumn_;  // record-set field shown by each grid column
-    QPointer<QMdiSubWindow> lastActive_;  // the area's last active child
     bool syncing_ = false;
     bool shownOnce_ = false;
     bool opened_ = false;

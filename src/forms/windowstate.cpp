@@ -4,6 +4,8 @@
 #include "platform/units.h"
 
 #include <QHeaderView>
+#include <QMdiArea>
+#include <QPointer>
 #include <QMdiSubWindow>
 #include <QTableView>
 
@@ -84,4 +86,22 @@ bool showFirstTimeMaximized(QWidget *window, bool &shownOnce)
     if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
         sub->showMaximized();
     return true;
+}
+
+void onComingBack(QWidget *form, std::function<void()> action)
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(form->parentWidget());
+    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+    if (!area)
+        return;
+    auto lastActive = std::make_shared<QPointer<QMdiSubWindow>>(sub);
+    QObject::connect(area, &QMdiArea::subWindowActivated, form,
+                     [sub, lastActive, action = std::move(action)](QMdiSubWindow *active) {
+                         if (!active)
+                             return;
+                         const bool cameBack = active == sub && *lastActive != sub;
+                         *lastActive = active;
+                         if (cameBack)
+                             action();
+                     });
 }

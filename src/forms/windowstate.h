@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QTableView;
@@ -29,3 +30,8 @@ void saveColumnWidths(const QTableView *grid, const QString &prefix, int columns
 // The first time a list window shows, its frame fills the main window's area, as every list opens.
 // True only at that first show; SHOWNONCE is the window's own flag.
 bool showFirstTimeMaximized(QWidget *window, bool &shownOnce);
+
+// Runs ACTION each time the child window FORM comes back to the front of the main window's area after
+// another child was in front. Coming back from a modal window or another program, when the area
+// reports no active child in between, is no change of window and runs nothing.
+void onComingBack(QWidget *form, std::function<void()> action);

@@ -499,18 +499,7 @@ void frmMOVINS::showEvent(QShowEvent *event)
         return;
     shownOnce_ = true;
     restorePosition(frame(), kPosition, 1000, 1000);
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        lastActive_ = sub;
-        if (QMdiArea *area = sub->mdiArea())
-            connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow *active) {
-                if (!active)
-                    return;
-                const bool cameBack = active == sub && lastActive_ != sub;
-                lastActive_ = active;
-                if (cameBack)
-                    step(objectName(), [this] { activate(); });
-            });
-    }
+    onComingBack(this, [this] { step(objectName(), [this] { activate(); }); });
     step(objectName(), [this] { activate(); });
 }
 

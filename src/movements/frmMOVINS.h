@@ -123,5 +123,4 @@ private:
     QStringList saved_;  // numbers of the last save
     bool shownOnce_ = false;
     bool closing_ = false;
-    QMdiSubWindow *lastActive_ = nullptr;
 };
