@@ -183,13 +183,13 @@ void deleteYear(platform::Database &db, const ChartKey &key)
     execN(db, QStringLiteral("DELETE FROM ANPREV WHERE ") + kOwnerKey, keyParams(key));
 }
 
-QString subAccountDeleteRefusal(const BudgetRow &row)
+std::optional<Refusal> subAccountDeleteRefusal(const BudgetRow &row)
 {
     if (row.sotto.isEmpty())
-        return QStringLiteral("Selezionare un sottoconto !");
+        return Refusal{QStringLiteral("Selezionare un sottoconto !")};
     if (row.importo != 0)
-        return QStringLiteral("Selezionare un sottoconto con importo 0 !");
-    return {};
+        return Refusal{QStringLiteral("Selezionare un sottoconto con importo 0 !")};
+    return std::nullopt;
 }
 
 void deleteSubAccount(platform::Database &db, const BudgetRow &row)

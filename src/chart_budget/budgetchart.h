@@ -63,7 +63,7 @@ double budgetTotal(platform::Database &db, const QString &codges);
 void deleteAccount(platform::Database &db, const BudgetRow &row);
 void deleteYear(platform::Database &db, const ChartKey &key);
 // The message that forbids deleting this list row (an account row, an amount not 0), or empty text.
-QString subAccountDeleteRefusal(const BudgetRow &row);
+std::optional<Refusal> subAccountDeleteRefusal(const BudgetRow &row);
 void deleteSubAccount(platform::Database &db, const BudgetRow &row);
 void updateDescription(platform::Database &db, const BudgetRow &row, const QString &descr);
 

@@ -108,9 +108,8 @@ void frmPRSOGRID::elimina()
         return;
     }
     const BudgetRow row = BudgetChart::rowFrom(currentValues());
-    const QString refusal = BudgetChart::subAccountDeleteRefusal(row);
-    if (!refusal.isEmpty()) {
-        critical(refusal);
+    if (const auto refusal = BudgetChart::subAccountDeleteRefusal(row)) {
+        showRefusal(*refusal);
         return;
     }
     if (!confirmed(QStringLiteral("Confermi cancellazione sottoconto ?"), 32))

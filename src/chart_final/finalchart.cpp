@@ -68,15 +68,15 @@ bool supplyUses(platform::Database &db, const QString &codges, const QString &co
 }
 
 // The reference checks of a sub-account row (totals read with the list, the rest read now).
-QString referenceRefusal(platform::Database &db, const FinalRow &row)
+std::optional<Refusal> referenceRefusal(platform::Database &db, const FinalRow &row)
 {
     if (row.conto == QLatin1String("%") && splitLinked(db, row.key.codges, row.sotto))
-        return QStringLiteral("Impossibile cancellare il sottoconto: sono presenti riferimenti nel piano dei conti consuntivo!");
+        return Refusal{QStringLiteral("Impossibile cancellare il sottoconto: sono presenti riferimenti nel piano dei conti consuntivo!")};
     if (hasMovements(db, row.key.codges, row.conto, row.sotto))
-        return QStringLiteral("Impossibile cancellare il sottoconto: sono presenti riferimenti nell'archivio movimenti!");
+        return Refusal{QStringLiteral("Impossibile cancellare il sottoconto: sono presenti riferimenti nell'archivio movimenti!")};
     if (supplyUses(db, row.key.codges, row.conto, row.sotto))
-        return QStringLiteral("Impossibile cancellare il sottoconto: sono presenti riferimenti nell'archivio utenze!");
-    return {};
+        return Refusal{QStringLiteral("Impossibile cancellare il sottoconto: sono presenti riferimenti nell'archivio utenze!")};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -185,26 +185,25 @@ std::optional<Refusal> saveAccount(platform::Database &db, const AccountInput &i
     return std::nullopt;
 }
 
-QString accountDeleteRefusal(platform::Database &db, const FinalRow &row)
+std::optional<Refusal> accountDeleteRefusal(platform::Database &db, const FinalRow &row)
 {
     if (row.conto == QLatin1String("ZZ"))
-        return QStringLiteral("Impossibile eliminare il conto !");
+        return Refusal{QStringLiteral("Impossibile eliminare il conto !")};
     if (row.importod != 0 || row.importoa != 0)
-        return QStringLiteral("Selezionare un conto con importo 0 !");
+        return Refusal{QStringLiteral("Selezionare un conto con importo 0 !")};
     const std::vector<QVariantList> rows =
         db.rows(QStringLiteral("SELECT ACN_SOTTO, ACN_IMPORTOD, ACN_IMPORTOA FROM ANCONS WHERE ") + kOwnerKey
                     + QStringLiteral(" AND ACN_CONTO = ? ORDER BY ACN_SOTTO"),
                 texts(keyParams(row.key) << row.conto));
     for (const QVariantList &r : rows) {
         if (r.value(1).toDouble() != 0 || r.value(2).toDouble() != 0)
-            return QStringLiteral("Selezionare un conto con importo 0 !");
+            return Refusal{QStringLiteral("Selezionare un conto con importo 0 !")};
         FinalRow each = row;
         each.sotto = textOf(r.value(0));
-        const QString refusal = referenceRefusal(db, each);
-        if (!refusal.isEmpty())
+        if (auto refusal = referenceRefusal(db, each))
             return refusal;
     }
-    return {};
+    return std::nullopt;
 }
 
 void deleteAccount(platform::Database &db, const FinalRow &row)
@@ -213,14 +212,14 @@ void deleteAccount(platform::Database &db, const FinalRow &row)
             texts(keyParams(row.key) << row.conto));
 }
 
-QString subAccountDeleteRefusal(platform::Database &db, const FinalRow &row)
+std::optional<Refusal> subAccountDeleteRefusal(platform::Database &db, const FinalRow &row)
 {
     if (row.sotto.isEmpty())
-        return QStringLiteral("Selezionare un sottoconto !");
+        return Refusal{QStringLiteral("Selezionare un sottoconto !")};
     if (row.conto == QLatin1String("ZZ"))
-        return QStringLiteral("Impossibile cancellare un sottoconto ZZ!");
+        return Refusal{QStringLiteral("Impossibile cancellare un sottoconto ZZ!")};
     if (row.importod != 0 || row.importoa != 0)
-        return QStringLiteral("Selezionare un sottoconto con importo 0 !");
+        return Refusal{QStringLiteral("Selezionare un sottoconto con importo 0 !")};
     return referenceRefusal(db, row);
 }
 

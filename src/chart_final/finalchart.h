@@ -76,9 +76,9 @@ std::optional<Refusal> saveAccount(platform::Database &db, const AccountInput &i
 // --- Lists ---
 // The message that forbids deleting the account, or empty text. Every row of the account goes
 // through the checks a single sub-account goes through.
-QString accountDeleteRefusal(platform::Database &db, const FinalRow &row);
+std::optional<Refusal> accountDeleteRefusal(platform::Database &db, const FinalRow &row);
 void deleteAccount(platform::Database &db, const FinalRow &row);
-QString subAccountDeleteRefusal(platform::Database &db, const FinalRow &row);
+std::optional<Refusal> subAccountDeleteRefusal(platform::Database &db, const FinalRow &row);
 void deleteSubAccount(platform::Database &db, const FinalRow &row);
 void updateDescription(platform::Database &db, const FinalRow &row, const QString &descr);
 

@@ -86,9 +86,8 @@ void frmCOCOGRID::elimina()
     }
     const FinalRow row = FinalChart::rowFrom(currentValues());
     try {
-        const QString refusal = FinalChart::accountDeleteRefusal(db(), row);
-        if (!refusal.isEmpty()) {
-            critical(refusal);
+        if (const auto refusal = FinalChart::accountDeleteRefusal(db(), row)) {
+            showRefusal(*refusal);
             return;
         }
         if (!confirmed(QStringLiteral("Confermi cancellazione conto e sottoconti ?"), 29))

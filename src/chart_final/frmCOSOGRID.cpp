@@ -149,9 +149,8 @@ void frmCOSOGRID::elimina()
     }
     const FinalRow row = FinalChart::rowFrom(currentValues());
     try {
-        const QString refusal = FinalChart::subAccountDeleteRefusal(db(), row);
-        if (!refusal.isEmpty()) {
-            critical(refusal);
+        if (const auto refusal = FinalChart::subAccountDeleteRefusal(db(), row)) {
+            showRefusal(*refusal);
             return;
         }
         if (!confirmed(QStringLiteral("Confermi cancellazione sottoconto ?"), 45))

@@ -144,12 +144,12 @@ TEST_F(ChartTest, OnlyZeroSubAccountsCanBeDeletedAndAnAccountGoesWithItsSubAccou
     BudgetRow row;
     row.key = kKey;
     row.conto = "01";
-    EXPECT_EQ(subAccountDeleteRefusal(row), "Selezionare un sottoconto !");
+    EXPECT_EQ(messageOf(subAccountDeleteRefusal(row)), "Selezionare un sottoconto !");
     row.sotto = "001";
     row.importo = 0.01;
-    EXPECT_EQ(subAccountDeleteRefusal(row), "Selezionare un sottoconto con importo 0 !");
+    EXPECT_EQ(messageOf(subAccountDeleteRefusal(row)), "Selezionare un sottoconto con importo 0 !");
     row.importo = 0;
-    EXPECT_EQ(subAccountDeleteRefusal(row), QString());
+    EXPECT_EQ(messageOf(subAccountDeleteRefusal(row)), QString());
 
     addRow("0012", "01", "", "D", 5);
     addRow("0012", "01", "001", "D", 5);

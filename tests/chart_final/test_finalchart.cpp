@@ -131,23 +131,23 @@ TEST_F(FinalChartTest, AccountDeletionLooksAtEveryRowOfTheAccount)
                                                   {"ACN_CONTO", "05"}, {"ACN_SOTTO", ""}});
     FinalRow zz = account;
     zz.conto = QStringLiteral("ZZ");
-    EXPECT_EQ(FinalChart::accountDeleteRefusal(db(), zz), "Impossibile eliminare il conto !");
+    EXPECT_EQ(messageOf(FinalChart::accountDeleteRefusal(db(), zz)), "Impossibile eliminare il conto !");
     FinalRow credit = account;
     credit.importoa = 0.01;
-    EXPECT_EQ(FinalChart::accountDeleteRefusal(db(), credit), "Selezionare un conto con importo 0 !");
+    EXPECT_EQ(messageOf(FinalChart::accountDeleteRefusal(db(), credit)), "Selezionare un conto con importo 0 !");
 
     addMovement("0012", "05", "001");
-    EXPECT_EQ(FinalChart::accountDeleteRefusal(db(), account),
+    EXPECT_EQ(messageOf(FinalChart::accountDeleteRefusal(db(), account)),
               "Impossibile cancellare il sottoconto: sono presenti riferimenti nell'archivio movimenti!");
     db().exec("DELETE FROM ANMOVIME");
     addSupply("0012", "05", "001");
-    EXPECT_EQ(FinalChart::accountDeleteRefusal(db(), account),
+    EXPECT_EQ(messageOf(FinalChart::accountDeleteRefusal(db(), account)),
               "Impossibile cancellare il sottoconto: sono presenti riferimenti nell'archivio utenze!");
     db().exec("DELETE FROM TBENEL");
     db().exec("UPDATE ANCONS SET ACN_IMPORTOD = 2 WHERE ACN_SOTTO = '001'");
-    EXPECT_EQ(FinalChart::accountDeleteRefusal(db(), account), "Selezionare un conto con importo 0 !");
+    EXPECT_EQ(messageOf(FinalChart::accountDeleteRefusal(db(), account)), "Selezionare un conto con importo 0 !");
     db().exec("UPDATE ANCONS SET ACN_IMPORTOD = NULL");
-    EXPECT_EQ(FinalChart::accountDeleteRefusal(db(), account), QString());
+    EXPECT_EQ(messageOf(FinalChart::accountDeleteRefusal(db(), account)), QString());
     FinalChart::deleteAccount(db(), account);
     EXPECT_EQ(rowCount("0012"), 0);
 }
