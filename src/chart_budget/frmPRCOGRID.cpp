@@ -12,9 +12,8 @@
 
 namespace {
 
-const QString kChooseOwnerAndYear = QStringLiteral("Selezionare un condominio o un supercondominio e una gestione !");
 
-ListWindowParams listParams()
+ListWindowParams accountsParams()
 {
     ListWindowParams p;
     p.name = QStringLiteral("frmPRCOGRID");
@@ -35,7 +34,7 @@ ListWindowParams listParams()
 
 }  // namespace
 
-frmPRCOGRID::frmPRCOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, listParams(), Years::ownerLists(), parent)
+frmPRCOGRID::frmPRCOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, accountsParams(), Years::ownerLists(), parent)
 {
     connect(addButton(QStringLiteral("Cmd_delt"), QStringLiteral("E&limina tutto"), QStringLiteral("Elimina tutti i conti"),
                       exitButtonIndex()),

@@ -14,7 +14,7 @@
 
 namespace {
 
-ListWindowParams listParams()
+ListWindowParams subAccountsParams()
 {
     ListWindowParams p;
     p.name = QStringLiteral("frmPRSOGRID");
@@ -38,12 +38,11 @@ ListWindowParams listParams()
     return p;
 }
 
-const QString kChooseOwnerAndYear = QStringLiteral("Selezionare un condominio o un supercondominio e una gestione !");
 const QString kChooseSubAccount = QStringLiteral("Selezionare un sottoconto !");
 
 }  // namespace
 
-frmPRSOGRID::frmPRSOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, listParams(), Years::ownerLists(), parent)
+frmPRSOGRID::frmPRSOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, subAccountsParams(), Years::ownerLists(), parent)
 {
     auto *picTotal = new QWidget(this);
     picTotal->setObjectName(QStringLiteral("picTotal"));

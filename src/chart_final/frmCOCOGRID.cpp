@@ -12,7 +12,7 @@
 
 namespace {
 
-ListWindowParams listParams()
+ListWindowParams accountsParams()
 {
     ListWindowParams p;
     p.name = QStringLiteral("frmCOCOGRID");
@@ -37,7 +37,7 @@ ListWindowParams listParams()
 
 }  // namespace
 
-frmCOCOGRID::frmCOCOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, listParams(), Years::ownerLists(), parent)
+frmCOCOGRID::frmCOCOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, accountsParams(), Years::ownerLists(), parent)
 {
     followCurrentYear(*this);
 }
@@ -65,7 +65,7 @@ void frmCOCOGRID::inserimento()
 void frmCOCOGRID::modifica()
 {
     if (listEmpty()) {
-        critical(QStringLiteral("Selezionare un condominio o un supercondominio e una gestione !"));
+        critical(kChooseOwnerAndYear);
         return;
     }
     if (currentValues().value(QStringLiteral("ACN_CONTO")).toString() == QLatin1String("ZZ")) {

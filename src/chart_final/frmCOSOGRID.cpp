@@ -23,7 +23,7 @@
 
 namespace {
 
-ListWindowParams listParams(platform::Database &db)
+ListWindowParams subAccountsParams(platform::Database &db)
 {
     FinalChart::setSubAccountsView(db, 0);
     ListWindowParams p;
@@ -55,11 +55,10 @@ ListWindowParams listParams(platform::Database &db)
     return p;
 }
 
-const QString kChooseOwnerAndYear = QStringLiteral("Selezionare un condominio o un supercondominio e una gestione !");
 
 }  // namespace
 
-frmCOSOGRID::frmCOSOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, listParams(db), Years::ownerLists(), parent)
+frmCOSOGRID::frmCOSOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, subAccountsParams(db), Years::ownerLists(), parent)
 {
     auto *frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));

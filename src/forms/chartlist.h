@@ -40,6 +40,10 @@ public:
     void esci() override;
 
 protected:
+    // What every chart list says when a button needs the owner and the year first.
+    static inline const QString kChooseOwnerAndYear =
+        QStringLiteral("Selezionare un condominio o un supercondominio e una gestione !");
+
     // After the rows of a chosen year have been read.
     virtual void yearRead() {}
     // Runs the record window that RUN opens modally, for M_Ins = INSERT; afterwards the list reads

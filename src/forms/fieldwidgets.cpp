@@ -59,6 +59,14 @@ QComboBox *makeListField(QWidget *parent, const QString &objectName, int maxLeng
     return combo;
 }
 
+bool listFocusedByUser(const QEvent *event)
+{
+    if (event->type() != QEvent::FocusIn)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
 bool focusGivenByUser(const QEvent *event)
 {
     if (event->type() != QEvent::FocusIn)

@@ -31,6 +31,10 @@ void fitToCaption(QPushButton *button);
 // opening or the activation of a window, a closing drop-down or a closing message box gives.
 bool focusGivenByUser(const QEvent *event);
 
+// The user moved to a list: not the list taking its focus back from its own drop-down or from
+// another window.
+bool listFocusedByUser(const QEvent *event);
+
 // The text of a line edit, a list field or a multi-line field, and setting it.
 QString fieldText(const QWidget *field);
 void setFieldText(QWidget *field, const QString &text);

@@ -10,25 +10,24 @@
 #include <QTableView>
 
 namespace {
-const QString kSettings = QStringLiteral("Settings");
 }
 
 void savePosition(const QWidget *window, const QString &name)
 {
     if (window->isMinimized())
         return;
-    platform::Settings::set(kSettings, name + QStringLiteral("Left"),
+    platform::Settings::set(platform::Settings::kMain, name + QStringLiteral("Left"),
                             QString::number(platform::pixelsToTwips(window->x())));
-    platform::Settings::set(kSettings, name + QStringLiteral("Top"),
+    platform::Settings::set(platform::Settings::kMain, name + QStringLiteral("Top"),
                             QString::number(platform::pixelsToTwips(window->y())));
 }
 
 void restorePosition(QWidget *window, const QString &name, int defaultLeft, int defaultTop)
 {
     const int left =
-        platform::Settings::get(kSettings, name + QStringLiteral("Left"), QString::number(defaultLeft)).toInt();
+        platform::Settings::get(platform::Settings::kMain, name + QStringLiteral("Left"), QString::number(defaultLeft)).toInt();
     const int top =
-        platform::Settings::get(kSettings, name + QStringLiteral("Top"), QString::number(defaultTop)).toInt();
+        platform::Settings::get(platform::Settings::kMain, name + QStringLiteral("Top"), QString::number(defaultTop)).toInt();
     window->move(platform::twipsToPixels(left), platform::twipsToPixels(top));
 }
 
@@ -39,14 +38,14 @@ QString columnWidthKey(const QString &prefix, int column)
 
 bool hasColumnWidth(const QString &prefix, int column)
 {
-    return platform::Settings::contains(kSettings, columnWidthKey(prefix, column));
+    return platform::Settings::contains(platform::Settings::kMain, columnWidthKey(prefix, column));
 }
 
 int storedColumnWidth(const QString &prefix, int column, int defaultTwips)
 {
     bool ok = false;
     int twips = static_cast<int>(
-        platform::Settings::get(kSettings, columnWidthKey(prefix, column), QString::number(defaultTwips))
+        platform::Settings::get(platform::Settings::kMain, columnWidthKey(prefix, column), QString::number(defaultTwips))
             .toDouble(&ok));
     if (!ok || twips <= 0)
         twips = defaultTwips;
@@ -55,7 +54,7 @@ int storedColumnWidth(const QString &prefix, int column, int defaultTwips)
 
 void storeColumnWidth(const QString &prefix, int column, int pixels)
 {
-    platform::Settings::set(kSettings, columnWidthKey(prefix, column), QString::number(platform::pixelsToTwips(pixels)));
+    platform::Settings::set(platform::Settings::kMain, columnWidthKey(prefix, column), QString::number(platform::pixelsToTwips(pixels)));
 }
 
 void loadColumnWidths(QTableView *grid, const QString &prefix, const std::vector<int> &defaultTwips)

@@ -38,7 +38,7 @@ constexpr int kValueColumn = 5;
 // Widths in twips until the user sets them: together they fit a screen 1280 pixels wide, value
 // column included.
 constexpr int kDefaultWidths[6] = {2400, 1500, 3200, 3200, 2800, 2200};
-const QString kWidthPrefix = QStringLiteral("MillgridCol");
+const QString kValuesWidthPrefix = QStringLiteral("MillgridCol");
 
 // The value cell's editor: the keys of a signed decimal number, at most 14 characters.
 class ValueDelegate : public QStyledItemDelegate {
@@ -57,7 +57,7 @@ public:
     }
 };
 
-void listError()
+void valuesListError()
 {
     platform::MsgBox(QStringLiteral("Selezionare Supercondominio o Condominio e tabella"));
 }
@@ -118,7 +118,7 @@ frmMILLGRID::frmMILLGRID(platform::Database &db, QWidget *parent) : QWidget(pare
     grid_->setHorizontalHeaderLabels(
         {QStringLiteral("Scala"), QStringLiteral("U.I."), QStringLiteral("Descrizione U.I."), QStringLiteral("Cognome"),
          QStringLiteral("Nome"), QStringLiteral("Valore m/m")});
-    loadColumnWidths(grid_, kWidthPrefix, std::vector<int>(std::begin(kDefaultWidths), std::end(kDefaultWidths)));
+    loadColumnWidths(grid_, kValuesWidthPrefix, std::vector<int>(std::begin(kDefaultWidths), std::end(kDefaultWidths)));
     layout->addWidget(grid_, 1);
 
     auto *totalsBar = new QHBoxLayout;
@@ -238,7 +238,7 @@ void frmMILLGRID::chooseCondo(int index)
         fillChoices(lists_[1], MillTables::choices(db_, {false, txtKey}));
         clearGrid();
     } catch (const platform::DbError &) {
-        listError();
+        valuesListError();
     }
 }
 
@@ -252,7 +252,7 @@ void frmMILLGRID::chooseSuper(int index)
         fillChoices(lists_[1], MillTables::choices(db_, {true, txtKeyS}));
         clearGrid();
     } catch (const platform::DbError &) {
-        listError();
+        valuesListError();
     }
 }
 
@@ -279,7 +279,7 @@ void frmMILLGRID::chooseTable(int index)
         Totaleval = MillValues::total(db_, txtKey1, staircase());
         showTotals();
     } catch (const platform::DbError &) {
-        listError();
+        valuesListError();
     }
 }
 
@@ -386,7 +386,7 @@ void frmMILLGRID::esci()
 
 void frmMILLGRID::closeEvent(QCloseEvent *event)
 {
-    saveColumnWidths(grid_, kWidthPrefix, 6);
+    saveColumnWidths(grid_, kValuesWidthPrefix, 6);
     QWidget::closeEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #include "frmTBMILLDER.h"
 
 #include "condominiums/supercondominiums.h"
+#include "forms/fieldwidgets.h"
 #include "forms/selectors.h"
 #include "forms/windowstate.h"
 #include "forms/guard.h"
@@ -26,19 +27,9 @@
 
 namespace {
 
-// The user moved to a list: not the list taking its focus back from its own drop-down or from
-// another window.
-bool isUserFocus(QEvent *event)
-{
-    if (event->type() != QEvent::FocusIn)
-        return false;
-    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-}
-
 constexpr int kHelpReplace = 183;
 
-void listError() { platform::MsgBox(QStringLiteral("Selezionare Supecondominio o Condominio e tabelle")); }
+void derivedListError() { platform::MsgBox(QStringLiteral("Selezionare Supecondominio o Condominio e tabelle")); }
 
 }  // namespace
 
@@ -164,7 +155,7 @@ void frmTBMILLDER::chooseCondo(int index)
         fillChoices(lists_[1], Condominiums::staircases(db_, k_codcon, ModoOlmeto));
         fillTables({false, k_codcon});
     } catch (const platform::DbError &) {
-        listError();
+        derivedListError();
     }
 }
 
@@ -178,7 +169,7 @@ void frmTBMILLDER::chooseSuper(int index)
         k_codsca.clear();
         fillTables({true, k_codsup});
     } catch (const platform::DbError &) {
-        listError();
+        derivedListError();
     }
 }
 
@@ -272,7 +263,7 @@ bool frmTBMILLDER::eventFilter(QObject *watched, QEvent *event)
 {
     // The condominium list's first focus comes with the opening, whatever brought it.
     const bool first = event->type() == QEvent::FocusIn && watched == lists_[0] && prima_;
-    if (first || isUserFocus(event)) {
+    if (first || listFocusedByUser(event)) {
         if (watched == lists_[0]) {
             if (prima_) {
                 prima_ = false;

@@ -4,6 +4,7 @@
 #include "millvalues.h"
 
 #include "condominiums/supercondominiums.h"
+#include "forms/fieldwidgets.h"
 #include "forms/selectors.h"
 
 #include "forms/guard.h"
@@ -24,16 +25,6 @@
 #include <QTableView>
 
 namespace {
-
-// The user moved to a list: not the list taking its focus back from its own drop-down or from
-// another window.
-bool isUserFocus(QEvent *event)
-{
-    if (event->type() != QEvent::FocusIn)
-        return false;
-    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-}
 
 ListWindowParams tablesParams()
 {
@@ -263,7 +254,7 @@ bool frmTBMILLGRID::eventFilter(QObject *watched, QEvent *event)
         if (typed)
             return markKey(key->key() == Qt::Key_Backspace ? QStringLiteral("\b") : text);
     }
-    if ((watched == condo_ || watched == super_) && isUserFocus(event)) {
+    if ((watched == condo_ || watched == super_) && listFocusedByUser(event)) {
         QComboBox *other = watched == condo_ ? super_ : condo_;
         if (other->currentIndex() >= 0) {
             other->setCurrentIndex(-1);

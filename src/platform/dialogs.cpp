@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 
-DialogScript *activeScript = nullptr;
+DialogScript *activeDialogScript = nullptr;
 
 QString startPath(const QString &folder, const QString &proposedName)
 {
@@ -23,14 +23,14 @@ QString startPath(const QString &folder, const QString &proposedName)
 
 QString scriptedChoice(const DialogRequest &request, bool *scripted)
 {
-    *scripted = activeScript != nullptr;
-    if (!activeScript)
+    *scripted = activeDialogScript != nullptr;
+    if (!activeDialogScript)
         return {};
-    activeScript->requests_.push_back(request);
-    if (activeScript->queue_.empty())
+    activeDialogScript->requests_.push_back(request);
+    if (activeDialogScript->queue_.empty())
         return {};
-    QString answer = activeScript->queue_.front();
-    activeScript->queue_.erase(activeScript->queue_.begin());
+    QString answer = activeDialogScript->queue_.front();
+    activeDialogScript->queue_.erase(activeDialogScript->queue_.begin());
     return answer;
 }
 
@@ -69,14 +69,14 @@ QString chooseFolder(const QString &title, const QString &folder)
 
 DialogScript::DialogScript()
 {
-    Q_ASSERT(!activeScript);
-    activeScript = this;
+    Q_ASSERT(!activeDialogScript);
+    activeDialogScript = this;
 }
 
 DialogScript::~DialogScript()
 {
-    if (activeScript == this)
-        activeScript = nullptr;
+    if (activeDialogScript == this)
+        activeDialogScript = nullptr;
 }
 
 DialogScript &DialogScript::answer(const QString &path)

@@ -9,6 +9,9 @@ namespace platform {
 // application's title. Tests point it at a private file.
 class Settings {
 public:
+    // The section of the program's own settings (window positions, current choices, options).
+    static inline const QString kMain = QStringLiteral("Settings");
+
     static QString get(const QString &section, const QString &key, const QString &defaultValue = {});
     static bool contains(const QString &section, const QString &key);
     static void set(const QString &section, const QString &key, const QVariant &value);

@@ -32,7 +32,6 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
 
 fMDIMain *g_instance = nullptr;
 
@@ -542,18 +541,18 @@ void fMDIMain::load()
 
     restorePosition();
 
-    CondominioCorrente = platform::Settings::get(kSettings, QStringLiteral("defCondominio"));
-    const bool folderChosen = platform::Settings::contains(kSettings, QStringLiteral("Percorso"));
-    PercorsoDati = platform::Settings::get(kSettings, QStringLiteral("Percorso"), defaultDataFolder());
+    CondominioCorrente = platform::Settings::get(platform::Settings::kMain, QStringLiteral("defCondominio"));
+    const bool folderChosen = platform::Settings::contains(platform::Settings::kMain, QStringLiteral("Percorso"));
+    PercorsoDati = platform::Settings::get(platform::Settings::kMain, QStringLiteral("Percorso"), defaultDataFolder());
     // The database file is the folder followed directly by its name.
     if (!PercorsoDati.endsWith(QLatin1Char('/')))
         PercorsoDati += QLatin1Char('/');
-    PercorsoBackup = platform::Settings::get(kSettings, QStringLiteral("PercorsoBak"), programFolder());
-    OffsetStampaX = platform::Settings::get(kSettings, QStringLiteral("LeftST"), QStringLiteral("0")).toInt();
-    OffsetStampaY = platform::Settings::get(kSettings, QStringLiteral("TopST"), QStringLiteral("0")).toInt();
-    toolbar_->setVisible(platform::Settings::get(kSettings, QStringLiteral("MainToolbar"), QStringLiteral("1")) !=
+    PercorsoBackup = platform::Settings::get(platform::Settings::kMain, QStringLiteral("PercorsoBak"), programFolder());
+    OffsetStampaX = platform::Settings::get(platform::Settings::kMain, QStringLiteral("LeftST"), QStringLiteral("0")).toInt();
+    OffsetStampaY = platform::Settings::get(platform::Settings::kMain, QStringLiteral("TopST"), QStringLiteral("0")).toInt();
+    toolbar_->setVisible(platform::Settings::get(platform::Settings::kMain, QStringLiteral("MainToolbar"), QStringLiteral("1")) !=
                          QLatin1String("0"));
-    statusBar()->setVisible(platform::Settings::get(kSettings, QStringLiteral("MainStatusBar"), QStringLiteral("1")) !=
+    statusBar()->setVisible(platform::Settings::get(platform::Settings::kMain, QStringLiteral("MainStatusBar"), QStringLiteral("1")) !=
                             QLatin1String("0"));
 
     // On the first start the default folder gets a new, empty database; a folder the user chose is
@@ -571,13 +570,13 @@ void fMDIMain::restorePosition()
                               QStringLiteral("MainHeight")};
     bool stored = true;
     for (const QString &k : keys)
-        stored = stored && platform::Settings::contains(kSettings, k);
+        stored = stored && platform::Settings::contains(platform::Settings::kMain, k);
     if (!stored) {
         showMaximized();
         return;
     }
     auto px = [](const QString &key) {
-        return platform::twipsToPixels(platform::Settings::get(kSettings, key).toInt());
+        return platform::twipsToPixels(platform::Settings::get(platform::Settings::kMain, key).toInt());
     };
     const QRect r(px(keys[0]), px(keys[1]), px(keys[2]), px(keys[3]));
     resize(r.size());
@@ -587,21 +586,21 @@ void fMDIMain::restorePosition()
 
 void fMDIMain::saveSettings()
 {
-    platform::Settings::set(kSettings, QStringLiteral("defCondominio"), CondominioCorrente);
+    platform::Settings::set(platform::Settings::kMain, QStringLiteral("defCondominio"), CondominioCorrente);
     // A maximised window starts maximised again, as when nothing is stored.
     const QStringList keys = {QStringLiteral("MainLeft"), QStringLiteral("MainTop"), QStringLiteral("MainWidth"),
                               QStringLiteral("MainHeight")};
     if (isMaximized()) {
         for (const QString &k : keys)
-            platform::Settings::remove(kSettings, k);
+            platform::Settings::remove(platform::Settings::kMain, k);
     } else {
         const QRect g = geometry();
         const int values[] = {g.x(), g.y(), g.width(), g.height()};
         for (int i = 0; i < 4; ++i)
-            platform::Settings::set(kSettings, keys[i], platform::pixelsToTwips(values[i]));
+            platform::Settings::set(platform::Settings::kMain, keys[i], platform::pixelsToTwips(values[i]));
     }
-    platform::Settings::set(kSettings, QStringLiteral("MainToolbar"), toolbar_->isVisibleTo(this) ? 1 : 0);
-    platform::Settings::set(kSettings, QStringLiteral("MainStatusBar"), statusBar()->isVisibleTo(this) ? 1 : 0);
+    platform::Settings::set(platform::Settings::kMain, QStringLiteral("MainToolbar"), toolbar_->isVisibleTo(this) ? 1 : 0);
+    platform::Settings::set(platform::Settings::kMain, QStringLiteral("MainStatusBar"), statusBar()->isVisibleTo(this) ? 1 : 0);
 }
 
 bool fMDIMain::closeChildWindows()
@@ -638,12 +637,12 @@ void resetWindowSettings()
 {
     static const QRegularExpression sizeKey(QStringLiteral("(Left|Top|Width|Height)$|Col\\s*\\d*$"));
     QSettings store(platform::Settings::file(), QSettings::IniFormat);
-    store.beginGroup(kSettings);
+    store.beginGroup(platform::Settings::kMain);
     const QStringList keys = store.childKeys();
     store.endGroup();
     for (const QString &key : keys)
         if (sizeKey.match(key).hasMatch())
-            platform::Settings::remove(kSettings, key);
+            platform::Settings::remove(platform::Settings::kMain, key);
 }
 
 void fMDIMain::resetDimensioniFinestre()

@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kSettings = QStringLiteral("Settings");
 constexpr int kLimit = 10000;  // a tenth of a metre either way is already far off the sheet
 }  // namespace
 
@@ -56,6 +55,6 @@ void frmPARSTAMPA::salva()
 {
     OffsetStampaX = left_->value();
     OffsetStampaY = top_->value();
-    platform::Settings::set(kSettings, QStringLiteral("LeftST"), OffsetStampaX);
-    platform::Settings::set(kSettings, QStringLiteral("TopST"), OffsetStampaY);
+    platform::Settings::set(platform::Settings::kMain, QStringLiteral("LeftST"), OffsetStampaX);
+    platform::Settings::set(platform::Settings::kMain, QStringLiteral("TopST"), OffsetStampaY);
 }

@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString kWidthPrefix = QStringLiteral("CausgridtCol");
+const QString kTermsWidthPrefix = QStringLiteral("CausgridtCol");
 
 QLabel *addLabel(QWidget *parent, QFormLayout *form, int index, const QString &caption, const char *name)
 {
@@ -90,7 +90,7 @@ frmCAUSGRIDT::frmCAUSGRIDT(platform::Database &db, QWidget *parent) : QWidget(pa
     connect(del, &QPushButton::clicked, this, [this] { elimina(); });
     connect(esc, &QPushButton::clicked, this, [this] { esci(); });
 
-    loadColumnWidths(grid_, kWidthPrefix, {3200, 3200, 3200});
+    loadColumnWidths(grid_, kTermsWidthPrefix, {3200, 3200, 3200});
     from_->setText(QStringLiteral("01/01/1980"));
     to_->setText(DataTesto(platform::today()));
     from_->installEventFilter(this);
@@ -251,7 +251,7 @@ void frmCAUSGRIDT::esci() { leave(); }
 
 void frmCAUSGRIDT::closeEvent(QCloseEvent *event)
 {
-    saveColumnWidths(grid_, kWidthPrefix, 3);
+    saveColumnWidths(grid_, kTermsWidthPrefix, 3);
     QWidget::closeEvent(event);
 }
 

@@ -43,14 +43,14 @@ qint64 countWhere(Database &db, const QString &where, const platform::Params &pa
 }
 
 // The same navigation and search rules hold for every kind of record set.
-struct Kind {
+struct RecordsetKind {
     const char *name;
     Recordset::Type type;
     const char *sql;  // over ANPERS (joined or not), ordered by ape_cognome, with a WHERE to fill
     bool editable;
 };
 
-const Kind kKinds[] = {
+const RecordsetKind kKinds[] = {
     {"dynaset", Recordset::Type::Dynaset, "SELECT * FROM ANPERS p WHERE %1 ORDER BY ape_cognome", true},
     {"snapshot", Recordset::Type::Snapshot, "SELECT * FROM ANPERS WHERE %1 ORDER BY ape_cognome", false},
     {"join", Recordset::Type::Dynaset,
@@ -59,7 +59,7 @@ const Kind kKinds[] = {
      false},
 };
 
-class RecordsetKinds : public ::testing::TestWithParam<Kind> {
+class RecordsetKinds : public ::testing::TestWithParam<RecordsetKind> {
 protected:
     void SetUp() override { makePeople(t.db()); }
     Recordset open(const QString &where, const platform::Params &params = {})

@@ -13,3 +13,6 @@ protected:
                    const QVariantMap &more = {});
     QVariant personField(const QString &code, const QString &field);
 };
+
+// A withholding-tax code as the suppliers' tests store it.
+inline const char *const kW1 = "W1 - Ritenute 4% codice trib. 1020";

@@ -21,7 +21,6 @@
 
 namespace {
 
-const char *const kW1 = "W1 - Ritenute 4% codice trib. 1020";
 const QString kEmpty = QStringLiteral("__/__/____");
 
 }  // namespace

@@ -11,7 +11,6 @@
 
 namespace {
 
-const char *const kW1 = "W1 - Ritenute 4% codice trib. 1020";
 const char *const kW2 = "W2 - Ritenute 4% codice trib. 1019";
 
 }  // namespace
