@@ -331,6 +331,7 @@ QWidget *frmMOVANN::buildInvoiceTab()
     bankButton->setToolTip(QStringLiteral("Cassa / Banche"));
     bankButton->setAutoDefault(false);
     bankButton->setEnabled(false);
+    bankButton->setFixedWidth(bankButton->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 12);
     auto *withholdingBank = new QHBoxLayout;
     withholdingBank->addWidget(combos_[6], 1);
     withholdingBank->addWidget(bankButton);
