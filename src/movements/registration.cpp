@@ -1,5 +1,6 @@
 #include "registration.h"
 
+#include "frmMOVANN.h"
 #include "frmMOVINS.h"
 
 #include "forms/factory.h"
@@ -7,4 +8,5 @@
 void registerMovementWindows()
 {
     registerGuarded<frmMOVINS>(QStringLiteral("frmMOVINS"), OpenRule::Exclusive);
+    registerGuarded<frmMOVANN>(QStringLiteral("frmMOVANN"), OpenRule::Exclusive);
 }
