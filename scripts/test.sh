@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the layers, installs what is missing, builds the tests with AddressSanitizer and
+# Checks the layers, installs what is missing, builds the tests in unity batches with AddressSanitizer and
 # UndefinedBehaviorSanitizer into their own folder, build-test/ (or $BUILD_DIR), and runs every test: a
 # memory error or undefined behaviour fails the test that meets it.
 set -euo pipefail
@@ -7,7 +7,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build-test}
 "$here/scripts/check_layers.sh"
 "$here/scripts/deps.sh"
-BUILD_DIR=$build "$here/scripts/build.sh" -DTESSARO_SANITIZE=ON
+BUILD_DIR=$build "$here/scripts/build.sh" -DTESSARO_SANITIZE=ON -DTESSARO_UNITY=ON
 cd "$build"
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
