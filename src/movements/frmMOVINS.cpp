@@ -8,6 +8,7 @@
 #include "forms/selectors.h"
 #include "forms/windowstate.h"
 #include "platform/clock.h"
+#include "platform/help.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"
 #include "platform/units.h"
@@ -37,6 +38,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -163,6 +165,9 @@ void frmMOVINS::build()
     tabs_->setProperty("helpContext", 14);
     connect(tabs_, &QTabWidget::currentChanged, this,
             [this](int tab) { tabs_->setProperty("helpContext", tab == 1 ? 193 : 14); });
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(help, &QShortcut::activated, this, [this] { platform::Help::show(tabs_->property("helpContext").toInt()); });
 
     labels_[7]->setText(print_->text());
     labels_[7]->hide();
