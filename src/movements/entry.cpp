@@ -66,6 +66,17 @@ std::optional<double> storedAmount(const QString &text, bool euro)
     return Arrotonda(euro ? *v : *v / kLireEuro, 2);
 }
 
+std::optional<Refusal> checkAmounts(const QString &amount, const QString &invoiceTotal)
+{
+    // A zero amount would write a movement that moves nothing.
+    if (blankAmount(amount) || isZero(amount))
+        return stop(QStringLiteral("Inserire importo movimento"));
+    // The side gives the direction: a negative amount would post against it.
+    if (isNegative(amount) || isNegative(invoiceTotal))
+        return stop(QStringLiteral("Importo negativo: inserire l'importo senza segno e scegliere Dare o Avere!"));
+    return std::nullopt;
+}
+
 std::optional<Refusal> check(Database &db, const Input &in, const std::function<void(const Refusal &)> &warn)
 {
     if (in.codcon.isEmpty() && in.codsup.isEmpty())
@@ -98,12 +109,8 @@ std::optional<Refusal> check(Database &db, const Input &in, const std::function<
     if (in.kind == Kind::Supplier && (blankAmount(in.invoiceTotal) || isZero(in.invoiceTotal)))
         return stop(QStringLiteral("Inserire Totale fattura"));
     if (oneMovement(in.kind)) {
-        // A zero amount would write a movement that moves nothing.
-        if (blankAmount(in.amount) || isZero(in.amount))
-            return stop(QStringLiteral("Inserire importo movimento"));
-        // The side gives the direction: a negative amount would post against it.
-        if (isNegative(in.amount) || isNegative(in.invoiceTotal))
-            return stop(QStringLiteral("Importo negativo: inserire l'importo senza segno e scegliere Dare o Avere!"));
+        if (auto refused = checkAmounts(in.amount, in.invoiceTotal))
+            return refused;
     } else {
         if (blankAmount(in.taxable) || isZero(in.taxable))
             return stop(QStringLiteral("Inserire Imponibile"));

@@ -56,6 +56,10 @@ struct Saved {
 // write transaction: a failure leaves a gap in the numbers and nothing else. Expects checked input.
 Saved save(platform::Database &db, const Input &in);
 
+// The amount of a single movement and its invoice total: a zero or blank amount and a negative
+// one are refused (the side gives the direction).
+std::optional<Refusal> checkAmounts(const QString &amount, const QString &invoiceTotal);
+
 // An amount as stored: the typed value, divided by 1936.27 when typed in lire, rounded to cents.
 // Nothing when the text does not read as a number.
 std::optional<double> storedAmount(const QString &text, bool euro);
