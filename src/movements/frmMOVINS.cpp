@@ -1,5 +1,6 @@
 #include "frmMOVINS.h"
 
+#include "amounttyping.h"
 #include "movements.h"
 #include "voucher.h"
 
@@ -75,7 +76,7 @@ QString codeOf(const QComboBox *box, int index)
 
 }  // namespace
 
-frmMOVINS::frmMOVINS(platform::Database &db, QWidget *parent) : QWidget(parent), db_(db)
+frmMOVINS::frmMOVINS(platform::Database &db, QWidget *parent) : QWidget(parent), db_(db), steps_(this)
 {
     setObjectName(QStringLiteral("frmMOVINS"));
     setWindowTitle(QStringLiteral("Inserimento movimenti contabili"));
@@ -91,24 +92,9 @@ QWidget *frmMOVINS::frame()
     return this;
 }
 
-void frmMOVINS::step(const QString &source, const std::function<void()> &action)
-{
-    if (closing_)
-        return;
-    if (!guarded(source, action)) {
-        closing_ = true;
-        QTimer::singleShot(0, this, &QWidget::close);
-    }
-}
+void frmMOVINS::step(const QString &source, const std::function<void()> &action) { steps_.step(source, action); }
 
-void frmMOVINS::listStep(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const platform::DbError &) {
-        platform::MsgBox(QStringLiteral("Selezionare Supercondominio o Condominio e gestione"));
-    }
-}
+void frmMOVINS::listStep(const std::function<void()> &action) { steps_.listStep(action); }
 
 // ---------------------------------------------------------------------------------------------- build
 
@@ -879,29 +865,6 @@ void frmMOVINS::leaveAmount(int index)
     }
 }
 
-bool frmMOVINS::typedInAmount(QLineEdit *box)
-{
-    const QString before = box->text();
-    if (before.isEmpty() || before == QLatin1String(",") || before == QLatin1String("-"))
-        return false;
-    if (parseDecimal(before))
-        return false;
-    QString plain = TogliPunti(before);
-    plain.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = plain.toDouble(&ok);
-    if (ok && std::fabs(v) > kMaxAmount) {
-        platform::MsgBox(QStringLiteral("Valore massimo 9.999.999.999,99!"), platform::Buttons::Ok,
-                         platform::Icon::Critical);
-        box->clear();
-        box->setFocus();
-    } else {
-        platform::MsgBox(QStringLiteral("Errore nella digitazione!"), platform::Buttons::Ok, platform::Icon::Critical);
-        box->setText(QStringLiteral("0"));
-    }
-    return true;  // the key that met the wrong text is dropped
-}
-
 void frmMOVINS::switchCurrency(bool toEuro)
 {
     formatoImporto_ = toEuro ? kEuroFormat : kLireFormat;
@@ -980,7 +943,7 @@ bool frmMOVINS::eventFilter(QObject *watched, QEvent *event)
             const auto *key = static_cast<QKeyEvent *>(event);
             if (!key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier)) {
                 bool dropped = false;
-                step(QStringLiteral("txtFields"), [&] { dropped = typedInAmount(fields_[i]); });
+                step(QStringLiteral("txtFields"), [&] { dropped = typedInAmount(fields_[i], key->text()); });
                 return dropped;
             }
         } else if (type == QEvent::FocusIn) {
@@ -1078,7 +1041,7 @@ void frmMOVINS::salva()
     }
     platform::MsgBox(saved.message, platform::Buttons::Ok, platform::Icon::Information);
     StampaPezza();
-    if (!closing_)
+    if (!steps_.closing())
         readyForNext();
 }
 
@@ -1137,7 +1100,6 @@ void frmMOVINS::StampaPezza()
     } catch (const std::exception &e) {
         platform::MsgBox(QStringLiteral("StampaPezza ") + QString::fromUtf8(e.what()), platform::Buttons::Ok,
                          platform::Icon::Critical);
-        closing_ = true;
-        QTimer::singleShot(0, this, &QWidget::close);
+        steps_.close();
     }
 }
