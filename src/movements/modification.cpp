@@ -243,6 +243,14 @@ Selection select(Database &db, const QString &typed)
         m.supplierName = q.text(1);
     }
     m.state = classify(row, m.allocated, m.supplierKind);
+    if (!m.text("AMO_CODCON").isEmpty())
+        m.condominium = db.scalar(QStringLiteral("SELECT ACO_DESCRB FROM ANCONDO WHERE ACO_CODCON = ?"),
+                                  {m.text("AMO_CODCON")}).toString();
+    else if (!m.text("AMO_CODSUP").isEmpty())
+        m.supercondominium = db.scalar(QStringLiteral("SELECT ASU_DESCRB FROM ANSUPER WHERE ASU_CODSUP = ?"),
+                                       {m.text("AMO_CODSUP")}).toString();
+    m.yearName = db.scalar(QStringLiteral("SELECT AGE_DESCR FROM ANGEST WHERE AGE_CODGES = ?"), {m.text("AMO_CODGES")})
+                     .toString();
     if (auto closed = closedYear(db, m))
         s.warnings.push_back(*closed);
     if (m.date("AMO_DTMOV").isValid())

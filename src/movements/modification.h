@@ -37,6 +37,7 @@ struct Selected {
     bool allocated = false;
     QString supplierKind;  // AFO_TIPFAT of its supplier, "" when none
     QString supplierName;
+    QString condominium, supercondominium, yearName;  // as the window shows them (ACO_DESCRB, ASU_DESCRB, AGE_DESCR)
 
     QString text(const char *column) const;  // Null reads as ""
     bool isNull(const char *column) const;

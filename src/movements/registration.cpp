@@ -1,10 +1,12 @@
 #include "registration.h"
 
 #include "frmMOVINS.h"
+#include "frmMOVMOD.h"
 
 #include "forms/factory.h"
 
 void registerMovementWindows()
 {
     registerGuarded<frmMOVINS>(QStringLiteral("frmMOVINS"), OpenRule::Exclusive);
+    registerGuarded<frmMOVMOD>(QStringLiteral("frmMOVMOD"), OpenRule::Exclusive);
 }
