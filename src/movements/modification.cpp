@@ -165,6 +165,133 @@ void savePlain(Database &db, const Selected &m, const Input &in)
                  m.number});
 }
 
+// A bank or cash code the window did not offer keeps the movement's own.
+QString bankOf(const Selected &m, const Input &in) { return in.bank.isEmpty() ? m.text("AMO_TIPMOV") : in.bank; }
+
+QString noteOf(const Input &in) { return in.note.isEmpty() ? QStringLiteral(" ") : in.note; }
+
+// The checks of the bank or cash account every kind shares.
+std::optional<Refusal> bankChecks(Database &db, const QString &bank, const Input &in)
+{
+    if (bank == Movements::kWithholdings && in.causale.left(4) != QLatin1String("RIT "))
+        return stop(kNotWithholding);
+    if (!bank.isEmpty() && isBank(db, bank) && emptyDate(in.valueDate))
+        return stop(QStringLiteral("Inserire Data valuta"));
+    return std::nullopt;
+}
+
+// The movement's amount stays as it is, but it follows its account to the new chart rows.
+void moveAccount(Database &db, const Selected &m, const QString &account, const QString &subAccount)
+{
+    if (account == m.text("AMO_CONTO") && subAccount == m.text("AMO_SOTTO"))
+        return;
+    const QString year = m.text("AMO_CODGES");
+    const Posting::Side side = Posting::sideOf(m.text("AMO_DAAV"));
+    Posting::takeBack(db, year, m.text("AMO_CONTO"), m.text("AMO_SOTTO"), m.amount("AMO_IMPORTO"), side);
+    Posting::post(db, year, account, subAccount, m.amount("AMO_IMPORTO"), side);
+}
+
+// The lines of an invoice that point to the same invoice movement as `m`, with this causale prefix.
+QStringList siblings(Database &db, const Selected &m, const QString &prefix)
+{
+    QStringList out;
+    if (m.text("AMO_PUNT").isEmpty())
+        return out;
+    auto q = db.query(QStringLiteral("SELECT AMO_CODMOV, AMO_CAUSALE FROM ANMOVIME WHERE AMO_PUNT = ? AND AMO_CODMOV <> ?"),
+                      {m.text("AMO_PUNT"), m.number});
+    while (q.next())
+        if (q.text(1).startsWith(prefix))
+            out << q.text(0);
+    return out;
+}
+
+void saveInvoice(Database &db, const Selected &m, const Input &in)
+{
+    const QString flag = allocationFlag(db, m.text("AMO_CODGES"), in.account);
+    if (hasAllocation(db, m.number))
+        moveAllocation(db, m.number, flag, in.account, in.subAccount);
+    moveAccount(db, m, in.account, in.subAccount);
+    const QVariant invoiceDate = emptyDate(in.invoiceDate) ? m.row.value(QStringLiteral("AMO_DDFATT")) : dateValue(in.invoiceDate);
+    db.exec(QStringLiteral("UPDATE ANMOVIME SET AMO_DTMOV = ?, AMO_DDFATT = ?, AMO_CONTO = ?, AMO_SOTTO = ?, "
+                           "AMO_CAUSALE = ?, AMO_RIP = ?, AMO_NOTE = ? WHERE AMO_CODMOV = ?"),
+            {dateValue(in.movementDate), invoiceDate, in.account, in.subAccount, in.causale, flag, noteOf(in), m.number});
+    // The counter movement: the one pointing to the invoice on the clearing account, found by its
+    // pointer and its kind, never by the number above the invoice's.
+    auto q = db.query(QStringLiteral("SELECT AMO_CODMOV, AMO_CAUSALE, AMO_DDFATT FROM ANMOVIME WHERE AMO_PUNT = ? AND AMO_TIPMOV = ?"),
+                      {m.number, Movements::kInvoiceClearing});
+    std::vector<std::pair<QString, QVariant>> counters;
+    while (q.next())
+        if (q.text(1).left(7) == QLatin1String("CONTRO "))
+            counters.emplace_back(q.text(0), emptyDate(in.invoiceDate) ? q.value(2) : dateValue(in.invoiceDate));
+    for (const auto &[number, date] : counters)
+        db.exec(QStringLiteral("UPDATE ANMOVIME SET AMO_DTMOV = ?, AMO_DDFATT = ?, AMO_CAUSALE = ?, AMO_NOTE = ? "
+                               "WHERE AMO_CODMOV = ?"),
+                {dateValue(in.movementDate), date, QStringLiteral("CONTRO ") + in.causale, noteOf(in), number});
+}
+
+void saveLine(Database &db, const Selected &m, const Input &in)
+{
+    const bool allocated = m.state == State::Allocated;
+    // A derived invoice line stays on its transit account; an allocated movement keeps its own
+    // account when the list did not show it.
+    const bool shown = allocated && !in.account.isEmpty() && !in.subAccount.isEmpty();
+    const QString account = shown ? in.account : m.text("AMO_CONTO");
+    const QString subAccount = shown ? in.subAccount : m.text("AMO_SOTTO");
+    const QString flag = allocationFlag(db, m.text("AMO_CODGES"), account);
+    if (hasAllocation(db, m.number))
+        moveAllocation(db, m.number, flag, account, subAccount);
+    const bool moved = account != m.text("AMO_CONTO") || subAccount != m.text("AMO_SOTTO");
+    moveAccount(db, m, account, subAccount);
+    const QString supplier = allocated && !m.text("AMO_CODFOR").isEmpty() ? in.supplier : m.text("AMO_CODFOR");
+    db.exec(QStringLiteral("UPDATE ANMOVIME SET AMO_DTMOV = ?, AMO_DTVAL = ?, AMO_CAUSALE = ?, AMO_NOTE = ?, "
+                           "AMO_DDFATT = ?, AMO_CODFOR = ?, AMO_TIPMOV = ?, AMO_CONTO = ?, AMO_SOTTO = ? "
+                           "WHERE AMO_CODMOV = ?"),
+            {dateValue(in.movementDate), dateValue(in.valueDate), in.causale, noteOf(in), dateValue(in.invoiceDate),
+             supplier.isEmpty() ? m.row.value(QStringLiteral("AMO_CODFOR")) : QVariant(supplier), bankOf(m, in),
+             account, subAccount, m.number});
+    if (moved)
+        db.exec(QStringLiteral("UPDATE ANMOVIME SET AMO_RIP = ? WHERE AMO_CODMOV = ?"), {flag, m.number});
+    // A payment movement gives its invoice date to the withholding of the same invoice.
+    if (m.text("AMO_CAUSALE").left(4) == QLatin1String("PAG "))
+        for (const QString &number : siblings(db, m, QStringLiteral("RIT ")))
+            db.exec(QStringLiteral("UPDATE ANMOVIME SET AMO_DDFATT = ? WHERE AMO_CODMOV = ?"),
+                    {dateValue(in.invoiceDate), number});
+}
+
+void saveOwnerPayment(Database &db, const Selected &m, const Input &in)
+{
+    const QVariant valueDate = dateValue(in.valueDate);
+    const QVariant paid = valueDate.isNull() ? dateValue(in.movementDate) : valueDate;
+    const QString bank = bankOf(m, in);
+    auto q = db.query(QStringLiteral("SELECT AMO_CODMOV FROM ANMOVIME WHERE AMO_PUNT = ?"), {m.number});
+    QStringList lines;
+    while (q.next())
+        lines << q.text(0);
+    const QString move = QStringLiteral("UPDATE ANMOVIME SET AMO_DTMOV = ?, AMO_DTVAL = ?, AMO_TIPMOV = ? WHERE AMO_CODMOV = ?");
+    for (const QString &line : lines) {
+        db.exec(move, {dateValue(in.movementDate), valueDate, bank, line});
+        db.exec(QStringLiteral("UPDATE ANPAGAM SET APA_DTPAGA = ? WHERE APA_CODMOV = ?"), {paid, line});
+    }
+    db.exec(move, {dateValue(in.movementDate), valueDate, bank, m.number});
+}
+
+void saveSplit(Database &db, const Selected &m, const Input &in)
+{
+    auto q = db.query(QStringLiteral("SELECT AMO_CODMOV, AMO_CAUSALE FROM ANMOVIME WHERE AMO_PUNT = ? AND AMO_CAUSALE IS NOT NULL"),
+                      {m.number});
+    QStringList lines;
+    while (q.next())
+        if (derivedPrefix(q.text(1)).isEmpty())
+            lines << q.text(0);
+    for (const QString &line : lines)
+        db.exec(QStringLiteral("UPDATE ANMOVIME SET AMO_DTMOV = ?, AMO_DTVAL = ?, AMO_CAUSALE = ?, AMO_NOTE = ? "
+                               "WHERE AMO_CODMOV = ?"),
+                {dateValue(in.movementDate), dateValue(in.valueDate), in.causale, noteOf(in), line});
+    db.exec(QStringLiteral("UPDATE ANMOVIME SET AMO_DTMOV = ?, AMO_DTVAL = ?, AMO_CAUSALE = ?, AMO_NOTE = ?, "
+                           "AMO_TIPMOV = ? WHERE AMO_CODMOV = ?"),
+            {dateValue(in.movementDate), dateValue(in.valueDate), in.causale, noteOf(in), bankOf(m, in), m.number});
+}
+
 }  // namespace
 
 QString Selected::text(const char *column) const { return row.value(QLatin1String(column)).toString(); }
@@ -296,13 +423,56 @@ std::optional<Refusal> check(Database &db, const Selected &m, const Input &in)
                 return stop(QStringLiteral("Errore nella digitazione del campo numerico!"));
         return std::nullopt;
     }
-    default:
-        return stop(QStringLiteral("Questo tipo di movimento non si modifica da questa finestra"));
+    case State::Invoice:
+        if (emptyDate(in.movementDate))
+            return stop(QStringLiteral("Inserire Data movimento!"));
+        if (in.causale.isEmpty())
+            return stop(QStringLiteral("Selezionare la Causale!"));
+        if (auto refused = bankChecks(db, bankOf(m, in), in))
+            return refused;
+        if (in.account.isEmpty() || in.subAccount.isEmpty())
+            return stop(QStringLiteral("Selezionare il Codice conto!"));
+        return std::nullopt;
+    case State::Clearing:
+        return bankChecks(db, bankOf(m, in), in);
+    case State::Allocated:
+    case State::InvoiceLine:
+        if (emptyDate(in.movementDate))
+            return stop(QStringLiteral("Inserire Data movimento!"));
+        if (in.causale.isEmpty())
+            return stop(QStringLiteral("Selezionare la Causale!"));
+        if (auto refused = bankChecks(db, bankOf(m, in), in))
+            return refused;
+        if (m.text("AMO_CAUSALE").left(4) == QLatin1String("PAG ") && emptyDate(in.invoiceDate))
+            return stop(QStringLiteral("Inserire Data fattura!"));
+        return std::nullopt;
+    case State::Payment:
+    case State::Split:
+        if (emptyDate(in.movementDate))
+            return stop(QStringLiteral("Inserire Data movimento!"));
+        if (m.state == State::Split && in.causale.isEmpty())
+            return stop(QStringLiteral("Selezionare la Causale!"));
+        return bankChecks(db, bankOf(m, in), in);
     }
+    return std::nullopt;
 }
 
 bool asksAllocation(Database &db, const Selected &m, const Input &in)
 {
+    switch (m.state) {
+    case State::Plain:
+    case State::Supplier:
+    case State::Invoice:
+        break;
+    case State::Allocated:
+    case State::InvoiceLine: {
+        const bool shown = m.state == State::Allocated && !in.account.isEmpty() && !in.subAccount.isEmpty();
+        return hasAllocation(db, m.number) &&
+               allocationFlag(db, m.text("AMO_CODGES"), shown ? in.account : m.text("AMO_CONTO")) != QLatin1String("S");
+    }
+    default:
+        return false;
+    }
     return hasAllocation(db, m.number) && allocationFlag(db, m.text("AMO_CODGES"), in.account) != QLatin1String("S");
 }
 
@@ -325,13 +495,30 @@ Saved save(Database &db, const Selected &m, const Input &in, bool dropAllocation
         return saved;
     }
     switch (m.state) {
+    case State::None:
+        saved.refusal = check(db, m, in);
+        return saved;
     case State::Plain:
     case State::Supplier:
         savePlain(db, m, in);
         break;
-    default:
-        saved.refusal = check(db, m, in);
-        return saved;
+    case State::Invoice:
+        saveInvoice(db, m, in);
+        break;
+    case State::Clearing:
+        db.exec(QStringLiteral("UPDATE ANMOVIME SET AMO_CAUSALE = ?, AMO_NOTE = ? WHERE AMO_CODMOV = ?"),
+                {in.causale, noteOf(in), m.number});
+        break;
+    case State::Allocated:
+    case State::InvoiceLine:
+        saveLine(db, m, in);
+        break;
+    case State::Payment:
+        saveOwnerPayment(db, m, in);
+        break;
+    case State::Split:
+        saveSplit(db, m, in);
+        break;
     }
     completion(db, m, in.causale, in.movementDate);
     tx.commit();

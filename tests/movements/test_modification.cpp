@@ -358,3 +358,169 @@ TEST_F(ModificationTest, TheLinesPointingToTheMovementFollowItsCausale)
 }
 
 }  // namespace
+
+namespace {
+
+class ModificationKindsTest : public ModificationTest {
+protected:
+    // A supplier invoice as the entry writes it, with another workstation's movement numbered in between.
+    void invoice()
+    {
+        const QVariantMap common{{"AMO_CODFOR", "00002"}, {"AMO_PUNT", "     10"}, {"AMO_CONTO", "$"},
+                                 {"AMO_SOTTO", "00"}, {"AMO_DDFATT", QDate(2026, 3, 1)}};
+        QVariantMap w = common, p = common, i = common, c = common;
+        w.insert({{"AMO_TIPMOV", "002"}, {"AMO_CAUSALE", "RIT FATTURA 7"}, {"AMO_IMPORTO", 200.0}});
+        record("7", w);
+        record("8", {{"AMO_TIPMOV", "002"}, {"AMO_CAUSALE", "RIT ALTRO"}});
+        p.insert({{"AMO_CAUSALE", "PAG FATTURA 7"}, {"AMO_IMPORTO", 800.0}});
+        record("9", p);
+        i.insert({{"AMO_PUNT", ""}, {"AMO_TIPMOV", "001"}, {"AMO_CONTO", "10"}, {"AMO_SOTTO", "001"},
+                  {"AMO_CAUSALE", "FATTURA 7"}, {"AMO_IMPORTO", 1000.0}, {"AMO_DTVAL", QVariant()}});
+        record("10", i);
+        record("11", {{"AMO_CAUSALE", "ALTRO"}});
+        c.insert({{"AMO_CODFOR", ""}, {"AMO_TIPMOV", "001"}, {"AMO_CAUSALE", "CONTRO FATTURA 7"}, {"AMO_DAAV", "A"},
+                  {"AMO_IMPORTO", 1000.0}, {"AMO_DTVAL", QVariant()}});
+        record("12", c);
+    }
+
+    Input as(const QString &number)
+    {
+        const Modification::Selected m = selected(number);
+        Input in;
+        in.bank = m.text("AMO_TIPMOV");
+        in.account = m.text("AMO_CONTO");
+        in.subAccount = m.text("AMO_SOTTO");
+        in.supplier = m.text("AMO_CODFOR");
+        in.causale = m.text("AMO_CAUSALE");
+        in.note = m.text("AMO_NOTE");
+        in.debit = m.text("AMO_DAAV") == "D";
+        in.invoiceDate = m.date("AMO_DDFATT").isValid() ? m.date("AMO_DDFATT").toString("dd/MM/yyyy") : "__/__/____";
+        in.movementDate = m.date("AMO_DTMOV").toString("dd/MM/yyyy");
+        in.valueDate = m.date("AMO_DTVAL").isValid() ? m.date("AMO_DTVAL").toString("dd/MM/yyyy") : "__/__/____";
+        return in;
+    }
+
+    QStringList movements()
+    {
+        return rows("SELECT TRIM(AMO_CODMOV), AMO_CAUSALE, AMO_DTMOV, IFNULL(AMO_DDFATT, ''), AMO_CONTO || '/' || AMO_SOTTO "
+                    "FROM ANMOVIME ORDER BY 0 + AMO_CODMOV");
+    }
+};
+
+TEST_F(ModificationKindsTest, AnInvoiceTakesItsLinesAlongAndMovesItsTotals)
+{
+    invoice();
+    const State kinds[] = {State::InvoiceLine, State::Plain, State::InvoiceLine, State::Invoice, State::Plain, State::Clearing};
+    for (int n = 7; n <= 12; ++n)
+        EXPECT_EQ(selected(QString::number(n)).state, kinds[n - 7]) << n;
+
+    Input in = as("10");
+    in.causale = "FATTURA 8";
+    in.account = "10";
+    in.subAccount = "002";
+    in.movementDate = "06/03/2026";
+    in.invoiceDate = "__/__/____";  // an emptied invoice date keeps the stored one
+    EXPECT_EQ(saveAs("10", in), "Modificato movimento 10");
+    EXPECT_EQ(movements(), (QStringList{"7|RIT FATTURA 8|2026-03-05|2026-03-01|$/00",
+                                        "8|RIT ALTRO|2026-03-05||10/001",
+                                        "9|PAG FATTURA 8|2026-03-05|2026-03-01|$/00",
+                                        "10|FATTURA 8|2026-03-06|2026-03-01|10/002",
+                                        "11|ALTRO|2026-03-05||10/001",
+                                        "12|CONTRO FATTURA 8|2026-03-06|2026-03-01|$/00"}));
+    EXPECT_EQ(chartTotals(db(), "0001", "10", "002"), "1000|0|1000");
+    EXPECT_EQ(rowsOffTheirMovements(db(), "0001"), QStringList());
+
+    // The counter movement: only its texts, written back as they are.
+    EXPECT_EQ(saveAs("12", as("12")), "Modificato movimento 12");
+    EXPECT_EQ(value("SELECT AMO_CAUSALE FROM ANMOVIME WHERE AMO_CODMOV = '     12'").toString(), "CONTRO FATTURA 8");
+}
+
+TEST_F(ModificationKindsTest, APaymentLineDatesItsOwnWithholding)
+{
+    invoice();
+    Input in = as("9");
+    in.invoiceDate = "__/__/____";
+    EXPECT_EQ(saveAs("9", in), "Inserire Data fattura!");
+    in.invoiceDate = "02/03/2026";
+    in.movementDate = "20/12/2026";
+    in.bank = "101";
+    in.valueDate = "__/__/____";
+    EXPECT_EQ(saveAs("9", in), "Modificato movimento 9");
+    // Movement 8, numbered right below the payment, is another workstation's: it stays as it was.
+    EXPECT_EQ(rows("SELECT TRIM(AMO_CODMOV), AMO_DTMOV, AMO_DTVAL, IFNULL(AMO_DDFATT, '') FROM ANMOVIME "
+                   "WHERE AMO_TIPMOV = '002' ORDER BY 1"),
+              (QStringList{"7|2027-01-16|2027-01-16|2026-03-02", "8|2026-03-05|2026-03-05|"}));
+    EXPECT_EQ(rows("SELECT AMO_TIPMOV, AMO_RIP, AMO_CONTO FROM ANMOVIME WHERE AMO_CODMOV = '      9'"),
+              QStringList{"101|Z|$"});
+    EXPECT_EQ(rowsOffTheirMovements(db(), "0001"), QStringList());
+}
+
+TEST_F(ModificationKindsTest, AnAllocatedMovementFollowsItsSubAccountWithItsTotals)
+{
+    record("1", {{"AMO_CONTO", "20"}, {"AMO_SOTTO", "001"}, {"AMO_RIP", "S"}, {"AMO_DAAV", "A"}});
+    estate().finalRow("0001", "20", "002", "ALTRO", "A");
+    estate().row("ANSPERS", {{"ASS_CODMOV", "      1"}, {"ASS_CODGES", "0001"}, {"ASS_CODINT", "0001"},
+                             {"ASS_CONTO", "20"}, {"ASS_SOTTO", "001"}, {"ASS_IMPORTO", 100.0}});
+    ASSERT_EQ(selected("1").state, State::Allocated);
+    Input in = as("1");
+    in.subAccount = "002";
+    in.amount = "999";  // locked: never written
+    in.debit = true;
+    EXPECT_FALSE(Modification::asksAllocation(db(), selected("1"), in));
+    EXPECT_EQ(saveAs("1", in), "Modificato movimento 1");
+    EXPECT_EQ(rows("SELECT AMO_CONTO, AMO_SOTTO, AMO_RIP, AMO_IMPORTO, AMO_DAAV FROM ANMOVIME"), QStringList{"20|002|S|100|A"});
+    EXPECT_EQ(rows("SELECT ASS_CONTO || ASS_SOTTO FROM ANSPERS"), QStringList{"20002"});
+    EXPECT_EQ(chartTotals(db(), "0001", "20", "002"), "0|100|100");
+    EXPECT_EQ(rowsOffTheirMovements(db(), "0001"), QStringList());
+
+    // To an account with a millesimal table the question comes first.
+    in = as("1");
+    in.account = "10";
+    in.subAccount = "001";
+    EXPECT_TRUE(Modification::asksAllocation(db(), selected("1"), in));
+    EXPECT_EQ(saveAs("1", in), "Modificato movimento 1");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ANSPERS"), 0);
+    EXPECT_EQ(value("SELECT AMO_RIP FROM ANMOVIME").toString(), "Z");
+    EXPECT_EQ(rowsOffTheirMovements(db(), "0001"), QStringList());
+}
+
+TEST_F(ModificationKindsTest, AnOwnersPaymentAndASplitTakeTheirLinesAlong)
+{
+    const auto put = [&](const QString &number, const QVariantMap &fields) {
+        QVariantMap row{{"AMO_CODMOV", Movements::storedNumber(number)}, {"AMO_CODGES", "0001"}, {"AMO_TIPMOV", "100"},
+                        {"AMO_DTMOV", QDate(2026, 3, 5)}, {"AMO_DTVAL", QDate(2026, 3, 5)}, {"AMO_IMPORTO", 50.0}};
+        row.insert(fields);
+        Movements::insert(db(), row);
+    };
+    put("1", {{"AMO_CONTO", "xy"}, {"AMO_CAUSALE", "ROSSI MARIO"}});
+    put("2", {{"AMO_CONTO", "ZZ"}, {"AMO_SOTTO", "001"}, {"AMO_PUNT", "      1"}, {"AMO_CAUSALE", "ROSSI MARIO"}});
+    estate().row("ANPAGAM", {{"APA_CODMOV", "      2"}, {"APA_DTPAGA", "2026-03-05"}});
+    ASSERT_EQ(selected("1").state, State::Payment);
+    Input in = as("1");
+    in.bank = "002";
+    EXPECT_EQ(saveAs("1", in), "Non è una ritenuta: scegliere un'altra Banca/Cassa!");
+    in.bank = "101";
+    in.movementDate = "07/03/2026";
+    in.valueDate = "__/__/____";
+    EXPECT_EQ(saveAs("1", in), "Modificato movimento 1");
+    EXPECT_EQ(rows("SELECT AMO_TIPMOV, AMO_DTMOV, IFNULL(AMO_DTVAL, '') FROM ANMOVIME ORDER BY AMO_CODMOV"),
+              (QStringList{"101|2026-03-07|", "101|2026-03-07|"}));
+    EXPECT_EQ(value("SELECT APA_DTPAGA FROM ANPAGAM").toString(), "2026-03-07");
+
+    put("3", {{"AMO_CONTO", "%"}, {"AMO_CAUSALE", "LUCE"}});
+    put("4", {{"AMO_CONTO", "10"}, {"AMO_SOTTO", "001"}, {"AMO_PUNT", "      3"}, {"AMO_CAUSALE", "LUCE"}, {"AMO_TIPMOV", "101"}});
+    put("5", {{"AMO_CONTO", "$"}, {"AMO_SOTTO", "00"}, {"AMO_PUNT", "      3"}, {"AMO_CAUSALE", "RIT LUCE"}});
+    in = as("3");
+    ASSERT_EQ(selected("3").state, State::Split);
+    in.causale = "";
+    EXPECT_EQ(saveAs("3", in), "Selezionare la Causale!");
+    in.causale = "LUCE SCALE";
+    in.movementDate = "08/03/2026";
+    EXPECT_EQ(saveAs("3", in), "Modificato movimento 3");
+    EXPECT_EQ(rows("SELECT TRIM(AMO_CODMOV), AMO_CAUSALE, AMO_DTMOV, AMO_NOTE, AMO_TIPMOV FROM ANMOVIME "
+                   "WHERE AMO_CODMOV > '      2' ORDER BY 1"),
+              (QStringList{"3|LUCE SCALE|2026-03-08| |100", "4|LUCE SCALE|2026-03-08| |101",
+                           "5|RIT LUCE SCALE|2026-03-05||100"}));
+}
+
+}  // namespace
