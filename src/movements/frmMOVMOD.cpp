@@ -472,18 +472,21 @@ void frmMOVMOD::load(const Modification::Selection &selection)
     case State::Supplier:
         loadPlain();
         break;
-    default:
-        // Shown for reading until its kind can be saved here.
-        dates_[0]->setText(maskOf(m.date("AMO_DDFATT")));
-        dates_[1]->setText(maskOf(m.date("AMO_DTMOV")));
-        dates_[2]->setText(maskOf(m.date("AMO_DTVAL")));
-        fillBanks();
-        fillSubAccounts();
-        (m.text("AMO_DAAV") == QLatin1String("D") ? debit_ : credit_)->setChecked(true);
-        fields_[0]->setText(m.text("AMO_CAUSALE"));
-        note_->setPlainText(m.text("AMO_NOTE"));
-        fields_[3]->setText(shown(m.amount("AMO_IMPORTO")));
-        lockAll();
+    case State::Invoice:
+        loadInvoice();
+        break;
+    case State::Clearing:
+        loadClearing();
+        break;
+    case State::Allocated:
+    case State::InvoiceLine:
+        loadLine();
+        break;
+    case State::Payment:
+    case State::Split:
+        loadPaymentOrSplit();
+        break;
+    case State::None:
         break;
     }
 
@@ -509,7 +512,7 @@ void frmMOVMOD::loadPlain()
     dates_[1]->setText(maskOf(m.date("AMO_DTMOV")));
     dates_[2]->setText(maskOf(m.date("AMO_DTVAL")));
     fillBanks();
-    fillSubAccounts();
+    fillSubAccounts(false);
     (m.text("AMO_DAAV") == QLatin1String("D") ? debit_ : credit_)->setChecked(true);
     fields_[0]->setText(m.text("AMO_CAUSALE"));
     note_->setPlainText(m.text("AMO_NOTE"));
@@ -521,17 +524,138 @@ void frmMOVMOD::loadPlain()
                                          : m.amount("AMO_IMPORTO") - m.amount("AMO_TOTFAT");
         labels_[1]->setText(lire() ? FormatoIntero(difference) : FormatoImporto(difference));
     }
-    fillSuppliers();
     enable({lbl_[3], suppliers_}, true);
-    if (supplier) {
-        for (int i = 0; i < suppliers_->count(); ++i)
-            if (supplierRows_[static_cast<size_t>(i)].code == m.text("AMO_CODFOR"))
-                suppliers_->setCurrentIndex(i);
-        chooseSupplier();
+    if (supplier)
+        chooseOwnSupplier();
+    else
+        fillSuppliers();
+}
+
+void frmMOVMOD::showDates()
+{
+    const Modification::Selected &m = selected_;
+    dates_[0]->setText(maskOf(m.date("AMO_DDFATT")));
+    dates_[1]->setText(maskOf(m.date("AMO_DTMOV")));
+    dates_[2]->setText(maskOf(m.date("AMO_DTVAL")));
+}
+
+void frmMOVMOD::chooseOwnSupplier()
+{
+    fillSuppliers();
+    for (int i = 0; i < suppliers_->count(); ++i)
+        if (supplierRows_[static_cast<size_t>(i)].code == selected_.text("AMO_CODFOR"))
+            suppliers_->setCurrentIndex(i);
+    chooseSupplier();
+}
+
+void frmMOVMOD::loadInvoice()
+{
+    const Modification::Selected &m = selected_;
+    enable({lbl_[7], lbl_[4], dates_[0], lbl_[5], dates_[1], lbl_[8], combos_[5], accountButton_, subButton_, lbl_[11],
+            fields_[0], lbl_[12], note_},
+           true);
+    tabs_->setTabVisible(1, true);
+    dates_[0]->setText(maskOf(m.date("AMO_DDFATT")));
+    dates_[1]->setText(maskOf(m.date("AMO_DTMOV")));
+    fillBanks();
+    // The clearing account is no choice of the user's, but the invoice stands on it.
+    if (combos_[4]->currentIndex() < 0) {
+        combos_[4]->addItem(Modification::bankName(db_, m.text("AMO_TIPMOV")), m.text("AMO_TIPMOV"));
+        combos_[4]->setCurrentIndex(combos_[4]->count() - 1);
+        chooseBank(combos_[4]->currentIndex());
+    }
+    enable({lbl_[6], dates_[2], combos_[4]}, false);
+    fillSubAccounts(false);
+    (m.text("AMO_DAAV") == QLatin1String("D") ? debit_ : credit_)->setChecked(true);
+    labels_[14]->setText(m.supplierName);
+    labels_[15]->setText(dates_[1]->displayText());
+    fields_[0]->setText(m.text("AMO_CAUSALE"));
+    labels_[12]->setText(m.text("AMO_CAUSALE"));
+    note_->setPlainText(m.text("AMO_NOTE"));
+    for (auto [index, column] : {std::pair{5, "AMO_ALCASSA"}, std::pair{7, "AMO_ALIVA"}, std::pair{9, "AMO_ALRITE"}})
+        fields_[index]->setText(QString::number(m.amount(column)).replace(QLatin1Char('.'), QLatin1Char(',')));
+    for (auto [index, column] : {std::pair{2, "AMO_TOTFAT"}, std::pair{4, "AMO_IMPONIB"}, std::pair{6, "AMO_CASSA"},
+                                 std::pair{16, "AMO_IVA"}, std::pair{8, "AMO_SPESPA"}, std::pair{10, "AMO_RITE"},
+                                 std::pair{15, "AMO_INTERESSI"}, std::pair{11, "AMO_SPPAG1"}, std::pair{13, "AMO_SPPAG2"},
+                                 std::pair{12, "AMO_NETTO"}})
+        fields_[index]->setText(shown(m.amount(column)));
+    labels_[3]->setText(shown(m.amount("AMO_IMPORTO")));
+    // The supplier is shown, not changed: an invoice stays its supplier's.
+    chooseOwnSupplier();
+    enable({lbl_[3], suppliers_, lbl_[13], fields_[2]}, false);
+    enable({lbl_[4], dates_[0]}, true);
+}
+
+void frmMOVMOD::loadClearing()
+{
+    const Modification::Selected &m = selected_;
+    showDates();
+    fillBanks(false);
+    CodBanca = m.text("AMO_TIPMOV");
+    fillSubAccounts(true);
+    (m.text("AMO_DAAV") == QLatin1String("D") ? debit_ : credit_)->setChecked(true);
+    fields_[0]->setText(m.text("AMO_CAUSALE"));
+    note_->setPlainText(m.text("AMO_NOTE"));
+    fields_[3]->setText(shown(m.amount("AMO_IMPORTO")));
+    lockAll();
+    enable({lbl_[11], fields_[0], lbl_[12], note_}, true);
+}
+
+void frmMOVMOD::loadLine()
+{
+    const Modification::Selected &m = selected_;
+    const bool allocated = StatoMov == State::Allocated;
+    enable({lbl_[5], dates_[1], lbl_[11], lbl_[12]}, true);
+    enable({lbl_[7], combos_[4]}, m.text("AMO_TIPMOV") != Movements::kF24);
+    showDates();
+    fillBanks();
+    fillSubAccounts(true);
+    (m.text("AMO_DAAV") == QLatin1String("D") ? debit_ : credit_)->setChecked(true);
+    fields_[0]->setText(m.text("AMO_CAUSALE"));
+    note_->setPlainText(m.text("AMO_NOTE"));
+    fields_[3]->setText(shown(m.amount("AMO_IMPORTO")));
+    enable({fields_[0], note_}, true);
+    if (!m.text("AMO_CODFOR").isEmpty()) {
+        enable({lbl_[3], suppliers_}, true);
+        chooseOwnSupplier();
+    }
+    enable({lbl_[4], dates_[0]}, true);
+    enable({lbl_[3], suppliers_, lbl_[8], combos_[5]}, allocated && !m.text("AMO_CODFOR").isEmpty());
+    enable({lbl_[8], combos_[5]}, allocated);
+    if (!allocated)
+        enable({lbl_[13], fields_[2]}, false);
+}
+
+void frmMOVMOD::loadPaymentOrSplit()
+{
+    const Modification::Selected &m = selected_;
+    const bool payment = StatoMov == State::Payment;
+    print_->setEnabled(false);
+    if (payment) {
+        lbl_[11]->setText(QStringLiteral("Nominativo"));
+        lbl_[12]->setText(QString());
+    }
+    combos_[5]->addItem(payment ? QStringLiteral("ZZ Versamenti proprietari") : QStringLiteral("% FRAZIONAMENTI"));
+    combos_[5]->setCurrentIndex(0);
+    enable({lbl_[5], dates_[1]}, true);
+    enable({lbl_[7], combos_[4]}, m.text("AMO_TIPMOV") != Movements::kF24 && m.text("AMO_TIPMOV") != Movements::kInvoiceClearing);
+    showDates();
+    if (payment)
+        dates_[0]->setText(kEmptyDate);
+    fillBanks();
+    (m.text("AMO_DAAV") == QLatin1String("D") ? debit_ : credit_)->setChecked(true);
+    fields_[0]->setText(m.text("AMO_CAUSALE"));
+    fields_[3]->setText(shown(m.amount("AMO_IMPORTO")));
+    if (!payment) {
+        note_->setPlainText(m.text("AMO_NOTE"));
+        enable({lbl_[11], fields_[0], lbl_[12], note_}, true);
+        if (!m.text("AMO_CODFOR").isEmpty())
+            chooseOwnSupplier();
+        enable({suppliers_, lbl_[4], dates_[0], lbl_[13], fields_[2]}, false);
     }
 }
 
-void frmMOVMOD::fillBanks()
+void frmMOVMOD::fillBanks(bool chooseOwn)
 {
     const Modification::Selected &m = selected_;
     combos_[4]->clear();
@@ -541,20 +665,23 @@ void frmMOVMOD::fillBanks()
         if (b.code == m.text("AMO_TIPMOV"))
             own = combos_[4]->count() - 1;
     }
+    if (!chooseOwn)
+        own = -1;
     combos_[4]->setCurrentIndex(own);
     CodBanca.clear();
     if (own >= 0)
         chooseBank(own);
 }
 
-void frmMOVMOD::fillSubAccounts()
+void frmMOVMOD::fillSubAccounts(bool reservedToo)
 {
     const Modification::Selected &m = selected_;
     chart_ = EntryLists::chart(db_, m.text("AMO_CODGES"));
     combos_[5]->clear();
     int own = -1;
     for (const EntryLists::ChartRow &row : chart_)
-        if (EntryLists::offered(row)) {
+        if (reservedToo ? !row.subAccount.isEmpty() && row.account != QLatin1String("ZZ") && row.account != QLatin1String("ZY")
+                        : EntryLists::offered(row)) {
             combos_[5]->addItem(row.account + QLatin1Char(' ') + row.subAccount + QLatin1Char(' ') + row.descr,
                                 QStringList{row.account, row.subAccount});
             if (row.account == m.text("AMO_CONTO") && row.subAccount == m.text("AMO_SOTTO"))

@@ -60,8 +60,14 @@ private:
     void lockAll();
     void load(const Modification::Selection &selection);
     void loadPlain();
-    void fillBanks();
-    void fillSubAccounts();
+    void loadInvoice();
+    void loadClearing();
+    void loadLine();
+    void loadPaymentOrSplit();
+    void showDates();
+    void fillBanks(bool chooseOwn = true);
+    void fillSubAccounts(bool reservedToo);
+    void chooseOwnSupplier();
     void fillSuppliers();
     void chooseBank(int index);
     void chooseSubAccount(int index);

@@ -386,6 +386,11 @@ Selection select(Database &db, const QString &typed)
     return s;
 }
 
+QString bankName(Database &db, const QString &code)
+{
+    return db.scalar(QStringLiteral("SELECT ATI_DESCR FROM ANTIPMOV WHERE ATI_TIPMOV = ?"), {code}).toString();
+}
+
 std::optional<Refusal> closedYear(Database &db, const Selected &movement)
 {
     if (db.scalar(QStringLiteral("SELECT AGE_CHIUSA FROM ANGEST WHERE AGE_CODGES = ?"), {movement.text("AMO_CODGES")})

@@ -69,6 +69,9 @@ struct Input {
     QString invoiceTotal, amount;
 };
 
+// The description of a bank or cash account.
+QString bankName(platform::Database &db, const QString &code);
+
 // The closed-year warning at the beginning of a save.
 std::optional<Refusal> closedYear(platform::Database &db, const Selected &movement);
 

@@ -213,4 +213,46 @@ TEST_F(ModificationWindowTest, ASupplierMovementShowsItsInvoiceFields)
     EXPECT_TRUE(rowsOffTheirMovements(db(), "0001").isEmpty());
 }
 
+TEST_F(ModificationWindowTest, InvoiceLinesShowWhatTheyMayChangeAndPrintThePlainVoucher)
+{
+    platform::PrinterCapture printers;
+    estate().supplier("00002", "STUDIO BIANCHI", {{"AFO_TIPFAT", "SI"}});
+    db().exec("UPDATE ANMOVIME SET AMO_CODFOR = '00002', AMO_TIPMOV = '001', AMO_DTVAL = NULL, AMO_IMPONIB = 80, "
+              "AMO_IVA = 20, AMO_ALIVA = 25");
+    Movements::record(db(), {{"AMO_CODMOV", "      8"}, {"AMO_CODCON", "001"}, {"AMO_CODGES", "0001"},
+                             {"AMO_CODFOR", "00002"}, {"AMO_PUNT", "      7"}, {"AMO_TIPMOV", "100"},
+                             {"AMO_CONTO", "$"}, {"AMO_SOTTO", "00"}, {"AMO_DAAV", "D"}, {"AMO_IMPORTO", 100.0},
+                             {"AMO_CAUSALE", "PAG PULIZIA SCALE"}, {"AMO_DTMOV", QDate(2026, 3, 5)},
+                             {"AMO_DTVAL", QDate(2026, 3, 5)}, {"AMO_DDFATT", QDate(2026, 3, 1)}, {"AMO_RIP", "Z"}});
+
+    select("7");
+    EXPECT_EQ(window->StatoMov, State::Invoice);
+    EXPECT_TRUE(window->tabs()->isTabVisible(1));
+    EXPECT_EQ(window->field(4)->text(), "80,00");
+    EXPECT_EQ(window->field(7)->text(), "25");
+    EXPECT_TRUE(window->field(4)->isReadOnly());
+    EXPECT_FALSE(window->field(3)->isEnabled());
+    EXPECT_TRUE(window->combo(5)->isEnabled());
+    EXPECT_FALSE(window->combo(4)->isEnabled());
+
+    select("8");
+    EXPECT_EQ(window->StatoMov, State::InvoiceLine);
+    EXPECT_FALSE(window->field(0)->isEnabled());  // "PAG ": the causale follows the invoice
+    EXPECT_FALSE(window->combo(5)->isEnabled());
+    EXPECT_FALSE(window->supplierList()->isEnabled());
+    EXPECT_TRUE(window->combo(4)->isEnabled());
+    EXPECT_TRUE(window->date(0)->isEnabled());
+    window->findChild<QCheckBox *>("Check1")->setChecked(true);
+    click(window.get(), "Cmd_salva");
+    EXPECT_EQ(boxes.texts(), QStringList{"Modificato movimento 8"});
+    ASSERT_EQ(printers.recordings().size(), 1u);
+    QStringList printed;
+    for (const auto &t : printers.last()->texts)
+        printed << t.text;
+    EXPECT_TRUE(printed.contains("BANCA UNO"));
+    EXPECT_TRUE(printed.contains("Importo"));
+    EXPECT_FALSE(printed.contains("Imponibile"));
+    EXPECT_TRUE(rowsOffTheirMovements(db(), "0001").isEmpty());
+}
+
 }  // namespace
