@@ -146,7 +146,7 @@ void frmMOVMOD::build()
     salva->setToolTip(QStringLiteral("Salva il movimento"));
     auto *esci = new QPushButton(QStringLiteral("&Esci"), this);
     esci->setObjectName(QStringLiteral("Cmd_annulla"));
-    esci->setToolTip(QStringLiteral("Esci dalla modifica movimenti"));
+    esci->setToolTip(QStringLiteral("Esci dalla nodifica movimenti"));
     for (QPushButton *b : {sel, salva, esci})
         b->setAutoDefault(false);
     connect(sel, &QPushButton::clicked, this, &frmMOVMOD::seleziona);
@@ -783,7 +783,8 @@ bool frmMOVMOD::eventFilter(QObject *watched, QEvent *event)
     if (watched == fields_[14] && type == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         // Any key typed into the number leaves the movement shown.
-        if (!key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier))
+        const bool moving = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (!moving && !key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier))
             steps_.step(QStringLiteral("txtFields"), [this] { emptyWindow(); });
         return false;
     }

@@ -142,6 +142,8 @@ TEST_F(ModificationWindowTest, SelectionRefusalsLeaveTheWindowAndTypingEmptiesIt
     select("99");
     EXPECT_EQ(window->StatoMov, State::Plain);  // still the movement shown
     EXPECT_EQ(window->field(3)->text(), "100,00");
+    key(window->field(14), Qt::Key_Tab, "\t");  // leaving the number keeps the movement
+    EXPECT_EQ(window->StatoMov, State::Plain);
     key(window->field(14), Qt::Key_A, "a");
     EXPECT_EQ(window->StatoMov, State::None);
     EXPECT_EQ(window->combo(4)->count(), 0);
