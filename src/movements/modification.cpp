@@ -154,10 +154,12 @@ void savePlain(Database &db, const Selected &m, const Input &in)
     // A bank the window did not offer keeps the movement's own.
     const QString bank = in.bank.isEmpty() ? m.text("AMO_TIPMOV") : in.bank;
     const QString note = in.note.isEmpty() ? QStringLiteral(" ") : in.note;
+    // A supplier the list no longer offers stays the movement's: no entry chosen is no change.
+    const QString supplier = m.state == State::Supplier && in.supplier.isEmpty() ? m.text("AMO_CODFOR") : in.supplier;
     db.exec(QStringLiteral("UPDATE ANMOVIME SET AMO_DTMOV = ?, AMO_DTVAL = ?, AMO_TIPMOV = ?, AMO_CODFOR = ?, "
                            "AMO_CONTO = ?, AMO_SOTTO = ?, AMO_CAUSALE = ?, AMO_DAAV = ?, AMO_NOTE = ?, AMO_RIP = ?, "
                            "AMO_IMPORTO = ? WHERE AMO_CODMOV = ?"),
-            {dateValue(in.movementDate), dateValue(in.valueDate), bank, in.supplier, in.account, in.subAccount,
+            {dateValue(in.movementDate), dateValue(in.valueDate), bank, supplier, in.account, in.subAccount,
              in.causale, side, note, flag, amount, m.number});
     if (m.state == State::Supplier)
         db.exec(QStringLiteral("UPDATE ANMOVIME SET AMO_DDFATT = ?, AMO_TOTFAT = ? WHERE AMO_CODMOV = ?"),

@@ -260,10 +260,11 @@ TEST_F(ModificationTest, TheSupplierSaveWritesTheInvoiceDateAndTotal)
     EXPECT_EQ(saveAs("1", in), "Importo negativo: inserire l'importo senza segno e scegliere Dare o Avere!");
     in.invoiceTotal = "120,00";
     in.amount = "120,00";
-    in.bank.clear();  // a bank the list did not offer keeps the movement's own
+    in.bank.clear();  // a bank or supplier the list did not offer keeps the movement's own
+    in.supplier.clear();
     EXPECT_EQ(saveAs("1", in), "Modificato movimento 1");
-    EXPECT_EQ(rows("SELECT AMO_DDFATT, AMO_TOTFAT, AMO_IMPORTO, AMO_TIPMOV FROM ANMOVIME"),
-              QStringList{"2026-02-02|120|120|100"});
+    EXPECT_EQ(rows("SELECT AMO_DDFATT, AMO_TOTFAT, AMO_IMPORTO, AMO_TIPMOV, AMO_CODFOR FROM ANMOVIME"),
+              QStringList{"2026-02-02|120|120|100|00001"});
     EXPECT_EQ(rowsOffTheirMovements(db(), "0001"), QStringList());
 }
 
