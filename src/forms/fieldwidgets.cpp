@@ -149,6 +149,16 @@ QLineEdit *makeDateField(QWidget *parent, const QString &objectName)
     return edit;
 }
 
+bool noDateTyped(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.isDigit())
+            return false;
+    return true;
+}
+
+QDate typedDate(const QString &text) { return noDateTyped(text) ? QDate() : parseTypedDate(text); }
+
 bool checkDateField(QLineEdit *field)
 {
     if (field->displayText() == kEmptyDate)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QLineEdit>
 #include <QString>
 #include <QValidator>
@@ -60,6 +61,11 @@ private:
 };
 
 QLineEdit *makeDateField(QWidget *parent, const QString &objectName);
+
+// A date field's text with no digit typed in it ("__/__/____", "  /  /    "): no date.
+bool noDateTyped(const QString &text);
+// The date typed in a date field's text; null when none was typed or it is no date.
+QDate typedDate(const QString &text);
 
 // The check on leaving a date field: an empty mask passes; otherwise a two-digit year is completed in
 // the field, and a text that is no date (parseTypedDate) shows "Data non corretta !" and takes the

@@ -2,6 +2,7 @@
 
 #include "movements.h"
 
+#include "forms/fieldwidgets.h"
 #include "shell/contatori.h"
 #include "shell/funzioni.h"
 #include "shell/typednumbers.h"
@@ -19,15 +20,6 @@ using platform::Icon;
 namespace {
 
 // A mask with no digit typed in it is an empty date.
-bool emptyDate(const QString &mask)
-{
-    for (const QChar c : mask)
-        if (c.isDigit())
-            return false;
-    return true;
-}
-
-QDate dateOf(const QString &mask) { return emptyDate(mask) ? QDate() : parseTypedDate(mask); }
 
 // "" and "0" are what the window leaves in a box nobody typed in.
 bool blankAmount(const QString &text) { return text.isEmpty() || text == QLatin1String("0"); }
@@ -54,7 +46,6 @@ double rateOf(const QString &text) { return typed(text).value_or(0.0); }
 
 bool oneMovement(Kind kind) { return kind != Kind::Invoice; }
 
-const QString kNotWithholding = QStringLiteral("Non è una ritenuta: scegliere un'altra Banca/Cassa!");
 
 }  // namespace
 
@@ -66,6 +57,17 @@ std::optional<double> storedAmount(const QString &text, bool euro)
     return Arrotonda(euro ? *v : *v / kLireEuro, 2);
 }
 
+std::optional<Refusal> checkAmounts(const QString &amount, const QString &invoiceTotal)
+{
+    // A zero amount would write a movement that moves nothing.
+    if (blankAmount(amount) || isZero(amount))
+        return stop(QStringLiteral("Inserire importo movimento"));
+    // The side gives the direction: a negative amount would post against it.
+    if (isNegative(amount) || isNegative(invoiceTotal))
+        return stop(QStringLiteral("Importo negativo: inserire l'importo senza segno e scegliere Dare o Avere!"));
+    return std::nullopt;
+}
+
 std::optional<Refusal> check(Database &db, const Input &in, const std::function<void(const Refusal &)> &warn)
 {
     if (in.codcon.isEmpty() && in.codsup.isEmpty())
@@ -74,14 +76,14 @@ std::optional<Refusal> check(Database &db, const Input &in, const std::function<
         return stop(QStringLiteral("Selezionare la Gestione!"));
     if (db.scalar(QStringLiteral("SELECT AGE_CHIUSA FROM ANGEST WHERE AGE_CODGES = ?"), {in.codges}).toInt() != 0)
         warn(Refusal{QStringLiteral("GESTIONE CHIUSA!"), Icon::Information});
-    if (emptyDate(in.movementDate))
+    if (noDateTyped(in.movementDate))
         return stop(QStringLiteral("Inserire Data movimento!"));
     if (oneMovement(in.kind)) {
         if (in.bank.isEmpty())
             return stop(QStringLiteral("Selezionare la Banca/Cassa!"));
         const QDate checked =
             db.scalar(QStringLiteral("SELECT ATI_DTVER FROM ANTIPMOV WHERE ATI_TIPMOV = ?"), {in.bank}).toDate();
-        const QDate date = dateOf(in.movementDate);
+        const QDate date = typedDate(in.movementDate);
         if (checked.isValid() && date.isValid() && date < checked)
             warn(Refusal{QStringLiteral("Conto verificato al ") + DataTesto(checked), Icon::Information});
     }
@@ -91,19 +93,15 @@ std::optional<Refusal> check(Database &db, const Input &in, const std::function<
         return stop(QStringLiteral("Selezionare la Causale!"));
     if (!in.debit && !in.credit)
         return stop(QStringLiteral("Selezionare Dare o Avere!"));
-    if (oneMovement(in.kind) && emptyDate(in.valueDate))
+    if (oneMovement(in.kind) && noDateTyped(in.valueDate))
         return stop(QStringLiteral("Inserire Data valuta"));
-    if (in.kind != Kind::Plain && emptyDate(in.invoiceDate))
+    if (in.kind != Kind::Plain && noDateTyped(in.invoiceDate))
         return stop(QStringLiteral("Inserire Data fattura"));
     if (in.kind == Kind::Supplier && (blankAmount(in.invoiceTotal) || isZero(in.invoiceTotal)))
         return stop(QStringLiteral("Inserire Totale fattura"));
     if (oneMovement(in.kind)) {
-        // A zero amount would write a movement that moves nothing.
-        if (blankAmount(in.amount) || isZero(in.amount))
-            return stop(QStringLiteral("Inserire importo movimento"));
-        // The side gives the direction: a negative amount would post against it.
-        if (isNegative(in.amount) || isNegative(in.invoiceTotal))
-            return stop(QStringLiteral("Importo negativo: inserire l'importo senza segno e scegliere Dare o Avere!"));
+        if (auto refused = checkAmounts(in.amount, in.invoiceTotal))
+            return refused;
     } else {
         if (blankAmount(in.taxable) || isZero(in.taxable))
             return stop(QStringLiteral("Inserire Imponibile"));
@@ -114,9 +112,9 @@ std::optional<Refusal> check(Database &db, const Input &in, const std::function<
                 return stop(QStringLiteral("Gli importi della fattura non possono essere negativi!"));
         if (in.withholdingBank.isEmpty() || in.paymentBank.isEmpty())
             return stop(QStringLiteral("Selezionare la Banca/Cassa (Spese Pag.ti)!"));
-        if (emptyDate(in.withholdingDate))
+        if (noDateTyped(in.withholdingDate))
             return stop(QStringLiteral("Inserire Data movimento"), WithholdingDateField);
-        if (emptyDate(in.paymentDate))
+        if (noDateTyped(in.paymentDate))
             return stop(QStringLiteral("Inserire Data movimento"), PaymentDateField);
     }
     return std::nullopt;
@@ -171,8 +169,8 @@ Saved save(Database &db, const Input &in)
         m.insert(QStringLiteral("AMO_CODMOV"), Movements::storedNumber(saved.numbers[0]));
         m.insert(QStringLiteral("AMO_CODFOR"), in.codfor);
         m.insert(QStringLiteral("AMO_TIPMOV"), in.bank);
-        m.insert(QStringLiteral("AMO_DTMOV"), dateOf(in.movementDate));
-        m.insert(QStringLiteral("AMO_DTVAL"), dateOf(in.valueDate));
+        m.insert(QStringLiteral("AMO_DTMOV"), typedDate(in.movementDate));
+        m.insert(QStringLiteral("AMO_DTVAL"), typedDate(in.valueDate));
         m.insert(QStringLiteral("AMO_CONTO"), in.account);
         m.insert(QStringLiteral("AMO_SOTTO"), in.subAccount);
         m.insert(QStringLiteral("AMO_CAUSALE"), in.causale);
@@ -180,7 +178,7 @@ Saved save(Database &db, const Input &in)
         m.insert(QStringLiteral("AMO_DAAV"), in.debit ? QStringLiteral("D") : QStringLiteral("A"));
         m.insert(QStringLiteral("AMO_RIP"), in.flagRip);
         // A movement without supplier has no invoice, whatever the disabled date box holds.
-        m.insert(QStringLiteral("AMO_DDFATT"), in.kind == Kind::Plain ? QDate() : dateOf(in.invoiceDate));
+        m.insert(QStringLiteral("AMO_DDFATT"), in.kind == Kind::Plain ? QDate() : typedDate(in.invoiceDate));
         m.insert(QStringLiteral("AMO_TOTFAT"), amountOf(in.invoiceTotal, in.euro));
         Movements::record(db, m);
         saved.causale = in.causale;
@@ -193,7 +191,7 @@ Saved save(Database &db, const Input &in)
         // account and the clearing account cancel out to the cent in either currency.
         const double invoiceTotal = Arrotonda(withholdingMovement + paymentMovement, 2);
         const QString main = Movements::storedNumber(saved.numbers[2]);
-        common.insert(QStringLiteral("AMO_DDFATT"), dateOf(in.invoiceDate));
+        common.insert(QStringLiteral("AMO_DDFATT"), typedDate(in.invoiceDate));
         common.insert(QStringLiteral("AMO_TOTFAT"), 0.0);
         QVariantMap copies{{QStringLiteral("AMO_IMPONIB"), r(in.taxable)},
                            {QStringLiteral("AMO_SPESPA"), r(in.exempt)},
@@ -218,9 +216,9 @@ Saved save(Database &db, const Input &in)
             return m;
         };
         const QString D = QStringLiteral("D");
-        const QDate withholdingDate = dateOf(in.withholdingDate);
-        const QDate paymentDate = dateOf(in.paymentDate);
-        const QDate movementDate = dateOf(in.movementDate);
+        const QDate withholdingDate = typedDate(in.withholdingDate);
+        const QDate paymentDate = typedDate(in.paymentDate);
+        const QDate movementDate = typedDate(in.movementDate);
 
         QVariantMap w = movement(0, in.withholdingBank, Movements::kTransitAccount, Movements::kTransitSubAccount,
                                  QStringLiteral("RIT ") + in.causale, withholdingMovement, D, withholdingDate,

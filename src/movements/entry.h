@@ -17,6 +17,9 @@ namespace MovementEntry {
 
 enum class Kind { Plain = 1, Supplier = 2, Invoice = 3 };
 
+// A movement on the withholdings account whose causale is not a withholding's.
+inline const QString kNotWithholding = QStringLiteral("Non è una ritenuta: scegliere un'altra Banca/Cassa!");
+
 // The window's values as it shows them: codes as stored, dates as mask texts ("__/__/____" for
 // none), amounts and rates as typed or formatted (thousands dots, decimal comma).
 struct Input {
@@ -55,6 +58,10 @@ struct Saved {
 // Takes the numbers in their own short transaction, then writes and posts every movement in one
 // write transaction: a failure leaves a gap in the numbers and nothing else. Expects checked input.
 Saved save(platform::Database &db, const Input &in);
+
+// The amount of a single movement and its invoice total: a zero or blank amount and a negative
+// one are refused (the side gives the direction).
+std::optional<Refusal> checkAmounts(const QString &amount, const QString &invoiceTotal);
 
 // An amount as stored: the typed value, divided by 1936.27 when typed in lire, rounded to cents.
 // Nothing when the text does not read as a number.

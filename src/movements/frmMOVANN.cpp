@@ -29,7 +29,7 @@ namespace {
 
 const QString kEuroFormat = QStringLiteral("###,###,###,##0.00");
 const QString kLireFormat = QStringLiteral("###,###,###,##0");
-const QString kPosition = QStringLiteral("Movann");
+const QString kMovannPosition = QStringLiteral("Movann");
 const QString kCausale = QStringLiteral("Causale");
 const QString kNoteCaption = QStringLiteral("Descrizione per il rendiconto");
 
@@ -354,7 +354,7 @@ void frmMOVANN::showEvent(QShowEvent *event)
     if (shownOnce_)
         return;
     shownOnce_ = true;
-    restorePosition(frame(), kPosition, 1000, 1000);
+    restorePosition(frame(), kMovannPosition, 1000, 1000);
     onComingBack(this, [this] { activate(); });
     activate();
 }
@@ -362,7 +362,7 @@ void frmMOVANN::showEvent(QShowEvent *event)
 void frmMOVANN::closeEvent(QCloseEvent *event)
 {
     if (!frame()->isMinimized())
-        guarded(objectName(), [this] { savePosition(frame(), kPosition); });
+        guarded(objectName(), [this] { savePosition(frame(), kMovannPosition); });
     QWidget::closeEvent(event);
 }
 

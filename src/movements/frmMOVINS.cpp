@@ -1,5 +1,6 @@
 #include "frmMOVINS.h"
 
+#include "amounttyping.h"
 #include "movements.h"
 #include "voucher.h"
 
@@ -58,17 +59,7 @@ Remembered &remembered()
     return r;
 }
 
-const QString kEuroFormat = QStringLiteral("###,###,###,##0.00");
-const QString kLireFormat = QStringLiteral("###,###,###,##0");
-const QString kPosition = QStringLiteral("Movins");
-
-bool noDigits(const QString &text)
-{
-    for (const QChar c : text)
-        if (c.isDigit())
-            return false;
-    return true;
-}
+const QString kMovinsPosition = QStringLiteral("Movins");
 
 QString codeOf(const QComboBox *box, int index)
 {
@@ -77,7 +68,7 @@ QString codeOf(const QComboBox *box, int index)
 
 }  // namespace
 
-frmMOVINS::frmMOVINS(platform::Database &db, QWidget *parent) : QWidget(parent), db_(db)
+frmMOVINS::frmMOVINS(platform::Database &db, QWidget *parent) : QWidget(parent), db_(db), steps_(this)
 {
     setObjectName(QStringLiteral("frmMOVINS"));
     setWindowTitle(QStringLiteral("Inserimento movimenti contabili"));
@@ -93,24 +84,9 @@ QWidget *frmMOVINS::frame()
     return this;
 }
 
-void frmMOVINS::step(const QString &source, const std::function<void()> &action)
-{
-    if (closing_)
-        return;
-    if (!guarded(source, action)) {
-        closing_ = true;
-        QTimer::singleShot(0, this, &QWidget::close);
-    }
-}
+void frmMOVINS::step(const QString &source, const std::function<void()> &action) { steps_.step(source, action); }
 
-void frmMOVINS::listStep(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const platform::DbError &) {
-        platform::MsgBox(QStringLiteral("Selezionare Supercondominio o Condominio e gestione"));
-    }
-}
+void frmMOVINS::listStep(const std::function<void()> &action) { steps_.listStep(action); }
 
 // ---------------------------------------------------------------------------------------------- build
 
@@ -478,7 +454,6 @@ void frmMOVINS::load()
     tabs_->setTabVisible(1, false);
     TipoInserimento = 1;
     fields_[0]->setText(kept.causale);
-    formatoImporto_ = kEuroFormat;
     fields_[2]->setText(shown(0));
     fields_[3]->setText(shown(0));
     fields_[5]->setText(kept.cashRate);
@@ -503,7 +478,7 @@ void frmMOVINS::showEvent(QShowEvent *event)
     if (shownOnce_)
         return;
     shownOnce_ = true;
-    restorePosition(frame(), kPosition, 1000, 1000);
+    restorePosition(frame(), kMovinsPosition, 1000, 1000);
     onComingBack(this, [this] { step(objectName(), [this] { activate(); }); });
     step(objectName(), [this] { activate(); });
 }
@@ -512,7 +487,7 @@ void frmMOVINS::closeEvent(QCloseEvent *event)
 {
     if (!frame()->isMinimized())
         guarded(objectName(), [this] {
-            savePosition(frame(), kPosition);
+            savePosition(frame(), kMovinsPosition);
             CondominioCorrente = combos_[0]->currentIndex() >= 0 ? combos_[0]->currentText() : QString();
         });
     QWidget::closeEvent(event);
@@ -768,7 +743,7 @@ void frmMOVINS::dateChanged(int index)
             target->setText(text);
     };
     const QString text = dates_[index]->displayText();
-    if (index == 0 && !noDigits(text)) {
+    if (index == 0 && !noDateTyped(text)) {
         copy(dates_[1], text);
         copy(dates_[2], text);
     } else if (index == 1) {
@@ -884,32 +859,8 @@ void frmMOVINS::leaveAmount(int index)
     }
 }
 
-bool frmMOVINS::typedInAmount(QLineEdit *box)
-{
-    const QString before = box->text();
-    if (before.isEmpty() || before == QLatin1String(",") || before == QLatin1String("-"))
-        return false;
-    if (parseDecimal(before))
-        return false;
-    QString plain = TogliPunti(before);
-    plain.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = plain.toDouble(&ok);
-    if (ok && std::fabs(v) > kMaxAmount) {
-        platform::MsgBox(QStringLiteral("Valore massimo 9.999.999.999,99!"), platform::Buttons::Ok,
-                         platform::Icon::Critical);
-        box->clear();
-        box->setFocus();
-    } else {
-        platform::MsgBox(QStringLiteral("Errore nella digitazione!"), platform::Buttons::Ok, platform::Icon::Critical);
-        box->setText(QStringLiteral("0"));
-    }
-    return true;  // the key that met the wrong text is dropped
-}
-
 void frmMOVINS::switchCurrency(bool toEuro)
 {
-    formatoImporto_ = toEuro ? kEuroFormat : kLireFormat;
     const auto convert = [toEuro](double v) {
         return toEuro ? Arrotonda(v / kLireEuro, 2) : Arrotonda(v * kLireEuro, 0);
     };
@@ -985,7 +936,7 @@ bool frmMOVINS::eventFilter(QObject *watched, QEvent *event)
             const auto *key = static_cast<QKeyEvent *>(event);
             if (!key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier)) {
                 bool dropped = false;
-                step(QStringLiteral("txtFields"), [&] { dropped = typedInAmount(fields_[i]); });
+                step(QStringLiteral("txtFields"), [&] { dropped = typedInAmount(fields_[i], key->text()); });
                 return dropped;
             }
         } else if (type == QEvent::FocusIn) {
@@ -1083,7 +1034,7 @@ void frmMOVINS::salva()
     }
     platform::MsgBox(saved.message, platform::Buttons::Ok, platform::Icon::Information);
     StampaPezza();
-    if (!closing_)
+    if (!steps_.closing())
         readyForNext();
 }
 
@@ -1142,7 +1093,6 @@ void frmMOVINS::StampaPezza()
     } catch (const std::exception &e) {
         platform::MsgBox(QStringLiteral("StampaPezza ") + QString::fromUtf8(e.what()), platform::Buttons::Ok,
                          platform::Icon::Critical);
-        closing_ = true;
-        QTimer::singleShot(0, this, &QWidget::close);
+        steps_.close();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "entry.h"
 #include "entrylists.h"
+#include "windowsteps.h"
 
 #include "platform/database.h"
 
@@ -84,7 +85,6 @@ private:
     bool leaveDate(int index);
     void enterAmount(int index);
     void leaveAmount(int index);
-    bool typedInAmount(QLineEdit *box);
     void switchCurrency(bool toEuro);
     double valueOf(int index);
     double rounded(double value) const;
@@ -101,6 +101,7 @@ private:
     QWidget *frame();
 
     platform::Database &db_;
+    WindowSteps steps_;
     QTabWidget *tabs_;
     QComboBox *combos_[8] = {};
     QComboBox *suppliers_;
@@ -119,8 +120,6 @@ private:
     std::vector<EntryLists::Supplier> supplierRows_;
     Choices bankKinds_;
     std::vector<EntryLists::ChartRow> chart_;
-    QString formatoImporto_;
     QStringList saved_;  // numbers of the last save
     bool shownOnce_ = false;
-    bool closing_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "frmMOVANN.h"
 #include "frmMOVINS.h"
+#include "frmMOVMOD.h"
 
 #include "forms/factory.h"
 
@@ -9,4 +10,5 @@ void registerMovementWindows()
 {
     registerGuarded<frmMOVINS>(QStringLiteral("frmMOVINS"), OpenRule::Exclusive);
     registerGuarded<frmMOVANN>(QStringLiteral("frmMOVANN"), OpenRule::Exclusive);
+    registerGuarded<frmMOVMOD>(QStringLiteral("frmMOVMOD"), OpenRule::Exclusive);
 }

@@ -1,5 +1,6 @@
 #include "voucher.h"
 
+#include "forms/fieldwidgets.h"
 #include "platform/waitcursor.h"
 #include "shell/funzioni.h"
 #include "shell/typednumbers.h"
@@ -8,14 +9,6 @@ namespace {
 
 constexpr double kCaptionX = 1000;
 constexpr double kValueX = 3700;
-
-bool emptyMask(const QString &mask)
-{
-    for (const QChar c : mask)
-        if (c.isDigit())
-            return false;
-    return true;
-}
 
 // "", "0" and "0,00": an amount nobody entered.
 bool noAmount(const QString &text)
@@ -69,12 +62,12 @@ void printVoucher(platform::Printer &printer, const Voucher &v)
     s.row(1400, QStringLiteral("Gestione"), v.year);
     if (v.hasSupplier)
         s.row(1800, QStringLiteral("Fornitore"), v.supplier);
-    if (!emptyMask(v.invoiceDate))
+    if (!noDateTyped(v.invoiceDate))
         s.row(2200, QStringLiteral("Fattura del"), v.invoiceDate);
     s.row(2600, QStringLiteral("Data movimento"), v.movementDate);
     s.row(3000, QStringLiteral("Num. movimento"), v.number);
     s.row(3400, QStringLiteral("Banca/Cassa"), v.bank);
-    if (!emptyMask(v.valueDate))
+    if (!noDateTyped(v.valueDate))
         s.row(3800, QStringLiteral("Data valuta"), v.valueDate);
     s.row(4200, QStringLiteral("Codice conto"), v.account);
     s.row(4600, QStringLiteral("D/A"), v.debit ? QStringLiteral("Dare") : QStringLiteral("Avere"));

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-using Cancellation::Kind;
+using CancelKind = Cancellation::Kind;
 
 namespace {
 
@@ -158,12 +158,12 @@ TEST_F(CancellationTest, EveryKindPostedThenCancelledLeavesTheBooksAsBefore)
     struct Case {
         const char *name;
         std::function<QString()> post;  // the number the user types
-        Kind kind;
+        CancelKind kind;
         bool derived;  // the message adds " e derivati."
     } cases[] = {
-        {"plain", [&] { return saved(entry(EntryKind::Plain, "")); }, Kind::Plain, false},
-        {"supplier", [&] { return saved(entry(EntryKind::Supplier, "00001")); }, Kind::Supplier, false},
-        {"invoice with its derived rows", [&] { return saved(entry(EntryKind::Invoice, "00002"), 2); }, Kind::Parent,
+        {"plain", [&] { return saved(entry(EntryKind::Plain, "")); }, CancelKind::Plain, false},
+        {"supplier", [&] { return saved(entry(EntryKind::Supplier, "00001")); }, CancelKind::Supplier, false},
+        {"invoice with its derived rows", [&] { return saved(entry(EntryKind::Invoice, "00002"), 2); }, CancelKind::Parent,
          true},
         {"allocated movement",
          [&] {
@@ -177,7 +177,7 @@ TEST_F(CancellationTest, EveryKindPostedThenCancelledLeavesTheBooksAsBefore)
              expense(Movements::storedNumber(n), "0002", 634.5);
              return n;
          },
-         Kind::Plain, false},
+         CancelKind::Plain, false},
         {"owner's payment over two years",
          [&] {
              const QString header = insertRow({{"AMO_CONTO", "xy"}, {"AMO_CODGES", ""}, {"AMO_IMPORTO", 130.0},
@@ -188,7 +188,7 @@ TEST_F(CancellationTest, EveryKindPostedThenCancelledLeavesTheBooksAsBefore)
              paymentLine(header, "0001", -20);  // a credit used
              return header.trimmed();
          },
-         Kind::Payment, false},
+         CancelKind::Payment, false},
         {"split movement with its lines",
          [&] {
              const QString split = record({{"AMO_CONTO", "%"}, {"AMO_SOTTO", "001"}, {"AMO_IMPORTO", 90.0}});
@@ -198,7 +198,7 @@ TEST_F(CancellationTest, EveryKindPostedThenCancelledLeavesTheBooksAsBefore)
              expense(allocated, "0004", 30);
              return split.trimmed();
          },
-         Kind::Plain, false},
+         CancelKind::Plain, false},
         {"supplier's split with an allocated line",
          [&] {
              const QString split = record({{"AMO_CONTO", "%"}, {"AMO_SOTTO", "001"}, {"AMO_IMPORTO", 40.0},
@@ -208,7 +208,7 @@ TEST_F(CancellationTest, EveryKindPostedThenCancelledLeavesTheBooksAsBefore)
              expense(line, "0001", 40);
              return split.trimmed();
          },
-         Kind::Parent, true},
+         CancelKind::Parent, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,7 +253,7 @@ TEST_F(CancellationTest, SelectionRefusesWhatItCannotShow)
         const std::optional<Refusal> refusal = Cancellation::select(db(), c.typed, selected);
         EXPECT_EQ(messageOf(refusal), c.message) << c.typed.toStdString();
         EXPECT_EQ(refusal ? refusal->icon : platform::Icon::None, platform::Icon::Critical);
-        EXPECT_EQ(selected.kind, Kind::None);
+        EXPECT_EQ(selected.kind, CancelKind::None);
     }
     // The number typed with blanks around it is the same number.
     Cancellation::Selected selected;
@@ -270,7 +270,7 @@ TEST_F(CancellationTest, ADerivedLineSendsToItsParentAndNothingIsRemovedTwice)
     EXPECT_EQ(messageOf(Cancellation::deleteRefusal({})), "Selezionare un movimento !");
     Cancellation::Selected withholding;
     ASSERT_FALSE(Cancellation::select(db(), numbers[0], withholding));
-    EXPECT_EQ(withholding.kind, Kind::Derived);
+    EXPECT_EQ(withholding.kind, CancelKind::Derived);
     const std::optional<Refusal> refusal = Cancellation::deleteRefusal(withholding);
     EXPECT_EQ(messageOf(refusal), "Cancellare movimento " + numbers[2]);
     EXPECT_EQ(refusal->icon, platform::Icon::Information);
@@ -305,24 +305,24 @@ TEST_F(CancellationTest, TheKindFollowsSupplierParentAndAccount)
     const QVariant null;
     const struct {
         QVariantMap row;
-        Kind kind;
+        CancelKind kind;
         const char *supplier;
     } cases[] = {
-        {row("xy", "00001", ""), Kind::Payment, ""},
-        {row("10", "", "     12"), Kind::Derived, ""},
-        {row("10", "00000", "     12"), Kind::Derived, ""},
-        {row("10", null, "     12"), Kind::Plain, ""},  // a missing supplier is no supplier, yet no test 2
-        {row("10", "00000", ""), Kind::Plain, ""},
-        {row("%", "", ""), Kind::Plain, ""},
-        {row("10", "00001", ""), Kind::Supplier, "IDRAULICA SRL"},
-        {row("10", "00001", "     12"), Kind::Supplier, "IDRAULICA SRL"},
-        {row("%", "00001", ""), Kind::Parent, "IDRAULICA SRL"},
-        {row("%", "00001", null), Kind::Parent, "IDRAULICA SRL"},
-        {row("10", "00002", ""), Kind::Parent, "STUDIO BIANCHI "},
-        {row("10", "00002", null), Kind::Supplier, "STUDIO BIANCHI "},
-        {row("$", "00002", "     12"), Kind::Derived, "STUDIO BIANCHI "},
-        {row("10", "00099", ""), Kind::Supplier, ""},  // a supplier no longer in the registry
-        {row("ZZ", "", "     12"), Kind::None, ""},
+        {row("xy", "00001", ""), CancelKind::Payment, ""},
+        {row("10", "", "     12"), CancelKind::Derived, ""},
+        {row("10", "00000", "     12"), CancelKind::Derived, ""},
+        {row("10", null, "     12"), CancelKind::Plain, ""},  // a missing supplier is no supplier, yet no test 2
+        {row("10", "00000", ""), CancelKind::Plain, ""},
+        {row("%", "", ""), CancelKind::Plain, ""},
+        {row("10", "00001", ""), CancelKind::Supplier, "IDRAULICA SRL"},
+        {row("10", "00001", "     12"), CancelKind::Supplier, "IDRAULICA SRL"},
+        {row("%", "00001", ""), CancelKind::Parent, "IDRAULICA SRL"},
+        {row("%", "00001", null), CancelKind::Parent, "IDRAULICA SRL"},
+        {row("10", "00002", ""), CancelKind::Parent, "STUDIO BIANCHI "},
+        {row("10", "00002", null), CancelKind::Supplier, "STUDIO BIANCHI "},
+        {row("$", "00002", "     12"), CancelKind::Derived, "STUDIO BIANCHI "},
+        {row("10", "00099", ""), CancelKind::Supplier, ""},  // a supplier no longer in the registry
+        {row("ZZ", "", "     12"), CancelKind::None, ""},
     };
     for (const auto &c : cases) {
         QString supplier;

@@ -13,8 +13,8 @@
 
 #include <set>
 
-using MovementEntry::Input;
-using MovementEntry::Kind;
+using EntryInput = MovementEntry::Input;
+using EntryKind = MovementEntry::Kind;
 
 namespace {
 
@@ -35,10 +35,10 @@ protected:
             .finalRow("0001", "20", "001", "RIMBORSI", "A");
     }
 
-    Input plain()
+    EntryInput plain()
     {
-        Input in;
-        in.kind = Kind::Plain;
+        EntryInput in;
+        in.kind = EntryKind::Plain;
         in.codcon = "001";
         in.codges = "0001";
         in.bank = "100";
@@ -54,10 +54,10 @@ protected:
     }
 
     // The worked invoice: ritenuta 200,00, netto 800,00, no charges.
-    Input invoice()
+    EntryInput invoice()
     {
-        Input in = plain();
-        in.kind = Kind::Invoice;
+        EntryInput in = plain();
+        in.kind = EntryKind::Invoice;
         in.codfor = "00001";
         in.bank.clear();
         in.withholdingBank = "002";
@@ -89,7 +89,7 @@ protected:
 
     QString totals(const QString &conto, const QString &sotto) { return chartTotals(db(), "0001", conto, sotto); }
 
-    std::optional<Refusal> checkAll(const Input &in, QStringList *warnings = nullptr)
+    std::optional<Refusal> checkAll(const EntryInput &in, QStringList *warnings = nullptr)
     {
         auto refusal = MovementEntry::check(db(), in, [&](const Refusal &r) {
             if (warnings)
@@ -102,7 +102,7 @@ protected:
 TEST_F(EntryTest, OneMovementIsNumberedWrittenAndPosted)
 {
     db().exec("UPDATE TBMOV SET TBM_CTMOV = 41");
-    Input in = plain();
+    EntryInput in = plain();
     in.codfor.clear();
     ASSERT_FALSE(checkAll(in));
     const MovementEntry::Saved saved = MovementEntry::save(db(), in);
@@ -116,7 +116,7 @@ TEST_F(EntryTest, OneMovementIsNumberedWrittenAndPosted)
     EXPECT_EQ(value("SELECT TBM_CTMOV FROM TBMOV").toInt(), 42);
 
     // A supplier's movement keeps its invoice date and total; a credit on a credit row.
-    in.kind = Kind::Supplier;
+    in.kind = EntryKind::Supplier;
     in.codfor = "00001";
     in.account = "20";
     in.debit = false;
@@ -134,7 +134,7 @@ TEST_F(EntryTest, OneMovementIsNumberedWrittenAndPosted)
 TEST_F(EntryTest, ASupplierInvoiceIsFourLinkedMovementsThatCancelOnTheTransitAccount)
 {
     db().exec("UPDATE TBMOV SET TBM_CTMOV = 99");
-    Input in = invoice();
+    EntryInput in = invoice();
     in.debit = false;  // the invoice movement is a debit all the same
     in.credit = true;
     ASSERT_FALSE(checkAll(in));
@@ -159,7 +159,7 @@ TEST_F(EntryTest, ASupplierInvoiceIsFourLinkedMovementsThatCancelOnTheTransitAcc
 
 TEST_F(EntryTest, InLireTheInvoiceIsTheSumOfItsRoundedParts)
 {
-    Input in = invoice();
+    EntryInput in = invoice();
     in.euro = false;
     in.taxable = "1.000.000";
     in.withholding = "100.001";
@@ -185,31 +185,31 @@ TEST_F(EntryTest, ChecksRunInTheirOrder)
     db().exec("UPDATE ANTIPMOV SET ATI_DTVER = '2026-03-31' WHERE ATI_TIPMOV = '100'");
     struct Case {
         const char *what;
-        std::function<void(Input &)> change;
+        std::function<void(EntryInput &)> change;
         const char *message;
     } cases[] = {
-        {"no owner", [](Input &in) { in.codcon.clear(); }, "Selezionare Condominio o Supercondominio!"},
-        {"no year", [](Input &in) { in.codges.clear(); }, "Selezionare la Gestione!"},
-        {"no date", [](Input &in) { in.movementDate = "__/__/____"; }, "Inserire Data movimento!"},
-        {"no bank", [](Input &in) { in.bank.clear(); }, "Selezionare la Banca/Cassa!"},
-        {"no account", [](Input &in) { in.account.clear(); in.subAccount.clear(); }, "Selezionare il Codice conto!"},
-        {"no causale", [](Input &in) { in.causale.clear(); }, "Selezionare la Causale!"},
-        {"no side", [](Input &in) { in.debit = false; }, "Selezionare Dare o Avere!"},
-        {"no value date", [](Input &in) { in.valueDate = "__/__/____"; }, "Inserire Data valuta"},
-        {"no invoice date", [](Input &in) { in.kind = Kind::Supplier; in.invoiceDate = "__/__/____"; },
+        {"no owner", [](EntryInput &in) { in.codcon.clear(); }, "Selezionare Condominio o Supercondominio!"},
+        {"no year", [](EntryInput &in) { in.codges.clear(); }, "Selezionare la Gestione!"},
+        {"no date", [](EntryInput &in) { in.movementDate = "__/__/____"; }, "Inserire Data movimento!"},
+        {"no bank", [](EntryInput &in) { in.bank.clear(); }, "Selezionare la Banca/Cassa!"},
+        {"no account", [](EntryInput &in) { in.account.clear(); in.subAccount.clear(); }, "Selezionare il Codice conto!"},
+        {"no causale", [](EntryInput &in) { in.causale.clear(); }, "Selezionare la Causale!"},
+        {"no side", [](EntryInput &in) { in.debit = false; }, "Selezionare Dare o Avere!"},
+        {"no value date", [](EntryInput &in) { in.valueDate = "__/__/____"; }, "Inserire Data valuta"},
+        {"no invoice date", [](EntryInput &in) { in.kind = EntryKind::Supplier; in.invoiceDate = "__/__/____"; },
          "Inserire Data fattura"},
-        {"no invoice total", [](Input &in) { in.kind = Kind::Supplier; in.invoiceTotal = "0"; }, "Inserire Totale fattura"},
-        {"no amount", [](Input &in) { in.amount = ""; }, "Inserire importo movimento"},
-        {"zero amount", [](Input &in) { in.amount = "0,00"; }, "Inserire importo movimento"},
-        {"negative amount", [](Input &in) { in.amount = "-5,00"; },
+        {"no invoice total", [](EntryInput &in) { in.kind = EntryKind::Supplier; in.invoiceTotal = "0"; }, "Inserire Totale fattura"},
+        {"no amount", [](EntryInput &in) { in.amount = ""; }, "Inserire importo movimento"},
+        {"zero amount", [](EntryInput &in) { in.amount = "0,00"; }, "Inserire importo movimento"},
+        {"negative amount", [](EntryInput &in) { in.amount = "-5,00"; },
          "Importo negativo: inserire l'importo senza segno e scegliere Dare o Avere!"},
-        {"withholdings account", [](Input &in) { in.bank = "002"; },
+        {"withholdings account", [](EntryInput &in) { in.bank = "002"; },
          "Non è una ritenuta: scegliere un'altra Banca/Cassa!"},
-        {"not a number", [](Input &in) { in.amount = "1,2,3"; }, "Errore nella digitazione del campo numerico!"},
-        {"pasted text", [](Input &in) { in.amount = "12abc"; }, "Errore nella digitazione del campo numerico!"},
+        {"not a number", [](EntryInput &in) { in.amount = "1,2,3"; }, "Errore nella digitazione del campo numerico!"},
+        {"pasted text", [](EntryInput &in) { in.amount = "12abc"; }, "Errore nella digitazione del campo numerico!"},
     };
     for (const Case &c : cases) {
-        Input in = plain();
+        EntryInput in = plain();
         c.change(in);
         const auto refusal = checkAll(in);
         ASSERT_TRUE(refusal) << c.what;
@@ -217,7 +217,7 @@ TEST_F(EntryTest, ChecksRunInTheirOrder)
         EXPECT_EQ(refusal->icon, platform::Icon::Critical) << c.what;
     }
 
-    Input rit = plain();
+    EntryInput rit = plain();
     rit.bank = "002";
     rit.causale = "RIT IRPEF";
     EXPECT_FALSE(checkAll(rit));
@@ -227,7 +227,7 @@ TEST_F(EntryTest, ChecksRunInTheirOrder)
     QStringList warnings;
     EXPECT_FALSE(checkAll(plain(), &warnings));
     EXPECT_EQ(warnings, (QStringList{"GESTIONE CHIUSA!", "Conto verificato al 31/03/2026"}));
-    Input later = plain();
+    EntryInput later = plain();
     later.movementDate = "01/04/2026";
     warnings.clear();
     EXPECT_FALSE(checkAll(later, &warnings));
@@ -238,25 +238,25 @@ TEST_F(EntryTest, InvoiceChecks)
 {
     struct Case {
         const char *what;
-        std::function<void(Input &)> change;
+        std::function<void(EntryInput &)> change;
         const char *message;
         int field;
     } cases[] = {
-        {"no invoice date", [](Input &in) { in.invoiceDate = "__/__/____"; }, "Inserire Data fattura", -1},
-        {"no taxable", [](Input &in) { in.taxable = "0"; }, "Inserire Imponibile", -1},
-        {"negative part", [](Input &in) { in.net = "-800,00"; },
+        {"no invoice date", [](EntryInput &in) { in.invoiceDate = "__/__/____"; }, "Inserire Data fattura", -1},
+        {"no taxable", [](EntryInput &in) { in.taxable = "0"; }, "Inserire Imponibile", -1},
+        {"negative part", [](EntryInput &in) { in.net = "-800,00"; },
          "Gli importi della fattura non possono essere negativi!", -1},
-        {"no withholding bank", [](Input &in) { in.withholdingBank.clear(); },
+        {"no withholding bank", [](EntryInput &in) { in.withholdingBank.clear(); },
          "Selezionare la Banca/Cassa (Spese Pag.ti)!", -1},
-        {"no withholding date", [](Input &in) { in.withholdingDate = "__/__/____"; }, "Inserire Data movimento", 3},
-        {"no payment date", [](Input &in) { in.paymentDate = "__/__/____"; }, "Inserire Data movimento", 4},
+        {"no withholding date", [](EntryInput &in) { in.withholdingDate = "__/__/____"; }, "Inserire Data movimento", 3},
+        {"no payment date", [](EntryInput &in) { in.paymentDate = "__/__/____"; }, "Inserire Data movimento", 4},
         // The payment movement's causale is "PAG ...", never a withholding's.
-        {"payment on withholdings", [](Input &in) { in.paymentBank = "002"; in.causale = "RIT X"; },
+        {"payment on withholdings", [](EntryInput &in) { in.paymentBank = "002"; in.causale = "RIT X"; },
          "Non è una ritenuta: scegliere un'altra Banca/Cassa!", -1},
-        {"a rate not a number", [](Input &in) { in.vatRate = "2,2,"; }, "Errore nella digitazione del campo numerico!", -1},
+        {"a rate not a number", [](EntryInput &in) { in.vatRate = "2,2,"; }, "Errore nella digitazione del campo numerico!", -1},
     };
     for (const Case &c : cases) {
-        Input in = invoice();
+        EntryInput in = invoice();
         c.change(in);
         const auto refusal = checkAll(in);
         ASSERT_TRUE(refusal) << c.what;

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+
+// The check of a key typed into an amount box, made before the key reaches the box. A text that does
+// not read as a number (pasted, half-typed) becomes "0" with "Errore nella digitazione!"; a key that
+// would take the value past 9.999.999.999,99 empties the box with "Valore massimo 9.999.999.999,99!".
+// Returns whether the key is dropped.
+bool typedInAmount(QLineEdit *box, const QString &key);

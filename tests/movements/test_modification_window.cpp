@@ -1,0 +1,260 @@
+#include "support/apptest.h"
+#include "support/ledger.h"
+
+#include "movements/frmMOVMOD.h"
+#include "movements/movements.h"
+
+#include "platform/printer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextEdit>
+
+using Modification::State;
+using platform::Answer;
+
+namespace {
+
+class ModificationWindowTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        estate().standard();
+        estate()
+            .supplier("00001", "IDRAULICA", {{"AFO_NOME", "SRL"}, {"AFO_TIPFAT", "NO"}})
+            .row("ANTIPMOV", {{"ATI_TIPMOV", "100"}, {"ATI_DESCR", "BANCA UNO"}, {"ATI_BCA", "B"}})
+            .row("ANTIPMOV", {{"ATI_TIPMOV", "101"}, {"ATI_DESCR", "CASSA PICCOLA"}, {"ATI_BCA", "C"}})
+            .row("ANTIPCON", {{"ATC_CODCON", "001"}, {"ATC_TIPMOV", "100"}})
+            .finalRow("0001", "$", "", "Storni", "A")
+            .finalRow("0001", "$", "00", "", "A")
+            .finalRow("0001", "10", "", "SPESE GENERALI", "D", "0001")
+            .finalRow("0001", "10", "001", "PULIZIE", "D")
+            .finalRow("0001", "10", "002", "LUCE", "D");
+        Movements::record(db(), {{"AMO_CODMOV", "      7"}, {"AMO_CODCON", "001"}, {"AMO_CODGES", "0001"},
+                                 {"AMO_TIPMOV", "100"}, {"AMO_CONTO", "10"}, {"AMO_SOTTO", "001"},
+                                 {"AMO_DAAV", "D"}, {"AMO_IMPORTO", 100.0}, {"AMO_CAUSALE", "PULIZIA SCALE"},
+                                 {"AMO_DTMOV", QDate(2026, 3, 5)}, {"AMO_DTVAL", QDate(2026, 3, 5)},
+                                 {"AMO_RIP", "Z"}});
+        window = std::make_unique<frmMOVMOD>(db());
+        window->show();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        AppTest::TearDown();
+    }
+
+    void focusIn(QWidget *w)
+    {
+        QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &e);
+    }
+    void focusOut(QWidget *w)
+    {
+        QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &e);
+    }
+    void type(QLineEdit *box, const QString &text)
+    {
+        focusIn(box);
+        box->setText(text);
+        focusOut(box);
+    }
+    void key(QWidget *w, Qt::Key code, const QString &text)
+    {
+        QKeyEvent e(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &e);
+    }
+    void select(const QString &number)
+    {
+        window->field(14)->setText(number);
+        click(window.get(), "Cmd_sel");
+    }
+
+    std::unique_ptr<frmMOVMOD> window;
+};
+
+TEST_F(ModificationWindowTest, APlainMovementIsShownChangedAndTheWindowEmptied)
+{
+    platform::PrinterCapture printers;
+    click(window.get(), "Cmd_salva");
+    EXPECT_EQ(boxes.texts(), QStringList{"Selezionare un movimento !"});
+    boxes.clear();
+
+    select("7");
+    EXPECT_EQ(window->StatoMov, State::Plain);
+    EXPECT_EQ(window->combo(0)->currentText(), "ROSSI");
+    EXPECT_EQ(window->combo(2)->currentText(), "2026");
+    EXPECT_EQ(window->combo(4)->currentText(), "BANCA UNO");
+    EXPECT_EQ(window->combo(5)->currentText(), "10 001 PULIZIE");
+    EXPECT_EQ(window->date(1)->text(), "05/03/2026");
+    EXPECT_TRUE(window->date(2)->isEnabled());  // a bank takes a value date
+    EXPECT_EQ(window->field(3)->text(), "100,00");
+    EXPECT_TRUE(window->field(3)->isEnabled());
+    EXPECT_FALSE(window->field(2)->isEnabled());
+    EXPECT_FALSE(window->tabs()->isTabVisible(1));
+
+    choose(window.get(), "Combokey(5)", 1);  // 10 002 LUCE
+    type(window->field(3), "250");
+    EXPECT_EQ(window->field(3)->text(), "250,00");
+    window->findChild<QCheckBox *>("Check1")->setChecked(true);
+    click(window.get(), "Cmd_salva");
+    EXPECT_EQ(boxes.texts(), QStringList{"Modificato movimento 7"});
+    EXPECT_EQ(chartTotals(db(), "0001", "10", "001"), "0|0|0");
+    EXPECT_EQ(chartTotals(db(), "0001", "10", "002"), "250|0|250");
+    EXPECT_TRUE(rowsOffTheirMovements(db(), "0001").isEmpty());
+
+    // The voucher of a plain movement: no supplier, the bank of the movement.
+    ASSERT_EQ(printers.recordings().size(), 1u);
+    QStringList printed;
+    for (const auto &t : printers.last()->texts)
+        printed << t.text;
+    EXPECT_TRUE(printed.contains("BANCA UNO"));
+    EXPECT_TRUE(printed.contains("10 002 LUCE"));
+    EXPECT_TRUE(printed.contains("      7"));
+    EXPECT_FALSE(printed.contains("Fornitore"));
+    EXPECT_FALSE(printed.contains("Imponibile"));
+
+    EXPECT_EQ(window->StatoMov, State::None);
+    EXPECT_EQ(window->field(14)->text(), "");
+    EXPECT_EQ(window->combo(4)->count(), 0);
+    EXPECT_FALSE(window->field(3)->isEnabled());
+}
+
+TEST_F(ModificationWindowTest, SelectionRefusalsLeaveTheWindowAndTypingEmptiesIt)
+{
+    select("");
+    select("99");
+    EXPECT_EQ(boxes.texts(), (QStringList{"Inserire numero di movimento !", "Numero di movimento inesistente !"}));
+    select("7");
+    EXPECT_EQ(window->StatoMov, State::Plain);
+    boxes.clear();
+    select("99");
+    EXPECT_EQ(window->StatoMov, State::Plain);  // still the movement shown
+    EXPECT_EQ(window->field(3)->text(), "100,00");
+    key(window->field(14), Qt::Key_Tab, "\t");  // leaving the number keeps the movement
+    EXPECT_EQ(window->StatoMov, State::Plain);
+    key(window->field(14), Qt::Key_A, "a");
+    EXPECT_EQ(window->StatoMov, State::None);
+    EXPECT_EQ(window->combo(4)->count(), 0);
+    EXPECT_EQ(window->date(1)->displayText(), "__/__/____");
+}
+
+TEST_F(ModificationWindowTest, ChecksAndTheCurrency)
+{
+    select("7");
+    type(window->field(3), "0");
+    click(window.get(), "Cmd_salva");
+    type(window->field(3), "-3");
+    click(window.get(), "Cmd_salva");
+    EXPECT_EQ(boxes.texts(), (QStringList{"Inserire importo movimento",
+                                          "Importo negativo: inserire l'importo senza segno e scegliere Dare o Avere!"}));
+    EXPECT_DOUBLE_EQ(value("SELECT AMO_IMPORTO FROM ANMOVIME").toDouble(), 100.0);
+
+    // The maximum is checked on the value the key makes.
+    boxes.clear();
+    QLineEdit *amount = window->field(3);
+    amount->setText("999.999.999");
+    amount->setCursorPosition(amount->text().size());
+    key(amount, Qt::Key_9, "9");
+    EXPECT_EQ(boxes.texts(), QStringList{});
+    amount->setText("9.999.999.999");
+    amount->setCursorPosition(amount->text().size());
+    key(amount, Qt::Key_9, "9");
+    EXPECT_EQ(boxes.texts(), QStringList{"Valore massimo 9.999.999.999,99!"});
+    EXPECT_EQ(amount->text(), "");
+
+    // Lire select the movement again and show it in lire.
+    boxes.clear();
+    window->findChild<QRadioButton *>("OptionEL(1)")->click();
+    EXPECT_EQ(window->field(3)->text(), "193.627");
+    type(window->field(3), "193627");
+    click(window.get(), "Cmd_salva");
+    EXPECT_EQ(boxes.texts(), QStringList{"Modificato movimento 7"});
+    EXPECT_DOUBLE_EQ(value("SELECT AMO_IMPORTO FROM ANMOVIME").toDouble(), 100.0);
+}
+
+TEST_F(ModificationWindowTest, AMovementChangedMeanwhileIsSelectedAgain)
+{
+    select("7");
+    db().exec("UPDATE ANMOVIME SET AMO_CAUSALE = 'ALTRA'");
+    type(window->field(3), "120");
+    click(window.get(), "Cmd_salva");
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts().front().startsWith("Il movimento è stato modificato"));
+    EXPECT_EQ(window->StatoMov, State::Plain);
+    EXPECT_EQ(window->field(0)->text(), "ALTRA");
+    EXPECT_EQ(window->field(3)->text(), "100,00");
+    EXPECT_DOUBLE_EQ(value("SELECT AMO_IMPORTO FROM ANMOVIME").toDouble(), 100.0);
+}
+
+TEST_F(ModificationWindowTest, ASupplierMovementShowsItsInvoiceFields)
+{
+    db().exec("UPDATE ANMOVIME SET AMO_CODFOR = '00001', AMO_DDFATT = '2026-03-01', AMO_TOTFAT = 120");
+    select("7");
+    EXPECT_EQ(window->StatoMov, State::Supplier);
+    EXPECT_EQ(window->supplierList()->currentText(), "IDRAULICA SRL");
+    EXPECT_EQ(window->date(0)->text(), "01/03/2026");
+    EXPECT_EQ(window->field(2)->text(), "120,00");
+    EXPECT_EQ(window->findChild<QLabel *>("Label1")->text(), "-20,00");
+    type(window->field(3), "120");
+    EXPECT_EQ(window->findChild<QLabel *>("Label1")->text(), "0,00");
+    click(window.get(), "Cmd_salva");
+    EXPECT_EQ(boxes.texts(), QStringList{"Modificato movimento 7"});
+    EXPECT_EQ(rows("SELECT AMO_CODFOR, AMO_TOTFAT, AMO_IMPORTO FROM ANMOVIME"), QStringList{"00001|120|120"});
+    EXPECT_TRUE(rowsOffTheirMovements(db(), "0001").isEmpty());
+}
+
+TEST_F(ModificationWindowTest, InvoiceLinesShowWhatTheyMayChangeAndPrintThePlainVoucher)
+{
+    platform::PrinterCapture printers;
+    estate().supplier("00002", "STUDIO BIANCHI", {{"AFO_TIPFAT", "SI"}});
+    db().exec("UPDATE ANMOVIME SET AMO_CODFOR = '00002', AMO_TIPMOV = '001', AMO_DTVAL = NULL, AMO_IMPONIB = 80, "
+              "AMO_IVA = 20, AMO_ALIVA = 25");
+    Movements::record(db(), {{"AMO_CODMOV", "      8"}, {"AMO_CODCON", "001"}, {"AMO_CODGES", "0001"},
+                             {"AMO_CODFOR", "00002"}, {"AMO_PUNT", "      7"}, {"AMO_TIPMOV", "100"},
+                             {"AMO_CONTO", "$"}, {"AMO_SOTTO", "00"}, {"AMO_DAAV", "D"}, {"AMO_IMPORTO", 100.0},
+                             {"AMO_CAUSALE", "PAG PULIZIA SCALE"}, {"AMO_DTMOV", QDate(2026, 3, 5)},
+                             {"AMO_DTVAL", QDate(2026, 3, 5)}, {"AMO_DDFATT", QDate(2026, 3, 1)}, {"AMO_RIP", "Z"}});
+
+    select("7");
+    EXPECT_EQ(window->StatoMov, State::Invoice);
+    EXPECT_TRUE(window->tabs()->isTabVisible(1));
+    EXPECT_EQ(window->field(4)->text(), "80,00");
+    EXPECT_EQ(window->field(7)->text(), "25");
+    EXPECT_TRUE(window->field(4)->isReadOnly());
+    EXPECT_FALSE(window->field(3)->isEnabled());
+    EXPECT_TRUE(window->combo(5)->isEnabled());
+    EXPECT_FALSE(window->combo(4)->isEnabled());
+
+    select("8");
+    EXPECT_EQ(window->StatoMov, State::InvoiceLine);
+    EXPECT_FALSE(window->field(0)->isEnabled());  // "PAG ": the causale follows the invoice
+    EXPECT_FALSE(window->combo(5)->isEnabled());
+    EXPECT_FALSE(window->supplierList()->isEnabled());
+    EXPECT_TRUE(window->combo(4)->isEnabled());
+    EXPECT_TRUE(window->date(0)->isEnabled());
+    window->findChild<QCheckBox *>("Check1")->setChecked(true);
+    click(window.get(), "Cmd_salva");
+    EXPECT_EQ(boxes.texts(), QStringList{"Modificato movimento 8"});
+    ASSERT_EQ(printers.recordings().size(), 1u);
+    QStringList printed;
+    for (const auto &t : printers.last()->texts)
+        printed << t.text;
+    EXPECT_TRUE(printed.contains("BANCA UNO"));
+    EXPECT_TRUE(printed.contains("Importo"));
+    EXPECT_FALSE(printed.contains("Imponibile"));
+    EXPECT_TRUE(rowsOffTheirMovements(db(), "0001").isEmpty());
+}
+
+}  // namespace
