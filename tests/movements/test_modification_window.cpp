@@ -54,22 +54,6 @@ protected:
         AppTest::TearDown();
     }
 
-    void focusIn(QWidget *w)
-    {
-        QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(w, &e);
-    }
-    void focusOut(QWidget *w)
-    {
-        QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(w, &e);
-    }
-    void type(QLineEdit *box, const QString &text)
-    {
-        focusIn(box);
-        box->setText(text);
-        focusOut(box);
-    }
     void key(QWidget *w, Qt::Key code, const QString &text)
     {
         QKeyEvent e(QEvent::KeyPress, code, Qt::NoModifier, text);
@@ -105,7 +89,7 @@ TEST_F(ModificationWindowTest, APlainMovementIsShownChangedAndTheWindowEmptied)
     EXPECT_FALSE(window->tabs()->isTabVisible(1));
 
     choose(window.get(), "Combokey(5)", 1);  // 10 002 LUCE
-    type(window->field(3), "250");
+    typeInto(window->field(3), "250");
     EXPECT_EQ(window->field(3)->text(), "250,00");
     window->findChild<QCheckBox *>("Check1")->setChecked(true);
     click(window.get(), "Cmd_salva");
@@ -153,9 +137,9 @@ TEST_F(ModificationWindowTest, SelectionRefusalsLeaveTheWindowAndTypingEmptiesIt
 TEST_F(ModificationWindowTest, ChecksAndTheCurrency)
 {
     select("7");
-    type(window->field(3), "0");
+    typeInto(window->field(3), "0");
     click(window.get(), "Cmd_salva");
-    type(window->field(3), "-3");
+    typeInto(window->field(3), "-3");
     click(window.get(), "Cmd_salva");
     EXPECT_EQ(boxes.texts(), (QStringList{"Inserire importo movimento",
                                           "Importo negativo: inserire l'importo senza segno e scegliere Dare o Avere!"}));
@@ -178,7 +162,7 @@ TEST_F(ModificationWindowTest, ChecksAndTheCurrency)
     boxes.clear();
     window->findChild<QRadioButton *>("OptionEL(1)")->click();
     EXPECT_EQ(window->field(3)->text(), "193.627");
-    type(window->field(3), "193627");
+    typeInto(window->field(3), "193627");
     click(window.get(), "Cmd_salva");
     EXPECT_EQ(boxes.texts(), QStringList{"Modificato movimento 7"});
     EXPECT_DOUBLE_EQ(value("SELECT AMO_IMPORTO FROM ANMOVIME").toDouble(), 100.0);
@@ -188,7 +172,7 @@ TEST_F(ModificationWindowTest, AMovementChangedMeanwhileIsSelectedAgain)
 {
     select("7");
     db().exec("UPDATE ANMOVIME SET AMO_CAUSALE = 'ALTRA'");
-    type(window->field(3), "120");
+    typeInto(window->field(3), "120");
     click(window.get(), "Cmd_salva");
     ASSERT_EQ(boxes.texts().size(), 1);
     EXPECT_TRUE(boxes.texts().front().startsWith("Il movimento è stato modificato"));
@@ -207,7 +191,7 @@ TEST_F(ModificationWindowTest, ASupplierMovementShowsItsInvoiceFields)
     EXPECT_EQ(window->date(0)->text(), "01/03/2026");
     EXPECT_EQ(window->field(2)->text(), "120,00");
     EXPECT_EQ(window->findChild<QLabel *>("Label1")->text(), "-20,00");
-    type(window->field(3), "120");
+    typeInto(window->field(3), "120");
     EXPECT_EQ(window->findChild<QLabel *>("Label1")->text(), "0,00");
     click(window.get(), "Cmd_salva");
     EXPECT_EQ(boxes.texts(), QStringList{"Modificato movimento 7"});

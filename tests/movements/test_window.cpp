@@ -68,23 +68,6 @@ protected:
         return out;
     }
 
-    void focusIn(QWidget *w)
-    {
-        QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(w, &e);
-    }
-    void focusOut(QWidget *w)
-    {
-        QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(w, &e);
-    }
-    // Types into a box as the user does: entering it, the text, leaving it.
-    void type(QLineEdit *box, const QString &text)
-    {
-        focusIn(box);
-        box->setText(text);
-        focusOut(box);
-    }
     void chooseSupplier(const QString &name)
     {
         window->supplierList()->setCurrentIndex(window->supplierList()->findText(name, Qt::MatchStartsWith));
@@ -205,7 +188,7 @@ TEST_F(EntryWindowTest, DatesCopyThemselvesForwardAndAreChecked)
 TEST_F(EntryWindowTest, TheWorkedInvoiceComputesBoxByBox)
 {
     chooseSupplier("STUDIO BIANCHI");
-    type(window->field(4), "1000");
+    typeInto(window->field(4), "1000");
     EXPECT_EQ(window->field(4)->text(), "1.000,00");
     focusIn(window->field(6));
     EXPECT_EQ(window->field(6)->text(), "40,00");
@@ -219,10 +202,10 @@ TEST_F(EntryWindowTest, TheWorkedInvoiceComputesBoxByBox)
     EXPECT_EQ(window->field(12)->text(), "1.068,80");
     EXPECT_EQ(label("Label3"), "1.268,80");
     // Leaving the net box puts the computed net back.
-    type(window->field(12), "5");
+    typeInto(window->field(12), "5");
     EXPECT_EQ(window->field(12)->text(), "1.068,80");
     // A percentage left empty keeps the focus.
-    type(window->field(7), "");
+    typeInto(window->field(7), "");
     EXPECT_EQ(boxes.texts(), QStringList{"Inserire percentuale!"});
 }
 
@@ -240,8 +223,8 @@ TEST_F(EntryWindowTest, TypingIsCheckedAndTheCurrencySwitches)
     EXPECT_EQ(boxes.texts(), QStringList{"Valore massimo 9.999.999.999,99!"});
     EXPECT_EQ(amount->text(), "");
 
-    type(amount, "1000");
-    type(window->field(4), "100,50");
+    typeInto(amount, "1000");
+    typeInto(window->field(4), "100,50");
     window->findChild<QRadioButton *>("OptionEL(1)")->click();
     EXPECT_EQ(amount->text(), "1.936.270");
     EXPECT_EQ(window->field(4)->text(), "194.595");
@@ -252,8 +235,8 @@ TEST_F(EntryWindowTest, TypingIsCheckedAndTheCurrencySwitches)
     // In lire the rates stay as typed: 2,5 % of 100.000 lire is 2.500, not 2.000.
     window->findChild<QRadioButton *>("OptionEL(1)")->click();
     chooseSupplier("STUDIO BIANCHI");
-    type(window->field(4), "100000");
-    type(window->field(5), "2,5");
+    typeInto(window->field(4), "100000");
+    typeInto(window->field(5), "2,5");
     focusIn(window->field(6));
     EXPECT_EQ(window->field(6)->text(), "2.500");
 }
@@ -266,7 +249,7 @@ TEST_F(EntryWindowTest, SavingWritesPostsReportsAndPrintsTheVoucher)
     choose(window.get(), "Combokey(4)", 1);  // BANCA UNO
     choose(window.get(), "Combokey(5)", 0);
     window->field(0)->setText("PULIZIA SCALE");
-    type(window->field(3), "1234,5");
+    typeInto(window->field(3), "1234,5");
     window->findChild<QCheckBox *>("Check1")->setChecked(true);
     boxes.answer(Answer::Yes);
     window->findChild<QPushButton *>("Cmd_salva")->click();
@@ -297,7 +280,7 @@ TEST_F(EntryWindowTest, SavingWritesPostsReportsAndPrintsTheVoucher)
     EXPECT_EQ(texts.front().fontName, "Courier new");
 
     // No answers "Confermi inserimento ?": nothing more is written, no number taken.
-    type(window->field(3), "10");
+    typeInto(window->field(3), "10");
     boxes.clear();
     boxes.answer(Answer::No);
     window->findChild<QPushButton *>("Cmd_salva")->click();

@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QTimer>
 
 void AppTest::SetUp()
@@ -40,6 +42,25 @@ QStringList AppTest::rows(const QString &sql, const QVariantList &params)
         out << cells.join(QLatin1Char('|'));
     }
     return out;
+}
+
+void focusIn(QWidget *field)
+{
+    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &e);
+}
+
+void focusOut(QWidget *field)
+{
+    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &e);
+}
+
+void typeInto(QLineEdit *field, const QString &text)
+{
+    focusIn(field);
+    field->setText(text);
+    focusOut(field);
 }
 
 void click(QWidget *window, const QString &button)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+class QLineEdit;
 class QWidget;
 
 // The fixture every folder's tests start from: a fresh keyed database with the full structure,
@@ -46,6 +47,11 @@ private:
 void click(QWidget *window, const QString &button);
 // Chooses an entry of a drop-down list and runs its handlers, as a click on the entry does.
 void choose(QWidget *window, const QString &combo, int index);
+// The focus events of the user entering and leaving a field (the window need not be active).
+void focusIn(QWidget *field);
+void focusOut(QWidget *field);
+// Types into a field as the user does: entering it, the text, leaving it.
+void typeInto(QLineEdit *field, const QString &text);
 // Runs `action` on the next modal window as soon as it is showing (inside its exec()).
 void onNextModal(std::function<void(QWidget *)> action);
 // The same for the next modal window with this object name, once it is visible.
