@@ -109,17 +109,7 @@ void frmMOVANN::activate()
 void frmMOVANN::clearView()
 {
     StatoMov = 0;
-    for (int i = 0; i < 8; ++i)
-        form_.combo(i)->clear();
-    for (int i = 0; i < form_.dateCount(); ++i)
-        form_.date(i)->setText(kEmptyDate);
-    for (int i = 0; i < 17; ++i)
-        if (form_.field(i) && i != 14)
-            form_.field(i)->clear();
-    form_.note()->clear();
-    for (int i : {1, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15})
-        form_.label(i)->clear();
-    form_.accountLabel()->clear();
+    form_.clear();
 }
 
 // A refused selection or Delete leaves nothing selected and the user at the number.

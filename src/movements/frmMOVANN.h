@@ -7,12 +7,6 @@
 
 #include <QWidget>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-class QTabWidget;
-class QTextEdit;
 
 // Cancellation of a recorded movement: the number typed is looked up and the movement shown
 // read-only with its kind; "El&imina" removes it with everything it put into the database, and the

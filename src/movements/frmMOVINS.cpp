@@ -376,9 +376,7 @@ void frmMOVINS::chooseSubAccount(int index)
             accountFound = true;
         }
     }
-    form_.accountLabel()->setText(accountFound ? CodConto + QLatin1Char(' ') + accountDescr : QString());
-    form_.label(10)->setText(form_.accountLabel()->text());
-    form_.label(11)->setText(form_.combo(5)->itemText(index));
+    form_.showAccount(accountFound ? CodConto + QLatin1Char(' ') + accountDescr : QString(), index);
 }
 
 void frmMOVINS::setKind(int kind)

@@ -12,14 +12,6 @@
 
 #include <vector>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QTextEdit;
 
 // Entry of one accounting movement, or of a supplier invoice as four linked movements: the owner,
 // year, supplier, bank or cash account and sub-account are chosen in a chain; the supplier decides

@@ -154,20 +154,10 @@ void frmMOVMOD::lockAll()
 void frmMOVMOD::emptyWindow()
 {
     StatoMov = State::None;
-    for (int i = 0; i < 8; ++i)
-        form_.combo(i)->clear();
+    form_.clear();
     form_.supplierList()->clear();
     supplierRows_.clear();
     CodFornitore.clear();
-    for (int i = 0; i < form_.dateCount(); ++i)
-        form_.date(i)->setText(kEmptyDate);
-    for (int i = 0; i < 17; ++i)
-        if (form_.field(i) && i != 14)
-            form_.field(i)->clear();
-    form_.note()->clear();
-    for (int i : {1, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15})
-        form_.label(i)->clear();
-    form_.accountLabel()->clear();
     form_.print()->setEnabled(true);
     lockAll();
     form_.tabs()->setTabVisible(1, false);
@@ -481,9 +471,7 @@ void frmMOVMOD::chooseSubAccount(int index)
             accountFound = true;
         }
     }
-    form_.accountLabel()->setText(accountFound ? CodConto + QLatin1Char(' ') + accountDescr : QString());
-    form_.label(10)->setText(form_.accountLabel()->text());
-    form_.label(11)->setText(form_.combo(5)->itemText(index));
+    form_.showAccount(accountFound ? CodConto + QLatin1Char(' ') + accountDescr : QString(), index);
 }
 
 void frmMOVMOD::chooseSupplier()

@@ -11,14 +11,6 @@
 
 #include <vector>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QTextEdit;
 
 // Modification of a recorded movement: "Se&leziona" calls it up by its number and shows it with
 // only what its kind may change enabled; "&Salva" checks, writes the change with its re-posting

@@ -95,6 +95,28 @@ MovementForm::MovementForm(QWidget *window, QObject *watcher, const Options &opt
     layout->addLayout(bottom_);
 }
 
+void MovementForm::clear()
+{
+    for (QComboBox *c : combos_)
+        c->clear();
+    for (int i = 0; i < dateCount(); ++i)
+        dates_[i]->setText(kEmptyDate);
+    for (int i = 0; i < 17; ++i)
+        if (fields_[i] && i != 14)
+            fields_[i]->clear();
+    note_->clear();
+    for (int i : {1, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15})
+        labels_[i]->clear();
+    accountLabel_->clear();
+}
+
+void MovementForm::showAccount(const QString &account, int subAccount)
+{
+    accountLabel_->setText(account);
+    labels_[10]->setText(account);
+    labels_[11]->setText(combos_[5]->itemText(subAccount));
+}
+
 QPushButton *MovementForm::command(const QString &caption, const QString &name, const QString &tip)
 {
     auto *button = new QPushButton(caption, window_);

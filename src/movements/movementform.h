@@ -61,6 +61,11 @@ public:
     QPushButton *accountButton() const { return accountButton_; }
     QPushButton *withholdingBankButton() const { return withholdingBankButton_; }
 
+    // Empties what a movement showed; the number stays.
+    void clear();
+    // The account of the sub-account chosen (index of Combokey(5)), on both tabs.
+    void showAccount(const QString &account, int subAccount);
+
     // A command button of the bottom row, after the ones added before.
     QPushButton *command(const QString &caption, const QString &name, const QString &tip);
     // The voucher of what the form shows; the window sets the number and what its kind changes.
