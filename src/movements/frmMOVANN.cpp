@@ -50,7 +50,8 @@ QString textOf(const QVariantMap &row, const char *field) { return row.value(QLa
 
 }  // namespace
 
-frmMOVANN::frmMOVANN(platform::Database &db, QWidget *parent) : QWidget(parent), db_(db), form_(this, this, cancellationForm())
+frmMOVANN::frmMOVANN(platform::Database &db, QWidget *parent)
+    : QWidget(parent), db_(db), form_(this, this, cancellationForm())
 {
     setObjectName(QStringLiteral("frmMOVANN"));
     setWindowTitle(QStringLiteral("Annullamento movimenti contabili"));
@@ -73,7 +74,8 @@ void frmMOVANN::build()
 
     QPushButton *sel = form_.command(QStringLiteral("Se&leziona"), QStringLiteral("Cmd_sel"),
                                      QStringLiteral("Seleziona i dati del movimento "));
-    QPushButton *del = form_.command(QStringLiteral("El&imina"), QStringLiteral("Cmd_del"), QStringLiteral("Elimina il movimento"));
+    QPushButton *del =
+        form_.command(QStringLiteral("El&imina"), QStringLiteral("Cmd_del"), QStringLiteral("Elimina il movimento"));
     QPushButton *esci = form_.command(QStringLiteral("&Esci"), QStringLiteral("Cmd_esci"),
                                       QStringLiteral("Esci dall'annullamento  movimenti"));
     connect(sel, &QPushButton::clicked, this, &frmMOVANN::seleziona);
@@ -226,7 +228,8 @@ void frmMOVANN::display(const Cancellation::View &view)
         form_.field(2)->setText(amount("AMO_TOTFAT"));
         const double a = row.value(QStringLiteral("AMO_IMPORTO")).toDouble();
         const double t = row.value(QStringLiteral("AMO_TOTFAT")).toDouble();
-        form_.label(1)->setText(sFormato == kEuroFormat ? FormatoImporto(a - t) : FormatoIntero(EuroInLire(a) - EuroInLire(t)));
+        form_.label(1)->setText(sFormato == kEuroFormat ? FormatoImporto(a - t)
+                                                        : FormatoIntero(EuroInLire(a) - EuroInLire(t)));
     }
     if (kind != Kind::Parent)
         form_.field(3)->setText(amount("AMO_IMPORTO"));
@@ -249,8 +252,9 @@ void frmMOVANN::showInvoice()
     const std::pair<int, const char *> rates[] = {{5, "AMO_ALCASSA"}, {7, "AMO_ALIVA"}, {9, "AMO_ALRITE"}};
     for (const auto &[index, field] : rates) {
         const QVariant v = row.value(QLatin1String(field));
-        form_.field(index)->setText(v.isNull() ? QString()
-                                           : QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')));
+        form_.field(index)->setText(
+            v.isNull() ? QString()
+                       : QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')));
     }
     const std::pair<int, const char *> amounts[] = {{4, "AMO_IMPONIB"}, {6, "AMO_CASSA"},     {16, "AMO_IVA"},
                                                     {8, "AMO_SPESPA"},  {10, "AMO_RITE"},     {15, "AMO_INTERESSI"},

@@ -69,7 +69,8 @@ QString codeOf(const QComboBox *box, int index)
 
 }  // namespace
 
-frmMOVINS::frmMOVINS(platform::Database &db, QWidget *parent) : QWidget(parent), db_(db), steps_(this), form_(this, this, entryForm())
+frmMOVINS::frmMOVINS(platform::Database &db, QWidget *parent)
+    : QWidget(parent), db_(db), steps_(this), form_(this, this, entryForm())
 {
     setObjectName(QStringLiteral("frmMOVINS"));
     setWindowTitle(QStringLiteral("Inserimento movimenti contabili"));
@@ -90,21 +91,26 @@ void frmMOVINS::build()
         connect(form_.date(i), &QLineEdit::textChanged, this, [this, i] { dateChanged(i); });
     form_.combo(1)->installEventFilter(this);
     form_.field(0)->installEventFilter(this);
-    connect(form_.field(0), &QLineEdit::textChanged, this, [this](const QString &text) { form_.label(12)->setText(text); });
+    connect(form_.field(0), &QLineEdit::textChanged, this,
+            [this](const QString &text) { form_.label(12)->setText(text); });
 
     form_.tabs()->setProperty("helpContext", 14);
     connect(form_.tabs(), &QTabWidget::currentChanged, this,
             [this](int tab) { form_.tabs()->setProperty("helpContext", tab == 1 ? 193 : 14); });
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(help, &QShortcut::activated, this, [this] { platform::Help::show(form_.tabs()->property("helpContext").toInt()); });
+    connect(help, &QShortcut::activated, this,
+            [this] { platform::Help::show(form_.tabs()->property("helpContext").toInt()); });
 
-    connect(form_.euro(), &QRadioButton::clicked, this, [this] { step(QStringLiteral("OptionEL"), [this] { switchCurrency(true); }); });
-    connect(form_.lire(), &QRadioButton::clicked, this, [this] { step(QStringLiteral("OptionEL"), [this] { switchCurrency(false); }); });
+    connect(form_.euro(), &QRadioButton::clicked, this,
+            [this] { step(QStringLiteral("OptionEL"), [this] { switchCurrency(true); }); });
+    connect(form_.lire(), &QRadioButton::clicked, this,
+            [this] { step(QStringLiteral("OptionEL"), [this] { switchCurrency(false); }); });
 
     QPushButton *salva = form_.command(QStringLiteral("&Salva"), QStringLiteral("Cmd_salva"),
                                        QStringLiteral("Salva il movimento appena inserito e continua l'inserimento"));
-    QPushButton *esci = form_.command(QStringLiteral("&Esci"), QStringLiteral("Cmd_annulla"), QStringLiteral("Esci senza salvare"));
+    QPushButton *esci =
+        form_.command(QStringLiteral("&Esci"), QStringLiteral("Cmd_annulla"), QStringLiteral("Esci senza salvare"));
     esci->installEventFilter(this);
     connect(salva, &QPushButton::clicked, this, &frmMOVINS::salva);
     connect(esci, &QPushButton::clicked, this, &QWidget::close);
@@ -116,7 +122,8 @@ void frmMOVINS::build()
                                 std::pair{form_.withholdingBankButton(), QStringLiteral("Cmd_insban1")}})
         connect(button, &QPushButton::clicked, this, [this, name] {
             step(name, [this] {
-                IndiceRiscelta = form_.combo(0)->currentIndex() >= 0 ? form_.combo(0)->currentIndex() : form_.combo(1)->currentIndex();
+                IndiceRiscelta = form_.combo(0)->currentIndex() >= 0 ? form_.combo(0)->currentIndex()
+                                                                     : form_.combo(1)->currentIndex();
                 openNeighbour(QStringLiteral("frmTIPMOVGRID"));
             });
         });
@@ -129,11 +136,14 @@ void frmMOVINS::build()
             });
         });
 
-    connect(form_.combo(0), &QComboBox::activated, this, [this](int i) { listStep([=, this] { chooseCondominium(i); }); });
-    connect(form_.combo(1), &QComboBox::activated, this, [this](int i) { listStep([=, this] { chooseSupercondominium(i); }); });
+    connect(form_.combo(0), &QComboBox::activated, this,
+            [this](int i) { listStep([=, this] { chooseCondominium(i); }); });
+    connect(form_.combo(1), &QComboBox::activated, this,
+            [this](int i) { listStep([=, this] { chooseSupercondominium(i); }); });
     connect(form_.combo(2), &QComboBox::activated, this, [this](int i) { listStep([=, this] { chooseYear(i); }); });
     connect(form_.combo(4), &QComboBox::activated, this, [this](int i) { listStep([=, this] { chooseBank(i); }); });
-    connect(form_.combo(5), &QComboBox::activated, this, [this](int i) { listStep([=, this] { chooseSubAccount(i); }); });
+    connect(form_.combo(5), &QComboBox::activated, this,
+            [this](int i) { listStep([=, this] { chooseSubAccount(i); }); });
     connect(form_.combo(6), &QComboBox::activated, this, [this](int i) { CodBancaRit = codeOf(form_.combo(6), i); });
     connect(form_.combo(7), &QComboBox::activated, this, [this](int i) { CodBancaPag = codeOf(form_.combo(7), i); });
     connect(form_.supplierList(), &QComboBox::currentIndexChanged, this,
@@ -216,7 +226,9 @@ void frmMOVINS::activate()
 
 void frmMOVINS::refillSuppliers()
 {
-    const QString chosen = form_.supplierList()->currentIndex() >= 0 ? supplierRows_[form_.supplierList()->currentIndex()].code : QString();
+    const QString chosen = form_.supplierList()->currentIndex() >= 0
+                               ? supplierRows_[form_.supplierList()->currentIndex()].code
+                               : QString();
     supplierRows_ = EntryLists::suppliers(db_);
     const QSignalBlocker quiet(form_.supplierList());
     form_.supplierList()->clear();
@@ -384,7 +396,8 @@ void frmMOVINS::setKind(int kind)
     TipoInserimento = kind;
     form_.tabs()->setTabVisible(1, kind == 3);
     const bool single = kind != 3;
-    for (QWidget *w : std::initializer_list<QWidget *>{form_.lbl(14), form_.field(3), form_.lbl(15), form_.label(1), form_.lbl(16), form_.label(2)})
+    for (QWidget *w : std::initializer_list<QWidget *>{form_.lbl(14), form_.field(3), form_.lbl(15), form_.label(1),
+                                                       form_.lbl(16), form_.label(2)})
         w->setEnabled(single);
 }
 
@@ -398,13 +411,15 @@ void frmMOVINS::chooseSupplier()
     int kind = 1;
     if (CodFornitore == QLatin1String("00000")) {
         CodFornitore.clear();
-        for (QWidget *w : std::initializer_list<QWidget *>{form_.lbl(4), form_.date(0), form_.lbl(13), form_.field(2), form_.lbl(6), form_.date(2)})
+        for (QWidget *w : std::initializer_list<QWidget *>{form_.lbl(4), form_.date(0), form_.lbl(13), form_.field(2),
+                                                           form_.lbl(6), form_.date(2)})
             w->setEnabled(false);
         for (QWidget *w : std::initializer_list<QWidget *>{form_.lbl(7), form_.combo(4), form_.bankButton()})
             w->setEnabled(true);
     } else if (!s.invoices) {
         kind = 2;
-        for (QWidget *w : std::initializer_list<QWidget *>{form_.lbl(7), form_.combo(4), form_.bankButton(), form_.lbl(4), form_.date(0), form_.lbl(13), form_.field(2)})
+        for (QWidget *w : std::initializer_list<QWidget *>{form_.lbl(7), form_.combo(4), form_.bankButton(),
+                                                           form_.lbl(4), form_.date(0), form_.lbl(13), form_.field(2)})
             w->setEnabled(true);
         form_.lbl(6)->setEnabled(false);
         form_.date(2)->setEnabled(false);
@@ -427,7 +442,8 @@ void frmMOVINS::chooseSupplier()
         }
         form_.lbl(4)->setEnabled(true);
         form_.date(0)->setEnabled(true);
-        for (QWidget *w : std::initializer_list<QWidget *>{form_.lbl(7), form_.combo(4), form_.bankButton(), form_.lbl(6), form_.date(2), form_.lbl(13), form_.field(2)})
+        for (QWidget *w : std::initializer_list<QWidget *>{form_.lbl(7), form_.combo(4), form_.bankButton(),
+                                                           form_.lbl(6), form_.date(2), form_.lbl(13), form_.field(2)})
             w->setEnabled(false);
     }
     setKind(kind);

@@ -59,7 +59,8 @@ bool derivedCausale(const QString &causale)
 
 }  // namespace
 
-frmMOVMOD::frmMOVMOD(platform::Database &db, QWidget *parent) : QWidget(parent), db_(db), steps_(this), form_(this, this, modificationForm())
+frmMOVMOD::frmMOVMOD(platform::Database &db, QWidget *parent)
+    : QWidget(parent), db_(db), steps_(this), form_(this, this, modificationForm())
 {
     setObjectName(QStringLiteral("frmMOVMOD"));
     setWindowTitle(QStringLiteral("Modifica movimenti contabili"));
@@ -83,20 +84,24 @@ void frmMOVMOD::build()
     form_.tabs()->setProperty("helpContext", 127);
     connect(form_.tabs(), &QTabWidget::currentChanged, this,
             [this](int tab) { form_.tabs()->setProperty("helpContext", tab == 1 ? 195 : 127); });
-    connect(form_.euro(), &QRadioButton::clicked, this, [this] { steps_.step(QStringLiteral("OptionEL"), [this] { switchCurrency(true); }); });
-    connect(form_.lire(), &QRadioButton::clicked, this, [this] { steps_.step(QStringLiteral("OptionEL"), [this] { switchCurrency(false); }); });
+    connect(form_.euro(), &QRadioButton::clicked, this,
+            [this] { steps_.step(QStringLiteral("OptionEL"), [this] { switchCurrency(true); }); });
+    connect(form_.lire(), &QRadioButton::clicked, this,
+            [this] { steps_.step(QStringLiteral("OptionEL"), [this] { switchCurrency(false); }); });
 
     QPushButton *sel = form_.command(QStringLiteral("Se&leziona"), QStringLiteral("Cmd_sel"),
                                      QStringLiteral("Seleziona i dati del movimento "));
-    QPushButton *salva = form_.command(QStringLiteral("&Salva"), QStringLiteral("Cmd_salva"), QStringLiteral("Salva il movimento"));
+    QPushButton *salva =
+        form_.command(QStringLiteral("&Salva"), QStringLiteral("Cmd_salva"), QStringLiteral("Salva il movimento"));
     QPushButton *esci = form_.command(QStringLiteral("&Esci"), QStringLiteral("Cmd_annulla"),
                                       QStringLiteral("Esci dalla nodifica movimenti"));
     connect(sel, &QPushButton::clicked, this, &frmMOVMOD::seleziona);
     connect(salva, &QPushButton::clicked, this, &frmMOVMOD::salva);
     connect(esci, &QPushButton::clicked, this, &QWidget::close);
 
-    connect(form_.bankButton(), &QPushButton::clicked, this,
-            [this] { steps_.step(QStringLiteral("Cmd_insban"), [this] { openNeighbour(QStringLiteral("frmTIPMOVGRID")); }); });
+    connect(form_.bankButton(), &QPushButton::clicked, this, [this] {
+        steps_.step(QStringLiteral("Cmd_insban"), [this] { openNeighbour(QStringLiteral("frmTIPMOVGRID")); });
+    });
     for (auto [button, list] : {std::pair{form_.accountButton(), QStringLiteral("frmCOCOGRID")},
                                 std::pair{form_.subButton(), QStringLiteral("frmCOSOGRID")}})
         connect(button, &QPushButton::clicked, this, [this, list] {
@@ -105,8 +110,10 @@ void frmMOVMOD::build()
                 openNeighbour(list);
             });
         });
-    connect(form_.combo(4), &QComboBox::activated, this, [this](int i) { steps_.listStep([=, this] { chooseBank(i); }); });
-    connect(form_.combo(5), &QComboBox::activated, this, [this](int i) { steps_.listStep([=, this] { chooseSubAccount(i); }); });
+    connect(form_.combo(4), &QComboBox::activated, this,
+            [this](int i) { steps_.listStep([=, this] { chooseBank(i); }); });
+    connect(form_.combo(5), &QComboBox::activated, this,
+            [this](int i) { steps_.listStep([=, this] { chooseSubAccount(i); }); });
     connect(form_.supplierList(), &QComboBox::activated, this,
             [this] { steps_.step(QStringLiteral("DBComboFor"), [this] { chooseSupplier(); }); });
 }
@@ -143,9 +150,12 @@ QString frmMOVMOD::shown(double euro) const
 
 void frmMOVMOD::lockAll()
 {
-    enable({form_.lbl(4), form_.date(0), form_.lbl(5), form_.date(1), form_.lbl(6), form_.date(2), form_.lbl(7), form_.combo(4), form_.bankButton(), form_.lbl(8),
-            form_.combo(5), form_.accountButton(), form_.subButton(), form_.debit(), form_.credit(), form_.lbl(11), form_.field(0), form_.lbl(12), form_.note(), form_.lbl(13),
-            form_.field(2), form_.lbl(14), form_.field(3), form_.lbl(15), form_.label(1), form_.lbl(3), form_.supplierList()},
+    enable({form_.lbl(4),   form_.date(0),         form_.lbl(5),      form_.date(1),      form_.lbl(6),
+            form_.date(2),  form_.lbl(7),          form_.combo(4),    form_.bankButton(), form_.lbl(8),
+            form_.combo(5), form_.accountButton(), form_.subButton(), form_.debit(),      form_.credit(),
+            form_.lbl(11),  form_.field(0),        form_.lbl(12),     form_.note(),       form_.lbl(13),
+            form_.field(2), form_.lbl(14),         form_.field(3),    form_.lbl(15),      form_.label(1),
+            form_.lbl(3),   form_.supplierList()},
            false);
     for (int i : {0, 1, 2})
         form_.combo(i)->setEnabled(false);
@@ -240,8 +250,8 @@ void frmMOVMOD::loadPlain()
     enable({form_.lbl(5), form_.date(1)}, true);
     enable({form_.lbl(6), form_.date(2), form_.bankButton()}, false);
     enable({form_.lbl(7), form_.combo(4)}, m.text("AMO_TIPMOV") != Movements::kF24);
-    enable({form_.lbl(8), form_.combo(5), form_.accountButton(), form_.subButton(), form_.debit(), form_.credit(), form_.lbl(11), form_.field(0), form_.lbl(12), form_.note(),
-            form_.lbl(14), form_.field(3)},
+    enable({form_.lbl(8), form_.combo(5), form_.accountButton(), form_.subButton(), form_.debit(), form_.credit(),
+            form_.lbl(11), form_.field(0), form_.lbl(12), form_.note(), form_.lbl(14), form_.field(3)},
            true);
     enable({form_.lbl(4), form_.date(0), form_.lbl(13), form_.field(2), form_.lbl(15), form_.label(1)}, supplier);
 
@@ -288,8 +298,8 @@ void frmMOVMOD::chooseOwnSupplier()
 void frmMOVMOD::loadInvoice()
 {
     const Modification::Selected &m = selected_;
-    enable({form_.lbl(7), form_.lbl(4), form_.date(0), form_.lbl(5), form_.date(1), form_.lbl(8), form_.combo(5), form_.accountButton(), form_.subButton(), form_.lbl(11),
-            form_.field(0), form_.lbl(12), form_.note()},
+    enable({form_.lbl(7), form_.lbl(4), form_.date(0), form_.lbl(5), form_.date(1), form_.lbl(8), form_.combo(5),
+            form_.accountButton(), form_.subButton(), form_.lbl(11), form_.field(0), form_.lbl(12), form_.note()},
            true);
     form_.tabs()->setTabVisible(1, true);
     form_.date(0)->setText(maskOf(m.date("AMO_DDFATT")));
@@ -311,10 +321,10 @@ void frmMOVMOD::loadInvoice()
     form_.note()->setPlainText(m.text("AMO_NOTE"));
     for (auto [index, column] : {std::pair{5, "AMO_ALCASSA"}, std::pair{7, "AMO_ALIVA"}, std::pair{9, "AMO_ALRITE"}})
         form_.field(index)->setText(QString::number(m.amount(column)).replace(QLatin1Char('.'), QLatin1Char(',')));
-    for (auto [index, column] : {std::pair{2, "AMO_TOTFAT"}, std::pair{4, "AMO_IMPONIB"}, std::pair{6, "AMO_CASSA"},
-                                 std::pair{16, "AMO_IVA"}, std::pair{8, "AMO_SPESPA"}, std::pair{10, "AMO_RITE"},
-                                 std::pair{15, "AMO_INTERESSI"}, std::pair{11, "AMO_SPPAG1"}, std::pair{13, "AMO_SPPAG2"},
-                                 std::pair{12, "AMO_NETTO"}})
+    for (auto [index, column] :
+         {std::pair{2, "AMO_TOTFAT"}, std::pair{4, "AMO_IMPONIB"}, std::pair{6, "AMO_CASSA"}, std::pair{16, "AMO_IVA"},
+          std::pair{8, "AMO_SPESPA"}, std::pair{10, "AMO_RITE"}, std::pair{15, "AMO_INTERESSI"},
+          std::pair{11, "AMO_SPPAG1"}, std::pair{13, "AMO_SPPAG2"}, std::pair{12, "AMO_NETTO"}})
         form_.field(index)->setText(shown(m.amount(column)));
     form_.label(3)->setText(shown(m.amount("AMO_IMPORTO")));
     // The supplier is shown, not changed: an invoice stays its supplier's.
@@ -357,7 +367,8 @@ void frmMOVMOD::loadLine()
         chooseOwnSupplier();
     }
     enable({form_.lbl(4), form_.date(0)}, true);
-    enable({form_.lbl(3), form_.supplierList(), form_.lbl(8), form_.combo(5)}, allocated && !m.text("AMO_CODFOR").isEmpty());
+    enable({form_.lbl(3), form_.supplierList(), form_.lbl(8), form_.combo(5)},
+           allocated && !m.text("AMO_CODFOR").isEmpty());
     enable({form_.lbl(8), form_.combo(5)}, allocated);
     if (!allocated)
         enable({form_.lbl(13), form_.field(2)}, false);
@@ -375,7 +386,8 @@ void frmMOVMOD::loadPaymentOrSplit()
     form_.combo(5)->addItem(payment ? QStringLiteral("ZZ Versamenti proprietari") : QStringLiteral("% FRAZIONAMENTI"));
     form_.combo(5)->setCurrentIndex(0);
     enable({form_.lbl(5), form_.date(1)}, true);
-    enable({form_.lbl(7), form_.combo(4)}, m.text("AMO_TIPMOV") != Movements::kF24 && m.text("AMO_TIPMOV") != Movements::kInvoiceClearing);
+    enable({form_.lbl(7), form_.combo(4)},
+           m.text("AMO_TIPMOV") != Movements::kF24 && m.text("AMO_TIPMOV") != Movements::kInvoiceClearing);
     showDates();
     if (payment)
         form_.date(0)->setText(kEmptyDate);
@@ -417,8 +429,9 @@ void frmMOVMOD::fillSubAccounts(bool reservedToo)
     form_.combo(5)->clear();
     int own = -1;
     for (const EntryLists::ChartRow &row : chart_)
-        if (reservedToo ? !row.subAccount.isEmpty() && row.account != QLatin1String("ZZ") && row.account != QLatin1String("ZY")
-                        : EntryLists::offered(row)) {
+        if (reservedToo
+                ? !row.subAccount.isEmpty() && row.account != QLatin1String("ZZ") && row.account != QLatin1String("ZY")
+                : EntryLists::offered(row)) {
             form_.combo(5)->addItem(row.account + QLatin1Char(' ') + row.subAccount + QLatin1Char(' ') + row.descr,
                                 QStringList{row.account, row.subAccount});
             if (row.account == m.text("AMO_CONTO") && row.subAccount == m.text("AMO_SOTTO"))
@@ -582,7 +595,8 @@ Modification::Input frmMOVMOD::input() const
 void frmMOVMOD::salva()
 {
     if (StatoMov == State::None) {
-        platform::MsgBox(QStringLiteral("Selezionare un movimento !"), platform::Buttons::Ok, platform::Icon::Information);
+        platform::MsgBox(QStringLiteral("Selezionare un movimento !"), platform::Buttons::Ok,
+                         platform::Icon::Information);
         form_.field(14)->setFocus();
         return;
     }

@@ -294,16 +294,19 @@ QWidget *MovementForm::buildMovementTab()
         dates_[i]->setParent(page);
         dates_[i]->setMaximumWidth(dates_[i]->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
         if (i > 0)
-            dates->addWidget(caption(4 + i, i == 1 ? QStringLiteral("Data movimento") : QStringLiteral("Data valuta"), page));
+            dates->addWidget(
+                caption(4 + i, i == 1 ? QStringLiteral("Data movimento") : QStringLiteral("Data valuta"), page));
         dates->addWidget(dates_[i]);
     }
     dates->addStretch();
     grid->addWidget(caption(4, QStringLiteral("Data fattura"), page), row, 0);
     grid->addLayout(dates, row++, 1, 1, 3);
 
-    QHBoxLayout *bankRow = withButton(combos_[4], QStringLiteral("Cmd_insban"), QStringLiteral("Cassa / Banche"), bankButton_);
+    QHBoxLayout *bankRow =
+        withButton(combos_[4], QStringLiteral("Cmd_insban"), QStringLiteral("Cassa / Banche"), bankButton_);
     place(row, 0, 7, QStringLiteral("Banca/Cassa"), nullptr, bankRow);
-    QHBoxLayout *subRow = withButton(combos_[5], QStringLiteral("Cmd_inssot"), QStringLiteral("Sottoconti"), subButton_);
+    QHBoxLayout *subRow =
+        withButton(combos_[5], QStringLiteral("Cmd_inssot"), QStringLiteral("Sottoconti"), subButton_);
     place(row++, 1, 8, QStringLiteral("Sottoconto"), nullptr, subRow);
 
     auto *sides = new QGroupBox(page);
@@ -323,7 +326,8 @@ QWidget *MovementForm::buildMovementTab()
     accountLabel_ = new QLabel(page);
     accountLabel_->setObjectName(QStringLiteral("LabelConto"));
     accountLabel_->setFrameShape(QFrame::StyledPanel);
-    grid->addLayout(withButton(accountLabel_, QStringLiteral("Cmd_inscon"), QStringLiteral("Conti"), accountButton_), row++, 3);
+    grid->addLayout(withButton(accountLabel_, QStringLiteral("Cmd_inscon"), QStringLiteral("Conti"), accountButton_),
+                    row++, 3);
 
     auto *causale = new QLineEdit(page);
     causale->setObjectName(QStringLiteral("txtFields(0)"));
@@ -439,8 +443,9 @@ QWidget *MovementForm::buildInvoiceTab()
     if (options_.bankColumns) {
         for (int i : {6, 7})
             combos_[i]->setParent(page);
-        withholdingBankButton_ = smallButton(options_.entry ? QStringLiteral("Cmd_insban1") : QStringLiteral("Command1"),
-                                             QStringLiteral("Cassa / Banche"), page);
+        withholdingBankButton_ =
+            smallButton(options_.entry ? QStringLiteral("Cmd_insban1") : QStringLiteral("Command1"),
+                        QStringLiteral("Cassa / Banche"), page);
         const auto heading = [&](int index, const QString &text, int column) {
             QLabel *l = options_.entry ? caption(index, text, page) : new QLabel(text, page);
             amounts->addWidget(l, withholdingRow - 1, column);
