@@ -7,7 +7,6 @@
 
 #include <QWidget>
 
-
 // Cancellation of a recorded movement: the number typed is looked up and the movement shown
 // read-only with its kind; "El&imina" removes it with everything it put into the database, and the
 // window closes.

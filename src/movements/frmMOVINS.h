@@ -12,7 +12,6 @@
 
 #include <vector>
 
-
 // Entry of one accounting movement, or of a supplier invoice as four linked movements: the owner,
 // year, supplier, bank or cash account and sub-account are chosen in a chain; the supplier decides
 // the kind of entry; "&Salva" checks, numbers, writes and posts, and the window stays ready for the

@@ -11,7 +11,6 @@
 
 #include <vector>
 
-
 // Modification of a recorded movement: "Se&leziona" calls it up by its number and shows it with
 // only what its kind may change enabled; "&Salva" checks, writes the change with its re-posting
 // and empties the window for the next movement.
