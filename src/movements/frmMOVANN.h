@@ -1,17 +1,11 @@
 #pragma once
 
 #include "cancellation.h"
+#include "movementform.h"
 
 #include "platform/database.h"
 
 #include <QWidget>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-class QTabWidget;
-class QTextEdit;
 
 // Cancellation of a recorded movement: the number typed is looked up and the movement shown
 // read-only with its kind; "El&imina" removes it with everything it put into the database, and the
@@ -28,11 +22,11 @@ public:
     QString sFormato;
     Cancellation::Selected MovRS;
 
-    QLineEdit *number() const { return fields_[14]; }
-    QComboBox *combo(int index) const { return combos_[index]; }
-    QLineEdit *date(int index) const { return dates_[index]; }
-    QTextEdit *note() const { return note_; }
-    QTabWidget *tabs() const { return tabs_; }
+    QLineEdit *number() const { return form_.field(14); }
+    QComboBox *combo(int index) const { return form_.combo(index); }
+    QLineEdit *date(int index) const { return form_.date(index); }
+    QTextEdit *note() const { return form_.note(); }
+    QTabWidget *tabs() const { return form_.tabs(); }
 
     // The click of "Se&leziona" (also run by Euro and Lire with a number typed).
     void seleziona();
@@ -50,29 +44,12 @@ protected:
 
 private:
     void build();
-    QWidget *buildMovementTab();
-    QWidget *buildInvoiceTab();
-    QLineEdit *box(int index, QWidget *parent);
     void switchCurrency(bool euro);
     void backToNumber();
     void display(const Cancellation::View &view);
     void showInvoice();
     QString amount(const char *field) const;
-    QWidget *frame();
 
     platform::Database &db_;
-    QTabWidget *tabs_;
-    QComboBox *combos_[8] = {};
-    QLineEdit *dates_[3] = {};
-    QLineEdit *fields_[17] = {};  // txtFields; 1 is the description, note_
-    QTextEdit *note_;
-    QLabel *labels_[16] = {};  // Label1 ... Label15 but 2 and 7
-    QLabel *accountLabel_;     // LabelConto
-    QLabel *causaleCaption_;  // lbl(11)
-    QLabel *noteCaption_;     // lbl(12)
-    QRadioButton *debit_;
-    QRadioButton *credit_;
-    QRadioButton *euro_;
-    QRadioButton *lire_;
-    bool shownOnce_ = false;
+    MovementForm form_;
 };

@@ -2,6 +2,7 @@
 
 #include "entry.h"
 #include "entrylists.h"
+#include "movementform.h"
 #include "windowsteps.h"
 
 #include "platform/database.h"
@@ -10,16 +11,6 @@
 #include <QWidget>
 
 #include <vector>
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QTextEdit;
-class QMdiSubWindow;
 
 // Entry of one accounting movement, or of a supplier invoice as four linked movements: the owner,
 // year, supplier, bank or cash account and sub-account are chosen in a chain; the supplier decides
@@ -38,12 +29,11 @@ public:
     QDate InizioGestione, FineGestione;  // null: not set
     int PosBancaRit = -1, PosBancaPag = -1, IndiceRiscelta = -1;
 
-    QComboBox *combo(int index) const { return combos_[index]; }
-    QComboBox *supplierList() const { return suppliers_; }
-    QLineEdit *field(int index) const { return fields_[index]; }
-    QLineEdit *date(int index) const { return dates_[index]; }
-    QTabWidget *tabs() const { return tabs_; }
-    bool lire() const;
+    QComboBox *combo(int index) const { return form_.combo(index); }
+    QComboBox *supplierList() const { return form_.supplierList(); }
+    QLineEdit *field(int index) const { return form_.field(index); }
+    QLineEdit *date(int index) const { return form_.date(index); }
+    QTabWidget *tabs() const { return form_.tabs(); }
 
     void riCalcolaN();
     void riCalcolaT();
@@ -62,9 +52,6 @@ protected:
 private:
     void build();
     void load();
-    QWidget *buildMovementTab();
-    QWidget *buildInvoiceTab();
-    QLineEdit *amountBox(int index, QWidget *parent, int maxLength);
 
     // The chain of choices.
     void chooseCondominium(int index);
@@ -98,28 +85,12 @@ private:
     void step(const QString &source, const std::function<void()> &action);
     // A click of a list; a failure tells to choose the owner and the year.
     void listStep(const std::function<void()> &action);
-    QWidget *frame();
 
     platform::Database &db_;
     WindowSteps steps_;
-    QTabWidget *tabs_;
-    QComboBox *combos_[8] = {};
-    QComboBox *suppliers_;
-    QLineEdit *dates_[5] = {};
-    QLineEdit *fields_[17] = {};
-    QTextEdit *note_;
-    QLabel *labels_[16] = {};  // Label1 ... Label15
-    QLabel *accountLabel_;     // LabelConto
-    QLabel *lbl_[28] = {};
-    QRadioButton *debit_;
-    QRadioButton *credit_;
-    QRadioButton *euro_;
-    QRadioButton *lire_;
-    QCheckBox *print_;
-    QPushButton *bankButton_;
+    MovementForm form_;
     std::vector<EntryLists::Supplier> supplierRows_;
     Choices bankKinds_;
     std::vector<EntryLists::ChartRow> chart_;
     QStringList saved_;  // numbers of the last save
-    bool shownOnce_ = false;
 };

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "voucher.h"
+
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QObject;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTextEdit;
+class QWidget;
+
+// The controls and the two tabs ("Movimento" and "&Soggetto a ritenuta") the movement windows share:
+// built once here with their names, captions and tool tips; each window wires its own behaviour.
+class MovementForm {
+public:
+    struct Options {
+        // The entry: the withholding and payment dates (MaskEdFields(3)/(4)), their bank button
+        // Cmd_insban1, the entry's number beside the amounts (Label2), every "..." button in the order of entry.
+        bool entry = false;
+        // The movement number typed to call a movement up (txtFields(14)).
+        bool number = false;
+        // Everything shown for reading only: plain captions, the supplier shown in Combokey(3).
+        bool readOnly = false;
+        // The banks and movement numbers of the withholding and payment lines.
+        bool bankColumns = true;
+        // The interest and the withholding's charges shown as lines of their own.
+        bool chargeLines = false;
+        QString exemptCaption = QStringLiteral("Spese esenti");
+        // The captions lbl(0) ... lbl(captions - 1), hidden until placed.
+        int captions = 0;
+    };
+
+    // Builds into window; watcher gets the events of the typed fields (dates, amounts, number, note).
+    MovementForm(QWidget *window, QObject *watcher, const Options &options);
+
+    QTabWidget *tabs() const { return tabs_; }
+    QComboBox *combo(int index) const { return combos_[index]; }
+    QComboBox *supplierList() const { return suppliers_; }  // null when read-only
+    QLineEdit *date(int index) const { return dates_[index]; }
+    int dateCount() const { return options_.entry ? 5 : 3; }
+    QLineEdit *field(int index) const { return fields_[index]; }
+    QTextEdit *note() const { return note_; }
+    QLabel *label(int index) const { return labels_[index]; }  // Label1 ... Label15
+    QLabel *lbl(int index) const { return lbl_[index]; }
+    QLabel *accountLabel() const { return accountLabel_; }
+    QRadioButton *debit() const { return debit_; }
+    QRadioButton *credit() const { return credit_; }
+    QRadioButton *euro() const { return euro_; }
+    QRadioButton *lire() const { return lire_; }
+    QCheckBox *print() const { return print_; }  // null when read-only
+    QPushButton *supplierButton() const { return supplierButton_; }
+    QPushButton *bankButton() const { return bankButton_; }
+    QPushButton *subButton() const { return subButton_; }
+    QPushButton *accountButton() const { return accountButton_; }
+    QPushButton *withholdingBankButton() const { return withholdingBankButton_; }
+
+    // Empties what a movement showed; the number stays.
+    void clear();
+    // The account of the sub-account chosen (index of Combokey(5)), on both tabs.
+    void showAccount(const QString &account, int subAccount);
+
+    // A command button of the bottom row, after the ones added before.
+    QPushButton *command(const QString &caption, const QString &name, const QString &tip);
+    // The voucher of what the form shows; the window sets the number and what its kind changes.
+    Voucher voucher() const;
+    // Prints it; a failure is shown and false returned.
+    static bool printed(const Voucher &voucher);
+    // The MDI frame of the window, or the window itself.
+    QWidget *frame() const;
+    bool inLire() const;
+    // True the first time the window is shown.
+    bool firstShow();
+
+private:
+    QWidget *buildMovementTab();
+    QWidget *buildInvoiceTab();
+    QLabel *caption(int index, const QString &text, QWidget *parent);
+    QLineEdit *amountBox(int index, QWidget *parent, int maxLength);
+    QPushButton *smallButton(const QString &name, const QString &tip, QWidget *parent);
+    void setOrder();
+
+    QWidget *window_;
+    QObject *watcher_;
+    Options options_;
+    QTabWidget *tabs_ = nullptr;
+    QComboBox *combos_[8] = {};
+    QComboBox *suppliers_ = nullptr;
+    QLineEdit *dates_[5] = {};
+    QLineEdit *fields_[17] = {};
+    QTextEdit *note_ = nullptr;
+    QLabel *labels_[16] = {};
+    QLabel *accountLabel_ = nullptr;
+    QLabel *lbl_[28] = {};
+    QRadioButton *debit_ = nullptr;
+    QRadioButton *credit_ = nullptr;
+    QRadioButton *euro_ = nullptr;
+    QRadioButton *lire_ = nullptr;
+    QCheckBox *print_ = nullptr;
+    QPushButton *supplierButton_ = nullptr;
+    QPushButton *bankButton_ = nullptr;
+    QPushButton *subButton_ = nullptr;
+    QPushButton *accountButton_ = nullptr;
+    QPushButton *withholdingBankButton_ = nullptr;
+    QHBoxLayout *bottom_ = nullptr;
+    bool shown_ = false;
+};
