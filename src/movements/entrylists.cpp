@@ -76,6 +76,33 @@ std::vector<ChartRow> chart(Database &db, const QString &codges)
     return out;
 }
 
+ChartChoice find(const std::vector<ChartRow> &chart, const QString &account, const QString &subAccount)
+{
+    ChartChoice found;
+    for (const ChartRow &row : chart) {
+        if (row.account != account)
+            continue;
+        if (row.subAccount == subAccount)
+            found.subAccount = &row;
+        else if (row.subAccount.isEmpty())
+            found.account = &row;
+    }
+    return found;
+}
+
+QString ChartChoice::accountLine() const
+{
+    return account ? account->account + QLatin1Char(' ') + account->descr : QString();
+}
+
+bool isBank(const Choices &kinds, const QString &code)
+{
+    for (const Choice &k : kinds)
+        if (k.code == code)
+            return k.descr == QLatin1String("B");
+    return false;
+}
+
 bool offered(const ChartRow &row)
 {
     static const QStringList reserved{QStringLiteral("ZZ"), QStringLiteral("ZY"), QStringLiteral("$"), QStringLiteral("%")};

@@ -42,6 +42,18 @@ struct ChartRow {
 };
 // The rows of a year's final-accounts chart by account and sub-account.
 std::vector<ChartRow> chart(platform::Database &db, const QString &codges);
+// The chosen sub-account's row and its account's own row in a year's chart; null when absent.
+struct ChartChoice {
+    const ChartRow *subAccount = nullptr;
+    const ChartRow *account = nullptr;
+    // The account's code, a blank and its description; empty without the account's row.
+    QString accountLine() const;
+};
+ChartChoice find(const std::vector<ChartRow> &chart, const QString &account, const QString &subAccount);
+
+// Whether the account of that code (kinds as bankKinds gives them) is a bank, which takes a value date.
+bool isBank(const Choices &kinds, const QString &code);
+
 // Whether the row is offered for a movement: a sub-account of an account of the user's own.
 bool offered(const ChartRow &row);
 

@@ -357,10 +357,7 @@ void frmMOVINS::fillSubAccounts()
 void frmMOVINS::chooseBank(int index)
 {
     CodBanca = PadCodice(codeOf(form_.combo(4), index), 3);
-    bool bank = false;
-    for (const Choice &k : bankKinds_)
-        if (k.code == CodBanca)
-            bank = k.descr == QLatin1String("B");
+    const bool bank = EntryLists::isBank(bankKinds_, CodBanca);
     form_.lbl(6)->setEnabled(bank);
     form_.date(2)->setEnabled(bank);
 }
@@ -372,23 +369,16 @@ void frmMOVINS::chooseSubAccount(int index)
         return;
     CodConto = codes[0];
     CodSotto = codes[1];
-    QString accountDescr;
-    bool accountFound = false;
-    for (const EntryLists::ChartRow &row : chart_) {
-        if (row.account != CodConto)
-            continue;
-        if (row.subAccount == CodSotto) {
-            const bool detail = row.detail != QLatin1String("N");
-            form_.lbl(12)->setEnabled(detail);
-            form_.note()->setEnabled(detail);
-            (row.side == QLatin1String("D") ? form_.debit() : form_.credit())->setChecked(true);
-        } else if (row.subAccount.isEmpty()) {
-            FlagRip = row.table.isEmpty() ? QStringLiteral("S") : QStringLiteral("Z");
-            accountDescr = row.descr;
-            accountFound = true;
-        }
+    const EntryLists::ChartChoice chosen = EntryLists::find(chart_, CodConto, CodSotto);
+    if (chosen.subAccount) {
+        const bool detail = chosen.subAccount->detail != QLatin1String("N");
+        form_.lbl(12)->setEnabled(detail);
+        form_.note()->setEnabled(detail);
+        (chosen.subAccount->side == QLatin1String("D") ? form_.debit() : form_.credit())->setChecked(true);
     }
-    form_.showAccount(accountFound ? CodConto + QLatin1Char(' ') + accountDescr : QString(), index);
+    if (chosen.account)
+        FlagRip = chosen.account->table.isEmpty() ? QStringLiteral("S") : QStringLiteral("Z");
+    form_.showAccount(chosen.accountLine(), index);
 }
 
 void frmMOVINS::setKind(int kind)

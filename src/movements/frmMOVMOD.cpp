@@ -457,11 +457,7 @@ void frmMOVMOD::fillSuppliers()
 void frmMOVMOD::chooseBank(int index)
 {
     CodBanca = PadCodice(index < 0 ? QString() : form_.combo(4)->itemData(index).toString(), 3);
-    bool bank = false;
-    for (const Choice &k : bankKinds_)
-        if (k.code == CodBanca)
-            bank = k.descr == QLatin1String("B");
-    enable({form_.lbl(6), form_.date(2)}, bank);
+    enable({form_.lbl(6), form_.date(2)}, EntryLists::isBank(bankKinds_, CodBanca));
 }
 
 void frmMOVMOD::chooseSubAccount(int index)
@@ -471,20 +467,10 @@ void frmMOVMOD::chooseSubAccount(int index)
         return;
     CodConto = codes[0];
     CodSotto = codes[1];
-    QString accountDescr;
-    bool accountFound = false;
-    for (const EntryLists::ChartRow &row : chart_) {
-        if (row.account != CodConto)
-            continue;
-        if (row.subAccount == CodSotto) {
-            const bool detail = row.detail != QLatin1String("N");
-            enable({form_.lbl(12), form_.note()}, detail);
-        } else if (row.subAccount.isEmpty()) {
-            accountDescr = row.descr;
-            accountFound = true;
-        }
-    }
-    form_.showAccount(accountFound ? CodConto + QLatin1Char(' ') + accountDescr : QString(), index);
+    const EntryLists::ChartChoice chosen = EntryLists::find(chart_, CodConto, CodSotto);
+    if (chosen.subAccount)
+        enable({form_.lbl(12), form_.note()}, chosen.subAccount->detail != QLatin1String("N"));
+    form_.showAccount(chosen.accountLine(), index);
 }
 
 void frmMOVMOD::chooseSupplier()
