@@ -66,9 +66,7 @@ frmMOVANN::frmMOVANN(platform::Database &db, QWidget *parent)
 
 void frmMOVANN::build()
 {
-    form_.tabs()->setProperty("helpContext", 16);
-    connect(form_.tabs(), &QTabWidget::currentChanged, this,
-            [this](int tab) { form_.tabs()->setProperty("helpContext", tab == 1 ? 194 : 16); });
+    form_.setHelp(16, 194);
     connect(form_.euro(), &QRadioButton::clicked, this, [this] { switchCurrency(true); });
     connect(form_.lire(), &QRadioButton::clicked, this, [this] { switchCurrency(false); });
 

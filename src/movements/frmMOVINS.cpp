@@ -9,7 +9,6 @@
 #include "forms/selectors.h"
 #include "forms/windowstate.h"
 #include "platform/clock.h"
-#include "platform/help.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"
 #include "platform/units.h"
@@ -33,7 +32,6 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -94,13 +92,7 @@ void frmMOVINS::build()
     connect(form_.field(0), &QLineEdit::textChanged, this,
             [this](const QString &text) { form_.label(12)->setText(text); });
 
-    form_.tabs()->setProperty("helpContext", 14);
-    connect(form_.tabs(), &QTabWidget::currentChanged, this,
-            [this](int tab) { form_.tabs()->setProperty("helpContext", tab == 1 ? 193 : 14); });
-    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    help->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(help, &QShortcut::activated, this,
-            [this] { platform::Help::show(form_.tabs()->property("helpContext").toInt()); });
+    form_.setHelp(14, 193);
 
     connect(form_.euro(), &QRadioButton::clicked, this,
             [this] { step(QStringLiteral("OptionEL"), [this] { switchCurrency(true); }); });

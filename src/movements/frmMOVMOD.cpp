@@ -81,9 +81,7 @@ void frmMOVMOD::build()
     for (int i : {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16})
         form_.field(i)->setReadOnly(true);
 
-    form_.tabs()->setProperty("helpContext", 127);
-    connect(form_.tabs(), &QTabWidget::currentChanged, this,
-            [this](int tab) { form_.tabs()->setProperty("helpContext", tab == 1 ? 195 : 127); });
+    form_.setHelp(127, 195);
     connect(form_.euro(), &QRadioButton::clicked, this,
             [this] { steps_.step(QStringLiteral("OptionEL"), [this] { switchCurrency(true); }); });
     connect(form_.lire(), &QRadioButton::clicked, this,

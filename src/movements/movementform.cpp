@@ -1,6 +1,7 @@
 #include "movementform.h"
 
 #include "forms/fieldwidgets.h"
+#include "platform/help.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"
 #include "shell/keyfilters.h"
@@ -16,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -514,4 +516,17 @@ void MovementForm::setOrder()
                           combos_[7], print_,     dates_[3],  dates_[4]};
     for (size_t i = 0; i + 1 < std::size(invoice); ++i)
         QWidget::setTabOrder(invoice[i], invoice[i + 1]);
+}
+
+void MovementForm::setHelp(int movementTab, int invoiceTab)
+{
+    QTabWidget *t = tabs();
+    t->setProperty("helpContext", movementTab);
+    QObject::connect(t, &QTabWidget::currentChanged, t, [t, movementTab, invoiceTab](int tab) {
+        t->setProperty("helpContext", tab == 1 ? invoiceTab : movementTab);
+    });
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), window_);
+    help->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(help, &QShortcut::activated, t,
+                     [t] { platform::Help::show(t->property("helpContext").toInt()); });
 }

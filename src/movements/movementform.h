@@ -20,6 +20,9 @@ class QWidget;
 // built once here with their names, captions and tool tips; each window wires its own behaviour.
 class MovementForm {
 public:
+    // The help pages of the two tabs: F1 opens the one of the tab in front.
+    void setHelp(int movementTab, int invoiceTab);
+
     struct Options {
         // The entry: the withholding and payment dates (MaskEdFields(3)/(4)), their bank button
         // Cmd_insban1, the entry's number beside the amounts (Label2), every "..." button in the order of entry.
