@@ -1,0 +1,147 @@
+#include "matching.h"
+
+#include "platform/database.h"
+#include "shell/funzioni.h"
+#include "shell/money.h"
+
+#include <cmath>
+
+namespace {
+
+// The nine request columns, filled alike for a condominium's and a supercondominium's requests.
+const QString kMatchRequestInsert = QStringLiteral(
+    "INSERT INTO TMPRICH (ASU_CODSUP, ACO_CODCON, AGE_CODGES, ACA_CODCAU, ACA_CODCAU1, ACA_DESCR, ARI_DTSCAD,"
+    " ARI_IMPORTO, ARI_CODINT, APE_CODPER) ");
+
+const QString kMatchOrder = QStringLiteral(
+    " ORDER BY ARI_DTSCAD IS NULL, ARI_DTSCAD, AGE_CODGES, ACA_CODCAU, ARI_CODINT, ASU_CODSUP, ACO_CODCON");
+
+QDate matchDate(const QVariant &value)
+{
+    return value.isNull() ? QDate() : QDate::fromString(value.toString().left(10), Qt::ISODate);
+}
+
+}  // namespace
+
+namespace Matching {
+
+void fill(platform::Database &db, const QString &owner, bool lire)
+{
+    platform::Transaction tx(db);
+    db.exec(QStringLiteral("DELETE FROM TMPRICH"));
+    db.exec(kMatchRequestInsert
+            + QStringLiteral(
+                "SELECT '', ANCONDO.ACO_CODCON, ANGEST.AGE_CODGES, ANCAUS.ACA_CODCAU, ANCAUS.ACA_CODCAU1,"
+                " ANCAUS.ACA_DESCR, ANRICH.ARI_DTSCAD, ANRICH.ARI_IMPORTO, ANRICH.ARI_CODINT, ANRICH.ARI_CODPER"
+                " FROM ANRICH JOIN ANPERS ON ANPERS.APE_CODPER = ANRICH.ARI_CODPER"
+                " JOIN ANCAUS ON ANCAUS.ACA_CODCAU = ANRICH.ARI_CODCAU"
+                " JOIN ANCONDO ON ANCONDO.ACO_CODCON = ANRICH.ARI_CODCON"
+                " JOIN ANGEST ON ANGEST.AGE_CODGES = ANRICH.ARI_CODGES"
+                " WHERE ANRICH.ARI_CODPER = ?"),
+            {owner});
+    db.exec(kMatchRequestInsert
+            + QStringLiteral(
+                "SELECT ANSUPER.ASU_CODSUP, '', ANGEST.AGE_CODGES, ANCAUS.ACA_CODCAU, ANCAUS.ACA_CODCAU1,"
+                " ANCAUS.ACA_DESCR, ANRICH.ARI_DTSCAD, ANRICH.ARI_IMPORTO, ANRICH.ARI_CODINT, ANRICH.ARI_CODPER"
+                " FROM ANRICH JOIN ANPERS ON ANPERS.APE_CODPER = ANRICH.ARI_CODPER"
+                " JOIN ANCAUS ON ANCAUS.ACA_CODCAU = ANRICH.ARI_CODCAU"
+                " JOIN ANSUPER ON ANSUPER.ASU_CODSUP = ANRICH.ARI_CODSUP"
+                " JOIN ANGEST ON ANGEST.AGE_CODGES = ANRICH.ARI_CODGES"
+                " WHERE ANRICH.ARI_CODPER = ?"),
+            {owner});
+
+    db.exec(QStringLiteral("DELETE FROM TMPPAGA"));
+    db.exec(QStringLiteral(
+                "INSERT INTO TMPPAGA (APA_CODCAU, APA_CODINT, APA_CODPER, SOMMADIAPA_IMPORTO, ULTIMODIAPA_DTPAGA)"
+                " SELECT ANPAGAM.APA_CODCAU, ANPAGAM.APA_CODINT, ANPAGAM.APA_CODPER, SUM(ANPAGAM.APA_IMPORTO),"
+                " MAX(ANPAGAM.APA_DTPAGA)"
+                " FROM ANPAGAM JOIN ANCAUS ON ANCAUS.ACA_CODCAU = ANPAGAM.APA_CODCAU"
+                " WHERE ANPAGAM.APA_CODPER = ?"
+                " GROUP BY ANPAGAM.APA_CODCAU, ANPAGAM.APA_CODINT, ANPAGAM.APA_CODPER"),
+            {owner});
+
+    db.exec(QStringLiteral("DELETE FROM TMPVERS"));
+    const QString columns = QStringLiteral(
+        "ASU_CODSUP, ACO_CODCON, AGE_CODGES, ACA_CODCAU, ACA_CODCAU1, ACA_DESCR, ARI_DTSCAD, ARI_IMPORTO,"
+        " ARI_CODINT, APE_CODPER, APA_IMPORTO, DOVUTO, APA_DTPAGA");
+    const QString select = QStringLiteral(
+        "SELECT ASU_CODSUP, ACO_CODCON, AGE_CODGES, ACA_CODCAU, ACA_CODCAU1, ACA_DESCR, ARI_DTSCAD,"
+        " ARI_IMPORTO, ARI_CODINT, APE_CODPER, IFNULL(SOMMADIAPA_IMPORTO, 0) AS PAID, ULTIMODIAPA_DTPAGA AS LASTPAID"
+        " FROM TMPRICH LEFT JOIN TMPPAGA ON TMPPAGA.APA_CODINT = TMPRICH.ARI_CODINT"
+        " AND TMPPAGA.APA_CODCAU = TMPRICH.ACA_CODCAU")
+        + kMatchOrder;
+    if (!lire) {
+        // Euro as stored: still due is not rounded.
+        db.exec(QStringLiteral("INSERT INTO TMPVERS (") + columns
+                + QStringLiteral(") SELECT ASU_CODSUP, ACO_CODCON, AGE_CODGES, ACA_CODCAU, ACA_CODCAU1, ACA_DESCR,"
+                                 " ARI_DTSCAD, ARI_IMPORTO, ARI_CODINT, APE_CODPER, PAID, IFNULL(ARI_IMPORTO, 0) - PAID,"
+                                 " LASTPAID FROM (")
+                + select + QStringLiteral(")"));
+        tx.commit();
+        return;
+    }
+    // Whole lire are rounded half to even, which SQL does not offer: the rows go through here.
+    const QString insert = QStringLiteral("INSERT INTO TMPVERS (") + columns
+                           + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const auto rows = db.rows(select);
+    for (const QVariantList &row : rows) {
+        QVariantList values = row.mid(0, 10);
+        const double asked = EuroInLire(row[7].toDouble());
+        const double paid = EuroInLire(row[10].toDouble());
+        values[7] = asked;
+        values << paid << asked - paid << row[11];
+        db.exec(insert, values);
+    }
+    tx.commit();
+}
+
+bool settled(double owed)
+{
+    return money::compare(std::fabs(owed), 0.02) <= 0;
+}
+
+std::vector<Request> requests(platform::Database &db, const Scope &scope)
+{
+    QString sql = QStringLiteral(
+        "SELECT ASU_CODSUP, ACO_CODCON, AGE_CODGES, ACA_CODCAU, ACA_CODCAU1, ACA_DESCR, ARI_DTSCAD, ARI_IMPORTO,"
+        " ARI_CODINT, APA_IMPORTO, DOVUTO, APA_DTPAGA, CONFERMATO FROM TMPVERS WHERE 1 = 1");
+    platform::Params params;
+    if (!scope.unit.isEmpty()) {
+        sql += QStringLiteral(" AND ARI_CODINT = ?");
+        params << scope.unit;
+    }
+    if (!scope.year.isEmpty()) {
+        sql += QStringLiteral(" AND AGE_CODGES = ?");
+        params << scope.year;
+    }
+    if (scope.from.isValid() && scope.to.isValid()) {
+        sql += QStringLiteral(" AND substr(ARI_DTSCAD, 1, 10) BETWEEN ? AND ?");
+        params << scope.from.toString(Qt::ISODate) << scope.to.toString(Qt::ISODate);
+    }
+    sql += kMatchOrder;
+
+    std::vector<Request> out;
+    auto q = db.query(sql, params);
+    while (q.next()) {
+        Request r;
+        r.codsup = q.text(0);
+        r.codcon = q.text(1);
+        r.codges = q.text(2);
+        r.codcau = q.text(3);
+        r.codcau1 = q.text(4);
+        r.descr = q.text(5);
+        r.due = matchDate(q.value(6));
+        r.asked = q.real(7);
+        r.unit = q.text(8);
+        r.paid = q.real(9);
+        r.owed = q.real(10);
+        r.lastPaid = matchDate(q.value(11));
+        r.confirmed = q.real(12);
+        if (scope.openOnly && settled(r.owed))
+            continue;
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+}  // namespace Matching

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+namespace platform {
+class Database;
+}
+
+// An owner's requests of payment matched with what he has paid, in the work tables TMPRICH (his
+// requests), TMPPAGA (his payments summed per cause and unit) and TMPVERS (each request with what was
+// paid on it and what is still due). The payment and requests windows, the summaries, notices and
+// slips all read TMPVERS as filled here.
+namespace Matching {
+
+// One row of TMPVERS.
+struct Request {
+    QString codsup;     // '' on a condominium's request
+    QString codcon;     // '' on a supercondominium's request
+    QString codges;
+    QString codcau;
+    QString codcau1;    // the cause's sub-account under the payments account
+    QString descr;
+    QDate due;          // null when the request has none
+    double asked = 0;   // euro, or whole lire
+    QString unit;
+    double paid = 0;    // paid so far on the same cause and unit
+    double owed = 0;    // still due: asked less paid; negative for a credit of the owner
+    QDate lastPaid;     // the latest payment on the same cause and unit, null when nothing was paid
+    double confirmed = 0;
+};
+
+// Which rows to read back from TMPVERS.
+struct Scope {
+    QString unit;           // empty: every unit
+    QString year;           // empty: every year
+    QDate from, to;         // due dates, only when both are given
+    bool openOnly = true;   // leave out the settled requests
+};
+
+// Empties the three work tables and fills them for the owner, every year, unit, condominium and
+// supercondominium. A request and the payments are matched on unit and cause only. With lire the
+// amounts of TMPVERS are whole lire: the request and the paid sum each converted, then subtracted.
+// Rows go into TMPVERS in the order of requests().
+void fill(platform::Database &db, const QString &owner, bool lire);
+
+// Within two cents (or two lire) of zero either way a request counts as settled.
+bool settled(double owed);
+
+// The rows of TMPVERS in scope, in a total order: due date (requests without one last), year, cause,
+// unit, then supercondominium and condominium.
+std::vector<Request> requests(platform::Database &db, const Scope &scope = {});
+
+}  // namespace Matching
