@@ -2,6 +2,7 @@
 #include "support/ledger.h"
 
 #include "movements/cancellation.h"
+#include "entryinputs.h"
 #include "movements/entry.h"
 #include "movements/movements.h"
 
@@ -91,38 +92,11 @@ protected:
 
     MovementEntry::Input entry(MovementEntry::Kind kind, const QString &codfor)
     {
-        MovementEntry::Input in;
+        MovementEntry::Input in = kind == MovementEntry::Kind::Invoice ? invoiceEntry() : plainEntry();
         in.kind = kind;
-        in.codcon = "001";
-        in.codges = "0001";
         in.codfor = codfor;
-        in.bank = "100";
-        in.account = "10";
-        in.subAccount = "001";
-        in.flagRip = "Z";
-        in.causale = "PULIZIA SCALE";
-        in.debit = true;
-        in.invoiceDate = in.movementDate = in.valueDate = "05/03/2026";
-        in.invoiceTotal = "0,00";
-        in.amount = "1.234,50";
         if (kind == MovementEntry::Kind::Supplier)
             in.invoiceTotal = "1.200,00";
-        if (kind == MovementEntry::Kind::Invoice) {
-            in.bank.clear();
-            in.withholdingBank = "002";
-            in.paymentBank = "003";
-            in.withholdingDate = "16/04/2026";
-            in.paymentDate = "05/03/2026";
-            in.valueDate = "__/__/____";
-            in.amount = "0";
-            in.taxable = "1.000,00";
-            in.withholdingRate = "20";
-            in.withholding = "200,00";
-            in.net = "800,00";
-            for (QString *zero : {&in.cashRate, &in.cashFund, &in.vatRate, &in.vat, &in.exempt, &in.interest,
-                                  &in.withholdingCharges, &in.paymentCharges})
-                *zero = "0";
-        }
         EXPECT_EQ(messageOf(MovementEntry::check(db(), in, [](const Refusal &) {})), "");
         return in;
     }

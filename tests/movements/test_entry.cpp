@@ -1,6 +1,7 @@
 #include "support/apptest.h"
 #include "support/ledger.h"
 
+#include "entryinputs.h"
 #include "movements/entry.h"
 
 #include "platform/database.h"
@@ -35,51 +36,8 @@ protected:
             .finalRow("0001", "20", "001", "RIMBORSI", "A");
     }
 
-    EntryInput plain()
-    {
-        EntryInput in;
-        in.kind = EntryKind::Plain;
-        in.codcon = "001";
-        in.codges = "0001";
-        in.bank = "100";
-        in.account = "10";
-        in.subAccount = "001";
-        in.flagRip = "Z";
-        in.causale = "PULIZIA SCALE";
-        in.debit = true;
-        in.invoiceDate = in.movementDate = in.valueDate = "05/03/2026";
-        in.invoiceTotal = "0,00";
-        in.amount = "1.234,50";
-        return in;
-    }
-
-    // The worked invoice: ritenuta 200,00, netto 800,00, no charges.
-    EntryInput invoice()
-    {
-        EntryInput in = plain();
-        in.kind = EntryKind::Invoice;
-        in.codfor = "00001";
-        in.bank.clear();
-        in.withholdingBank = "002";
-        in.paymentBank = "003";
-        in.withholdingDate = "16/04/2026";
-        in.paymentDate = "05/03/2026";
-        in.valueDate = "__/__/____";
-        in.amount = "0";
-        in.taxable = "1.000,00";
-        in.cashRate = "0";
-        in.cashFund = "0";
-        in.vatRate = "0";
-        in.vat = "0";
-        in.exempt = "0";
-        in.withholdingRate = "20";
-        in.withholding = "200,00";
-        in.interest = "0";
-        in.withholdingCharges = "0";
-        in.net = "800,00";
-        in.paymentCharges = "0";
-        return in;
-    }
+    static EntryInput plain() { return plainEntry(); }
+    static EntryInput invoice() { return invoiceEntry(); }
 
     void expectTotalsMatchMovements()
     {
