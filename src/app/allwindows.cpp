@@ -5,6 +5,7 @@
 #include "condominiums/registration.h"
 #include "millesimal/registration.h"
 #include "movements/registration.h"
+#include "payments/registration.h"
 #include "registry/lookups_registration.h"
 #include "registry/registration.h"
 #include "registry/suppliers_registration.h"
@@ -23,4 +24,5 @@ void registerAllWindows()
     registerUnitWindows();
     registerMillesimalWindows();
     registerMovementWindows();
+    registerPaymentWindows();
 }
