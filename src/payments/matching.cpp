@@ -8,10 +8,30 @@
 
 namespace {
 
-// The nine request columns, filled alike for a condominium's and a supercondominium's requests.
-const QString kMatchRequestInsert = QStringLiteral(
+// The owner's requests of condominiums and of supercondominiums, read in one pass: a request belongs to
+// one or the other, the other code being ''.
+const QString kMatchRequests = QStringLiteral(
     "INSERT INTO TMPRICH (ASU_CODSUP, ACO_CODCON, AGE_CODGES, ACA_CODCAU, ACA_CODCAU1, ACA_DESCR, ARI_DTSCAD,"
-    " ARI_IMPORTO, ARI_CODINT, APE_CODPER) ");
+    " ARI_IMPORTO, ARI_CODINT, APE_CODPER)"
+    " SELECT CASE WHEN ANCONDO.ACO_CODCON IS NULL THEN ANSUPER.ASU_CODSUP ELSE '' END, IFNULL(ANCONDO.ACO_CODCON, ''),"
+    " ANGEST.AGE_CODGES, ANCAUS.ACA_CODCAU, ANCAUS.ACA_CODCAU1, ANCAUS.ACA_DESCR, ANRICH.ARI_DTSCAD,"
+    " ANRICH.ARI_IMPORTO, ANRICH.ARI_CODINT, ANRICH.ARI_CODPER"
+    " FROM ANRICH JOIN ANPERS ON ANPERS.APE_CODPER = ANRICH.ARI_CODPER"
+    " JOIN ANCAUS ON ANCAUS.ACA_CODCAU = ANRICH.ARI_CODCAU"
+    " JOIN ANGEST ON ANGEST.AGE_CODGES = ANRICH.ARI_CODGES"
+    " LEFT JOIN ANCONDO ON ANCONDO.ACO_CODCON = ANRICH.ARI_CODCON"
+    " LEFT JOIN ANSUPER ON ANSUPER.ASU_CODSUP = ANRICH.ARI_CODSUP"
+    " WHERE ANRICH.ARI_CODPER = ? AND (ANCONDO.ACO_CODCON IS NOT NULL OR ANSUPER.ASU_CODSUP IS NOT NULL)");
+
+// One owner: grouped by cause and unit alone, the rows come in the order of the index on the owner and
+// need no sort.
+const QString kMatchPayments = QStringLiteral(
+    "INSERT INTO TMPPAGA (APA_CODCAU, APA_CODINT, APA_CODPER, SOMMADIAPA_IMPORTO, ULTIMODIAPA_DTPAGA)"
+    " SELECT ANPAGAM.APA_CODCAU, ANPAGAM.APA_CODINT, ANPAGAM.APA_CODPER, SUM(ANPAGAM.APA_IMPORTO),"
+    " MAX(ANPAGAM.APA_DTPAGA)"
+    " FROM ANPAGAM JOIN ANCAUS ON ANCAUS.ACA_CODCAU = ANPAGAM.APA_CODCAU"
+    " WHERE ANPAGAM.APA_CODPER = ?"
+    " GROUP BY ANPAGAM.APA_CODCAU, ANPAGAM.APA_CODINT");
 
 const QString kMatchOrder = QStringLiteral(
     " ORDER BY ARI_DTSCAD IS NULL, ARI_DTSCAD, AGE_CODGES, ACA_CODCAU, ARI_CODINT, ASU_CODSUP, ACO_CODCON");
@@ -29,36 +49,9 @@ void fill(platform::Database &db, const QString &owner, bool lire)
 {
     platform::Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM TMPRICH"));
-    db.exec(kMatchRequestInsert
-            + QStringLiteral(
-                "SELECT '', ANCONDO.ACO_CODCON, ANGEST.AGE_CODGES, ANCAUS.ACA_CODCAU, ANCAUS.ACA_CODCAU1,"
-                " ANCAUS.ACA_DESCR, ANRICH.ARI_DTSCAD, ANRICH.ARI_IMPORTO, ANRICH.ARI_CODINT, ANRICH.ARI_CODPER"
-                " FROM ANRICH JOIN ANPERS ON ANPERS.APE_CODPER = ANRICH.ARI_CODPER"
-                " JOIN ANCAUS ON ANCAUS.ACA_CODCAU = ANRICH.ARI_CODCAU"
-                " JOIN ANCONDO ON ANCONDO.ACO_CODCON = ANRICH.ARI_CODCON"
-                " JOIN ANGEST ON ANGEST.AGE_CODGES = ANRICH.ARI_CODGES"
-                " WHERE ANRICH.ARI_CODPER = ?"),
-            {owner});
-    db.exec(kMatchRequestInsert
-            + QStringLiteral(
-                "SELECT ANSUPER.ASU_CODSUP, '', ANGEST.AGE_CODGES, ANCAUS.ACA_CODCAU, ANCAUS.ACA_CODCAU1,"
-                " ANCAUS.ACA_DESCR, ANRICH.ARI_DTSCAD, ANRICH.ARI_IMPORTO, ANRICH.ARI_CODINT, ANRICH.ARI_CODPER"
-                " FROM ANRICH JOIN ANPERS ON ANPERS.APE_CODPER = ANRICH.ARI_CODPER"
-                " JOIN ANCAUS ON ANCAUS.ACA_CODCAU = ANRICH.ARI_CODCAU"
-                " JOIN ANSUPER ON ANSUPER.ASU_CODSUP = ANRICH.ARI_CODSUP"
-                " JOIN ANGEST ON ANGEST.AGE_CODGES = ANRICH.ARI_CODGES"
-                " WHERE ANRICH.ARI_CODPER = ?"),
-            {owner});
-
+    db.exec(kMatchRequests, {owner});
     db.exec(QStringLiteral("DELETE FROM TMPPAGA"));
-    db.exec(QStringLiteral(
-                "INSERT INTO TMPPAGA (APA_CODCAU, APA_CODINT, APA_CODPER, SOMMADIAPA_IMPORTO, ULTIMODIAPA_DTPAGA)"
-                " SELECT ANPAGAM.APA_CODCAU, ANPAGAM.APA_CODINT, ANPAGAM.APA_CODPER, SUM(ANPAGAM.APA_IMPORTO),"
-                " MAX(ANPAGAM.APA_DTPAGA)"
-                " FROM ANPAGAM JOIN ANCAUS ON ANCAUS.ACA_CODCAU = ANPAGAM.APA_CODCAU"
-                " WHERE ANPAGAM.APA_CODPER = ?"
-                " GROUP BY ANPAGAM.APA_CODCAU, ANPAGAM.APA_CODINT, ANPAGAM.APA_CODPER"),
-            {owner});
+    db.exec(kMatchPayments, {owner});
 
     db.exec(QStringLiteral("DELETE FROM TMPVERS"));
     const QString columns = QStringLiteral(
@@ -123,6 +116,10 @@ std::vector<Request> requests(platform::Database &db, const Scope &scope)
     std::vector<Request> out;
     auto q = db.query(sql, params);
     while (q.next()) {
+        // A settled row is left before its texts are read.
+        const double owed = q.real(10);
+        if (scope.openOnly && settled(owed))
+            continue;
         Request r;
         r.codsup = q.text(0);
         r.codcon = q.text(1);
@@ -134,11 +131,9 @@ std::vector<Request> requests(platform::Database &db, const Scope &scope)
         r.asked = q.real(7);
         r.unit = q.text(8);
         r.paid = q.real(9);
-        r.owed = q.real(10);
+        r.owed = owed;
         r.lastPaid = matchDate(q.value(11));
         r.confirmed = q.real(12);
-        if (scope.openOnly && settled(r.owed))
-            continue;
         out.push_back(std::move(r));
     }
     return out;

@@ -293,7 +293,8 @@ std::vector<Table> declare()
     t.push_back(make("ANPAGAM", P, 0,
         QStringLiteral("APA_CODGES T4; APA_CODINT T4; APA_CODPER T5; APA_CODCAU T6 ~5:T4; APA_CODMOV T7;"
                        "APA_IMPORTO D; APA_DTPAGA DT; APA_CODCON T3 =''; APA_CODSUP T2 =''"),
-        QStringLiteral("ANPAGAM_CODGES(APA_CODGES, APA_CODINT, APA_CODPER, APA_CODCAU); ANPAGAM_CODMOV(APA_CODMOV)")));
+        QStringLiteral("ANPAGAM_CODGES(APA_CODGES, APA_CODINT, APA_CODPER, APA_CODCAU); ANPAGAM_CODMOV(APA_CODMOV);"
+                       "ANPAGAM_CODPER(APA_CODPER, APA_CODCAU, APA_CODINT)")));
 
     t.push_back(make("ANTESTI", P, 0,
         QStringLiteral("ATA_CODTES T5; ATA_CODCON T3 =''; ATA_CODSUP T2 =''; ATA_DESCR T20; ATA_TESTO M"),
