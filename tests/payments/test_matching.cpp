@@ -157,3 +157,13 @@ TEST(MatchingSettled, WithinTwoCentsEitherWay)
 }
 
 }  // namespace
+
+// A request is the condominium's or the supercondominium's: one that names both is asked once, not
+// once through each code; one whose condominium and supercondominium are both unknown is not read.
+TEST_F(MatchingTest, ARequestNamingBothCodesIsAskedOnce)
+{
+    request("001", "01", "0001", "0003", "00003", "C26A", 50, "2026-03-31");
+    request("999", "", "0001", "0003", "00003", "C26B", 70, "2026-03-31");
+    Matching::fill(db(), "00003", false);
+    EXPECT_EQ(described(Matching::requests(db())), QStringList({"0001 C26A 0003 /001 5000 0 5000"}));
+}
