@@ -4,6 +4,7 @@
 #include "budget_closing/frmSALGRID.h"
 #include "budget_closing/instalmentgrid.h"
 
+#include "platform/units.h"
 #include "shell/globals.h"
 #include "years/years.h"
 
@@ -246,6 +247,19 @@ TEST_F(SalgridTest, SupercondominiumRequestsCarryItsCode)
                    " where ARI_CODCAU = '000031' order by ARI_CODINT"),
               QStringList({"/01 0001 0.0", "/01 0002 0.0", "/01 0003 0.0", "/01 0004 0.0", "/01 0005 12.34"}));
     EXPECT_TRUE(boxes.texts().isEmpty());
+}
+
+TEST_F(SalgridTest, ColumnWidthsAreKeptAcrossOpenings)
+{
+    auto w = open();
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(w->grid()->columnWidth(c), platform::twipsToPixels(3200)) << c;
+    w->grid()->setColumnWidth(2, 300);
+    w->esci();
+    EXPECT_EQ(CondominioCorrente, "ROSSI");
+    auto again = open();
+    EXPECT_EQ(again->grid()->columnWidth(2), 300);
+    EXPECT_EQ(again->grid()->columnWidth(3), platform::twipsToPixels(3200));
 }
 
 }  // namespace
