@@ -1,7 +1,14 @@
 #include "registration.h"
 
+#include "frmACCRAT.h"
+#include "frmRATSUP.h"
+#include "frmSALGRID.h"
+
 #include "forms/factory.h"
 
 void registerBudgetClosingWindows()
 {
+    registerGuarded<frmSALGRID>(QStringLiteral("frmSALGRID"), OpenRule::Exclusive);
+    registerGuarded<frmRATSUP>(QStringLiteral("frmRATSUP"), OpenRule::Modal);
+    registerGuarded<frmACCRAT>(QStringLiteral("frmACCRAT"), OpenRule::Exclusive);
 }

@@ -1,0 +1,254 @@
+#include "frmACCRAT.h"
+
+#include "condominiums/condominiums.h"
+#include "condominiums/supercondominiums.h"
+#include "forms/guard.h"
+#include "forms/selectors.h"
+#include "forms/windowstate.h"
+#include "platform/msgbox.h"
+#include "platform/waitcursor.h"
+#include "shell/fMDIMain.h"
+#include "shell/globals.h"
+#include "shell/keyfilters.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kWidthPrefix = QStringLiteral("AccratCol");
+
+// Selects the whole text when the field is entered and formats the amount when it is left.
+class MaximumField : public QObject {
+public:
+    explicit MaximumField(QLineEdit *field) : QObject(field), field_(field) { field->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            QTimer::singleShot(0, field_, [f = field_] { f->selectAll(); });
+        else if (event->type() == QEvent::FocusOut)
+            field_->setText(Merging::formatMaximum(field_->text()));
+        return false;
+    }
+
+private:
+    QLineEdit *field_;
+};
+
+}  // namespace
+
+frmACCRAT::frmACCRAT(platform::Database &db, QWidget *parent) : QWidget(parent), db_(db)
+{
+    setObjectName(QStringLiteral("frmACCRAT"));
+    setWindowTitle(QStringLiteral("Accorpa rate"));
+    auto *layout = new QVBoxLayout(this);
+
+    auto *select = new QGridLayout;
+    const char *labels[] = {"Condominio", "Supercondominio"};
+    for (int i = 0; i < 2; ++i) {
+        lists_[i] = new QComboBox(this);
+        lists_[i]->setObjectName(QStringLiteral("Combokey(%1)").arg(i));
+        select->addWidget(new QLabel(QString::fromUtf8(labels[i]), this), 0, 2 * i);
+        select->addWidget(lists_[i], 0, 2 * i + 1);
+    }
+    maximum_ = new QLineEdit(this);
+    maximum_->setObjectName(QStringLiteral("txtFields(0)"));
+    maximum_->setAlignment(Qt::AlignRight);
+    installKeyFilter(maximum_, SoloDecimaliSegno);
+    new MaximumField(maximum_);
+    select->addWidget(new QLabel(QStringLiteral("Importo massimo"), this), 1, 0);
+    select->addWidget(maximum_, 1, 1);
+    select->setColumnStretch(4, 1);
+    layout->addLayout(select);
+
+    grid_ = new QTableWidget(0, 4, this);
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setHorizontalHeaderLabels(
+        {QStringLiteral("Gestione"), QStringLiteral("Rata"), QStringLiteral("Scadenza"), QStringLiteral("Selezione")});
+    loadColumnWidths(grid_, kWidthPrefix, 4);
+    layout->addWidget(grid_, 1);
+
+    auto *buttons = new QHBoxLayout;
+    struct Button {
+        const char *name, *caption, *tip;
+    };
+    const Button specs[] = {
+        {"Cmd_1sel", "1 Rata (carico)", nullptr},
+        {"Cmd_2sel", "2 Rata (scarico)", nullptr},
+        {"Cmd_acc", "A&ccorpa", "Accorpa"},
+        {"Cmd_annulla", "&Annulla", "Annulla le selezioni impostate"},
+        {"Cmd_esci", "&Esci", "Esci dalla maschera accorpa piccole rate"},
+    };
+    QPushButton *made[5] = {};
+    for (int i = 0; i < 5; ++i) {
+        made[i] = new QPushButton(QString::fromUtf8(specs[i].caption), this);
+        made[i]->setObjectName(QLatin1String(specs[i].name));
+        if (specs[i].tip)
+            made[i]->setToolTip(QString::fromUtf8(specs[i].tip));
+        made[i]->setAutoDefault(false);
+        buttons->addWidget(made[i]);
+    }
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    sel1_ = made[0];
+    sel2_ = made[1];
+    connect(sel1_, &QPushButton::clicked, this, [this] { markCurrent(Merging::kReceiving); });
+    connect(sel2_, &QPushButton::clicked, this, [this] { markCurrent(Merging::kGiving); });
+    connect(made[2], &QPushButton::clicked, this, [this] { accorpa(); });
+    connect(made[3], &QPushButton::clicked, this, [this] { annulla(); });
+    connect(made[4], &QPushButton::clicked, this, [this] { esci(); });
+    connect(lists_[0], &QComboBox::activated, this, [this](int i) { chooseCondo(i); });
+    connect(lists_[1], &QComboBox::activated, this, [this](int i) { chooseSuper(i); });
+
+    int current = -1;
+    guarded(objectName(), [&] {
+        fillCondos();
+        current = lastEntryNamed(lists_[0], CondominioCorrente);
+        fillSupers();
+    });
+    if (current >= 0)
+        chooseCondo(current);
+    maximum_->setText(Merging::defaultMaximum());
+}
+
+void frmACCRAT::fillCondos() { fillChoices(lists_[0], Condominiums::all(db_)); }
+
+void frmACCRAT::fillSupers() { fillChoices(lists_[1], Supercondominiums::all(db_)); }
+
+void frmACCRAT::reload(int currentRow)
+{
+    rows_ = Merging::rows(db_);
+    grid_->clearContents();
+    grid_->setRowCount(static_cast<int>(rows_.size()));
+    const QLocale locale(QLocale::Italian, QLocale::Italy);
+    for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
+        const Merging::CauseRow &row = rows_[static_cast<size_t>(r)];
+        const QString texts[] = {row.yearDescr, row.descr,
+                                 row.dtscad.isValid() ? locale.toString(row.dtscad, QLocale::ShortFormat) : QString(),
+                                 row.sel};
+        for (int c = 0; c < 4; ++c)
+            grid_->setItem(r, c, new QTableWidgetItem(texts[c]));
+    }
+    if (currentRow >= 0 && currentRow < static_cast<int>(rows_.size()))
+        grid_->setCurrentCell(currentRow, 0);
+}
+
+void frmACCRAT::afterChoice()
+{
+    reload(0);
+    sel1_->setEnabled(true);
+    sel2_->setEnabled(true);
+}
+
+void frmACCRAT::chooseCondo(int index)
+{
+    lists_[0]->setCurrentIndex(index);
+    if (index < 0)
+        return;
+    guarded(objectName(), [&] {
+        txtKeyS.clear();
+        if (lists_[1]->currentIndex() >= 0)
+            fillSupers();
+        txtKeyC = chosenCode(lists_[0]);
+        Merging::fill(db_, false, txtKeyC);
+        afterChoice();
+    });
+}
+
+void frmACCRAT::chooseSuper(int index)
+{
+    lists_[1]->setCurrentIndex(index);
+    if (index < 0)
+        return;
+    guarded(objectName(), [&] {
+        if (lists_[0]->currentIndex() >= 0)
+            fillCondos();
+        txtKeyS = chosenCode(lists_[1]);
+        Merging::fill(db_, true, txtKeyS);
+        afterChoice();
+    });
+}
+
+void frmACCRAT::markCurrent(const QString &sel)
+{
+    const int row = grid_->currentRow();
+    if (row < 0 || row >= static_cast<int>(rows_.size()))
+        return;
+    guarded(objectName(), [&] {
+        Merging::mark(db_, rows_[static_cast<size_t>(row)].rowid, sel);
+        reload(row + 1);
+        (sel == Merging::kReceiving ? sel1_ : sel2_)->setEnabled(false);
+    });
+}
+
+void frmACCRAT::accorpa()
+{
+    if (sel1_->isEnabled() || sel2_->isEnabled())
+        return critical(QStringLiteral("Selezionare le rate!"));
+    const bool super = lists_[1]->currentIndex() >= 0;
+    std::optional<Refusal> refusal;
+    Merging::Result result;
+    platform::WaitCursor wait;
+    const bool ok = guarded(objectName(), [&] {
+        refusal = Merging::merge(db_, super, super ? txtKeyS : txtKeyC, maximum_->text(), result);
+    });
+    wait.restore();
+    if (!ok)
+        return;
+    if (refusal) {
+        showRefusal(*refusal);
+        if (refusal->field == 0)
+            maximum_->setFocus();
+        return;
+    }
+    platform::MsgBox(result.merged == 0 ? QStringLiteral("Nessuna rata accorpata!")
+                                        : QStringLiteral("Accorpate %1 rata/e!").arg(result.merged),
+                     platform::Buttons::Ok, platform::Icon::Information);
+    annulla();
+}
+
+void frmACCRAT::annulla()
+{
+    guarded(objectName(), [this] {
+        Merging::clearMarks(db_);
+        reload(0);
+    });
+    sel1_->setEnabled(true);
+    sel2_->setEnabled(true);
+    maximum_->setText(Merging::defaultMaximum());
+}
+
+void frmACCRAT::esci()
+{
+    CondominioCorrente = lists_[0]->currentIndex() >= 0 ? lists_[0]->currentText() : QString();
+    close();
+    if (fMDIMain *main = fMDIMain::instance())
+        main->stmpform = nullptr;
+}
+
+void frmACCRAT::closeEvent(QCloseEvent *event)
+{
+    saveColumnWidths(grid_, kWidthPrefix, 4);
+    QWidget::closeEvent(event);
+}
+
+void frmACCRAT::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    showFirstTimeMaximized(this, shownOnce_);
+}
