@@ -186,7 +186,9 @@ void frmVERPROP::build()
     amount_->setAlignment(Qt::AlignRight);
     installKeyFilter(amount_, SoloDecimaliSegno);
     valueLabel_ = label(5, QStringLiteral("Data valuta"));
+    // Only a bank account takes a value date.
     valueLabel_->setEnabled(false);
+    valueDate_->setEnabled(false);
 
     auto *currency = new QGroupBox(this);
     currency->setObjectName(QStringLiteral("FrameEL"));

@@ -178,6 +178,36 @@ TEST_F(PaymentWindowTest, CashOffersTheReceiptAndNoToTheLastQuestionWritesNothin
     EXPECT_TRUE(enabled("Cmd_salva"));
 }
 
+TEST_F(PaymentWindowTest, LireRowsAreWholeLireAndAnnullaForgetsTheAccount)
+{
+    click(window, "Cmd_sel");
+    EXPECT_EQ(boxes.texts(), QStringList({"Selezionare un proprietario!"}));
+
+    typeInto(child<QLineEdit>("txtFields(0)"), "100");
+    click(window, "OptionEL(1)");
+    EXPECT_EQ(child<QLineEdit>("txtFields(0)")->text(), "193.627");
+    click(window, "OptionEL(0)");
+    EXPECT_EQ(child<QLineEdit>("txtFields(0)")->text(), "100,00");
+    click(window, "OptionEL(1)");
+    select("100", "193.627");
+
+    // 60 euro are 116.176,2 lire: whole lire.
+    EXPECT_EQ(grid().value(0), "rata 001|31/01/2026|116.176||0");
+    click(window, "Cmd_dis");
+    EXPECT_EQ(text("lbl(10)"), "193.627");
+    EXPECT_EQ(child<QLineEdit>("txtFields(0)")->text(), "0");
+
+    click(window, "Cmd_ann");
+    EXPECT_TRUE(grid().isEmpty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TMPVERS"), 0);
+    for (const char *on : {"Cmd_sel", "DBComboPro", "txtFields(0)", "OptionEL(0)"})
+        EXPECT_TRUE(enabled(on)) << on;
+    for (const char *off : {"Cmd_salva", "Cmd_dis", "Cmd_pre", "Cmd_suc"})
+        EXPECT_FALSE(enabled(off)) << off;
+    choose(window, "DBComboPro", child<QComboBox>("DBComboPro")->findData("00001"));
+    EXPECT_EQ(child<QComboBox>("Combokey(1)")->currentIndex(), -1);
+}
+
 TEST_F(PaymentWindowTest, CheckBoxesAndColumnWidthsAreKept)
 {
     EXPECT_EQ(window->grid()->columnWidth(0), platform::twipsToPixels(2790));
