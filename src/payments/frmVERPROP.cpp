@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -294,7 +295,7 @@ void frmVERPROP::build()
                     grid_->setCurrentIndex(model_->index(row, PaymentRowsModel::Confirmed));
             });
     });
-    for (QLineEdit *field : {paymentDate_, valueDate_, amount_})
+    for (QWidget *field : std::initializer_list<QWidget *>{owner_, paymentDate_, valueDate_, amount_})
         field->installEventFilter(this);
 }
 
@@ -412,6 +413,12 @@ void frmVERPROP::switchCurrency(bool toEuro)
 bool frmVERPROP::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    // Leaving the owner (not for its own drop-down) builds the account list again, as choosing one does.
+    if (watched == owner_ && type == QEvent::FocusOut
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason && owner_->isEnabled()) {
+        step(QStringLiteral("DBComboPro"), [this] { ownerChosen(); });
+        return false;
+    }
     if (watched == amount_) {
         if (type == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
