@@ -70,6 +70,9 @@ frmVERPROPST::frmVERPROPST(platform::Database &db, const ReceiptInput &input, QW
     exit_->setToolTip(QStringLiteral("Esci"));
     exit_->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
     setTwipsGeometry(exit_, 7560, 3480, 975, 495);
+    // Enter in the place field must not print a copy.
+    print->setAutoDefault(false);
+    exit_->setAutoDefault(false);
     connect(print, &QPushButton::clicked, this, &frmVERPROPST::stampa);
     connect(exit_, &QPushButton::clicked, this, &frmVERPROPST::reject);
 

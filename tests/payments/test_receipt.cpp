@@ -77,7 +77,11 @@ protected:
         return in;
     }
 
-    QString book() { return rows("SELECT TBV_CTVER, IFNULL(TBV_CITTA, '~'), IFNULL(TBV_MEMO, '~') FROM TBVERS").join(";"); }
+    // "counter|place|memo" of the receipt book, "~" for Null.
+    QString book()
+    {
+        return rows("SELECT TBV_CTVER, IFNULL(TBV_CITTA, '~'), IFNULL(TBV_MEMO, '~') FROM TBVERS").join(";");
+    }
 };
 
 TEST_F(ReceiptTest, CopiesBearOneNumberTakenOnceAndListEveryConfirmedUnit)
