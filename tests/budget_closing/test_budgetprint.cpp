@@ -128,3 +128,13 @@ TEST_F(BudgetPrintTest, WindowPreviewsInEuroOrLireAndAsksForAYear)
     click(&window, "Cmd_esci");
     EXPECT_EQ(CondominioCorrente, "VERDI");
 }
+
+TEST_F(BudgetPrintTest, AYearWithoutItsDatesIsSaidAtItsChoice)
+{
+    db().exec("UPDATE ANGEST SET AGE_DTFIN = NULL");
+    CondominioCorrente = "ROSSI";
+    frmSTPREV window(db());
+    window.selection().chooseYear(0);
+    EXPECT_EQ(boxes.texts(), QStringList{"Selezionare Supercondominio o Condominio e gestione"});
+    EXPECT_EQ(BudgetPrint::titleLine(db(), "0001", "2026"), "PREVENTIVO 2026 DAL 01/01/2026 AL __/__/____");
+}

@@ -3,6 +3,7 @@
 
 #include "forms/selectors.h"
 #include "platform/report.h"
+#include "platform/settings.h"
 #include "shell/globals.h"
 #include "support/apptest.h"
 
@@ -179,4 +180,19 @@ TEST_F(InstalmentPrintTest, EveryTemplateRenders)
             const auto report = platform::Report::render(db(), platform::templatePath(templateName(merged, euro)), "T");
             EXPECT_EQ(report.linesOf(platform::ReportLine::Kind::Detail).size(), 8u) << merged << euro;
         }
+}
+
+TEST_F(InstalmentPrintTest, WindowOpensMaximisedOnceThenWhereItWasLeft)
+{
+    {
+        frmSTSUBITO window(db());
+        window.show();
+        EXPECT_TRUE(window.isMaximized());
+        window.close();
+    }
+    EXPECT_FALSE(platform::Settings::get(platform::Settings::kMain, "StsubitoLeft").isEmpty());
+    EXPECT_FALSE(platform::Settings::get(platform::Settings::kMain, "StsubitoCol 0Height").isEmpty());
+    frmSTSUBITO window(db());
+    window.show();
+    EXPECT_FALSE(window.isMaximized());
 }
