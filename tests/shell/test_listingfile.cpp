@@ -172,6 +172,12 @@ TEST(ListingFile, WritesIntoTheFolderBesideTheProgramCreatingIt)
     EXPECT_TRUE(QFile::exists(filePath(Folder::Consuntivi, {QStringLiteral("ROSSI")}, QStringLiteral(" RIP CONSUNTIVO.TXT"))));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("CONSUNTIVI"), QStringLiteral("PREVENTIVI")}));
+
+    // A folder that cannot be made is said, not passed over.
+    setProgramFolder(dir.filePath(QStringLiteral("PREVENTIVI/ROSSI  2024 RATE PREVENTIVO.TXT")));
+    const auto refusal = writeListing(l, Folder::Preventivi, {QStringLiteral("X")}, QStringLiteral(".TXT"));
+    ASSERT_TRUE(refusal);
+    EXPECT_TRUE(refusal->message.startsWith(QStringLiteral("Impossibile creare la cartella "))) << refusal->message.toStdString();
     setProgramFolder(QString());
 }
 
