@@ -3,6 +3,8 @@
 #include "frmACCRAT.h"
 #include "frmRATSUP.h"
 #include "frmSALGRID.h"
+#include "frmSTPREV.h"
+#include "frmSTSUBITO.h"
 
 #include "forms/factory.h"
 
@@ -11,4 +13,6 @@ void registerBudgetClosingWindows()
     registerGuarded<frmSALGRID>(QStringLiteral("frmSALGRID"), OpenRule::Exclusive);
     registerGuarded<frmRATSUP>(QStringLiteral("frmRATSUP"), OpenRule::Modal);
     registerGuarded<frmACCRAT>(QStringLiteral("frmACCRAT"), OpenRule::Exclusive);
+    registerGuarded<frmSTPREV>(QStringLiteral("frmSTPREV"), OpenRule::Modal);
+    registerGuarded<frmSTSUBITO>(QStringLiteral("frmSTSUBITO"), OpenRule::Exclusive);
 }

@@ -1,0 +1,111 @@
+#include "budgetprint.h"
+
+#include "shell/funzioni.h"
+
+#include <algorithm>
+
+using platform::Database;
+
+namespace BudgetPrint {
+
+namespace {
+
+constexpr int kMaxUnderline = 40;
+
+// Empty, never Null: the lines carry texts.
+QString textOf(const QVariant &v) { return v.isNull() ? QStringLiteral("") : v.toString(); }
+
+class Lines {
+public:
+    Lines(Database &db, const QStringList &heading) : db_(db), heading_(heading) {}
+
+    void write(const QString &descr, double amount)
+    {
+        db_.exec(QStringLiteral("INSERT INTO TMPSTPREV (RIGA, INT1, INT2, INT3, INT4, DESCRIZ, IMPORTO_1C) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                 {riga_++, heading_[0], heading_[1], heading_[2], heading_[3], descr.isNull() ? QStringLiteral("") : descr,
+                  amount});
+    }
+
+private:
+    Database &db_;
+    QStringList heading_;
+    qint64 riga_ = 1;
+};
+
+}  // namespace
+
+QString titleLine(Database &db, const QString &yearCode, const QString &yearDescr)
+{
+    const auto rows = db.rows(QStringLiteral("SELECT AGE_DTINI, AGE_DTFIN FROM ANGEST WHERE AGE_CODGES = ?"), {yearCode});
+    const QVariant start = rows.empty() ? QVariant() : rows.front().value(0);
+    const QVariant end = rows.empty() ? QVariant() : rows.front().value(1);
+    return QStringLiteral("PREVENTIVO ") + yearDescr + QStringLiteral(" DAL ") + DataTesto(start) + QStringLiteral(" AL ")
+           + DataTesto(end);
+}
+
+std::optional<Refusal> fill(Database &db, const Choice &choice)
+{
+    const auto heads =
+        choice.supercondominium
+            ? db.rows(QStringLiteral("SELECT ASU_INTREN1, ASU_INTREN2, ASU_INTREN3 FROM ANSUPER WHERE ASU_CODSUP = ?"),
+                      {choice.ownerCode})
+            : db.rows(QStringLiteral("SELECT ACO_INTREN1, ACO_INTREN2, ACO_INTREN3 FROM ANCONDO WHERE ACO_CODCON = ?"),
+                      {choice.ownerCode});
+    QStringList heading{QStringLiteral(""), QStringLiteral(""), QStringLiteral("")};
+    if (!heads.empty())
+        for (int i = 0; i < 3; ++i)
+            heading[i] = textOf(heads.front().value(i));
+    heading << titleLine(db, choice.yearCode, choice.yearDescr);
+
+    const auto rows = db.rows(QStringLiteral("SELECT APV_CONTO, IFNULL(APV_SOTTO, ''), APV_DESCR, APV_DAAV, APV_IMPORTO "
+                                             "FROM ANPREV WHERE APV_CODGES = ? AND APV_IMPORTO <> 0 "
+                                             "AND APV_CONTO NOT IN ('ZY', 'ZZ', '$') "
+                                             "ORDER BY APV_CONTO, IFNULL(APV_SOTTO, '')"),
+                              {choice.yearCode});
+    if (rows.empty())
+        return Refusal{kNoBudget};
+
+    platform::Transaction t(db, platform::Transaction::Mode::Immediate);
+    db.exec(QStringLiteral("DELETE FROM TMPSTPREV"));
+    Lines lines(db, heading);
+    double grandTotal = 0;
+    double accountAmount = 0;
+    QString account = textOf(rows.front().value(0));
+    for (const QVariantList &row : rows) {
+        const QString conto = textOf(row.value(0));
+        const QString descr = textOf(row.value(2));
+        const double sign = textOf(row.value(3)) == QLatin1String("A") ? -1 : 1;
+        const double amount = Arrotonda(row.value(4).toDouble() * sign, 2);
+        if (conto != account) {
+            lines.write(QStringLiteral(""), accountAmount);
+            account = conto;
+            accountAmount = 0;
+        }
+        if (textOf(row.value(1)).isEmpty()) {
+            accountAmount = amount;
+            grandTotal += amount;
+            lines.write(descr, 0);
+            lines.write(QString(std::min<qsizetype>(descr.size(), kMaxUnderline), QLatin1Char('=')), 0);
+        } else {
+            lines.write(descr, amount);
+        }
+    }
+    lines.write(QStringLiteral(""), accountAmount);
+    lines.write(QStringLiteral(""), 0);
+    lines.write(QStringLiteral("Totale preventivo "), Arrotonda(grandTotal, 2));
+    t.commit();
+
+    // Headings and underlines carry 0, and so does the blank line before the grand total: the print leaves
+    // their amount empty.
+    db.setNamedQuery(kQuery,
+                     QStringLiteral("SELECT RIGA, INT1, INT2, INT3, INT4, DESCRIZ, "
+                                    "CASE WHEN IMPORTO_1C = 0 AND (IFNULL(DESCRIZ, '') <> '' "
+                                    "OR RIGA = (SELECT MAX(RIGA) FROM TMPSTPREV) - 1) THEN NULL "
+                                    "ELSE IMPORTO_1C END AS IMPORTO FROM TMPSTPREV"));
+    return std::nullopt;
+}
+
+QString templateName(bool euro) { return euro ? QStringLiteral("stPreventivoE") : QStringLiteral("stPreventivoL"); }
+
+}  // namespace BudgetPrint

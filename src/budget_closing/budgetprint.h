@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/database.h"
+#include "shell/refusal.h"
+
+#include <QString>
+
+#include <optional>
+
+// The budget print: the year's budget chart written line by line into TMPSTPREV, which the templates
+// stPreventivoE and stPreventivoL show.
+namespace BudgetPrint {
+
+inline const QString kNoBudget = QStringLiteral("Preventivo inesistente!");
+inline const QString kQuery = QStringLiteral("QSTPREV");
+
+struct Choice {
+    bool supercondominium = false;
+    QString ownerCode;   // the condominium's or the supercondominium's
+    QString yearCode;
+    QString yearDescr;   // as the year list shows it
+};
+
+// "PREVENTIVO 2026 DAL 01/01/2026 AL 31/12/2026"; a missing date reads "__/__/____".
+QString titleLine(platform::Database &db, const QString &yearCode, const QString &yearDescr);
+
+// Empties TMPSTPREV and writes every line of the print, in one transaction; refuses, leaving the table as it
+// was, when the year has no budget row to print. Also sets the stored query the templates read.
+std::optional<Refusal> fill(platform::Database &db, const Choice &choice);
+
+// "stPreventivoE" or "stPreventivoL".
+QString templateName(bool euro);
+
+}  // namespace BudgetPrint
