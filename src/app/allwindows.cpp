@@ -6,7 +6,7 @@
 #include "millesimal/registration.h"
 #include "movements/registration.h"
 #include "payments/registration.h"
-#include "budget_closing/registration.h"
+#include "closing_budget/registration.h"
 #include "registry/lookups_registration.h"
 #include "registry/registration.h"
 #include "registry/suppliers_registration.h"

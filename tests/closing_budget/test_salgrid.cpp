@@ -1,8 +1,8 @@
 #include "support/apptest.h"
 #include "support/ledger.h"
 
-#include "budget_closing/frmSALGRID.h"
-#include "budget_closing/instalmentgrid.h"
+#include "closing_budget/frmSALGRID.h"
+#include "closing_budget/instalmentgrid.h"
 
 #include "platform/units.h"
 #include "shell/globals.h"
@@ -264,7 +264,7 @@ TEST_F(SalgridTest, ColumnWidthsAreKeptAcrossOpenings)
 
 }  // namespace
 
-#include "budget_closing/registration.h"
+#include "closing_budget/registration.h"
 #include "shell/windows.h"
 
 TEST(BudgetClosingRegistration, GridExtraAndMergeWindowsOpenByTheirRules)

@@ -1,5 +1,5 @@
-#include "budget_closing/budgetprint.h"
-#include "budget_closing/frmSTPREV.h"
+#include "closing_budget/budgetprint.h"
+#include "closing_budget/frmSTPREV.h"
 
 #include "forms/selectors.h"
 #include "platform/report.h"

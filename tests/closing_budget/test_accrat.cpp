@@ -1,7 +1,7 @@
 #include "support/apptest.h"
 
-#include "budget_closing/frmACCRAT.h"
-#include "budget_closing/merging.h"
+#include "closing_budget/frmACCRAT.h"
+#include "closing_budget/merging.h"
 
 #include "shell/globals.h"
 #include "years/years.h"

@@ -1,6 +1,6 @@
 #include "support/apptest.h"
 
-#include "budget_closing/frmRATSUP.h"
+#include "closing_budget/frmRATSUP.h"
 
 #include "shell/globals.h"
 

@@ -1,5 +1,5 @@
-#include "budget_closing/frmSTSUBITO.h"
-#include "budget_closing/instalmentprint.h"
+#include "closing_budget/frmSTSUBITO.h"
+#include "closing_budget/instalmentprint.h"
 
 #include "forms/selectors.h"
 #include "platform/report.h"
