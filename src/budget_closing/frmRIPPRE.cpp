@@ -281,12 +281,18 @@ void frmRIPPRE::ripartisci()
             return;
         }
         if (!result.changes.empty()) {
+            // A box stays readable: past a screenful the rest is only counted.
+            constexpr size_t kShown = 30;
             QStringList lines{QStringLiteral("Richieste di precedenti proprietari principali:")};
-            for (const auto &change : result.changes)
+            for (size_t i = 0; i < result.changes.size() && i < kShown; ++i) {
+                const auto &change = result.changes[i];
                 lines << QStringLiteral("interno %1, rata %2, persona %3, importo %4: %5")
                              .arg(change.descb, change.codcau, change.codper, FormatoImporto(change.amount),
                                   change.kept ? QStringLiteral("mantenuta (con versamenti)")
                                               : QStringLiteral("sostituita"));
+            }
+            if (result.changes.size() > kShown)
+                lines << QStringLiteral("... e altre %1.").arg(result.changes.size() - kShown);
             platform::MsgBox(lines.join(QLatin1Char('\n')), platform::Buttons::Ok, platform::Icon::Information);
         }
         platform::MsgBox(QStringLiteral("Fine riparto."), platform::Buttons::Ok, platform::Icon::Information);
