@@ -1,6 +1,7 @@
 #include "registration.h"
 
 #include "frmACCRAT.h"
+#include "frmRIPPRE.h"
 #include "frmRATSUP.h"
 #include "frmSALGRID.h"
 #include "frmSTPREV.h"
@@ -10,6 +11,7 @@
 
 void registerBudgetClosingWindows()
 {
+    registerGuarded<frmRIPPRE>(QStringLiteral("frmRIPPRE"), OpenRule::Modal);
     registerGuarded<frmSALGRID>(QStringLiteral("frmSALGRID"), OpenRule::Exclusive);
     registerGuarded<frmRATSUP>(QStringLiteral("frmRATSUP"), OpenRule::Modal);
     registerGuarded<frmACCRAT>(QStringLiteral("frmACCRAT"), OpenRule::Exclusive);

@@ -1,0 +1,321 @@
+#include "allocation.h"
+
+#include "shell/funzioni.h"
+#include "shell/typednumbers.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
+using platform::Database;
+using platform::Query;
+
+namespace Allocation {
+
+namespace {
+
+Refusal error(const QString &message) { return Refusal{message, platform::Icon::Critical}; }
+
+QString textOf(const QVariant &v) { return v.isNull() ? QStringLiteral("") : v.toString(); }
+
+// The units of the scope, and the conditions that pick the value rows of a table inside it.
+struct ScopeSql {
+    QString units;
+    QString valuesWhere;
+    platform::Params params;
+};
+
+ScopeSql scopeSql(const Choice &c)
+{
+    switch (scopeOf(c)) {
+    case Scope::Condominium:
+        return {QStringLiteral("AIN_CODCON = ?"), QStringLiteral("AMI_CODCON = ?"), {c.codcon}};
+    case Scope::Staircase:
+        return {QStringLiteral("AIN_CODCON = ? AND AIN_CODSCA = ?"), QStringLiteral("AMI_CODCON = ? AND AMI_CODSCA = ?"),
+                {c.codcon, c.codsca}};
+    case Scope::CondominiumInSupercondominium:
+        return {QStringLiteral("AIN_CODSUP = ? AND AIN_CODCON = ?"), QStringLiteral("AMI_CODSUP = ? AND AMI_CODCON = ?"),
+                {c.codsup, c.codcon}};
+    case Scope::Supercondominium:
+        break;
+    }
+    return {QStringLiteral("AIN_CODSUP = ?"), QStringLiteral("AMI_CODSUP = ?"), {c.codsup}};
+}
+
+bool wholeScope(Scope s) { return s == Scope::Condominium || s == Scope::Supercondominium; }
+
+QString scopeLabel(const Choice &c)
+{
+    switch (scopeOf(c)) {
+    case Scope::Staircase:
+        return AllineaSinistra(c.staircaseText, 20);
+    case Scope::CondominiumInSupercondominium:
+        return AllineaSinistra(c.condominiumText, 20);
+    default:
+        return AllineaSinistra(QStringLiteral("CONDOMINI"), 20);
+    }
+}
+
+QVariantMap headingRow(Database &db, const Choice &c)
+{
+    Query q = c.supercondominium ? db.query(QStringLiteral("SELECT * FROM ANSUPER WHERE ASU_CODSUP = ?"), {c.codsup})
+                                 : db.query(QStringLiteral("SELECT * FROM ANCONDO WHERE ACO_CODCON = ?"), {c.codcon});
+    QVariantMap row;
+    if (q.next())
+        for (int i = 0; i < q.columnCount(); ++i)
+            row.insert(q.columnName(i).toUpper(), q.value(i));
+    return row;
+}
+
+std::optional<Refusal> loadUnits(Database &db, const Choice &c, const Capacity &cap, WorkingSet &set)
+{
+    const ScopeSql scope = scopeSql(c);
+    const qint64 n = db.scalar(QStringLiteral("SELECT COUNT(*) FROM ANINTER WHERE ") + scope.units, scope.params, 0)
+                         .toLongLong();
+    if (n == 0)
+        return error(QStringLiteral("Nessun interno da ripartire!"));
+    if (n > cap.units)
+        return error(QStringLiteral("Interni oltre il massimo del riparto (%1)!").arg(cap.units));
+    Query q = db.query(QStringLiteral("SELECT AIN_CODINT, AIN_CODCON, AIN_CODSCA, AIN_DESCB FROM ANINTER WHERE ")
+                           + scope.units + QStringLiteral(" ORDER BY AIN_CODSCA, AIN_CODINTORD"),
+                       scope.params);
+    while (q.next()) {
+        Unit u;
+        u.codint = q.text(0);
+        u.codcon = q.text(1);
+        u.codsca = q.text(2);
+        u.descb = q.text(3);
+        set.units.push_back(u);
+    }
+    return std::nullopt;
+}
+
+// The values of a table by unit, the first row of each unit as the table lists it.
+QHash<QString, double> unitValues(Database &db, const Choice &c, const QString &table)
+{
+    QString sql = QStringLiteral("SELECT AMI_CODCON, AMI_CODSCA, AMI_CODINT, AMI_VALORE FROM ANMILL WHERE AMI_CODTBM = ?");
+    platform::Params params{table};
+    if (c.supercondominium) {
+        sql += QStringLiteral(" AND AMI_CODSUP = ?");
+        params << c.codsup;
+    }
+    QHash<QString, double> out;
+    Query q = db.query(sql + QStringLiteral(" ORDER BY rowid"), params);
+    while (q.next()) {
+        const QString key = q.text(0).toUpper() + QLatin1Char('|') + q.text(1).toUpper() + QLatin1Char('|')
+            + q.text(2).toUpper();
+        if (!out.contains(key))
+            out.insert(key, q.real(3));
+    }
+    return out;
+}
+
+QString unitKey(const Unit &u)
+{
+    return u.codcon.toUpper() + QLatin1Char('|') + u.codsca.toUpper() + QLatin1Char('|') + u.codint.toUpper();
+}
+
+// One budget account: its column, or no column (nullopt with no refusal).
+std::optional<Refusal> loadAccount(Database &db, const Choice &c, const QVariantList &row, WorkingSet &set,
+                                   const std::function<void(const QString &)> &inform, bool &took)
+{
+    took = false;
+    Column col;
+    col.descr = textOf(row.value(0));
+    const double amount = Arrotonda(nVal(row.value(1)), 2);
+    const QString table = textOf(row.value(2));
+    if (amount == 0.0 || table.trimmed().isEmpty())
+        return std::nullopt;
+    Query t = db.query(QStringLiteral("SELECT ATB_DESCR, ATB_TOT, ATB_DECIM, ATB_MIS FROM ANTBMILL WHERE ATB_CODTBM = ?"),
+                       {table});
+    if (!t.next())
+        return error(QStringLiteral("Tabelle millesimale inesistente!"));
+    const QString tableDescr = t.text(0);
+    const double stored = t.real(1);
+    col.decimals = std::max(0, static_cast<int>(t.integer(2)));
+    col.measure = textOf(t.value(3));
+    col.divisor = stored;
+
+    const Scope scope = scopeOf(c);
+    const ScopeSql where = scopeSql(c);
+    platform::Params params{table};
+    params += where.params;
+    const QVariant sum = db.scalar(
+        QStringLiteral("SELECT SUM(AMI_VALORE) FROM ANMILL WHERE AMI_CODTBM = ? AND ") + where.valuesWhere, params);
+    if (wholeScope(scope)) {
+        if (!sum.isNull()) {
+            const int places = scope == Scope::Condominium ? 5 : 6;
+            if (Arrotonda(sum.toDouble(), places) != Arrotonda(stored, places)) {
+                inform(QStringLiteral("Il totale memorizzato e quello calcolato per tabella millesimale ") + tableDescr
+                       + QStringLiteral(" differisce!"));
+                col.divisor = sum.toDouble();
+            }
+        }
+        col.amount = amount;
+    } else {
+        col.divisor = sum.isNull() ? 0.0 : sum.toDouble();
+        if (col.divisor == 0.0)
+            return std::nullopt;
+        if (stored == 0.0)
+            return error(QStringLiteral("Totale della tabella millesimale ") + tableDescr
+                         + QStringLiteral(" uguale a zero!"));
+        col.amount = Arrotonda(amount / stored * col.divisor, 2);
+    }
+    // Shares cannot be computed over nothing: the run stops rather than write infinities.
+    if (col.divisor == 0.0)
+        return error(QStringLiteral("Totale della tabella millesimale ") + tableDescr + QStringLiteral(" uguale a zero!"));
+    col.amountText = maskText(col.amount, 2);
+    col.divisorText = maskText(col.divisor, col.decimals);
+
+    const QHash<QString, double> values = unitValues(db, c, table);
+    const qsizetype valueWidth = col.divisorText.size();
+    const qsizetype shareWidth = col.amountText.size();
+    for (const Unit &u : set.units) {
+        const double v = values.value(unitKey(u), 0.0);
+        const double share = Arrotonda(col.amount / col.divisor * v, 2);
+        col.values.push_back(v);
+        col.valueTexts.push_back(AllineaDestra(maskText(v, col.decimals), static_cast<int>(valueWidth)));
+        col.shares.push_back(share);
+        col.shareTexts.push_back(AllineaDestra(maskText(share, 2), static_cast<int>(shareWidth)));
+    }
+    set.columns.push_back(std::move(col));
+    took = true;
+    return std::nullopt;
+}
+
+std::optional<Refusal> loadAccounts(Database &db, const Choice &c, const Capacity &cap, WorkingSet &set,
+                                    const std::function<void(const QString &)> &inform)
+{
+    const auto rows = db.rows(QStringLiteral("SELECT APV_DESCR, APV_IMPORTO, APV_CODTBM, APV_CONTO FROM ANPREV "
+                                             "WHERE APV_CODGES = ? AND APV_CONTO NOT IN ('ZZ', 'ZY', '$') "
+                                             "ORDER BY APV_CONTO, APV_SOTTO"),
+                              {c.codges});
+    if (rows.empty())
+        return error(QStringLiteral("Nessun conto da ripartire!"));
+    QString previous;
+    bool first = true;
+    for (const QVariantList &row : rows) {
+        const QString account = textOf(row.value(3));
+        // An account's own row sorts before its sub-accounts, which are passed over.
+        if (!first && account.compare(previous, Qt::CaseInsensitive) == 0)
+            continue;
+        first = false;
+        previous = account;
+        bool took = false;
+        if (auto refusal = loadAccount(db, c, row, set, inform, took))
+            return refusal;
+        if (took && static_cast<int>(set.columns.size()) > cap.accounts)
+            return error(QStringLiteral("Conti oltre il massimo del riparto (%1)!").arg(cap.accounts));
+    }
+    if (set.columns.empty())
+        return error(QStringLiteral("Nessun conto da ripartire!"));
+    return std::nullopt;
+}
+
+void addTotalColumn(WorkingSet &set)
+{
+    Column total;
+    total.descr = QStringLiteral("TOTALE");
+    total.allocated = false;
+    const size_t n = set.units.size();
+    total.shares.assign(n, 0.0);
+    total.values.assign(n, 0.0);
+    total.valueTexts.assign(n, QString());
+    for (const Column &c : set.columns) {
+        total.amount = Arrotonda(total.amount, 2) + Arrotonda(c.amount, 2);
+        for (size_t u = 0; u < n; ++u)
+            total.shares[u] = Arrotonda(total.shares[u], 2) + Arrotonda(c.shares[u], 2);
+    }
+    qsizetype width = maskText(total.amount, 2).size();
+    for (double s : total.shares)
+        width = std::max(width, maskText(s, 2).size());
+    set.totalWidth = static_cast<int>(width);
+    total.amountText = AllineaDestra(maskText(total.amount, 2), set.totalWidth);
+    for (size_t u = 0; u < n; ++u) {
+        total.shareTexts.push_back(AllineaDestra(maskText(total.shares[u], 2), set.totalWidth));
+        set.units[u].total = total.shares[u];
+    }
+    set.columns.push_back(std::move(total));
+}
+
+std::optional<Refusal> loadOwners(Database &db, WorkingSet &set)
+{
+    for (Unit &u : set.units) {
+        const auto owner = db.rows(QStringLiteral("SELECT APR_CODPER FROM ANPROP WHERE APR_CODINT = ? AND APR_PRISEC = 'P' "
+                                                  "ORDER BY rowid LIMIT 1"),
+                                   {u.codint});
+        if (owner.empty())
+            return error(QStringLiteral("Nessun proprietario principale definito per l'interno ") + u.descb
+                         + QStringLiteral("!"));
+        const auto person = db.rows(QStringLiteral("SELECT APE_CODPER, APE_NOMRIP FROM ANPERS WHERE APE_CODPER = ?"),
+                                    {owner.front().value(0)});
+        if (person.empty())
+            return error(QStringLiteral("Non trovato proprietario per l'interno ") + u.descb + QStringLiteral("!"));
+        u.codper = textOf(person.front().value(0));
+        u.name = AllineaSinistra(textOf(person.front().value(1)), set.nameWidth);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Scope scopeOf(const Choice &c)
+{
+    if (c.supercondominium)
+        return c.condominium ? Scope::CondominiumInSupercondominium : Scope::Supercondominium;
+    return c.staircase ? Scope::Staircase : Scope::Condominium;
+}
+
+Choices condominiumsOf(Database &db, const QString &codsup)
+{
+    Choices out;
+    for (const QVariantList &r : db.rows(QStringLiteral("SELECT ACO_DESCRB, ACO_CODCON FROM ANCONDO WHERE ACO_CODSUP = ? "
+                                                        "ORDER BY ACO_DESCRB DESC"),
+                                         {codsup}))
+        out.push_back({r.value(0).toString(), r.value(1).toString()});
+    return out;
+}
+
+Capacity capacity(bool olmeto) { return olmeto ? Capacity{3000, 2999} : Capacity{1000, 999}; }
+
+QString maskText(double value, int decimals)
+{
+    const double rounded = Arrotonda(value, decimals);
+    QString text = QString::number(rounded == 0.0 ? 0.0 : rounded, 'f', std::max(0, decimals));
+    return text.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+std::optional<Refusal> check(Database &db, const Choice &c)
+{
+    if (c.codges.isEmpty())
+        return error(QStringLiteral("Selezionare gestione!"));
+    if (c.roundingText.trimmed().isEmpty())
+        return Refusal{QStringLiteral("Inserire arrotondamento!"), platform::Icon::Critical, 0};
+    if (!parseDecimal(c.roundingText, false))
+        return Refusal{QStringLiteral("Numero non corretto!"), platform::Icon::Critical, 0};
+    if (c.withoutValues && c.valuesOnly)
+        return error(QStringLiteral("Selezione errata"));
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM ANPREV WHERE APV_CODGES = ?"), {c.codges}, 0).toLongLong() == 0)
+        return error(QStringLiteral("Preventivo inesistente!"));
+    return std::nullopt;
+}
+
+std::optional<Refusal> load(Database &db, const Choice &c, bool olmeto, WorkingSet &set,
+                            const std::function<void(const QString &)> &inform)
+{
+    set = WorkingSet();
+    const Capacity cap = capacity(olmeto);
+    set.rounding = Arrotonda(parseDecimal(c.roundingText, false).value_or(0.0), 2);
+    set.nameWidth = c.merged ? 24 : 20;
+    set.scopeLabel = scopeLabel(c);
+    set.heading = headingRow(db, c);
+    if (auto refusal = loadUnits(db, c, cap, set))
+        return refusal;
+    if (auto refusal = loadAccounts(db, c, cap, set, inform))
+        return refusal;
+    addTotalColumn(set);
+    return loadOwners(db, set);
+}
+
+}  // namespace Allocation

@@ -1,0 +1,29 @@
+#include "budgetrun.h"
+
+namespace BudgetRun {
+
+Result run(platform::Database &db, const Allocation::Choice &choice, bool olmeto,
+           const std::function<void(const QString &)> &inform)
+{
+    Result result;
+    platform::Transaction transaction(db, platform::Transaction::Mode::Immediate);
+    Allocation::WorkingSet set;
+    if ((result.refusal = Allocation::load(db, choice, olmeto, set, inform)))
+        return result;
+    std::vector<InstalmentPlan::Cause> causes;
+    if ((result.refusal = InstalmentPlan::causes(db, choice.codges, causes)))
+        return result;
+    std::vector<double> totals;
+    for (const Allocation::Unit &u : set.units)
+        totals.push_back(u.total);
+    std::vector<double> weights;
+    for (const InstalmentPlan::Cause &c : causes)
+        weights.push_back(c.weight);
+    const auto rows = InstalmentPlan::compute(totals, weights, set.rounding, set.grandTotal());
+    InstalmentPlan::storeWorkTable(db, rows);
+    result.changes = InstalmentPlan::writeRequests(db, choice, set, causes, rows);
+    transaction.commit();
+    return result;
+}
+
+}  // namespace BudgetRun

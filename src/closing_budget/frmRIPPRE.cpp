@@ -1,0 +1,321 @@
+#include "frmRIPPRE.h"
+
+#include "budgetrun.h"
+
+#include "condominiums/condominiums.h"
+#include "condominiums/supercondominiums.h"
+#include "forms/guard.h"
+#include "forms/selectors.h"
+#include "platform/msgbox.h"
+#include "platform/waitcursor.h"
+#include "shell/funzioni.h"
+#include "shell/globals.h"
+#include "shell/keyfilters.h"
+#include "shell/typednumbers.h"
+#include "years/years.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kChooseFirst =
+    QStringLiteral("Selezionare Supercondominio o Condominio e gestione, eventualmente scala!");
+
+bool hasSelection(const QComboBox *box) { return box->currentIndex() >= 0; }
+
+QString entryCode(const QComboBox *box, int index, int width)
+{
+    return PadCodice(box->itemData(index), width);
+}
+
+}  // namespace
+
+frmRIPPRE::frmRIPPRE(platform::Database &db, QWidget *parent) : QDialog(parent), db_(db)
+{
+    build();
+    load();
+}
+
+void frmRIPPRE::build()
+{
+    setObjectName(QStringLiteral("frmRIPPRE"));
+    setWindowTitle(QStringLiteral("Elaborazione e stampa riparto preventivo"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    auto *grid = new QGridLayout;
+    const char *captions[4] = {"Condominio", "Supercondominio", "Scala", "Gestione"};
+    for (int i = 0; i < 4; ++i) {
+        combos_[i] = new QComboBox(this);
+        combos_[i]->setObjectName(QStringLiteral("Combokey(%1)").arg(i));
+        combos_[i]->setMinimumWidth(220);
+        auto *label = new QLabel(QString::fromLatin1(captions[i]), this);
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        grid->addWidget(label, i, 0);
+        grid->addWidget(combos_[i], i, 1);
+    }
+    rounding_ = new QLineEdit(this);
+    rounding_->setObjectName(QStringLiteral("txtFields(0)"));
+    rounding_->setAlignment(Qt::AlignRight);
+    grid->addWidget(new QLabel(QStringLiteral("Arrotondamento"), this), 4, 0);
+    grid->addWidget(rounding_, 4, 1);
+    installKeyFilter(rounding_, SoloDecimali);
+    rounding_->installEventFilter(this);
+
+    auto *allocation = new QGroupBox(QStringLiteral("Riparto"), this);
+    auto *allocationLayout = new QVBoxLayout(allocation);
+    const char *checkCaptions[4] = {"senza millesimi", "accorpato per proprietario", "visualizza bozza",
+                                    "solo millesimi"};
+    for (int i = 0; i < 4; ++i) {
+        checks_[i] = new QCheckBox(QString::fromLatin1(checkCaptions[i]), allocation);
+        checks_[i]->setObjectName(QStringLiteral("Check1(%1)").arg(i));
+        allocationLayout->addWidget(checks_[i]);
+    }
+    // The millesimal values listing is not part of this build.
+    checks_[3]->setEnabled(false);
+
+    auto *format = new QGroupBox(QStringLiteral("Formato stampa"), this);
+    auto *formatLayout = new QVBoxLayout(format);
+    const char *formats[3] = {"A4", "A3", "A4 -> A3"};
+    const char *formatKeys[3] = {"A4", "A3", "A4A3"};
+    for (int i = 0; i < 3; ++i) {
+        auto *option = new QRadioButton(QString::fromLatin1(formats[i]), format);
+        option->setObjectName(QStringLiteral("OptionSR(%1)").arg(i));
+        option->setChecked(i == 0);
+        formatLayout->addWidget(option);
+        connect(option, &QRadioButton::clicked, this, [this, key = QString::fromLatin1(formatKeys[i])] { sTiposel = key; });
+    }
+    auto *together = new QGroupBox(QStringLiteral("Mantieni unite"), this);
+    auto *togetherLayout = new QVBoxLayout(together);
+    const char *keeps[2] = {"le U.I.", "le colonne"};
+    for (int i = 0; i < 2; ++i) {
+        auto *option = new QRadioButton(QString::fromLatin1(keeps[i]), together);
+        option->setObjectName(QStringLiteral("OptionPO(%1)").arg(i));
+        option->setChecked(i == 0);
+        togetherLayout->addWidget(option);
+        connect(option, &QRadioButton::clicked, this, [this, i] { sTipoPO = i == 0 ? QStringLiteral("V") : QStringLiteral("O"); });
+    }
+    auto *frames = new QHBoxLayout;
+    frames->addWidget(allocation);
+    frames->addWidget(format);
+    frames->addWidget(together);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    const char *names[6] = {"Cmd_rip", "Cmd_sta", "Cmd_sta1", "Cmd_stanom", "Cmd_annulla", "Cmd_esci"};
+    const char *texts[6] = {"&Ripartisci", "R&iparto", "R&ateazione", "&Nominativi", "&Annulla", "&Esci"};
+    QPushButton *button[6];
+    for (int i = 0; i < 6; ++i) {
+        button[i] = new QPushButton(QString::fromLatin1(texts[i]), this);
+        button[i]->setObjectName(QString::fromLatin1(names[i]));
+        button[i]->setAutoDefault(false);
+        buttons->addWidget(button[i]);
+    }
+    // The prints of the files and the names check are not part of this build.
+    for (int i = 1; i <= 3; ++i)
+        button[i]->setEnabled(false);
+    connect(button[0], &QPushButton::clicked, this, &frmRIPPRE::ripartisci);
+    connect(button[4], &QPushButton::clicked, this, &frmRIPPRE::annulla);
+    connect(button[5], &QPushButton::clicked, this, &frmRIPPRE::esci);
+
+    connect(combos_[0], &QComboBox::activated, this, &frmRIPPRE::chooseCondominium);
+    connect(combos_[1], &QComboBox::activated, this, &frmRIPPRE::chooseSupercondominium);
+    connect(combos_[2], &QComboBox::activated, this, &frmRIPPRE::chooseStaircase);
+    connect(combos_[3], &QComboBox::activated, this, &frmRIPPRE::chooseYear);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(frames);
+    layout->addLayout(buttons);
+}
+
+void frmRIPPRE::fillOwners()
+{
+    fillChoices(combos_[0], Condominiums::all(db_));
+    fillChoices(combos_[1], Supercondominiums::all(db_));
+}
+
+void frmRIPPRE::load()
+{
+    fillOwners();
+    const int current = lastEntryNamed(combos_[0], CondominioCorrente);
+    if (current >= 0) {
+        chooseQuietly(combos_[0], current);
+        chooseCondominium(current);
+    }
+    checks_[2]->setChecked(true);
+    rounding_->setText(QStringLiteral("1,00"));
+}
+
+void frmRIPPRE::listStep(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const platform::DbError &) {
+        platform::MsgBox(kChooseFirst);
+    }
+}
+
+void frmRIPPRE::chooseCondominium(int index)
+{
+    listStep([&] {
+        txtKeySc.clear();
+        txtKeyC = entryCode(combos_[0], index, 3);
+        fillChoices(combos_[2], Condominiums::staircases(db_, txtKeyC, false));
+        if (!hasSelection(combos_[1])) {
+            fillChoices(combos_[3], Years::ofOwner(db_, {true, txtKeyC}));
+            // The year list now holds this condominium's years only: a year kept from before would
+            // allocate these units over another condominium's budget.
+            txtKeyG.clear();
+        }
+    });
+}
+
+void frmRIPPRE::chooseSupercondominium(int index)
+{
+    listStep([&] {
+        txtKeyC.clear();
+        txtKeyG.clear();
+        txtKeySc.clear();
+        txtKeyS = entryCode(combos_[1], index, 2);
+        fillChoices(combos_[0], Allocation::condominiumsOf(db_, txtKeyS));
+        combos_[2]->clear();
+        fillChoices(combos_[3], Years::ofOwner(db_, {false, txtKeyS}));
+    });
+}
+
+void frmRIPPRE::chooseStaircase(int index)
+{
+    listStep([&] {
+        if (!hasSelection(combos_[0]))
+            return;
+        txtKeySc = entryCode(combos_[2], index, 3);
+    });
+}
+
+void frmRIPPRE::chooseYear(int index)
+{
+    listStep([&] {
+        if (!hasSelection(combos_[0]) && !hasSelection(combos_[1]))
+            return;
+        txtKeyG = entryCode(combos_[3], index, 4);
+    });
+}
+
+bool frmRIPPRE::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == rounding_) {
+        if (event->type() == QEvent::FocusIn)
+            QTimer::singleShot(0, rounding_, [this] { rounding_->selectAll(); });
+        else if (event->type() == QEvent::FocusOut && !leaving_)
+            leaveRounding();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmRIPPRE::leaveRounding()
+{
+    if (ContaVirgole(rounding_->text()) > 1) {
+        leaving_ = true;
+        platform::MsgBox(QStringLiteral("Numero non corretto!"), platform::Buttons::Ok, platform::Icon::Critical);
+        rounding_->setFocus();
+        leaving_ = false;
+        return;
+    }
+    if (const auto value = parseDecimal(rounding_->text(), false))
+        rounding_->setText(FormatoImporto(*value));
+}
+
+Allocation::Choice frmRIPPRE::choice() const
+{
+    Allocation::Choice c;
+    c.codcon = txtKeyC;
+    c.codsup = txtKeyS;
+    c.codsca = txtKeySc;
+    c.codges = txtKeyG;
+    c.supercondominium = hasSelection(combos_[1]);
+    c.condominium = hasSelection(combos_[0]);
+    c.staircase = hasSelection(combos_[2]);
+    c.condominiumText = combos_[0]->currentText();
+    c.staircaseText = combos_[2]->currentText();
+    c.roundingText = rounding_->text();
+    c.withoutValues = checks_[0]->isChecked();
+    c.merged = checks_[1]->isChecked();
+    c.valuesOnly = checks_[3]->isChecked();
+    return c;
+}
+
+void frmRIPPRE::ripartisci()
+{
+    const Allocation::Choice c = choice();
+    guarded(objectName(), [&] {
+        if (auto refusal = Allocation::check(db_, c)) {
+            showRefusal(*refusal);
+            if (refusal->field == 0)
+                rounding_->setFocus();
+            return;
+        }
+        QStringList notices;
+        BudgetRun::Result result;
+        {
+            platform::WaitCursor wait;
+            result = BudgetRun::run(db_, c, ModoOlmeto, [&notices](const QString &text) { notices << text; });
+        }
+        for (const QString &text : notices)
+            platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Information);
+        if (result.refusal) {
+            showRefusal(*result.refusal);
+            return;
+        }
+        if (!result.changes.empty()) {
+            // A box stays readable: past a screenful the rest is only counted.
+            constexpr size_t kShown = 30;
+            QStringList lines{QStringLiteral("Richieste di precedenti proprietari principali:")};
+            for (size_t i = 0; i < result.changes.size() && i < kShown; ++i) {
+                const auto &change = result.changes[i];
+                lines << QStringLiteral("interno %1, rata %2, persona %3, importo %4: %5")
+                             .arg(change.descb, change.codcau, change.codper, FormatoImporto(change.amount),
+                                  change.kept ? QStringLiteral("mantenuta (con versamenti)")
+                                              : QStringLiteral("sostituita"));
+            }
+            if (result.changes.size() > kShown)
+                lines << QStringLiteral("... e altre %1.").arg(result.changes.size() - kShown);
+            platform::MsgBox(lines.join(QLatin1Char('\n')), platform::Buttons::Ok, platform::Icon::Information);
+        }
+        platform::MsgBox(QStringLiteral("Fine riparto."), platform::Buttons::Ok, platform::Icon::Information);
+    });
+}
+
+void frmRIPPRE::annulla()
+{
+    for (QComboBox *box : combos_)
+        box->clear();
+    checks_[0]->setChecked(false);
+    checks_[1]->setChecked(false);
+    checks_[2]->setChecked(true);
+    rounding_->setText(QStringLiteral("0"));
+    txtKeyC.clear();
+    txtKeyS.clear();
+    txtKeyG.clear();
+    txtKeySc.clear();
+    guarded(objectName(), [this] { fillOwners(); });
+}
+
+void frmRIPPRE::esci()
+{
+    CondominioCorrente = combos_[0]->currentText();
+    close();
+}
