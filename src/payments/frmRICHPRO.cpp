@@ -15,7 +15,6 @@
 #include "shell/typednumbers.h"
 
 #include <QAbstractTableModel>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -551,11 +550,11 @@ void frmRICHPRO::annulla()
     });
 }
 
-void frmRICHPRO::closeEvent(QCloseEvent *event)
+void frmRICHPRO::done(int result)
 {
     savePosition(this, QStringLiteral("Richpro"));
     for (int c = 0; c < kColumns; ++c)
         platform::Settings::set(platform::Settings::kMain, widthKey(c),
                                 QString::number(platform::pixelsToTwips(grid_->columnWidth(c))));
-    QDialog::closeEvent(event);
+    QDialog::done(result);
 }

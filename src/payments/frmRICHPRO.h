@@ -58,8 +58,10 @@ public:
     void salva();
     void annulla();
 
+    // Every way of closing ends here: the position and the column widths are kept.
+    void done(int result) override;
+
 protected:
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

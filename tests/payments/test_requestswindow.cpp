@@ -160,6 +160,20 @@ TEST_F(RequestsWindowTest, SalvaWritesTheEditsOfEveryUnitOrNoneOfThem)
     EXPECT_EQ(grid()[1], "rata 002|30/06/2026|90,50|0,00|90,50");
 }
 
+TEST_F(RequestsWindowTest, TwoOwnersOfTheSameNameAreTwoEntries)
+{
+    estate().person("00006", "BIANCHI", "ANNA").ownership("0003", "00006");
+    request("001", "0001", "0003", "C26C", 80, "2026-09-30");
+    db().exec("UPDATE ANRICH SET ARI_CODPER = '00006' WHERE ARI_CODINT = '0003'");
+    click(window.get(), "Cmd_ann");
+    const int first = window->DBComboPro()->findText("BIANCHI ANNA");
+    ASSERT_EQ(window->DBComboPro()->itemText(first + 1), "BIANCHI ANNA");
+    choose(window.get(), "DBComboPro", first + 1);
+    EXPECT_EQ(window->owner(), "00006");
+    click(window.get(), "Cmd_sel");
+    EXPECT_EQ(grid(), QStringList({"rata 003|30/09/2026|80,00|0,00|80,00"}));
+}
+
 TEST_F(RequestsWindowTest, InLireSalvaWritesTheSameEuroBack)
 {
     window->findChild<QRadioButton *>("OptionEL(1)")->setChecked(true);
