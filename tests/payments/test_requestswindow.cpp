@@ -234,6 +234,9 @@ TEST_F(RequestsWindowTest, InserimentoAddsARequestAndShowsItInTheGrid)
         // A cause without a due date leaves no other cause's date behind.
         choose(w, "Combokey(0)", ins->Combokey(0)->findText("rata 004"));
         EXPECT_TRUE(ins->LabelSca()->text().isEmpty());
+        ins->txtFields(0)->setText("1234,5");
+        focusOut(ins->txtFields(0));
+        EXPECT_EQ(ins->txtFields(0)->text(), "1.234,50");
         ins->txtFields(0)->setText("25,5");
         click(w, "Cmd_salva");
         EXPECT_TRUE(w->isVisible());
