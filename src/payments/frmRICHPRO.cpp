@@ -1,0 +1,560 @@
+#include "frmRICHPRO.h"
+
+#include "frmRICHPROINS.h"
+
+#include "forms/fieldwidgets.h"
+#include "forms/guard.h"
+#include "forms/selectors.h"
+#include "forms/windowstate.h"
+#include "platform/msgbox.h"
+#include "platform/settings.h"
+#include "platform/units.h"
+#include "platform/waitcursor.h"
+#include "shell/funzioni.h"
+#include "shell/keyfilters.h"
+#include "shell/typednumbers.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+namespace {
+
+enum Column { Causale = 0, Scadenza, Richiesta, Pagato, Scoperto, kColumns };
+
+const int kDefaultWidths[kColumns] = {2370, 1260, 1815, 1410, 1305};
+
+// "RichproCol 0Width": the column number is written with the blank of its sign.
+QString widthKey(int column) { return QStringLiteral("RichproCol %1Width").arg(column); }
+
+}  // namespace
+
+// The grid over the rows of the unit shown. A typed cell goes to the window, which keeps it.
+class RequestsGridModel : public QAbstractTableModel {
+public:
+    using Accept = std::function<bool(int row, int column, const QString &text)>;
+
+    RequestsGridModel(const std::vector<Requests::Shown> &rows, const bool &lire, Accept accept, QObject *parent)
+        : QAbstractTableModel(parent), rows_(rows), lire_(lire), accept_(std::move(accept))
+    {
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : kColumns; }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount())
+            return {};
+        const Requests::Shown &s = rows_[static_cast<size_t>(index.row())];
+        if (role == Qt::TextAlignmentRole && index.column() >= Richiesta)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return {};
+        switch (index.column()) {
+        case Causale: return s.row.descr;
+        case Scadenza: return s.due;
+        case Richiesta: {
+            if (role == Qt::EditRole || !s.edited)
+                return s.asked;
+            const std::optional<double> typed = parseDecimal(s.asked);
+            return typed ? Requests::amountText(*typed, lire_) : s.asked;
+        }
+        case Pagato: return Requests::amountText(s.row.paid, lire_);
+        case Scoperto: return Requests::amountText(Requests::owedOf(s, lire_), lire_);
+        default: return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const char *captions[kColumns] = {"Causale", "Scadenza", "Richiesta", "Pagato", "Scoperto"};
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumns)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        return QString::fromLatin1(captions[section]);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags f = QAbstractTableModel::flags(index);
+        if (index.column() == Scadenza || index.column() == Richiesta)
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::EditRole || !index.isValid() || !(flags(index) & Qt::ItemIsEditable))
+            return false;
+        const QString text = value.toString();
+        if (text == data(index, Qt::EditRole).toString())
+            return false;
+        if (!accept_(index.row(), index.column(), text))
+            return false;
+        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kColumns - 1));
+        return true;
+    }
+
+    void reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    const std::vector<Requests::Shown> &rows_;
+    const bool &lire_;
+    Accept accept_;
+};
+
+namespace {
+
+// The cell editors: a due date takes no key once it holds 10 characters, an amount takes the keys of
+// a signed decimal up to 12 characters; Backspace counts as a key, Delete does not.
+class RequestsGridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        auto *edit = new QLineEdit(parent);
+        if (index.column() == Scadenza) {
+            installKeyFilter(edit, [edit](int key) { return edit->text().size() >= 10 ? 0 : key; });
+        } else {
+            edit->setAlignment(Qt::AlignRight);
+            installKeyFilter(edit, [edit](int key) {
+                key = SoloDecimaliSegno(key);
+                return key != 0 && edit->text().size() >= 12 ? 0 : key;
+            });
+        }
+        return edit;
+    }
+};
+
+QPushButton *addButton(QWidget *window, QHBoxLayout *bar, const char *name, const QString &caption,
+                       const QString &tip)
+{
+    auto *b = new QPushButton(caption, window);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(tip);
+    b->setAutoDefault(false);
+    bar->addWidget(b);
+    return b;
+}
+
+}  // namespace
+
+frmRICHPRO::frmRICHPRO(platform::Database &db, QWidget *parent) : QDialog(parent), db_(db)
+{
+    build();
+    guarded(objectName(), [this] {
+        for (int c = 0; c < kColumns; ++c) {
+            bool ok = false;
+            int twips = platform::Settings::get(platform::Settings::kMain, widthKey(c)).toInt(&ok);
+            if (!ok || twips <= 0)
+                twips = kDefaultWidths[c];
+            grid_->setColumnWidth(c, platform::twipsToPixels(twips));
+        }
+        euro_->setChecked(true);
+        fillChoices(owner_, Requests::owners(db_));
+        label_->clear();
+        Requests::clearWork(db_);
+        txtKeyC.clear();
+        sImporto = QStringLiteral("0");
+        setState(State::Choosing);
+    });
+}
+
+void frmRICHPRO::build()
+{
+    setObjectName(QStringLiteral("frmRICHPRO"));
+    setWindowTitle(QStringLiteral("Richieste "));
+    setFixedSize(platform::twipsToPixels(9825), platform::twipsToPixels(6195));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QGridLayout;
+    layout->addLayout(top);
+    auto label = [&](const QString &caption, int row, int column) {
+        top->addWidget(new QLabel(caption, this), row, column);
+    };
+    owner_ = new QComboBox(this);
+    owner_->setObjectName(QStringLiteral("DBComboPro"));
+    for (int i = 0; i < 4; ++i) {
+        combos_[i] = new QComboBox(this);
+        combos_[i]->setObjectName(QStringLiteral("Combokey(%1)").arg(i));
+    }
+    for (int i = 0; i < 2; ++i) {
+        dates_[i] = makeDateField(this, QStringLiteral("MaskEdFields(%1)").arg(i));
+        dates_[i]->installEventFilter(this);
+    }
+    label(QStringLiteral("Proprietario"), 0, 0);
+    top->addWidget(owner_, 0, 1, 1, 3);
+    label(QStringLiteral("Supercondominio"), 0, 4);
+    top->addWidget(combos_[3], 0, 5);
+    label(QStringLiteral("Condominio"), 1, 0);
+    top->addWidget(combos_[0], 1, 1, 1, 3);
+    label(QStringLiteral("Unità immobiliare"), 1, 4);
+    top->addWidget(combos_[1], 1, 5);
+    label(QStringLiteral("Gestione"), 2, 0);
+    top->addWidget(combos_[2], 2, 1);
+    label(QStringLiteral("Dal"), 2, 2);
+    top->addWidget(dates_[0], 2, 3);
+    label(QStringLiteral("Al"), 2, 4);
+    top->addWidget(dates_[1], 2, 5);
+
+    label_ = new QLabel(this);
+    label_->setObjectName(QStringLiteral("lbl(11)"));
+    layout->addWidget(label_);
+
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    model_ = new RequestsGridModel(
+        rows_, lire_, [this](int row, int column, const QString &text) { return acceptCell(row, column, text); }, this);
+    model_->setObjectName(QStringLiteral("Data"));
+    grid_->setModel(model_);
+    grid_->setItemDelegate(new RequestsGridDelegate(grid_));
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->addWidget(grid_, 1);
+
+    auto *bar = new QHBoxLayout;
+    pre_ = addButton(this, bar, "Cmd_pre", QString(), QStringLiteral("Precedente"));
+    pre_->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    suc_ = addButton(this, bar, "Cmd_suc", QString(), QStringLiteral("Successivo"));
+    suc_->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    auto *frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("FrameEL"));
+    auto *frameLayout = new QHBoxLayout(frame);
+    euro_ = new QRadioButton(QStringLiteral("Euro"), frame);
+    euro_->setObjectName(QStringLiteral("OptionEL(0)"));
+    lireOption_ = new QRadioButton(QStringLiteral("Lire"), frame);
+    lireOption_->setObjectName(QStringLiteral("OptionEL(1)"));
+    for (QRadioButton *option : {euro_, lireOption_}) {
+        option->setFocusPolicy(Qt::ClickFocus);
+        frameLayout->addWidget(option);
+    }
+    bar->addWidget(frame);
+    sel_ = addButton(this, bar, "Cmd_sel", QStringLiteral("&Seleziona"),
+                     QStringLiteral("Seleziona la situazione del propritario"));
+    ins_ = addButton(this, bar, "Cmd_ins", QStringLiteral("&Inserimento"), QStringLiteral("Inserisci una nuova richiesta"));
+    del_ = addButton(this, bar, "Cmd_del", QStringLiteral("E&limina"), QStringLiteral("Elimina una richiesta"));
+    salva_ = addButton(this, bar, "Cmd_salva", QStringLiteral("&Salva"), QStringLiteral("Salva "));
+    ann_ = addButton(this, bar, "Cmd_ann", QStringLiteral("&Annulla"), QStringLiteral("Annulla"));
+    auto *esci = addButton(this, bar, "Cmd_esci", QStringLiteral("&Esci"),
+                           QStringLiteral("Esci dalla maschera richieste per proprietario"));
+    layout->addLayout(bar);
+
+    connect(owner_, &QComboBox::currentIndexChanged, this, [this] { guardedStep([this] { chooseOwner(); }); });
+    connect(combos_[3], &QComboBox::activated, this, [this] { guardedStep([this] { chooseSupercondominium(); }); });
+    connect(combos_[0], &QComboBox::activated, this, [this] { guardedStep([this] { chooseCondominium(); }); });
+    connect(combos_[1], &QComboBox::activated, this, [this] { txtKeyI = chosenCode(combos_[1]); });
+    connect(combos_[2], &QComboBox::activated, this, [this] { txtKeyG = chosenCode(combos_[2]); });
+    connect(euro_, &QRadioButton::toggled, this, [this] { currencyChosen(); });
+    connect(pre_, &QPushButton::clicked, this, [this] { precedente(); });
+    connect(suc_, &QPushButton::clicked, this, [this] { successivo(); });
+    connect(sel_, &QPushButton::clicked, this, [this] { seleziona(); });
+    connect(ins_, &QPushButton::clicked, this, [this] { inserimento(); });
+    connect(del_, &QPushButton::clicked, this, [this] { elimina(); });
+    connect(salva_, &QPushButton::clicked, this, [this] { salva(); });
+    connect(ann_, &QPushButton::clicked, this, [this] { annulla(); });
+    connect(esci, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void frmRICHPRO::guardedStep(const std::function<void()> &action) { guarded(objectName(), action); }
+
+void frmRICHPRO::setState(State state)
+{
+    const bool choosing = state != State::Shown;
+    sel_->setEnabled(choosing);
+    for (QPushButton *b : {pre_, suc_, salva_, ins_})
+        b->setEnabled(state == State::Shown);
+    del_->setEnabled(state != State::Choosing);
+    for (QWidget *w : {static_cast<QWidget *>(owner_), static_cast<QWidget *>(combos_[0]),
+                       static_cast<QWidget *>(combos_[1]), static_cast<QWidget *>(combos_[2]),
+                       static_cast<QWidget *>(dates_[0]), static_cast<QWidget *>(dates_[1])})
+        w->setEnabled(choosing);
+    euro_->setEnabled(state == State::Choosing);
+    lireOption_->setEnabled(state == State::Choosing);
+}
+
+QString frmRICHPRO::owner() const { return chosenCode(owner_); }
+
+bool frmRICHPRO::inEuro() const { return euro_->isChecked(); }
+
+QDate frmRICHPRO::from() const { return typedDate(dates_[0]->displayText()); }
+
+QDate frmRICHPRO::to() const { return typedDate(dates_[1]->displayText()); }
+
+void frmRICHPRO::chooseOwner()
+{
+    for (QComboBox *box : combos_)
+        fillChoices(box, {});
+    condominiums_ = Requests::condominiums(db_, owner());
+    Choices condos;
+    for (const auto &c : condominiums_)
+        condos.push_back({c.descr, c.code});
+    fillChoices(combos_[0], condos);
+    fillChoices(combos_[3], Requests::supercondominiums(db_, owner()));
+}
+
+void frmRICHPRO::chooseSupercondominium()
+{
+    txtKeyS = chosenCode(combos_[3]);
+    fillChoices(combos_[2], Requests::years(db_, true, txtKeyS));
+    fillChoices(combos_[1], {});
+    // Every condominium of the owner that belongs to a supercondominium, whichever.
+    Choices condos;
+    for (const auto &c : condominiums_)
+        if (!c.codsup.isEmpty())
+            condos.push_back({c.descr, c.code});
+    fillChoices(combos_[0], condos);
+}
+
+void frmRICHPRO::chooseCondominium()
+{
+    txtKeyC = chosenCode(combos_[0]);
+    if (combos_[3]->currentIndex() < 0)
+        fillChoices(combos_[2], Requests::years(db_, false, txtKeyC));
+    fillChoices(combos_[1], Requests::units(db_, owner(), txtKeyC));
+}
+
+void frmRICHPRO::currencyChosen()
+{
+    lire_ = !euro_->isChecked();
+    model_->reset();
+}
+
+bool frmRICHPRO::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut)
+        for (QLineEdit *field : dates_)
+            if (watched == field && field->isEnabled())
+                checkDateField(field);
+    return QDialog::eventFilter(watched, event);
+}
+
+QString frmRICHPRO::yearShown() const { return combos_[2]->currentIndex() >= 0 ? txtKeyG : QString(); }
+
+void frmRICHPRO::showView(const QString &unit, const QString &year)
+{
+    rows_ = edits_.shown(Requests::unitView(db_, unit, year, from(), to()), lire_);
+    model_->reset();
+}
+
+void frmRICHPRO::showUnit(int index)
+{
+    position_ = index;
+    const Requests::Unit &u = units_[static_cast<size_t>(index)];
+    txtKeyS = u.codsup;
+    txtKeyC = u.codcon;
+    label_->setText(u.label());
+    showView(u.code, yearShown());
+}
+
+void frmRICHPRO::seleziona()
+{
+    if (owner().isEmpty()) {
+        platform::MsgBox(QStringLiteral("Selezionare un proprietario!"), Buttons::Ok, Icon::Critical);
+        return;
+    }
+    const bool ran = guarded(objectName(), [&] {
+        platform::WaitCursor wait;
+        Requests::Filter filter;
+        filter.codsup = chosenCode(combos_[3]);
+        filter.codcon = chosenCode(combos_[0]);
+        filter.unit = chosenCode(combos_[1]);
+        units_ = Requests::unitsOf(db_, owner(), filter);
+        if (units_.empty())
+            return;
+        lire_ = !euro_->isChecked();
+        edits_.clear();
+        setState(State::Shown);
+        Matching::fill(db_, owner(), lire_);
+        showUnit(0);
+    });
+    if (!ran)
+        return;
+    if (units_.empty()) {
+        // No unit under the filters: nothing to step through, the choice stays open.
+        platform::MsgBox(QStringLiteral("Nessuna richiesta per il proprietario selezionato!"), Buttons::Ok,
+                         Icon::Critical);
+        return;
+    }
+    if (!rows_.empty())
+        return;
+    platform::MsgBox(QStringLiteral("Nessuna richiesta per il proprietario selezionato!"), Buttons::Ok, Icon::Critical);
+    if (units_.front().code.isEmpty() || txtKeyG.isEmpty())
+        return;
+    if (platform::MsgBox(QStringLiteral("Vuoi inserire una nuova richiesta?"), Buttons::YesNo) == Answer::Yes)
+        inserimento();
+    else
+        annulla();
+}
+
+void frmRICHPRO::step(int by)
+{
+    const int next = position_ + by;
+    if (position_ < 0 || next < 0 || next >= static_cast<int>(units_.size()))
+        return;
+    guardedStep([&] { showUnit(next); });
+}
+
+void frmRICHPRO::precedente() { step(-1); }
+
+void frmRICHPRO::successivo() { step(1); }
+
+int frmRICHPRO::currentRow() const
+{
+    const QModelIndex index = grid_->currentIndex();
+    return index.isValid() && index.row() < static_cast<int>(rows_.size()) ? index.row() : -1;
+}
+
+bool frmRICHPRO::acceptCell(int row, int column, const QString &text)
+{
+    Requests::Shown &s = rows_[static_cast<size_t>(row)];
+    if (column == Scadenza)
+        s.due = text;
+    else
+        s.asked = text;
+    s.edited = true;
+    edits_.keep(s);
+    // The text stays in the cell either way; the save refuses it.
+    if (column == Scadenza && !parseTypedDate(text.trimmed()).isValid())
+        platform::MsgBox(QStringLiteral("Data non corretta !"));
+    return true;
+}
+
+void frmRICHPRO::inserimento()
+{
+    if (combos_[0]->currentIndex() < 0) {
+        platform::MsgBox(QStringLiteral("Selezionare un condominio/supercondominio!"), Buttons::Ok, Icon::Critical);
+        return;
+    }
+    if (combos_[1]->currentIndex() < 0) {
+        platform::MsgBox(QStringLiteral("Selezionare un'unità immobiliare!"), Buttons::Ok, Icon::Critical);
+        return;
+    }
+    if (combos_[2]->currentIndex() < 0) {
+        platform::MsgBox(QStringLiteral("Selezionare una gestione!"), Buttons::Ok, Icon::Critical);
+        return;
+    }
+    frmRICHPROINS *insertion = nullptr;
+    guardedStep([&] { insertion = new frmRICHPROINS(db_, *this, this); });
+    if (!insertion)
+        return;
+    insertion->setAttribute(Qt::WA_DeleteOnClose);
+    insertion->exec();
+}
+
+void frmRICHPRO::elimina()
+{
+    const int row = currentRow();
+    if (row < 0) {
+        platform::MsgBox(QStringLiteral("Selezionare una richiesta !"), Buttons::Ok, Icon::Critical);
+        return;
+    }
+    const Matching::Request request = rows_[static_cast<size_t>(row)].row;
+    if (const auto refusal = Requests::checkRemovable(request)) {
+        showRefusal(*refusal);
+        return;
+    }
+    if (platform::MsgBox(QStringLiteral("Confermi cancellazione ?"), Buttons::YesNo) != Answer::Yes)
+        return;
+    guardedStep([&] {
+        if (const auto refusal = Requests::remove(db_, owner(), request)) {
+            showRefusal(*refusal);
+            return;
+        }
+        edits_.forget(request);
+        rows_.erase(rows_.begin() + row);
+        model_->reset();
+        if (!rows_.empty())
+            grid_->setCurrentIndex(model_->index(std::min(row, static_cast<int>(rows_.size()) - 1), 0));
+    });
+}
+
+void frmRICHPRO::salva()
+{
+    guardedStep([&] {
+        const std::vector<Requests::Shown> edited = edits_.all();
+        std::optional<Refusal> refusal;
+        {
+            platform::WaitCursor wait;
+            refusal = Requests::save(db_, owner(), lire_, edited);
+        }
+        if (refusal) {
+            showRefusal(*refusal);
+            // Bring the refused row into sight, in whichever unit it is.
+            const Matching::Request &bad = edited[static_cast<size_t>(refusal->row)].row;
+            for (size_t i = 0; i < units_.size(); ++i)
+                if (units_[i].code == bad.unit) {
+                    if (static_cast<int>(i) != position_)
+                        showUnit(static_cast<int>(i));
+                    break;
+                }
+            for (size_t r = 0; r < rows_.size(); ++r)
+                if (rows_[r].row.codges == bad.codges && rows_[r].row.codcau == bad.codcau
+                    && rows_[r].row.codsup == bad.codsup && rows_[r].row.codcon == bad.codcon)
+                    grid_->setCurrentIndex(model_->index(static_cast<int>(r), refusal->field));
+            return;
+        }
+        edits_.clear();
+        label_->clear();
+        Requests::clearWork(db_);
+        rows_.clear();
+        units_.clear();
+        position_ = -1;
+        model_->reset();
+        setState(State::Saved);
+    });
+}
+
+void frmRICHPRO::annulla()
+{
+    guardedStep([this] {
+        label_->clear();
+        Requests::clearWork(db_);
+        edits_.clear();
+        rows_.clear();
+        units_.clear();
+        position_ = -1;
+        model_->reset();
+        setState(State::Choosing);
+        owner_->setFocus();
+        txtKeyS.clear();
+        txtKeyC.clear();
+        txtKeyI.clear();
+        txtKeyG.clear();
+        for (QComboBox *box : combos_)
+            fillChoices(box, {});
+        owner_->setCurrentIndex(-1);
+        fillChoices(owner_, Requests::owners(db_));
+    });
+}
+
+void frmRICHPRO::done(int result)
+{
+    savePosition(this, QStringLiteral("Richpro"));
+    for (int c = 0; c < kColumns; ++c)
+        platform::Settings::set(platform::Settings::kMain, widthKey(c),
+                                QString::number(platform::pixelsToTwips(grid_->columnWidth(c))));
+    QDialog::done(result);
+}
