@@ -176,7 +176,7 @@ frmRICHPRO::frmRICHPRO(platform::Database &db, QWidget *parent) : QDialog(parent
         euro_->setChecked(true);
         fillChoices(owner_, Requests::owners(db_));
         label_->clear();
-        Requests::clearWork(db_);
+        Matching::clear(db_);
         txtKeyC.clear();
         sImporto = QStringLiteral("0");
         setState(State::Choosing);
@@ -518,7 +518,7 @@ void frmRICHPRO::salva()
         }
         edits_.clear();
         label_->clear();
-        Requests::clearWork(db_);
+        Matching::clear(db_);
         rows_.clear();
         units_.clear();
         position_ = -1;
@@ -531,7 +531,7 @@ void frmRICHPRO::annulla()
 {
     guardedStep([this] {
         label_->clear();
-        Requests::clearWork(db_);
+        Matching::clear(db_);
         edits_.clear();
         rows_.clear();
         units_.clear();

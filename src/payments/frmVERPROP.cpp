@@ -319,7 +319,7 @@ void frmVERPROP::load()
     amount_->setText(QStringLiteral("0"));
     paymentDate_->setText(DataTesto(platform::today()));
     unitLabel_->clear();
-    db_.exec(QStringLiteral("DELETE FROM TMPVERS"));
+    Matching::clear(db_);
     model_->setRows({}, false);
     CodiceCondominioUnita.clear();
     sBanca.clear();
@@ -631,7 +631,7 @@ void frmVERPROP::salva()
 void frmVERPROP::toFree()
 {
     unitLabel_->clear();
-    db_.exec(QStringLiteral("DELETE FROM TMPVERS"));
+    Matching::clear(db_);
     units_.clear();
     unit_ = -1;
     model_->setRows({}, inLire());

@@ -88,6 +88,11 @@ void fill(platform::Database &db, const QString &owner, bool lire)
     tx.commit();
 }
 
+void clear(platform::Database &db)
+{
+    db.exec(QStringLiteral("DELETE FROM TMPVERS"));
+}
+
 bool settled(double owed)
 {
     return money::compare(std::fabs(owed), 0.02) <= 0;

@@ -46,6 +46,9 @@ struct Scope {
 // Rows go into TMPVERS in the order of requests().
 void fill(platform::Database &db, const QString &owner, bool lire);
 
+// Empties TMPVERS: no owner's requests are loaded.
+void clear(platform::Database &db);
+
 // Within two cents (or two lire) of zero either way a request counts as settled.
 bool settled(double owed);
 

@@ -327,7 +327,7 @@ Posted post(Database &db, const Input &in)
                 {l.year, l.unit, in.owner, l.cause, number, l.amount, valued});
         posted.lines << numbers[static_cast<int>(i) + 1];
     }
-    db.exec(QStringLiteral("DELETE FROM TMPVERS"));
+    Matching::clear(db);
     tx.commit();
     return posted;
 }

@@ -179,8 +179,6 @@ std::vector<Matching::Request> unitView(platform::Database &db, const QString &u
     return Matching::requests(db, scope);
 }
 
-void clearWork(platform::Database &db) { db.exec(QStringLiteral("DELETE FROM TMPVERS")); }
-
 std::optional<Refusal> save(platform::Database &db, const QString &owner, bool lire, const std::vector<Shown> &edited)
 {
     struct Write {

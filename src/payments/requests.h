@@ -91,9 +91,6 @@ private:
 std::vector<Matching::Request> unitView(platform::Database &db, const QString &unit, const QString &year,
                                         const QDate &from, const QDate &to);
 
-// Empties the work table the unit views read.
-void clearWork(platform::Database &db);
-
 // Writes the amount and due date of each edited request, by its key (year, unit, owner, cause), all
 // in one transaction. A due date that is no date, or an amount that is no number, refuses the whole
 // save and names the row (its index in EDITED). Lire are brought back to euro cents.
