@@ -7,6 +7,7 @@
 #include "movements/registration.h"
 #include "payments/registration.h"
 #include "closing_budget/registration.h"
+#include "closing_final/registration.h"
 #include "registry/lookups_registration.h"
 #include "registry/registration.h"
 #include "registry/suppliers_registration.h"
@@ -27,4 +28,5 @@ void registerAllWindows()
     registerMovementWindows();
     registerPaymentWindows();
     registerBudgetClosingWindows();
+    registerFinalClosingWindows();
 }
