@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString kWidthPrefix = QStringLiteral("AccratCol");
+const QString kAccratWidthPrefix = QStringLiteral("AccratCol");
 
 // Selects the whole text when the field is entered and formats the amount when it is left.
 class MaximumField : public QObject {
@@ -80,7 +80,7 @@ frmACCRAT::frmACCRAT(platform::Database &db, QWidget *parent) : QWidget(parent),
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setHorizontalHeaderLabels(
         {QStringLiteral("Gestione"), QStringLiteral("Rata"), QStringLiteral("Scadenza"), QStringLiteral("Selezione")});
-    loadColumnWidths(grid_, kWidthPrefix, 4);
+    loadColumnWidths(grid_, kAccratWidthPrefix, 4);
     layout->addWidget(grid_, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -243,7 +243,7 @@ void frmACCRAT::esci()
 
 void frmACCRAT::closeEvent(QCloseEvent *event)
 {
-    saveColumnWidths(grid_, kWidthPrefix, 4);
+    saveColumnWidths(grid_, kAccratWidthPrefix, 4);
     QWidget::closeEvent(event);
 }
 

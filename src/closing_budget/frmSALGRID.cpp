@@ -31,7 +31,7 @@
 namespace {
 
 constexpr int kAmountColumn = 5;
-const QString kWidthPrefix = QStringLiteral("SalgridCol");
+const QString kSalgridWidthPrefix = QStringLiteral("SalgridCol");
 
 // The amount cell's editor: the keys of a signed decimal number, at most 14 characters.
 class AmountDelegate : public QStyledItemDelegate {
@@ -110,7 +110,7 @@ frmSALGRID::frmSALGRID(platform::Database &db, QWidget *parent)
     grid_->setItemDelegateForColumn(kAmountColumn, new AmountDelegate(grid_));
     grid_->setHorizontalHeaderLabels({QStringLiteral("Scala"), QStringLiteral("U.I."), QStringLiteral("Descrizione U.I."),
                                       QStringLiteral("Cognome"), QStringLiteral("Nome"), QStringLiteral("Saldo")});
-    loadColumnWidths(grid_, kWidthPrefix, 6);
+    loadColumnWidths(grid_, kSalgridWidthPrefix, 6);
     layout->addWidget(grid_, 1);
 
     auto *totalBar = new QHBoxLayout;
@@ -377,7 +377,7 @@ void frmSALGRID::esci()
 
 void frmSALGRID::closeEvent(QCloseEvent *event)
 {
-    saveColumnWidths(grid_, kWidthPrefix, 6);
+    saveColumnWidths(grid_, kSalgridWidthPrefix, 6);
     QWidget::closeEvent(event);
 }
 

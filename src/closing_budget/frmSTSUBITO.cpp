@@ -30,7 +30,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Stampa \"Subito\"");
+const QString kSubitoTitle = QStringLiteral("Stampa \"Subito\"");
 const QString kPrefix = QStringLiteral("Stsubito");
 const QString kColumns = QStringLiteral("StsubitoCol");
 constexpr int kColumnCount = 4;
@@ -63,7 +63,7 @@ QString setting(const QString &key, const QString &fallback = {})
 frmSTSUBITO::frmSTSUBITO(platform::Database &db, QWidget *parent) : QWidget(parent), db_(db)
 {
     setObjectName(QStringLiteral("frmSTSUBITO"));
-    setWindowTitle(kTitle);
+    setWindowTitle(kSubitoTitle);
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto *condo = new QComboBox(this);
@@ -107,7 +107,7 @@ frmSTSUBITO::frmSTSUBITO(platform::Database &db, QWidget *parent) : QWidget(pare
     options->addLayout(money);
     options->addStretch(1);
 
-    auto *sta = button(QStringLiteral("Cmd_sta"), QStringLiteral("A&nteprima"), kTitle, this);
+    auto *sta = button(QStringLiteral("Cmd_sta"), QStringLiteral("A&nteprima"), kSubitoTitle, this);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(sta);
     for (int i = 0; i < 4; ++i) {

@@ -9,6 +9,8 @@
 #include <QMdiSubWindow>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace {
 }
 
@@ -31,9 +33,16 @@ void restorePosition(QWidget *window, const QString &name, int defaultLeft, int 
     window->move(platform::twipsToPixels(left), platform::twipsToPixels(top));
 }
 
-QString columnWidthKey(const QString &prefix, int column)
+void fixDesignedSize(QWidget *dialog, int widthTwips, int heightTwips)
 {
-    return prefix + QLatin1Char(' ') + QString::number(column) + QStringLiteral("Height");
+    const QSize hint = dialog->sizeHint();
+    dialog->setFixedSize(std::max(platform::twipsToPixels(widthTwips), hint.width()),
+                         std::max(platform::twipsToPixels(heightTwips), hint.height()));
+}
+
+QString columnWidthKey(const QString &prefix, int column, const QString &suffix)
+{
+    return prefix + QLatin1Char(' ') + QString::number(column) + suffix;
 }
 
 bool hasColumnWidth(const QString &prefix, int column)
@@ -41,26 +50,27 @@ bool hasColumnWidth(const QString &prefix, int column)
     return platform::Settings::contains(platform::Settings::kMain, columnWidthKey(prefix, column));
 }
 
-int storedColumnWidth(const QString &prefix, int column, int defaultTwips)
+int storedColumnWidth(const QString &prefix, int column, int defaultTwips, const QString &suffix)
 {
     bool ok = false;
     int twips = static_cast<int>(
-        platform::Settings::get(platform::Settings::kMain, columnWidthKey(prefix, column), QString::number(defaultTwips))
+        platform::Settings::get(platform::Settings::kMain, columnWidthKey(prefix, column, suffix), QString::number(defaultTwips))
             .toDouble(&ok));
     if (!ok || twips <= 0)
         twips = defaultTwips;
     return platform::twipsToPixels(twips);
 }
 
-void storeColumnWidth(const QString &prefix, int column, int pixels)
+void storeColumnWidth(const QString &prefix, int column, int pixels, const QString &suffix)
 {
-    platform::Settings::set(platform::Settings::kMain, columnWidthKey(prefix, column), QString::number(platform::pixelsToTwips(pixels)));
+    platform::Settings::set(platform::Settings::kMain, columnWidthKey(prefix, column, suffix), QString::number(platform::pixelsToTwips(pixels)));
 }
 
-void loadColumnWidths(QTableView *grid, const QString &prefix, const std::vector<int> &defaultTwips)
+void loadColumnWidths(QTableView *grid, const QString &prefix, const std::vector<int> &defaultTwips,
+                      const QString &suffix)
 {
     for (int c = 0; c < static_cast<int>(defaultTwips.size()); ++c)
-        grid->setColumnWidth(c, storedColumnWidth(prefix, c, defaultTwips[static_cast<size_t>(c)]));
+        grid->setColumnWidth(c, storedColumnWidth(prefix, c, defaultTwips[static_cast<size_t>(c)], suffix));
 }
 
 void loadColumnWidths(QTableView *grid, const QString &prefix, int columns, int defaultTwips)
@@ -68,12 +78,12 @@ void loadColumnWidths(QTableView *grid, const QString &prefix, int columns, int 
     loadColumnWidths(grid, prefix, std::vector<int>(static_cast<size_t>(columns), defaultTwips));
 }
 
-void saveColumnWidths(const QTableView *grid, const QString &prefix, int columns)
+void saveColumnWidths(const QTableView *grid, const QString &prefix, int columns, const QString &suffix)
 {
     for (int c = 0; c < columns; ++c) {
         const int px = grid->isColumnHidden(c) ? grid->horizontalHeader()->sectionSize(c) : grid->columnWidth(c);
         if (px > 0)
-            storeColumnWidth(prefix, c, px);
+            storeColumnWidth(prefix, c, px, suffix);
     }
 }
 

@@ -14,18 +14,27 @@ void savePosition(const QWidget *window, const QString &name);
 // Moves WINDOW where it was left, or to the default position (twips) the first time.
 void restorePosition(QWidget *window, const QString &name, int defaultLeft, int defaultTop);
 
-// A grid column's width is kept in twips under PREFIX + " N" + "Height", N counted from 0.
-QString columnWidthKey(const QString &prefix, int column);
+// A dialog of fixed size: its designed size in twips, widened where this platform's fonts need more
+// room than the design gave. Call once its layout is built.
+void fixDesignedSize(QWidget *dialog, int widthTwips, int heightTwips);
+
+// A grid column's width is kept in twips under PREFIX + " N" + SUFFIX, N counted from 0. Most windows
+// store it under "Height"; the payment and requests windows under "Width".
+inline const QString kWidthSuffix = QStringLiteral("Width");
+QString columnWidthKey(const QString &prefix, int column, const QString &suffix = QStringLiteral("Height"));
 bool hasColumnWidth(const QString &prefix, int column);
 // The stored width in pixels; DEFAULTTWIPS when none is stored or the stored one is not a width.
-int storedColumnWidth(const QString &prefix, int column, int defaultTwips);
-void storeColumnWidth(const QString &prefix, int column, int pixels);
+int storedColumnWidth(const QString &prefix, int column, int defaultTwips,
+                      const QString &suffix = QStringLiteral("Height"));
+void storeColumnWidth(const QString &prefix, int column, int pixels, const QString &suffix = QStringLiteral("Height"));
 
 // Whole-grid forms for grids whose columns are the model's first ones, in order.
-void loadColumnWidths(QTableView *grid, const QString &prefix, const std::vector<int> &defaultTwips);
+void loadColumnWidths(QTableView *grid, const QString &prefix, const std::vector<int> &defaultTwips,
+                      const QString &suffix = QStringLiteral("Height"));
 void loadColumnWidths(QTableView *grid, const QString &prefix, int columns, int defaultTwips = 3200);
 // A column of no width (hidden or shrunk to nothing) keeps the width stored before.
-void saveColumnWidths(const QTableView *grid, const QString &prefix, int columns);
+void saveColumnWidths(const QTableView *grid, const QString &prefix, int columns,
+                      const QString &suffix = QStringLiteral("Height"));
 
 // The first time a list window shows, its frame fills the main window's area, as every list opens.
 // True only at that first show; SHOWNONCE is the window's own flag.

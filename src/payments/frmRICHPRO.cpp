@@ -35,12 +35,9 @@ using platform::Icon;
 
 namespace {
 
-enum Column { Causale = 0, Scadenza, Richiesta, Pagato, Scoperto, kColumns };
+enum RequestColumn { Causale = 0, Scadenza, Richiesta, Pagato, Scoperto, kRequestColumns };
 
-const int kDefaultWidths[kColumns] = {2370, 1260, 1815, 1410, 1305};
-
-// "RichproCol 0Width": the column number is written with the blank of its sign.
-QString widthKey(int column) { return QStringLiteral("RichproCol %1Width").arg(column); }
+const QString kRequestsWidthPrefix = QStringLiteral("RichproCol");
 
 }  // namespace
 
@@ -58,7 +55,7 @@ public:
     {
         return parent.isValid() ? 0 : static_cast<int>(rows_.size());
     }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : kColumns; }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : kRequestColumns; }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -86,8 +83,8 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        static const char *captions[kColumns] = {"Causale", "Scadenza", "Richiesta", "Pagato", "Scoperto"};
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumns)
+        static const char *captions[kRequestColumns] = {"Causale", "Scadenza", "Richiesta", "Pagato", "Scoperto"};
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kRequestColumns)
             return QAbstractTableModel::headerData(section, orientation, role);
         return QString::fromLatin1(captions[section]);
     }
@@ -109,7 +106,7 @@ public:
             return false;
         if (!accept_(index.row(), index.column(), text))
             return false;
-        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kColumns - 1));
+        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kRequestColumns - 1));
         return true;
     }
 
@@ -166,13 +163,7 @@ frmRICHPRO::frmRICHPRO(platform::Database &db, QWidget *parent) : QDialog(parent
 {
     build();
     guarded(objectName(), [this] {
-        for (int c = 0; c < kColumns; ++c) {
-            bool ok = false;
-            int twips = platform::Settings::get(platform::Settings::kMain, widthKey(c)).toInt(&ok);
-            if (!ok || twips <= 0)
-                twips = kDefaultWidths[c];
-            grid_->setColumnWidth(c, platform::twipsToPixels(twips));
-        }
+        loadColumnWidths(grid_, kRequestsWidthPrefix, {2370, 1400, 1815, 1410, 1305}, kWidthSuffix);
         euro_->setChecked(true);
         fillChoices(owner_, Requests::owners(db_));
         label_->clear();
@@ -187,7 +178,6 @@ void frmRICHPRO::build()
 {
     setObjectName(QStringLiteral("frmRICHPRO"));
     setWindowTitle(QStringLiteral("Richieste "));
-    setFixedSize(platform::twipsToPixels(9825), platform::twipsToPixels(6195));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     auto *layout = new QVBoxLayout(this);
@@ -276,6 +266,7 @@ void frmRICHPRO::build()
     connect(salva_, &QPushButton::clicked, this, [this] { salva(); });
     connect(ann_, &QPushButton::clicked, this, [this] { annulla(); });
     connect(esci, &QPushButton::clicked, this, &QWidget::close);
+    fixDesignedSize(this, 9825, 6195);
 }
 
 void frmRICHPRO::guardedStep(const std::function<void()> &action) { guarded(objectName(), action); }
@@ -553,8 +544,6 @@ void frmRICHPRO::annulla()
 void frmRICHPRO::done(int result)
 {
     savePosition(this, QStringLiteral("Richpro"));
-    for (int c = 0; c < kColumns; ++c)
-        platform::Settings::set(platform::Settings::kMain, widthKey(c),
-                                QString::number(platform::pixelsToTwips(grid_->columnWidth(c))));
+    saveColumnWidths(grid_, kRequestsWidthPrefix, kRequestColumns, kWidthSuffix);
     QDialog::done(result);
 }

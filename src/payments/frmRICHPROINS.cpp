@@ -3,6 +3,7 @@
 #include "frmRICHPRO.h"
 
 #include "forms/guard.h"
+#include "forms/windowstate.h"
 #include "forms/selectors.h"
 #include "platform/msgbox.h"
 #include "platform/units.h"
@@ -39,7 +40,6 @@ void frmRICHPROINS::build()
 {
     setObjectName(QStringLiteral("frmRICHPROINS"));
     setWindowTitle(QStringLiteral("Inserimento richieste"));
-    setFixedSize(platform::twipsToPixels(8310), platform::twipsToPixels(2580));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     auto *layout = new QVBoxLayout(this);
@@ -96,6 +96,7 @@ void frmRICHPROINS::build()
     connect(causes_, &QComboBox::activated, this, [this] { chooseCause(); });
     connect(salva, &QPushButton::clicked, this, [this] { this->salva(); });
     connect(ann, &QPushButton::clicked, this, &QDialog::reject);
+    fixDesignedSize(this, 8310, 2580);
 }
 
 bool frmRICHPROINS::lire() const { return !requests_.inEuro(); }

@@ -5,6 +5,7 @@
 
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
+#include "forms/windowstate.h"
 #include "movements/amounttyping.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
@@ -40,11 +41,8 @@ namespace {
 const QString kDefaults = QStringLiteral("DefaultValue");
 const QString kReceiptKey = QStringLiteral("bStaRic");
 const QString kReducedKey = QStringLiteral("bForRid");
-constexpr int kColumns = 5;
-constexpr int kDefaultWidths[kColumns] = {2790, 1140, 1545, 300, 1335};
-
-// "VerpropCol 0Width": the column number written with the blank of its sign.
-QString widthKey(int column) { return QStringLiteral("VerpropCol %1Width").arg(column); }
+constexpr int kPaymentColumns = 5;
+const QString kPaymentWidthPrefix = QStringLiteral("VerpropCol");
 
 // The "Confermato" cell: a signed amount of at most twelve characters.
 class ConfirmedDelegate : public QStyledItemDelegate {
@@ -78,7 +76,7 @@ void PaymentRowsModel::setRows(std::vector<Payment::Row> rows, bool lire)
     if (same) {
         rows_ = std::move(rows);
         if (!rows_.empty())
-            emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1));
+            emit dataChanged(index(0, 0), index(rowCount() - 1, kPaymentColumns - 1));
         return;
     }
     beginResetModel();
@@ -97,7 +95,7 @@ int PaymentRowsModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int PaymentRowsModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : kColumns; }
+int PaymentRowsModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : kPaymentColumns; }
 
 QVariant PaymentRowsModel::data(const QModelIndex &index, int role) const
 {
@@ -303,13 +301,7 @@ void frmVERPROP::load()
 {
     receipt_->setChecked(nVal(platform::Settings::get(kDefaults, kReceiptKey, QStringLiteral("0"))) != 0);
     reduced_->setChecked(nVal(platform::Settings::get(kDefaults, kReducedKey, QStringLiteral("0"))) != 0);
-    for (int c = 0; c < kColumns; ++c) {
-        bool ok = false;
-        int twips = platform::Settings::get(platform::Settings::kMain, widthKey(c)).toInt(&ok);
-        if (!ok || twips <= 0)
-            twips = kDefaultWidths[c];
-        grid_->setColumnWidth(c, platform::twipsToPixels(twips));
-    }
+    loadColumnWidths(grid_, kPaymentWidthPrefix, {2790, 1400, 1545, 300, 1335}, kWidthSuffix);
     euro_->setChecked(true);
     owners_ = Payment::owners(db_);
     owner_->clear();
@@ -333,10 +325,7 @@ void frmVERPROP::closeEvent(QCloseEvent *event)
     guarded(objectName(), [this] {
         platform::Settings::set(kDefaults, kReceiptKey, receipt_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         platform::Settings::set(kDefaults, kReducedKey, reduced_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-        for (int c = 0; c < model_->columnCount(); ++c)
-            if (grid_->columnWidth(c) > 0)
-                platform::Settings::set(platform::Settings::kMain, widthKey(c),
-                                        QString::number(platform::pixelsToTwips(grid_->columnWidth(c))));
+        saveColumnWidths(grid_, kPaymentWidthPrefix, kPaymentColumns, kWidthSuffix);
     });
     QDialog::closeEvent(event);
 }

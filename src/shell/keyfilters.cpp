@@ -89,7 +89,9 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
     int code = 0;
     if (key->key() == Qt::Key_Backspace)
         code = kBackspace;
-    else if (key->text().size() == 1 && key->text().at(0).unicode() >= kBlank)
+    // Delete types no character, though some platforms give it the text DEL.
+    else if (key->key() != Qt::Key_Delete && key->text().size() == 1 && key->text().at(0).unicode() >= kBlank
+             && key->text().at(0).unicode() != 0x7f)
         code = key->text().at(0).unicode();
     else
         return false;

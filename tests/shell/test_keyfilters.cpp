@@ -95,6 +95,13 @@ TEST(KeyFilter, LineEditGetsTheFilteredText)
     type(&edit, Qt::Key_Left, QString());  // keys without a character pass
     type(&edit, Qt::Key_Delete, QString());
     EXPECT_EQ(edit.text(), QStringLiteral("-12"));
+    // X11 gives Delete the text DEL: still no typed character, so a full field lets it through.
+    QLineEdit full;
+    installKeyFilter(&full, [&full](int key) { return full.text().size() >= 12 ? 0 : key; });
+    full.setText(QStringLiteral("123456789012"));
+    full.setCursorPosition(0);
+    type(&full, Qt::Key_Delete, QString(QChar(0x7f)));
+    EXPECT_EQ(full.text(), QStringLiteral("23456789012"));
     EXPECT_EQ(script.beeps(), 3);
 }
 
