@@ -32,13 +32,15 @@ QString trimBlanks(const QString &text)
     return text.mid(from, to - from);
 }
 
+// Zero is judged in cents: a running total may keep a residue of its binary additions.
 std::vector<QVariantList> printableRows(Database &db, const QString &year)
 {
     return db.rows(QStringLiteral("SELECT ACN_CONTO, IFNULL(ACN_SOTTO, ''), ACN_DESCR, ACN_DAAV, ACN_SALDO, ACN_DETTAGLIO "
                                   "FROM ANCONS WHERE ACN_CODGES = ? AND ACN_FLAG <> 'N' "
                                   "AND ACN_CONTO NOT IN ('ZY', 'ZZ', '$') "
-                                  "AND (IFNULL(ACN_IMPORTOA, 0) <> 0 OR IFNULL(ACN_IMPORTOD, 0) <> 0) "
-                                  "AND IFNULL(ACN_SALDO, 0) <> 0 "
+                                  "AND (ROUND(IFNULL(ACN_IMPORTOA, 0), 2) <> 0 "
+                                  "OR ROUND(IFNULL(ACN_IMPORTOD, 0), 2) <> 0) "
+                                  "AND ROUND(IFNULL(ACN_SALDO, 0), 2) <> 0 "
                                   "ORDER BY ACN_CONTO, IFNULL(ACN_SOTTO, '')"),
                    {year});
 }
