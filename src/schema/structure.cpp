@@ -287,7 +287,7 @@ std::vector<Table> declare()
 
     t.push_back(make("ANRICH", P, 0,
         QStringLiteral("ARI_CODSUP T2 =''; ARI_CODCON T3 =''; ARI_CODGES T4; ARI_CODINT T4; ARI_CODPER T5;"
-                       "ARI_CODCAU T6 ~5:T4; ARI_IMPORTO D; ARI_DTSCAD DT"),
+                       "ARI_CODCAU T6 ~5:T4; ARI_IMPORTO D; ARI_DTSCAD DT; ARI_IMPORIG D @43"),
         QStringLiteral("ANRICH_CODGES(ARI_CODGES, ARI_CODINT, ARI_CODPER, ARI_CODCAU); ANRICH_CODPER(ARI_CODPER)")));
 
     t.push_back(make("ANPAGAM", P, 0,
@@ -572,6 +572,7 @@ QString stepTitle(int step)
         "Tabella di lavoro TMP770AC",
         "Saldi per il trasferimento delle eccedenze (TMPKONS)",
         "Codici senza valore vuoti anziché nulli",
+        "Importo delle richieste prima della chiusura (ANRICH)",
     };
     if (step < 0 || step > kLastStep)
         return {};

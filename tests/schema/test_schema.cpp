@@ -29,7 +29,7 @@ TEST(Schema, NewDatabaseHasEveryPermanentTableWithItsFields)
         {"ANTBMILL", 9},    {"ANMILL", 6},       {"ANLETT", 10},    {"ANTIPMOV", 19},   {"ANTIPCON", 3},
         {"ANTIPSUP", 3},    {"TBBANCHE", 2},     {"TBENEL", 10},    {"TBCITTA", 3},     {"TBTITOLO", 2},
         {"TBTIPOLOGIA", 2}, {"TBTIPOTEL", 1},    {"TBCAUSALI", 2},  {"ANGEST", 15},     {"ANCAUS", 10},
-        {"ANPREV", 10},     {"ANCONS", 19},      {"ANMOVIME", 31},  {"ANSPERS", 10},    {"ANRICH", 8},
+        {"ANPREV", 10},     {"ANCONS", 19},      {"ANMOVIME", 31},  {"ANSPERS", 10},    {"ANRICH", 9},
         {"ANPAGAM", 9},     {"ANTESTI", 5},      {"ANDETRAZ", 5},   {"TBMOV", 7},       {"TBVERS", 3},
         {"TBCONTATORI", 3}, {"TBTARACQ", 14},    {"TBSTARIP", 10},
     };

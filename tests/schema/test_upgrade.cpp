@@ -143,6 +143,7 @@ TEST(Upgrade, KeepsEveryRowAndSetsAddedFields)
         {"SELECT AFO_INDIRIZA_1 || '|' || AFO_INDIRIZA_2 FROM ANFORN", QStringLiteral("VIA PO|3/A")},
         {"SELECT ACA_CODCAU || '|' || ACA_DESCR FROM ANCAUS", QStringLiteral("000001|PRIMA RATA")},
         {"SELECT ARI_CODCAU FROM ANRICH", QStringLiteral("000001")},
+        {"SELECT ARI_IMPORTO || '|' || IFNULL(ARI_IMPORIG, 'null') FROM ANRICH", QStringLiteral("100.0|null")},
         {"SELECT APA_CODCAU FROM ANPAGAM", QStringLiteral("000001")},
         {"SELECT TTP_CODCAU FROM TMPCONS", QStringLiteral("000001")},
         {"SELECT count(*) FROM ANRICH JOIN ANCAUS ON ACA_CODCAU = ARI_CODCAU", 1},
@@ -304,7 +305,7 @@ TEST(Upgrade, NullAndBlankCodesBecomeEmpty)
         t->exec(QString::fromLatin1(s));
 
     const auto result = schema::upgradeDatabase(t.db(), t.folder(), false);
-    EXPECT_EQ(result.stepsApplied, QStringList{schema::stepTitle(schema::kLastStep)});
+    EXPECT_EQ(result.stepsApplied, QStringList{schema::stepTitle(42)});
     const std::pair<const char *, QVariant> checks[] = {
         {"SELECT AGE_CODSUP || '|' || AGE_TIPINT || '|' || IFNULL(AGE_RCODGES, 'null') FROM ANGEST",
          QStringLiteral("||null")},

@@ -1,0 +1,239 @@
+#include "statement.h"
+
+#include "rebuild.h"
+
+#include "movements/posting.h"
+#include "shell/funzioni.h"
+
+using platform::Database;
+
+namespace FinalStatement {
+
+namespace {
+
+QString textOf(const QVariant &v) { return v.isNull() ? QStringLiteral("") : v.toString(); }
+
+// A balance or amount with debit positive and credit negative, to the cent.
+double signedAmount(const QVariant &amount, const QVariant &side)
+{
+    const double sign = Posting::sideOf(textOf(side)) == Posting::Side::Credit ? -1 : 1;
+    return Arrotonda(amount.toDouble() * sign, 2);
+}
+
+// VB's Trim: blanks only, so a note ending with a line break keeps its last (empty) line.
+QString trimBlanks(const QString &text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && text.at(to - 1) == QLatin1Char(' '))
+        --to;
+    return text.mid(from, to - from);
+}
+
+// Zero is judged in cents: a running total may keep a residue of its binary additions.
+std::vector<QVariantList> printableRows(Database &db, const QString &year)
+{
+    return db.rows(QStringLiteral("SELECT ACN_CONTO, IFNULL(ACN_SOTTO, ''), ACN_DESCR, ACN_DAAV, ACN_SALDO, ACN_DETTAGLIO "
+                                  "FROM ANCONS WHERE ACN_CODGES = ? AND ACN_FLAG <> 'N' "
+                                  "AND ACN_CONTO NOT IN ('ZY', 'ZZ', '$') "
+                                  "AND (ROUND(IFNULL(ACN_IMPORTOA, 0), 2) <> 0 "
+                                  "OR ROUND(IFNULL(ACN_IMPORTOD, 0), 2) <> 0) "
+                                  "AND ROUND(IFNULL(ACN_SALDO, 0), 2) <> 0 "
+                                  "ORDER BY ACN_CONTO, IFNULL(ACN_SOTTO, '')"),
+                   {year});
+}
+
+// The adjustment causal of the linked year: its "C" causal of the same owner with the lowest code, the
+// empty text when it has none.
+QString adjustmentCausal(Database &db, const Choice &choice, const QString &linkedYear)
+{
+    const QVariant code =
+        choice.supercondominium
+            ? db.scalar(QStringLiteral("SELECT MIN(ACA_CODCAU) FROM ANCAUS WHERE ACA_CODGES = ? AND ACA_PERS = 'C' "
+                                       "AND ACA_CODSUP = ? AND IFNULL(ACA_CODCON, '') = ''"),
+                        {linkedYear, choice.ownerCode})
+            : db.scalar(QStringLiteral("SELECT MIN(ACA_CODCAU) FROM ANCAUS WHERE ACA_CODGES = ? AND ACA_PERS = 'C' "
+                                       "AND ACA_CODCON = ?"),
+                        {linkedYear, choice.ownerCode});
+    return textOf(code);
+}
+
+class Lines {
+public:
+    Lines(Database &db, const QStringList &heading) : db_(db), heading_(heading) {}
+
+    void write(const QString &descr, double c1, double c2, double c3, const QVariant &conto, const QVariant &sotto)
+    {
+        db_.exec(QStringLiteral("INSERT INTO TMPSTCONS (RIGA, INT1, INT2, INT3, INT4, DESCRIZ, IMPORTO_1C, IMPORTO_2C, "
+                                "IMPORTO_3C, CONTO, SOTTO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {riga_++, heading_[0], heading_[1], heading_[2], heading_[3], descr, c1, c2, c3, conto, sotto});
+    }
+    // The closing rows carry no account.
+    void closing(const QString &descr, double amount) { write(descr, 0, 0, amount, QVariant(), QVariant()); }
+
+private:
+    Database &db_;
+    QStringList heading_;
+    qint64 riga_ = 1;
+};
+
+// One row per line of the note, the amount on the last one.
+void movementRows(Lines &lines, const QString &conto, const QString &sotto, const QVariant &note, double amount)
+{
+    const QString text = trimBlanks(textOf(note));
+    if (text.isEmpty()) {
+        lines.write(QStringLiteral(""), amount, 0, 0, conto, sotto);
+        return;
+    }
+    const QStringList pieces = text.split(QLatin1Char('\r'));
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        QString piece = pieces.at(i);
+        piece.remove(QLatin1Char('\n'));
+        lines.write(QLatin1Char(' ') + piece, i + 1 == pieces.size() ? amount : 0, 0, 0, conto, sotto);
+    }
+}
+
+struct Account {
+    QString code;
+    bool ownRow = false;  // its own row is among the printable ones
+    double balance = 0;   // of its own row
+    double printedSubAccounts = 0;
+};
+
+}  // namespace
+
+QString titleLine(Database &db, const QString &yearCode, const QString &yearDescr)
+{
+    const auto rows = db.rows(QStringLiteral("SELECT AGE_DTINI, AGE_DTFIN FROM ANGEST WHERE AGE_CODGES = ?"), {yearCode});
+    const QVariant start = rows.empty() ? QVariant() : rows.front().value(0);
+    const QVariant end = rows.empty() ? QVariant() : rows.front().value(1);
+    return QStringLiteral("RENDICONTO ") + yearDescr + QStringLiteral(" DAL ") + DataTesto(start) + QStringLiteral(" AL ")
+           + DataTesto(end);
+}
+
+std::optional<Refusal> fill(Database &db, const Choice &choice)
+{
+    if (printableRows(db, choice.yearCode).empty())
+        return Refusal{kNoStatement};
+    RicalcolaTotaliConsuntivo(db, choice.yearCode);
+
+    const auto heads =
+        choice.supercondominium
+            ? db.rows(QStringLiteral("SELECT ASU_INTREN1, ASU_INTREN2, ASU_INTREN3 FROM ANSUPER WHERE ASU_CODSUP = ?"),
+                      {choice.ownerCode})
+            : db.rows(QStringLiteral("SELECT ACO_INTREN1, ACO_INTREN2, ACO_INTREN3 FROM ANCONDO WHERE ACO_CODCON = ?"),
+                      {choice.ownerCode});
+    QStringList heading{QStringLiteral(""), QStringLiteral(""), QStringLiteral("")};
+    if (!heads.empty())
+        for (int i = 0; i < 3; ++i)
+            heading[i] = textOf(heads.front().value(i));
+    heading << titleLine(db, choice.yearCode, choice.yearDescr);
+
+    // Movements that net to nothing leave, once rebuilt, no row to print.
+    const auto rows = printableRows(db, choice.yearCode);
+    if (rows.empty())
+        return Refusal{kNoStatement};
+
+    const auto yearRows = db.rows(
+        QStringLiteral("SELECT IFNULL(AGE_RCODGES, ''), AGE_RDESCR, AGE_XREC FROM ANGEST WHERE AGE_CODGES = ?"),
+        {choice.yearCode});
+    const QString linkedYear = yearRows.empty() ? QString() : textOf(yearRows.front().value(0));
+    const bool linked = !linkedYear.isEmpty();
+    const QString linkedDescr = linked ? textOf(yearRows.front().value(1)) : QString();
+    const bool received = !yearRows.empty() && yearRows.front().value(2).toBool();
+
+    platform::Transaction t(db, platform::Transaction::Mode::Immediate);
+    db.exec(QStringLiteral("DELETE FROM TMPSTCONS"));
+    Lines lines(db, heading);
+
+    double expenses = 0;
+    Account account{textOf(rows.front().value(0))};
+    // An account whose own row is not printed shows, and counts, what its printed sub-accounts make.
+    const auto accountTotal = [&](bool last) {
+        const double total = account.ownRow ? account.balance : Arrotonda(account.printedSubAccounts, 2);
+        if (!account.ownRow)
+            expenses += total;
+        if (last)
+            lines.closing(QStringLiteral(""), total);
+        else
+            lines.write(QStringLiteral(""), 0, 0, total, account.code, QStringLiteral(""));
+    };
+    for (const QVariantList &row : rows) {
+        const QString conto = textOf(row.value(0));
+        const QString sotto = textOf(row.value(1));
+        const QString descr = textOf(row.value(2));
+        const double balance = signedAmount(row.value(4), row.value(3));
+        if (conto != account.code) {
+            accountTotal(false);
+            account = Account{conto};
+        }
+        if (sotto.isEmpty()) {
+            account.ownRow = true;
+            account.balance = balance;
+            expenses += balance;
+            lines.write(descr, 0, 0, 0, conto, sotto);
+            continue;
+        }
+        account.printedSubAccounts += balance;
+        if (textOf(row.value(5)) != QLatin1String("S")) {
+            lines.write(descr, 0, balance, 0, conto, sotto);
+            continue;
+        }
+        lines.write(descr, 0, 0, 0, conto, sotto);
+        for (const QVariantList &m :
+             db.rows(QStringLiteral("SELECT AMO_NOTE, AMO_IMPORTO, AMO_DAAV FROM ANMOVIME "
+                                    "WHERE AMO_CODGES = ? AND AMO_CONTO = ? AND AMO_SOTTO = ? ORDER BY AMO_DTMOV, AMO_CODMOV"),
+                     {choice.yearCode, conto, sotto}))
+            movementRows(lines, conto, sotto, m.value(0), signedAmount(m.value(1), m.value(2)));
+        lines.write(QStringLiteral(""), 0, balance, 0, conto, sotto);
+    }
+    accountTotal(true);
+    expenses = Arrotonda(expenses, 2);
+    lines.closing(QStringLiteral("Totale spese "), expenses);
+
+    const QString causal = linked ? adjustmentCausal(db, choice, linkedYear) : QString();
+    double carried = 0;
+    if (linked) {
+        carried = Arrotonda(db.scalar(QStringLiteral("SELECT TOTAL(ARI_IMPORTO) FROM ANRICH WHERE ARI_CODCAU = ? "
+                                                     "AND ARI_CODGES = ?"),
+                                      {causal, linkedYear}, 0)
+                                .toDouble(),
+                            2);
+        lines.closing(QStringLiteral("Riporto saldi ") + linkedDescr, carried);
+    }
+
+    double payments = Arrotonda(db.scalar(QStringLiteral("SELECT ACN_SALDO FROM ANCONS WHERE ACN_CODGES = ? "
+                                                         "AND ACN_CONTO = 'ZZ' AND ACN_SOTTO = ''"),
+                                          {choice.yearCode}, 0)
+                                    .toDouble(),
+                                2);
+    if (linked && !received)
+        payments += db.scalar(QStringLiteral("SELECT TOTAL(APA_IMPORTO) FROM ANPAGAM WHERE APA_CODGES = ? "
+                                             "AND APA_CODCAU = ?"),
+                              {linkedYear, causal}, 0)
+                        .toDouble();
+    payments = Arrotonda(payments, 2);
+    lines.closing(QStringLiteral("Totale acconti"), payments);
+
+    const double balance = Arrotonda(expenses + carried - payments, 2);
+    lines.closing(QStringLiteral("Saldo a ") + (balance >= 0 ? QStringLiteral("debito") : QStringLiteral("credito"))
+                      + QLatin1Char(' ') + choice.yearDescr,
+                  balance);
+    t.commit();
+
+    // The amount columns print empty where a line has nothing to show; the totals of accounts and the
+    // closing lines show even a zero.
+    db.setNamedQuery(kQuery,
+                     QStringLiteral("SELECT RIGA, INT1, INT2, INT3, INT4, DESCRIZ, CONTO, SOTTO, "
+                                    "NULLIF(IMPORTO_1C, 0) AS IMPORTO_1C, NULLIF(IMPORTO_2C, 0) AS IMPORTO_2C, "
+                                    "CASE WHEN IMPORTO_3C <> 0 OR CONTO IS NULL "
+                                    "OR (IFNULL(SOTTO, '') = '' AND IFNULL(DESCRIZ, '') = '') THEN IMPORTO_3C END "
+                                    "AS IMPORTO_3C FROM TMPSTCONS"));
+    return std::nullopt;
+}
+
+QString templateName(bool euro) { return euro ? QStringLiteral("stConsuntivoE") : QStringLiteral("stConsuntivoL"); }
+
+}  // namespace FinalStatement

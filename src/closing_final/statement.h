@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/database.h"
+#include "shell/refusal.h"
+
+#include <QString>
+
+#include <optional>
+
+// The final-accounts statement of a year: its running totals rebuilt from the movements, then every
+// printable account and sub-account, the detailed movements, the expenses, the carried balances, the
+// payments and the resulting balance written line by line into TMPSTCONS for the templates
+// stConsuntivoE and stConsuntivoL.
+namespace FinalStatement {
+
+inline const QString kNoStatement = QStringLiteral("Consuntivo inesistente!");
+inline const QString kQuery = QStringLiteral("QSTCONS");
+
+struct Choice {
+    bool supercondominium = false;
+    QString ownerCode;  // the condominium's or the supercondominium's
+    QString yearCode;
+    QString yearDescr;  // as the year list shows it
+};
+
+// "RENDICONTO 2026 DAL 01/01/2026 AL 31/12/2026"; a missing date reads "__/__/____".
+QString titleLine(platform::Database &db, const QString &yearCode, const QString &yearDescr);
+
+// Refuses, touching nothing, when the stored totals have no printable row; otherwise rebuilds the year's
+// totals, empties TMPSTCONS and writes the statement in one transaction, and sets the stored query the
+// templates read. Refuses too, after the rebuild but before touching TMPSTCONS, when the rebuilt totals
+// leave nothing to print.
+std::optional<Refusal> fill(platform::Database &db, const Choice &choice);
+
+// "stConsuntivoE" or "stConsuntivoL".
+QString templateName(bool euro);
+
+}  // namespace FinalStatement
