@@ -1,10 +1,12 @@
 #include "registration.h"
 
 #include "frmSTCONS.h"
+#include "frmSTRIASCA.h"
 
 #include "forms/factory.h"
 
 void registerFinalClosingWindows()
 {
     registerGuarded<frmSTCONS>(QStringLiteral("frmSTCONS"), OpenRule::Modal);
+    registerGuarded<frmSTRIASCA>(QStringLiteral("frmSTRIASCA"), OpenRule::Modal);
 }
