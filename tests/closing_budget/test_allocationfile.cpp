@@ -153,3 +153,19 @@ TEST_F(PrintFileTest, StampaFileTestoPrintsTheAllocationFileByItsRuler)
     for (int i : {10, 13, 14, 15})
         EXPECT_TRUE(shows(file[i].chopped(5))) << file[i].toStdString();
 }
+
+TEST_F(PrintFileTest, ASupercondominiumRunIsHeadedAndNamedByTheSupercondominium)
+{
+    db().exec("UPDATE ANSUPER SET ASU_INTRIP1 = 'SUPERCONDOMINIO GRANDE', ASU_CAP = '10121' WHERE ASU_CODSUP = '01'");
+    Allocation::Choice choice = rossi();
+    choice.codsup = "01";
+    choice.supercondominium = true;
+    ASSERT_FALSE(AllocationFile::write(db(), choice, texts(), load(choice)));
+    const QStringList l = lines("GRANDE ROSSI 2026 RIP PREVENTIVO.TXT");
+    ASSERT_EQ(l.size(), 16);
+    EXPECT_EQ(l[0], QStringLiteral("SUPERCONDOMINIO GRANDE").leftJustified(50) + "RIPARTO PREVENTIVO");
+    EXPECT_EQ(l[1], QString(50, ' ') + "2026");
+    EXPECT_EQ(l[3], "10121 TORINO");
+    EXPECT_EQ(l[6], left24("ROSSI") + "  SPESE GENERA  RISCALDAMENT  TOTALE ");
+    EXPECT_EQ(l[10], left24("A1  BIANCHI ANNA") + "   250  300,00  1,000  12,50   312,50  A1 ");
+}
