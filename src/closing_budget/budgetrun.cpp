@@ -1,14 +1,25 @@
 #include "budgetrun.h"
 
+#include "millesimalfile.h"
+#include "planfile.h"
+
 namespace BudgetRun {
 
-Result run(platform::Database &db, const Allocation::Choice &choice, bool olmeto,
-           const std::function<void(const QString &)> &inform)
+Result run(platform::Database &db, const Allocation::Choice &choice, const AllocationFile::ListTexts &texts,
+           bool olmeto, const std::function<void(const QString &)> &inform)
 {
     Result result;
     platform::Transaction transaction(db, platform::Transaction::Mode::Immediate);
     Allocation::WorkingSet set;
     if ((result.refusal = Allocation::load(db, choice, olmeto, set, inform)))
+        return result;
+    if (choice.valuesOnly) {
+        if ((result.refusal = MillesimalFile::write(db, choice, texts, set)))
+            return result;
+        transaction.commit();
+        return result;
+    }
+    if ((result.refusal = AllocationFile::write(db, choice, texts, set)))
         return result;
     std::vector<InstalmentPlan::Cause> causes;
     if ((result.refusal = InstalmentPlan::causes(db, choice.codges, causes)))
@@ -21,6 +32,8 @@ Result run(platform::Database &db, const Allocation::Choice &choice, bool olmeto
         weights.push_back(c.weight);
     const auto rows = InstalmentPlan::compute(totals, weights, set.rounding, set.grandTotal());
     InstalmentPlan::storeWorkTable(db, rows);
+    if ((result.refusal = PlanFile::write(db, choice, texts, set, causes, rows)))
+        return result;
     result.changes = InstalmentPlan::writeRequests(db, choice, set, causes, rows);
     transaction.commit();
     return result;

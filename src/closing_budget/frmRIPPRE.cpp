@@ -84,8 +84,6 @@ void frmRIPPRE::build()
         checks_[i]->setObjectName(QStringLiteral("Check1(%1)").arg(i));
         allocationLayout->addWidget(checks_[i]);
     }
-    // The millesimal values listing is not part of this build.
-    checks_[3]->setEnabled(false);
 
     auto *format = new QGroupBox(QStringLiteral("Formato stampa"), this);
     auto *formatLayout = new QVBoxLayout(format);
@@ -272,7 +270,9 @@ void frmRIPPRE::ripartisci()
         BudgetRun::Result result;
         {
             platform::WaitCursor wait;
-            result = BudgetRun::run(db_, c, ModoOlmeto, [&notices](const QString &text) { notices << text; });
+            const AllocationFile::ListTexts texts{combos_[1]->currentText(), combos_[0]->currentText(),
+                                                  combos_[2]->currentText(), combos_[3]->currentText()};
+            result = BudgetRun::run(db_, c, texts, ModoOlmeto, [&notices](const QString &text) { notices << text; });
         }
         for (const QString &text : notices)
             platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Information);

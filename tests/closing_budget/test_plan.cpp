@@ -116,7 +116,7 @@ protected:
 
     BudgetRun::Result run(const Allocation::Choice &c)
     {
-        return BudgetRun::run(db(), c, false, [](const QString &) {});
+        return BudgetRun::run(db(), c, {"GRANDE", "ROSSI", "", "2026"}, false, [](const QString &) {});
     }
 
     QStringList requests()
