@@ -3,9 +3,11 @@
 #include "closing_budget/budgetrun.h"
 #include "closing_budget/plan.h"
 
+#include "shell/globals.h"
 #include "shell/money.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -94,6 +96,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
+        setProgramFolder(programFolder_.path());  // the run's print files go there
         estate().standard();
         estate()
             .budgetRow("0001", "01", "", "SPESE GENERALI", "D", 1200, "0001")
@@ -138,6 +141,14 @@ protected:
                                 {"ARI_CODINT", unit}, {"ARI_CODPER", owner}, {"ARI_CODCAU", cause},
                                 {"ARI_IMPORTO", amount}, {"ARI_DTSCAD", "2026-03-31"}});
     }
+
+    void TearDown() override
+    {
+        setProgramFolder({});
+        AppTest::TearDown();
+    }
+
+    QTemporaryDir programFolder_;
 };
 
 TEST_F(PlanRunTest, OneRequestPerUnitAndCauseForThePrincipalOwner)

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -21,6 +22,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
+        setProgramFolder(programFolder_.path());  // the run's print files go there
         estate().standard();
         estate()
             .year("0002", "001", "", "2025", "2025-01-01", "2025-12-31")
@@ -37,6 +39,7 @@ protected:
     void TearDown() override
     {
         window.reset();
+        setProgramFolder({});
         AppTest::TearDown();
     }
 
@@ -51,6 +54,7 @@ protected:
     QPushButton *button(const char *name) const { return window->findChild<QPushButton *>(name); }
 
     std::unique_ptr<frmRIPPRE> window;
+    QTemporaryDir programFolder_;
 };
 
 TEST_F(RipartoWindowTest, OpensOnTheCurrentCondominiumWithTheDefaults)
