@@ -102,3 +102,10 @@ protected:
 
 inline const QString k24 = QString(24, QLatin1Char(' '));
 inline QString left24(const char *text) { return QString::fromUtf8(text).leftJustified(24); }
+
+// The heading lines the allocation and millesimal listings of ROSSI's 2026 budget share.
+inline QStringList allocationHeading()
+{
+    return {QStringLiteral("CONDOMINIO DELL'UNITÀ").leftJustified(50) + "RIPARTO PREVENTIVO",
+            QStringLiteral("VIA ROMA 10").leftJustified(50) + "2026", QString(50, ' '), "10100 TORINO", "", ""};
+}

@@ -9,12 +9,6 @@ namespace {
 
 const QString kFile = QStringLiteral("ROSSI  2026 RIP PREVENTIVO.TXT");
 
-QStringList heading()
-{
-    return {QStringLiteral("CONDOMINIO DELL'UNITÀ").leftJustified(50) + "RIPARTO PREVENTIVO",
-            QStringLiteral("VIA ROMA 10").leftJustified(50) + "2026", QString(50, ' '), "10100 TORINO", "", ""};
-}
-
 }  // namespace
 
 TEST_F(PrintFileTest, AllocationFileOfEachVariant)
@@ -73,7 +67,7 @@ TEST_F(PrintFileTest, AllocationFileOfEachVariant)
         SCOPED_TRACE(c.name.toStdString());
         const Allocation::Choice choice = rossi(c.withoutValues, c.merged);
         ASSERT_FALSE(AllocationFile::write(db(), choice, texts(), load(choice)));
-        EXPECT_EQ(lines(c.name), heading() + c.body);
+        EXPECT_EQ(lines(c.name), allocationHeading() + c.body);
     }
     // The bytes themselves: Windows-1252 "À", one apostrophe, CR LF.
     const QByteArray raw = bytes(kFile);

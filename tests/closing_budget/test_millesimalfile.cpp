@@ -7,13 +7,7 @@
 
 namespace {
 
-QStringList heading()
-{
-    return {QStringLiteral("CONDOMINIO DELL'UNITÀ").leftJustified(50) + "RIPARTO PREVENTIVO",
-            QStringLiteral("VIA ROMA 10").leftJustified(50) + "2026", QString(50, ' '), "10100 TORINO", "", ""};
-}
-
-QStringList titles() { return {left24("CONDOMINI") + "  SPES  RISCA", k24 + "  ****  *****", k24 + "  mill  mc   ", ""}; }
+QStringList millesimalTitles() { return {left24("CONDOMINI") + "  SPES  RISCA", k24 + "  ****  *****", k24 + "  mill  mc   ", ""}; }
 
 }  // namespace
 
@@ -23,7 +17,7 @@ TEST_F(PrintFileTest, MillesimalListingPerUnitAndPerOwner)
     choice.valuesOnly = true;
     ASSERT_FALSE(run(choice).refusal);
     EXPECT_EQ(lines("ROSSI  2026 RIP PREVENTIVO SOLO MILLESIMI.TXT"),
-              (heading() + titles()
+              (allocationHeading() + millesimalTitles()
                   + QStringList{left24("A1  BIANCHI ANNA") + "   250  1,000  A1 ", left24("A2  NERI LUCA") + "   250  3,000  A2 ",
                                 left24("A3  D'ALBERTI PIA") + "   250  4,000  A3 ",
                                 left24("B1  BIANCHI ANNA") + "   250  0,000  B1 ", k24 + "  ====  =====",
@@ -32,7 +26,7 @@ TEST_F(PrintFileTest, MillesimalListingPerUnitAndPerOwner)
     choice.merged = true;
     ASSERT_FALSE(run(choice).refusal);
     EXPECT_EQ(lines("ROSSI  2026 RIP PREVENTIVO ACCORPATO SOLO MILLESIMI.TXT"),
-              (heading() + titles()
+              (allocationHeading() + millesimalTitles()
                   + QStringList{left24("BIANCHI ANNA") + "   500  1,000", left24("D'ALBERTI PIA") + "   250  4,000",
                                 left24("NERI LUCA") + "   250  3,000", k24 + "  ====  =====", left24("TOTALI") + "  1000  8,000"}));
     // The listing asks nothing of anyone: no shares in the work table, no plan, no request.

@@ -4,13 +4,13 @@
 
 namespace {
 
-QStringList heading()
+QStringList planHeading()
 {
     return {QStringLiteral("CONDOMINIO DELL'UNITÀ").leftJustified(50) + " RATEAZIONE PREVENTIVO",
             QStringLiteral("VIA ROMA 10").leftJustified(50) + " 2026", QString(50, ' '), "10100 TORINO", "", ""};
 }
 
-QStringList titles()
+QStringList planTitles()
 {
     return {left24("CONDOMINI") + "  rata 001    RATA DELL'      Totale", "", k24 + "  31/03/2026  30/06/2026", ""};
 }
@@ -23,7 +23,7 @@ TEST_F(PrintFileTest, InstalmentFileOfTheRunPerUnitAndPerOwner)
     // go to A3, whose rows have the least penalty among those that need rounding.
     ASSERT_FALSE(run(rossi()).refusal);
     EXPECT_EQ(lines("ROSSI  2026 RATE PREVENTIVO.TXT"),
-              (heading() + titles()
+              (planHeading() + planTitles()
                   + QStringList{left24("A1  BIANCHI ANNA") + "      104,00      208,00      312,00",
                                 left24("A2  NERI LUCA") + "      112,00      225,00      337,00",
                                 left24("A3  D'ALBERTI PIA") + "      117,00      234,00      351,00",
@@ -35,7 +35,7 @@ TEST_F(PrintFileTest, InstalmentFileOfTheRunPerUnitAndPerOwner)
 
     ASSERT_FALSE(run(rossi(false, true)).refusal);
     EXPECT_EQ(lines("ROSSI  2026 RATE PREVENTIVO ACCORPATE.TXT"),
-              (heading() + titles()
+              (planHeading() + planTitles()
                   + QStringList{left24("BIANCHI ANNA") + "      204,00      408,00      612,00",
                                 left24("D'ALBERTI PIA") + "      117,00      234,00      351,00",
                                 left24("NERI LUCA") + "      112,00      225,00      337,00",
