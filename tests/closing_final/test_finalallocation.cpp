@@ -170,8 +170,9 @@ TEST_F(FinalAllocationTest, DivisorByScope)
             ASSERT_EQ(table.rows.size(), 1u) << k.name;
             EXPECT_DOUBLE_EQ(table.rows[0].divisor, k.divisor) << k.name;
             // Without a value of the scope every unit gets nothing.
-            if (k.values.empty())
+            if (k.values.empty()) {
                 EXPECT_EQ(cents(table.rows[0].shares), (std::vector<qint64>{0, 0, 0})) << k.name;
+            }
         }
     }
 }

@@ -158,8 +158,9 @@ TEST_F(RipconsWindowTest, GuardsOfTheRunInTheirOrder)
         boxes.answer(platform::Answer::No);
         click(window.get(), "Cmd_rip");
         EXPECT_EQ(boxes.texts(), QStringList({k.message})) << k.name;
-        if (!boxes.shown().empty())
+        if (!boxes.shown().empty()) {
             EXPECT_EQ(boxes.shown().front().icon, k.icon) << k.name;
+        }
         EXPECT_EQ(count("SELECT COUNT(*) FROM TMPCONS"), 0) << k.name;
         db().exec("ROLLBACK");
     }
@@ -189,6 +190,31 @@ TEST_F(RipconsWindowTest, ARunHandsEachUnitsBalanceOver)
     EXPECT_EQ(boxes.texts(), QStringList({"Fine riparto."}));
     EXPECT_EQ(rows("SELECT TTP_CODINT, TTP_IMPORTO FROM TMPCONS ORDER BY TTP_CODINT"),
               QStringList({"0001|250", "0002|-50", "0003|250", "0004|500"}));
+}
+
+TEST_F(RipconsWindowTest, TheLinkedYearsAdjustmentIsCarried)
+{
+    db().exec("UPDATE ANGEST SET AGE_RCODGES = '0002' WHERE AGE_CODGES = '0001'");
+    estate().causeRow("000005", "0001", "998", 0, "2027-01-31", "C");
+    // The linked year without an adjustment causal: the carry-over row is there, at 0.
+    runRossi();
+    ASSERT_EQ(boxes.texts(), QStringList({"Fine riparto."}));
+    QStringList descriptions;
+    for (const auto &row : window->lastRun().table.rows)
+        descriptions << row.descr;
+    EXPECT_EQ(descriptions, QStringList({"GENERALI", "TOTALE", "RIPORTO", "ACCONTI", "SALDI"}));
+    EXPECT_EQ(window->lastRun().table.rows[2].amountText, "0,00");
+
+    // With it: what it asked of a unit is added, what was paid against it is taken off.
+    estate().causeRow("000007", "0002", "998", 0, "2026-01-31", "C");
+    estate().row("ANRICH", {{"ARI_CODGES", "0002"}, {"ARI_CODCAU", "000007"}, {"ARI_CODINT", "0001"}, {"ARI_IMPORTO", 40}});
+    estate().row("ANPAGAM", {{"APA_CODGES", "0002"}, {"APA_CODCAU", "000007"}, {"APA_CODINT", "0001"}, {"APA_IMPORTO", 15}});
+    boxes.clear();
+    click(window.get(), "Cmd_rip");
+    EXPECT_EQ(boxes.texts(), QStringList({"Fine riparto."}));
+    EXPECT_EQ(window->lastRun().previousCausal, "000007");
+    EXPECT_EQ(rows("SELECT TTP_CODINT, TTP_IMPORTO FROM TMPCONS ORDER BY TTP_CODINT"),
+              QStringList({"0001|275", "0002|250", "0003|250", "0004|250"}));
 }
 
 TEST_F(RipconsWindowTest, ACausalWithoutDueDateStopsBeforeAnythingIsWritten)
