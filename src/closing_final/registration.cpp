@@ -2,6 +2,7 @@
 
 #include "frmSTCONS.h"
 #include "frmSTRIASCA.h"
+#include "frmRIPCONS.h"
 
 #include "forms/factory.h"
 
@@ -9,4 +10,5 @@ void registerFinalClosingWindows()
 {
     registerGuarded<frmSTCONS>(QStringLiteral("frmSTCONS"), OpenRule::Modal);
     registerGuarded<frmSTRIASCA>(QStringLiteral("frmSTRIASCA"), OpenRule::Modal);
+    registerGuarded<frmRIPCONS>(QStringLiteral("frmRIPCONS"), OpenRule::Modal);
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+// What a final-accounts allocation run covers, as the allocation window chose it, and its units.
+namespace FinalScope {
+
+// The window's choices, codes padded as the tables hold them ("" for none).
+struct Choice {
+    QString codcon;        // chosen condominium
+    QString codsup;        // chosen supercondominium
+    QString codsca;        // chosen staircase
+    QString codges;        // chosen management year
+    QString codgesLinked;  // the year whose balances it carries ("" for none)
+    bool supercondominium = false;  // the lists that have a selected entry
+    bool condominium = false;
+    bool staircase = false;
+    QString condominiumText;  // texts of the lists, for the scope's label
+    QString staircaseText;
+    bool withoutValues = false;  // "senza millesimi"
+    bool merged = false;         // "accorpato per proprietario"
+    bool valuesOnly = false;     // "solo millesimi"
+};
+
+enum class Scope { Condominium, Staircase, Supercondominium, CondominiumInSupercondominium };
+Scope scopeOf(const Choice &choice);
+
+struct Unit {
+    QString codint;
+    QString codcon;
+    QString codsca;
+    QString ordinal;  // AIN_CODINTORD
+    QString descb;    // "" when none, as stored
+    QString codper;   // the principal owner
+    QString name;     // the owner's allocation name, exactly the run's name width
+};
+
+// A number with `decimals` decimals, decimal comma, no grouping, leading minus ("0.00", "0", "0.000").
+QString pattern(double value, int decimals);
+// The shortest writing of a number: no trailing zeros ("12,5", "3", "-1234,56").
+QString plainNumber(double value);
+
+}  // namespace FinalScope

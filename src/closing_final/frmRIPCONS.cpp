@@ -1,0 +1,326 @@
+#include "frmRIPCONS.h"
+
+#include "adjustment.h"
+#include "frmRIPCONS1.h"
+
+#include "condominiums/condominiums.h"
+#include "condominiums/supercondominiums.h"
+#include "forms/guard.h"
+#include "forms/selectors.h"
+#include "platform/msgbox.h"
+#include "platform/waitcursor.h"
+#include "shell/funzioni.h"
+#include "shell/globals.h"
+#include "years/years.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+bool hasSelection(const QComboBox *box) { return box->currentIndex() >= 0; }
+
+QString entryCode(const QComboBox *box, int index, int width) { return PadCodice(box->itemData(index), width); }
+
+void refuse(const QString &text) { platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Critical); }
+
+Choices condominiumsOf(platform::Database &db, const QString &codsup)
+{
+    Choices out;
+    for (const QVariantList &r : db.rows(QStringLiteral("SELECT ACO_DESCRB, ACO_CODCON FROM ANCONDO WHERE ACO_CODSUP = ? "
+                                                        "ORDER BY ACO_DESCRB DESC"),
+                                         {codsup}))
+        out.push_back({r.value(0).toString(), r.value(1).toString()});
+    return out;
+}
+
+}  // namespace
+
+frmRIPCONS::frmRIPCONS(platform::Database &db, QWidget *parent) : QDialog(parent), db_(db)
+{
+    build();
+    fillOwners();
+    const int current = lastEntryNamed(combos_[0], CondominioCorrente);
+    if (current >= 0) {
+        chooseQuietly(combos_[0], current);
+        chooseCondominium(current);
+    }
+    txtKeyG = QStringLiteral("");
+}
+
+void frmRIPCONS::build()
+{
+    setObjectName(QStringLiteral("frmRIPCONS"));
+    setWindowTitle(QStringLiteral("Elaborazione e stampa riparto consuntivo"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    auto *grid = new QGridLayout;
+    const char *captions[4] = {"Condominio", "Supercondominio", "Scala", "Gestione"};
+    for (int i = 0; i < 4; ++i) {
+        combos_[i] = new QComboBox(this);
+        combos_[i]->setObjectName(QStringLiteral("Combokey(%1)").arg(i));
+        combos_[i]->setMinimumWidth(220);
+        auto *label = new QLabel(QString::fromLatin1(captions[i]), this);
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        grid->addWidget(label, i, 0);
+        grid->addWidget(combos_[i], i, 1);
+    }
+
+    auto *allocation = new QGroupBox(QStringLiteral("Riparto"), this);
+    auto *allocationLayout = new QVBoxLayout(allocation);
+    const std::pair<int, const char *> boxes[3] = {
+        {0, "senza millesimi"}, {1, "accorpato per proprietario"}, {3, "solo millesimi"}};
+    for (const auto &[index, caption] : boxes) {
+        checks_[index] = new QCheckBox(QString::fromLatin1(caption), allocation);
+        checks_[index]->setObjectName(QStringLiteral("Check1(%1)").arg(index));
+        allocationLayout->addWidget(checks_[index]);
+    }
+    // The millesimal values listing is not part of this build.
+    checks_[3]->setEnabled(false);
+
+    auto *format = new QGroupBox(QStringLiteral("Formato stampa"), this);
+    auto *formatLayout = new QVBoxLayout(format);
+    const char *formats[3] = {"A4", "A3", "A4 -> A3"};
+    const char *formatKeys[3] = {"A4", "A3", "A4A3"};
+    for (int i = 0; i < 3; ++i) {
+        auto *option = new QRadioButton(QString::fromLatin1(formats[i]), format);
+        option->setObjectName(QStringLiteral("OptionSR(%1)").arg(i));
+        option->setChecked(i == 0);
+        formatLayout->addWidget(option);
+        connect(option, &QRadioButton::clicked, this,
+                [this, key = QString::fromLatin1(formatKeys[i])] { sTiposel = key; });
+    }
+    auto *together = new QGroupBox(QStringLiteral("Mantieni unite"), this);
+    auto *togetherLayout = new QVBoxLayout(together);
+    const char *keeps[2] = {"le U.I.", "le colonne"};
+    for (int i = 0; i < 2; ++i) {
+        auto *option = new QRadioButton(QString::fromLatin1(keeps[i]), together);
+        option->setObjectName(QStringLiteral("OptionPO(%1)").arg(i));
+        option->setChecked(i == 0);
+        togetherLayout->addWidget(option);
+        connect(option, &QRadioButton::clicked, this,
+                [this, i] { sTipoPO = i == 0 ? QStringLiteral("V") : QStringLiteral("O"); });
+    }
+    auto *frames = new QHBoxLayout;
+    frames->addWidget(allocation);
+    frames->addWidget(format);
+    frames->addWidget(together);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    const char *names[6] = {"Cmd_rip", "Cmd_sta", "Cmd_sta1", "Cmd_stanom", "Cmd_annulla", "Cmd_esci"};
+    const QString texts[6] = {QStringLiteral("&Ripartisci"), QStringLiteral("R&iparto €"), QStringLiteral("Ri&parto £"),
+                              QStringLiteral("&Nominativi"), QStringLiteral("&Annulla"), QStringLiteral("&Esci")};
+    QPushButton *button[6];
+    for (int i = 0; i < 6; ++i) {
+        button[i] = new QPushButton(texts[i], this);
+        button[i]->setObjectName(QString::fromLatin1(names[i]));
+        button[i]->setAutoDefault(false);
+        buttons->addWidget(button[i]);
+    }
+    button[0]->setToolTip(QStringLiteral("Avvia l'elaborazione del riparto consuntivo"));
+    // The prints of the listing files and the names check are not part of this build.
+    for (int i = 1; i <= 3; ++i)
+        button[i]->setEnabled(false);
+    connect(button[0], &QPushButton::clicked, this, &frmRIPCONS::ripartisci);
+    connect(button[4], &QPushButton::clicked, this, &frmRIPCONS::annulla);
+    connect(button[5], &QPushButton::clicked, this, &frmRIPCONS::esci);
+
+    connect(combos_[0], &QComboBox::activated, this, &frmRIPCONS::chooseCondominium);
+    connect(combos_[1], &QComboBox::activated, this, &frmRIPCONS::chooseSupercondominium);
+    connect(combos_[2], &QComboBox::activated, this, &frmRIPCONS::chooseStaircase);
+    connect(combos_[3], &QComboBox::activated, this, &frmRIPCONS::chooseYear);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(frames);
+    layout->addLayout(buttons);
+}
+
+void frmRIPCONS::fillOwners()
+{
+    fillChoices(combos_[0], Condominiums::all(db_));
+    fillChoices(combos_[1], Supercondominiums::all(db_));
+}
+
+void frmRIPCONS::listStep(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const platform::DbError &) {
+        platform::MsgBox(QStringLiteral("Selezionare Supercondominio o Condominio e gestione"));
+    }
+}
+
+void frmRIPCONS::chooseCondominium(int index)
+{
+    listStep([&] {
+        txtKeyC = entryCode(combos_[0], index, 3);
+        txtKeySc = QStringLiteral("");
+        fillChoices(combos_[2], Condominiums::staircases(db_, txtKeyC, false));
+        if (!hasSelection(combos_[1])) {
+            txtKeyG = QStringLiteral("");
+            fillChoices(combos_[3], Years::ofOwner(db_, {true, txtKeyC}));
+        }
+    });
+}
+
+void frmRIPCONS::chooseSupercondominium(int index)
+{
+    listStep([&] {
+        txtKeyC = txtKeyG = txtKeySc = QStringLiteral("");
+        txtKeyS = entryCode(combos_[1], index, 2);
+        fillChoices(combos_[0], condominiumsOf(db_, txtKeyS));
+        combos_[2]->clear();
+        fillChoices(combos_[3], Years::ofOwner(db_, {false, txtKeyS}));
+    });
+}
+
+void frmRIPCONS::chooseStaircase(int index)
+{
+    listStep([&] {
+        if (!hasSelection(combos_[0]))
+            return;
+        txtKeySc = entryCode(combos_[2], index, 3);
+    });
+}
+
+void frmRIPCONS::chooseYear(int index)
+{
+    listStep([&] {
+        if (!hasSelection(combos_[0]) && !hasSelection(combos_[1]))
+            return;
+        txtKeyG = entryCode(combos_[3], index, 4);
+        const auto rows = db_.rows(QStringLiteral("SELECT AGE_RCODGES, AGE_DTFIN FROM ANGEST WHERE AGE_CODGES = ?"), {txtKeyG});
+        txtKeyGR = QStringLiteral("");
+        Cdtfin = QVariant();
+        if (!rows.empty()) {
+            if (!rows.front().value(0).isNull())
+                txtKeyGR = rows.front().value(0).toString().trimmed();
+            Cdtfin = rows.front().value(1);
+        }
+    });
+}
+
+FinalScope::Choice frmRIPCONS::choice() const
+{
+    FinalScope::Choice c;
+    c.codcon = txtKeyC;
+    c.codsup = txtKeyS;
+    c.codsca = txtKeySc;
+    c.codges = txtKeyG;
+    c.codgesLinked = txtKeyGR;
+    c.supercondominium = hasSelection(combos_[1]);
+    c.condominium = hasSelection(combos_[0]);
+    c.staircase = hasSelection(combos_[2]);
+    c.condominiumText = combos_[0]->currentText();
+    c.staircaseText = combos_[2]->currentText();
+    c.withoutValues = checks_[0]->isChecked();
+    c.merged = checks_[1]->isChecked();
+    c.valuesOnly = checks_[3]->isChecked();
+    return c;
+}
+
+void frmRIPCONS::ripartisci()
+{
+    guarded(objectName(), [this] { runSteps(); });
+}
+
+void frmRIPCONS::runSteps()
+{
+    const FinalScope::Choice c = choice();
+    if (c.codges.isEmpty())
+        return refuse(QStringLiteral("Selezionare gestione!"));
+    if (c.withoutValues && c.valuesOnly)
+        return refuse(QStringLiteral("Selezione errata"));
+    if (c.valuesOnly)
+        return;  // the millesimal values listing is written here
+
+    switch (FinalRun::yearState(db_, c.codges)) {
+    case FinalRun::YearState::Missing:
+        return refuse(QStringLiteral("Consuntivo inesistente!"));
+    case FinalRun::YearState::Generated:
+        // Yes leads to the reopening of the year's allocation; the allocation itself never runs here.
+        platform::MsgBox(QStringLiteral("Generazione saldi già effettuata!\nPer elaborare nuovamente il riparto, è "
+                                        "necessario verificare i saldi della gestione precedente.\nVuoi continuare?"),
+                         platform::Buttons::YesNo);
+        return;
+    case FinalRun::YearState::Recovered:
+        return refuse(QStringLiteral("Recupero saldi già effettuato impossibile rifare riparto!"));
+    case FinalRun::YearState::Open:
+        break;
+    }
+
+    QStringList notices;
+    std::optional<Refusal> refusal;
+    {
+        platform::WaitCursor wait;
+        refusal = FinalRun::prepare(db_, c, run_);
+        if (!refusal)
+            refusal = FinalRun::compute(db_, c, run_, [&notices](const QString &text) { notices << text; });
+    }
+    for (const QString &text : notices)
+        platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Information);
+    if (refusal)
+        return showRefusal(*refusal);
+
+    // Nothing is written before the causal and its due date are known: a run stopped here leaves the
+    // previous run's files and rows together.
+    if (!resolveCausal(c))
+        return;
+
+    // The listing files of the run are written here, before the hand-over rows.
+
+    {
+        platform::WaitCursor wait;
+        Adjustment::writeBalances(db_, c, run_.units, run_.table, Ccodcau, Cdscad);
+    }
+    platform::MsgBox(QStringLiteral("Fine riparto."), platform::Buttons::Ok, platform::Icon::Information);
+}
+
+bool frmRIPCONS::resolveCausal(const FinalScope::Choice &c)
+{
+    Ccodcau = QStringLiteral("");
+    const Adjustment::Found found = Adjustment::findCausal(db_, c);
+    if (found.refusal) {
+        showRefusal(*found.refusal);
+        return false;
+    }
+    if (found.causal) {
+        Ccodcau = found.causal->code;
+        Cdscad = found.causal->due;
+        return true;
+    }
+    frmRIPCONS1 dialog(db_, Adjustment::ownerOf(c), combos_[3]->currentText(), Cdtfin, this);
+    if (dialog.exec() != QDialog::Accepted || dialog.Ccodcau.isEmpty())
+        return false;
+    Ccodcau = dialog.Ccodcau;
+    Cdscad = dialog.Cdscad;
+    return true;
+}
+
+void frmRIPCONS::annulla()
+{
+    for (QComboBox *box : combos_)
+        box->clear();
+    checks_[0]->setChecked(false);
+    checks_[1]->setChecked(false);
+    txtKeyC = txtKeyS = txtKeyG = txtKeySc = QStringLiteral("");
+    guarded(objectName(), [this] { fillOwners(); });
+}
+
+void frmRIPCONS::esci()
+{
+    CondominioCorrente = combos_[0]->currentText();
+    close();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "finalrun.h"
+#include "finalscope.h"
+
+#include "platform/database.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QVariant>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+
+// Allocation of a year's final accounts to the units: the choice of condominium or supercondominium
+// (narrowed to a staircase or to one of its condominiums) and year, and the run of "&Ripartisci", which
+// hands each unit's balance under the year's adjustment causal to the balance generation.
+class frmRIPCONS : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmRIPCONS(platform::Database &db, QWidget *parent = nullptr);
+
+    // Window state: the chosen codes ("" for none), the chosen year's linked year and end date, the
+    // adjustment causal of the last run and the print options.
+    QString txtKeyC, txtKeyS, txtKeySc, txtKeyG, txtKeyGR;
+    QVariant Cdtfin;
+    QString Ccodcau;
+    QDate Cdscad;
+    QString sTiposel = QStringLiteral("A4");
+    QString sTipoPO = QStringLiteral("V");
+
+    QComboBox *combo(int index) const { return combos_[index]; }
+    QCheckBox *check(int index) const { return checks_[index]; }
+
+    // The clicks of the lists, as the user makes them.
+    void chooseCondominium(int index);
+    void chooseSupercondominium(int index);
+    void chooseStaircase(int index);
+    void chooseYear(int index);
+
+    void ripartisci();
+    void annulla();
+    void esci();
+
+    FinalScope::Choice choice() const;
+    // The allocation table and units of the last run that got past the allocation.
+    const FinalRun::Run &lastRun() const { return run_; }
+
+private:
+    void build();
+    void fillOwners();
+    // A list click: a failure shows the window's request to choose and ends the handler.
+    void listStep(const std::function<void()> &action);
+    void runSteps();
+    // The year's adjustment causal and its due date, asked for when the year has none; false stops the run.
+    bool resolveCausal(const FinalScope::Choice &choice);
+
+    platform::Database &db_;
+    QComboBox *combos_[4] = {};
+    QCheckBox *checks_[4] = {};  // index 2 is not used
+    FinalRun::Run run_;
+};
