@@ -51,6 +51,12 @@ OwnerSelection::OwnerSelection(platform::Database &db, OwnerLists lists, QComboB
                                QComboBox *supercondominiums, QComboBox *years, QObject *parent)
     : QObject(parent), db_(db), lists_(std::move(lists)), condo_(condominiums), super_(supercondominiums), years_(years)
 {
+    // The lists are empty when the window is laid out: room for a whole short description from the start.
+    for (QComboBox *box : {condo_, super_, years_})
+        if (box) {
+            box->setMinimumContentsLength(20);
+            box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        }
     connect(condo_, &QComboBox::activated, this, &OwnerSelection::chooseCondominium);
     connect(super_, &QComboBox::activated, this, &OwnerSelection::chooseSupercondominium);
     if (years_)
