@@ -65,9 +65,9 @@ TEST_F(RipartoWindowTest, OpensOnTheCurrentCondominiumWithTheDefaults)
     EXPECT_TRUE(window->check(2)->isChecked());
     EXPECT_EQ(window->sTiposel, "A4");
     EXPECT_EQ(window->sTipoPO, "V");
-    // The prints, the names check and the millesimal listing are not offered.
+    // The millesimal listing is not offered.
     for (const char *name : {"Cmd_sta", "Cmd_sta1", "Cmd_stanom"})
-        EXPECT_FALSE(button(name)->isEnabled()) << name;
+        EXPECT_TRUE(button(name)->isEnabled()) << name;
     EXPECT_FALSE(window->check(3)->isEnabled());
     click(window.get(), "OptionSR(2)");
     click(window.get(), "OptionPO(1)");
