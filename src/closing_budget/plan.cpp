@@ -137,14 +137,22 @@ std::vector<RequestChange> writeRequests(Database &db, const Allocation::Choice 
     size_t next = 0;
     for (const Allocation::Unit &unit : set.units) {
         const QHash<QString, bool> linked = linkedPersons(db, unit.codint);
+        // The unit's requests of the year, read once: by cause (codes compare without regard to case, as
+        // the table's texts do), then by person.
+        QHash<QString, std::vector<QVariantList>> present;
+        for (QVariantList &request :
+             db.rows(QStringLiteral("SELECT ARI_CODCAU, ARI_CODPER, SUM(ARI_IMPORTO) FROM ANRICH "
+                                    "WHERE ARI_CODGES = ? AND ARI_CODINT = ? AND ARI_CODCAU IS NOT NULL "
+                                    "GROUP BY ARI_CODCAU, ARI_CODPER ORDER BY ARI_CODCAU, ARI_CODPER"),
+                     {choice.codges, unit.codint})) {
+            const QString code = request.value(0).toString().toUpper();
+            request.removeFirst();
+            present[code].push_back(std::move(request));
+        }
         for (const Cause &cause : causes) {
             const Row &row = rows.at(next++);
             const double amount = Arrotonda(row.amount, 2);
-            const auto present = db.rows(QStringLiteral("SELECT ARI_CODPER, SUM(ARI_IMPORTO) FROM ANRICH "
-                                                        "WHERE ARI_CODGES = ? AND ARI_CODCAU = ? AND ARI_CODINT = ? "
-                                                        "GROUP BY ARI_CODPER ORDER BY ARI_CODPER"),
-                                         {choice.codges, cause.code, unit.codint});
-            for (const QVariantList &request : present) {
+            for (const QVariantList &request : present.value(cause.code.toUpper())) {
                 const QString person = request.value(0).toString();
                 const QString key = person.trimmed().toUpper();
                 const bool current = key == unit.codper.trimmed().toUpper();
