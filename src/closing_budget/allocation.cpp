@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 using platform::Database;
 using platform::Query;
@@ -116,9 +117,46 @@ QString unitKey(const Unit &u)
     return u.codcon.toUpper() + QLatin1Char('|') + u.codsca.toUpper() + QLatin1Char('|') + u.codint.toUpper();
 }
 
+// A text without leading blanks, as AllineaDestra lays it out: blank-padded on the left, or its last
+// characters when too long.
+QString rightAligned(const QString &text, qsizetype width)
+{
+    if (text.size() >= width)
+        return text.right(width);
+    return QString(width - text.size(), QLatin1Char(' ')) + text;
+}
+
+// maskText(rounded, 2), right-aligned: the text of a share already rounded to cents, written from its
+// whole cents since an allocation writes one for every unit and account.
+QString shareText(double rounded, qsizetype width)
+{
+    if (!(std::fabs(rounded) < 1e12))
+        return rightAligned(maskText(rounded, 2), width);
+    const long long cents = std::llround(rounded * 100.0);
+    const unsigned long long whole = static_cast<unsigned long long>(cents < 0 ? -cents : cents);
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%s%llu,%02llu", cents < 0 ? "-" : "", whole / 100, whole % 100);
+    return rightAligned(QString::fromLatin1(text, length), width);
+}
+
+// What every account allocated by the same table shares: the table's row, the sum of its values in the
+// scope and each unit's value with its text. Several accounts usually go by one table.
+struct TableData {
+    QString descr;
+    double stored = 0.0;
+    int decimals = 0;
+    QString measure;
+    QVariant sum;
+    bool valuesLoaded = false;
+    std::vector<double> values;  // per unit
+    std::vector<QString> valueTexts;
+    qsizetype valueWidth = -1;
+};
+using Tables = QHash<QString, TableData>;
+
 // One budget account: its column, or no column (nullopt with no refusal).
 std::optional<Refusal> loadAccount(Database &db, const Choice &c, const QVariantList &row, WorkingSet &set,
-                                   const std::function<void(const QString &)> &inform, bool &took)
+                                   const std::function<void(const QString &)> &inform, Tables &tables, bool &took)
 {
     took = false;
     Column col;
@@ -127,22 +165,33 @@ std::optional<Refusal> loadAccount(Database &db, const Choice &c, const QVariant
     const QString table = textOf(row.value(2));
     if (amount == 0.0 || table.trimmed().isEmpty())
         return std::nullopt;
-    Query t = db.query(QStringLiteral("SELECT ATB_DESCR, ATB_TOT, ATB_DECIM, ATB_MIS FROM ANTBMILL WHERE ATB_CODTBM = ?"),
-                       {table});
-    if (!t.next())
-        return error(QStringLiteral("Tabelle millesimale inesistente!"));
-    const QString tableDescr = t.text(0);
-    const double stored = t.real(1);
-    col.decimals = std::max(0, static_cast<int>(t.integer(2)));
-    col.measure = textOf(t.value(3));
+    const Scope scope = scopeOf(c);
+    auto found = tables.find(table);
+    if (found == tables.end()) {
+        Query t = db.query(QStringLiteral("SELECT ATB_DESCR, ATB_TOT, ATB_DECIM, ATB_MIS FROM ANTBMILL WHERE ATB_CODTBM = ?"),
+                           {table});
+        if (!t.next())
+            return error(QStringLiteral("Tabelle millesimale inesistente!"));
+        TableData data;
+        data.descr = t.text(0);
+        data.stored = t.real(1);
+        data.decimals = std::max(0, static_cast<int>(t.integer(2)));
+        data.measure = textOf(t.value(3));
+        const ScopeSql where = scopeSql(c);
+        platform::Params params{table};
+        params += where.params;
+        data.sum = db.scalar(
+            QStringLiteral("SELECT SUM(AMI_VALORE) FROM ANMILL WHERE AMI_CODTBM = ? AND ") + where.valuesWhere, params);
+        found = tables.insert(table, data);
+    }
+    TableData &data = found.value();
+    const QString &tableDescr = data.descr;
+    const double stored = data.stored;
+    const QVariant &sum = data.sum;
+    col.decimals = data.decimals;
+    col.measure = data.measure;
     col.divisor = stored;
 
-    const Scope scope = scopeOf(c);
-    const ScopeSql where = scopeSql(c);
-    platform::Params params{table};
-    params += where.params;
-    const QVariant sum = db.scalar(
-        QStringLiteral("SELECT SUM(AMI_VALORE) FROM ANMILL WHERE AMI_CODTBM = ? AND ") + where.valuesWhere, params);
     if (wholeScope(scope)) {
         if (!sum.isNull()) {
             const int places = scope == Scope::Condominium ? 5 : 6;
@@ -168,16 +217,32 @@ std::optional<Refusal> loadAccount(Database &db, const Choice &c, const QVariant
     col.amountText = maskText(col.amount, 2);
     col.divisorText = maskText(col.divisor, col.decimals);
 
-    const QHash<QString, double> values = unitValues(db, c, table);
+    const size_t n = set.units.size();
+    if (!data.valuesLoaded) {
+        const QHash<QString, double> values = unitValues(db, c, table);
+        data.values.reserve(n);
+        for (const Unit &u : set.units)
+            data.values.push_back(values.value(unitKey(u), 0.0));
+        data.valuesLoaded = true;
+    }
+    // The value texts take the divisor's width, the same for every account of the table in one run.
     const qsizetype valueWidth = col.divisorText.size();
+    if (data.valueWidth != valueWidth) {
+        data.valueTexts.clear();
+        data.valueTexts.reserve(n);
+        for (double v : data.values)
+            data.valueTexts.push_back(rightAligned(maskText(v, col.decimals), valueWidth));
+        data.valueWidth = valueWidth;
+    }
     const qsizetype shareWidth = col.amountText.size();
-    for (const Unit &u : set.units) {
-        const double v = values.value(unitKey(u), 0.0);
-        const double share = Arrotonda(col.amount / col.divisor * v, 2);
-        col.values.push_back(v);
-        col.valueTexts.push_back(AllineaDestra(maskText(v, col.decimals), static_cast<int>(valueWidth)));
+    col.values = data.values;
+    col.valueTexts = data.valueTexts;
+    col.shares.reserve(n);
+    col.shareTexts.reserve(n);
+    for (size_t u = 0; u < n; ++u) {
+        const double share = Arrotonda(col.amount / col.divisor * data.values[u], 2);
         col.shares.push_back(share);
-        col.shareTexts.push_back(AllineaDestra(maskText(share, 2), static_cast<int>(shareWidth)));
+        col.shareTexts.push_back(shareText(share, shareWidth));
     }
     set.columns.push_back(std::move(col));
     took = true;
@@ -193,6 +258,7 @@ std::optional<Refusal> loadAccounts(Database &db, const Choice &c, const Capacit
                               {c.codges});
     if (rows.empty())
         return error(QStringLiteral("Nessun conto da ripartire!"));
+    Tables tables;
     QString previous;
     bool first = true;
     for (const QVariantList &row : rows) {
@@ -203,7 +269,7 @@ std::optional<Refusal> loadAccounts(Database &db, const Choice &c, const Capacit
         first = false;
         previous = account;
         bool took = false;
-        if (auto refusal = loadAccount(db, c, row, set, inform, took))
+        if (auto refusal = loadAccount(db, c, row, set, inform, tables, took))
             return refusal;
         if (took && static_cast<int>(set.columns.size()) > cap.accounts)
             return error(QStringLiteral("Conti oltre il massimo del riparto (%1)!").arg(cap.accounts));

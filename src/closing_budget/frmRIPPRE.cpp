@@ -1,16 +1,20 @@
 #include "frmRIPPRE.h"
 
 #include "budgetrun.h"
+#include "ripprints.h"
 
 #include "condominiums/condominiums.h"
 #include "condominiums/supercondominiums.h"
 #include "forms/guard.h"
 #include "forms/selectors.h"
 #include "platform/msgbox.h"
+#include "platform/printer.h"
+#include "platform/report.h"
 #include "platform/waitcursor.h"
 #include "shell/funzioni.h"
 #include "shell/globals.h"
 #include "shell/keyfilters.h"
+#include "shell/stampafiletesto.h"
 #include "shell/typednumbers.h"
 #include "years/years.h"
 
@@ -122,10 +126,10 @@ void frmRIPPRE::build()
         button[i]->setAutoDefault(false);
         buttons->addWidget(button[i]);
     }
-    // The prints of the files and the names check are not part of this build.
-    for (int i = 1; i <= 3; ++i)
-        button[i]->setEnabled(false);
     connect(button[0], &QPushButton::clicked, this, &frmRIPPRE::ripartisci);
+    connect(button[1], &QPushButton::clicked, this, &frmRIPPRE::stampaRiparto);
+    connect(button[2], &QPushButton::clicked, this, &frmRIPPRE::stampaRateazione);
+    connect(button[3], &QPushButton::clicked, this, &frmRIPPRE::nominativi);
     connect(button[4], &QPushButton::clicked, this, &frmRIPPRE::annulla);
     connect(button[5], &QPushButton::clicked, this, &frmRIPPRE::esci);
 
@@ -296,6 +300,57 @@ void frmRIPPRE::ripartisci()
             platform::MsgBox(lines.join(QLatin1Char('\n')), platform::Buttons::Ok, platform::Icon::Information);
         }
         platform::MsgBox(QStringLiteral("Fine riparto."), platform::Buttons::Ok, platform::Icon::Information);
+    });
+}
+
+RipPrints::ListTexts frmRIPPRE::listTexts() const
+{
+    return {combos_[1]->currentText(), combos_[0]->currentText(), combos_[2]->currentText(),
+            combos_[3]->currentText()};
+}
+
+void frmRIPPRE::stampaRiparto()
+{
+    const Allocation::Choice c = choice();
+    const RipPrints::Found file = RipPrints::allocationFile(c, listTexts());
+    if (file.refusal) {
+        showRefusal(*file.refusal);
+        return;
+    }
+    guarded(objectName(), [&] { StampaFileTesto(db_, file.path, sTiposel, sTipoPO, c.merged); });
+}
+
+void frmRIPPRE::stampaRateazione()
+{
+    const RipPrints::Found file = RipPrints::instalmentFile(choice(), listTexts());
+    if (file.refusal) {
+        showRefusal(*file.refusal);
+        return;
+    }
+    std::optional<Refusal> refusal;
+    {
+        platform::WaitCursor wait;
+        platform::Printer printer = platform::Printer::system();
+        refusal = RipPrints::printLines(file.path, printer);
+    }
+    if (refusal)
+        showRefusal(*refusal);
+}
+
+void frmRIPPRE::nominativi()
+{
+    if (txtKeyC.isEmpty()) {
+        showRefusal(Refusal{RipPrints::kChooseCondominium});
+        return;
+    }
+    guarded(objectName(), [&] {
+        if (!RipPrints::prepareNamesCheck(db_, txtKeyC)) {
+            showRefusal(Refusal{RipPrints::kNamesCorrect});
+            return;
+        }
+        platform::WaitCursor wait;
+        platform::Report::preview(db_, platform::templatePath(RipPrints::kNamesTemplate), RipPrints::kNamesTitle,
+                                  this);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "allocation.h"
+#include "ripprints.h"
 
 #include "platform/database.h"
 
@@ -36,6 +37,9 @@ public:
     void chooseYear(int index);
 
     void ripartisci();
+    void stampaRiparto();
+    void stampaRateazione();
+    void nominativi();
     void annulla();
     void esci();
 
@@ -49,6 +53,7 @@ private:
     void build();
     void load();
     void fillOwners();
+    RipPrints::ListTexts listTexts() const;
     // A list click: a failure shows the window's request to choose and ends the handler.
     void listStep(const std::function<void()> &action);
     void leaveRounding();

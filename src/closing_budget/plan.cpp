@@ -137,14 +137,22 @@ std::vector<RequestChange> writeRequests(Database &db, const Allocation::Choice 
     size_t next = 0;
     for (const Allocation::Unit &unit : set.units) {
         const QHash<QString, bool> linked = linkedPersons(db, unit.codint);
+        // The unit's requests of the year, read once: by cause (codes compare without regard to case, as
+        // the table's texts do), then by person.
+        QHash<QString, std::vector<QVariantList>> present;
+        for (QVariantList &request :
+             db.rows(QStringLiteral("SELECT ARI_CODCAU, ARI_CODPER, SUM(ARI_IMPORTO) FROM ANRICH "
+                                    "WHERE ARI_CODGES = ? AND ARI_CODINT = ? AND ARI_CODCAU IS NOT NULL "
+                                    "GROUP BY ARI_CODCAU, ARI_CODPER ORDER BY ARI_CODCAU, ARI_CODPER"),
+                     {choice.codges, unit.codint})) {
+            const QString code = request.value(0).toString().toUpper();
+            request.removeFirst();
+            present[code].push_back(std::move(request));
+        }
+        // The causes whose requests go, by person, in the order met.
+        std::vector<std::pair<QString, QVariantList>> replaced;
         for (const Cause &cause : causes) {
-            const Row &row = rows.at(next++);
-            const double amount = Arrotonda(row.amount, 2);
-            const auto present = db.rows(QStringLiteral("SELECT ARI_CODPER, SUM(ARI_IMPORTO) FROM ANRICH "
-                                                        "WHERE ARI_CODGES = ? AND ARI_CODCAU = ? AND ARI_CODINT = ? "
-                                                        "GROUP BY ARI_CODPER ORDER BY ARI_CODPER"),
-                                         {choice.codges, cause.code, unit.codint});
-            for (const QVariantList &request : present) {
+            for (const QVariantList &request : present.value(cause.code.toUpper())) {
                 const QString person = request.value(0).toString();
                 const QString key = person.trimmed().toUpper();
                 const bool current = key == unit.codper.trimmed().toUpper();
@@ -162,10 +170,26 @@ std::vector<RequestChange> writeRequests(Database &db, const Allocation::Choice 
                     if (paid)
                         continue;
                 }
-                db.exec(QStringLiteral("DELETE FROM ANRICH WHERE ARI_CODCAU = ? AND ARI_CODINT = ? AND ARI_CODPER = ? "
-                                       "AND ARI_CODGES = ?"),
-                        {cause.code, unit.codint, person, choice.codges});
+                auto entry = std::find_if(replaced.begin(), replaced.end(),
+                                          [&person](const auto &e) { return e.first == person; });
+                if (entry == replaced.end())
+                    entry = replaced.insert(replaced.end(), {person, {}});
+                entry->second << cause.code;
             }
+        }
+        // One statement per person: a unit's requests go before any of its new ones is written.
+        for (const auto &[person, codes] : replaced) {
+            QStringList marks;
+            for (qsizetype i = 0; i < codes.size(); ++i)
+                marks << QStringLiteral("?");
+            db.exec(QStringLiteral("DELETE FROM ANRICH WHERE ARI_CODGES = ? AND ARI_CODINT = ? AND ARI_CODPER = ? "
+                                   "AND ARI_CODCAU IN (%1)")
+                        .arg(marks.join(QStringLiteral(", "))),
+                    QVariantList{choice.codges, unit.codint, person} + codes);
+        }
+        for (const Cause &cause : causes) {
+            const Row &row = rows.at(next++);
+            const double amount = Arrotonda(row.amount, 2);
             db.exec(QStringLiteral("INSERT INTO ANRICH (ARI_CODSUP, ARI_CODCON, ARI_CODGES, ARI_CODINT, ARI_CODCAU, "
                                    "ARI_CODPER, ARI_IMPORTO, ARI_DTSCAD) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                     {codsup, codcon, choice.codges, unit.codint, cause.code, unit.codper, amount, cause.due});

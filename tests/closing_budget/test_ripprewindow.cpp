@@ -69,9 +69,9 @@ TEST_F(RipartoWindowTest, OpensOnTheCurrentCondominiumWithTheDefaults)
     EXPECT_TRUE(window->check(2)->isChecked());
     EXPECT_EQ(window->sTiposel, "A4");
     EXPECT_EQ(window->sTipoPO, "V");
-    // The prints and the names check are not offered.
+    // Every print, the names check and the millesimal listing are offered.
     for (const char *name : {"Cmd_sta", "Cmd_sta1", "Cmd_stanom"})
-        EXPECT_FALSE(button(name)->isEnabled()) << name;
+        EXPECT_TRUE(button(name)->isEnabled()) << name;
     EXPECT_TRUE(window->check(3)->isEnabled());
     click(window.get(), "OptionSR(2)");
     click(window.get(), "OptionPO(1)");
