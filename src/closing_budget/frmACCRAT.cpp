@@ -2,6 +2,7 @@
 
 #include "condominiums/condominiums.h"
 #include "condominiums/supercondominiums.h"
+#include "forms/buttonbar.h"
 #include "forms/guard.h"
 #include "forms/selectors.h"
 #include "platform/msgbox.h"
@@ -69,34 +70,20 @@ frmACCRAT::frmACCRAT(platform::Database &db, QWidget *parent)
     layout->addWidget(grid_, 1);
 
     auto *buttons = new QHBoxLayout;
-    struct Button {
-        const char *name, *caption, *tip;
-    };
-    const Button specs[] = {
-        {"Cmd_1sel", "1 Rata (carico)", nullptr},
-        {"Cmd_2sel", "2 Rata (scarico)", nullptr},
-        {"Cmd_acc", "A&ccorpa", "Accorpa"},
-        {"Cmd_annulla", "&Annulla", "Annulla le selezioni impostate"},
-        {"Cmd_esci", "&Esci", "Esci dalla maschera accorpa piccole rate"},
-    };
-    QPushButton *made[5] = {};
-    for (int i = 0; i < 5; ++i) {
-        made[i] = new QPushButton(QString::fromUtf8(specs[i].caption), this);
-        made[i]->setObjectName(QLatin1String(specs[i].name));
-        if (specs[i].tip)
-            made[i]->setToolTip(QString::fromUtf8(specs[i].tip));
-        made[i]->setAutoDefault(false);
-        buttons->addWidget(made[i]);
-    }
+    sel1_ = addButton(this, buttons, "Cmd_1sel", QStringLiteral("1 Rata (carico)"));
+    sel2_ = addButton(this, buttons, "Cmd_2sel", QStringLiteral("2 Rata (scarico)"));
+    auto *acc = addButton(this, buttons, "Cmd_acc", QStringLiteral("A&ccorpa"), QStringLiteral("Accorpa"));
+    auto *ann = addButton(this, buttons, "Cmd_annulla", QStringLiteral("&Annulla"),
+                          QStringLiteral("Annulla le selezioni impostate"));
+    auto *exit = addButton(this, buttons, "Cmd_esci", QStringLiteral("&Esci"),
+                           QStringLiteral("Esci dalla maschera accorpa piccole rate"));
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    sel1_ = made[0];
-    sel2_ = made[1];
     connect(sel1_, &QPushButton::clicked, this, [this] { markCurrent(Merging::kReceiving); });
     connect(sel2_, &QPushButton::clicked, this, [this] { markCurrent(Merging::kGiving); });
-    connect(made[2], &QPushButton::clicked, this, [this] { accorpa(); });
-    connect(made[3], &QPushButton::clicked, this, [this] { annulla(); });
-    connect(made[4], &QPushButton::clicked, this, [this] { esci(); });
+    connect(acc, &QPushButton::clicked, this, [this] { accorpa(); });
+    connect(ann, &QPushButton::clicked, this, [this] { annulla(); });
+    connect(exit, &QPushButton::clicked, this, [this] { esci(); });
     connect(lists_[0], &QComboBox::activated, this, [this](int i) { chooseCondo(i); });
     connect(lists_[1], &QComboBox::activated, this, [this](int i) { chooseSuper(i); });
 

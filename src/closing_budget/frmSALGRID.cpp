@@ -2,6 +2,7 @@
 
 #include "condominiums/condominiums.h"
 #include "condominiums/supercondominiums.h"
+#include "forms/buttonbar.h"
 #include "forms/guard.h"
 #include "forms/selectors.h"
 #include "platform/msgbox.h"
@@ -69,15 +70,9 @@ frmSALGRID::frmSALGRID(platform::Database &db, QWidget *parent)
     layout->addLayout(totalBar);
 
     auto *buttons = new QHBoxLayout;
-    auto *ini = new QPushButton(QStringLiteral("&Inizializza"), this);
-    ini->setObjectName(QStringLiteral("Cmd_ini"));
-    ini->setToolTip(QStringLiteral("Inizializza l'archivio richieste per un nuova rata di gestione chiusa"));
-    auto *exit = new QPushButton(QStringLiteral("&Esci"), this);
-    exit->setObjectName(QStringLiteral("Cmd_esci"));
-    for (QPushButton *b : {ini, exit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    auto *ini = addButton(this, buttons, "Cmd_ini", QStringLiteral("&Inizializza"),
+                          QStringLiteral("Inizializza l'archivio richieste per un nuova rata di gestione chiusa"));
+    auto *exit = addButton(this, buttons, "Cmd_esci", QStringLiteral("&Esci"));
     buttons->addStretch(1);
     layout->addLayout(buttons);
 

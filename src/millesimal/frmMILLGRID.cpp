@@ -4,6 +4,7 @@
 
 #include "condominiums/condominiums.h"
 #include "condominiums/supercondominiums.h"
+#include "forms/buttonbar.h"
 #include "forms/guard.h"
 #include "forms/selectors.h"
 #include "platform/msgbox.h"
@@ -68,16 +69,9 @@ frmMILLGRID::frmMILLGRID(platform::Database &db, QWidget *parent)
     layout->addLayout(totalsBar);
 
     auto *buttons = new QHBoxLayout;
-    auto *agg = new QPushButton(QStringLiteral("&Adegua tot. impostato"), this);
-    agg->setObjectName(QStringLiteral("Cmd_agg"));
-    agg->setToolTip(QStringLiteral("Adegua il totale impostato della tabella milessimale con il totale calcolato"));
-    auto *exit = new QPushButton(QStringLiteral("&Esci"), this);
-    exit->setObjectName(QStringLiteral("Cmd_esci"));
-    exit->setToolTip(QStringLiteral("Esci dai valori millesimali"));
-    for (QPushButton *b : {agg, exit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    auto *agg = addButton(this, buttons, "Cmd_agg", QStringLiteral("&Adegua tot. impostato"),
+                          QStringLiteral("Adegua il totale impostato della tabella milessimale con il totale calcolato"));
+    auto *exit = addButton(this, buttons, "Cmd_esci", QStringLiteral("&Esci"), QStringLiteral("Esci dai valori millesimali"));
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
