@@ -64,8 +64,9 @@ frmACCRAT::frmACCRAT(platform::Database &db, QWidget *parent)
     select->setColumnStretch(4, 1);
     layout->addLayout(select);
 
-    makeGrid({QStringLiteral("Gestione"), QStringLiteral("Rata"), QStringLiteral("Scadenza"), QStringLiteral("Selezione")},
-             std::vector<int>(4, 3200));
+    makeGrid(
+        {QStringLiteral("Gestione"), QStringLiteral("Rata"), QStringLiteral("Scadenza"), QStringLiteral("Selezione")},
+        std::vector<int>(4, 3200));
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(grid_, 1);
 

@@ -27,8 +27,8 @@ frmSTPREV::frmSTPREV(platform::Database &db, QWidget *parent) : QDialog(parent),
     setWindowTitle(kTitle);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    const YearPrintControls controls =
-        makeYearPrintControls(this, db_, Years::ownerLists(), kTitle, QStringLiteral("Esci dalla maschera stampa preventivo"));
+    const YearPrintControls controls = makeYearPrintControls(this, db_, Years::ownerLists(), kTitle,
+                                                             QStringLiteral("Esci dalla maschera stampa preventivo"));
 
     auto *frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("FrameEL"));

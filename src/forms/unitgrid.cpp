@@ -169,7 +169,8 @@ QHBoxLayout *UnitGridWindow::makeSearchBar(const std::vector<const char *> &capt
     return bar;
 }
 
-QTableWidget *UnitGridWindow::makeUnitGrid(const QStringList &headers, int editable, const std::vector<int> &defaultTwips)
+QTableWidget *UnitGridWindow::makeUnitGrid(const QStringList &headers, int editable,
+                                           const std::vector<int> &defaultTwips)
 {
     editable_ = editable;
     makeGrid(headers, defaultTwips);

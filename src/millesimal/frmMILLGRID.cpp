@@ -69,9 +69,11 @@ frmMILLGRID::frmMILLGRID(platform::Database &db, QWidget *parent)
     layout->addLayout(totalsBar);
 
     auto *buttons = new QHBoxLayout;
-    auto *agg = addButton(this, buttons, "Cmd_agg", QStringLiteral("&Adegua tot. impostato"),
-                          QStringLiteral("Adegua il totale impostato della tabella milessimale con il totale calcolato"));
-    auto *exit = addButton(this, buttons, "Cmd_esci", QStringLiteral("&Esci"), QStringLiteral("Esci dai valori millesimali"));
+    auto *agg = addButton(
+        this, buttons, "Cmd_agg", QStringLiteral("&Adegua tot. impostato"),
+        QStringLiteral("Adegua il totale impostato della tabella milessimale con il totale calcolato"));
+    auto *exit =
+        addButton(this, buttons, "Cmd_esci", QStringLiteral("&Esci"), QStringLiteral("Esci dai valori millesimali"));
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
