@@ -2,16 +2,13 @@
 
 #include "condominiums/condominiums.h"
 #include "condominiums/supercondominiums.h"
+#include "forms/buttonbar.h"
 #include "forms/guard.h"
 #include "forms/selectors.h"
-#include "forms/windowstate.h"
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"
-#include "shell/fMDIMain.h"
-#include "shell/globals.h"
 #include "shell/keyfilters.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -25,8 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kAccratWidthPrefix = QStringLiteral("AccratCol");
 
 // Selects the whole text when the field is entered and formats the amount when it is left.
 class MaximumField : public QObject {
@@ -49,20 +44,16 @@ private:
 
 }  // namespace
 
-frmACCRAT::frmACCRAT(platform::Database &db, QWidget *parent) : QWidget(parent), db_(db)
+frmACCRAT::frmACCRAT(platform::Database &db, QWidget *parent)
+    : OwnerGridWindow(db, &Condominiums::all, &Supercondominiums::all, 1, QStringLiteral("AccratCol"), parent)
 {
     setObjectName(QStringLiteral("frmACCRAT"));
     setWindowTitle(QStringLiteral("Accorpa rate"));
     auto *layout = new QVBoxLayout(this);
 
     auto *select = new QGridLayout;
-    const char *labels[] = {"Condominio", "Supercondominio"};
-    for (int i = 0; i < 2; ++i) {
-        lists_[i] = new QComboBox(this);
-        lists_[i]->setObjectName(QStringLiteral("Combokey(%1)").arg(i));
-        select->addWidget(new QLabel(QString::fromUtf8(labels[i]), this), 0, 2 * i);
-        select->addWidget(lists_[i], 0, 2 * i + 1);
-    }
+    addList(select, "Condominio", 0, 0);
+    addList(select, "Supercondominio", 0, 2);
     maximum_ = new QLineEdit(this);
     maximum_->setObjectName(QStringLiteral("txtFields(0)"));
     maximum_->setAlignment(Qt::AlignRight);
@@ -73,62 +64,33 @@ frmACCRAT::frmACCRAT(platform::Database &db, QWidget *parent) : QWidget(parent),
     select->setColumnStretch(4, 1);
     layout->addLayout(select);
 
-    grid_ = new QTableWidget(0, 4, this);
-    grid_->setObjectName(QStringLiteral("DBGrid1"));
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    makeGrid(
+        {QStringLiteral("Gestione"), QStringLiteral("Rata"), QStringLiteral("Scadenza"), QStringLiteral("Selezione")},
+        std::vector<int>(4, 3200));
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setHorizontalHeaderLabels(
-        {QStringLiteral("Gestione"), QStringLiteral("Rata"), QStringLiteral("Scadenza"), QStringLiteral("Selezione")});
-    loadColumnWidths(grid_, kAccratWidthPrefix, 4);
     layout->addWidget(grid_, 1);
 
     auto *buttons = new QHBoxLayout;
-    struct Button {
-        const char *name, *caption, *tip;
-    };
-    const Button specs[] = {
-        {"Cmd_1sel", "1 Rata (carico)", nullptr},
-        {"Cmd_2sel", "2 Rata (scarico)", nullptr},
-        {"Cmd_acc", "A&ccorpa", "Accorpa"},
-        {"Cmd_annulla", "&Annulla", "Annulla le selezioni impostate"},
-        {"Cmd_esci", "&Esci", "Esci dalla maschera accorpa piccole rate"},
-    };
-    QPushButton *made[5] = {};
-    for (int i = 0; i < 5; ++i) {
-        made[i] = new QPushButton(QString::fromUtf8(specs[i].caption), this);
-        made[i]->setObjectName(QLatin1String(specs[i].name));
-        if (specs[i].tip)
-            made[i]->setToolTip(QString::fromUtf8(specs[i].tip));
-        made[i]->setAutoDefault(false);
-        buttons->addWidget(made[i]);
-    }
+    sel1_ = addButton(this, buttons, "Cmd_1sel", QStringLiteral("1 Rata (carico)"));
+    sel2_ = addButton(this, buttons, "Cmd_2sel", QStringLiteral("2 Rata (scarico)"));
+    auto *acc = addButton(this, buttons, "Cmd_acc", QStringLiteral("A&ccorpa"), QStringLiteral("Accorpa"));
+    auto *ann = addButton(this, buttons, "Cmd_annulla", QStringLiteral("&Annulla"),
+                          QStringLiteral("Annulla le selezioni impostate"));
+    auto *exit = addButton(this, buttons, "Cmd_esci", QStringLiteral("&Esci"),
+                           QStringLiteral("Esci dalla maschera accorpa piccole rate"));
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    sel1_ = made[0];
-    sel2_ = made[1];
     connect(sel1_, &QPushButton::clicked, this, [this] { markCurrent(Merging::kReceiving); });
     connect(sel2_, &QPushButton::clicked, this, [this] { markCurrent(Merging::kGiving); });
-    connect(made[2], &QPushButton::clicked, this, [this] { accorpa(); });
-    connect(made[3], &QPushButton::clicked, this, [this] { annulla(); });
-    connect(made[4], &QPushButton::clicked, this, [this] { esci(); });
+    connect(acc, &QPushButton::clicked, this, [this] { accorpa(); });
+    connect(ann, &QPushButton::clicked, this, [this] { annulla(); });
+    connect(exit, &QPushButton::clicked, this, [this] { esci(); });
     connect(lists_[0], &QComboBox::activated, this, [this](int i) { chooseCondo(i); });
     connect(lists_[1], &QComboBox::activated, this, [this](int i) { chooseSuper(i); });
 
-    int current = -1;
-    guarded(objectName(), [&] {
-        fillCondos();
-        current = lastEntryNamed(lists_[0], CondominioCorrente);
-        fillSupers();
-    });
-    if (current >= 0)
-        chooseCondo(current);
+    openOnCurrentCondo();
     maximum_->setText(Merging::defaultMaximum());
 }
-
-void frmACCRAT::fillCondos() { fillChoices(lists_[0], Condominiums::all(db_)); }
-
-void frmACCRAT::fillSupers() { fillChoices(lists_[1], Supercondominiums::all(db_)); }
 
 void frmACCRAT::reload(int currentRow)
 {
@@ -233,22 +195,4 @@ void frmACCRAT::annulla()
     maximum_->setText(Merging::defaultMaximum());
 }
 
-void frmACCRAT::esci()
-{
-    CondominioCorrente = lists_[0]->currentIndex() >= 0 ? lists_[0]->currentText() : QString();
-    close();
-    if (fMDIMain *main = fMDIMain::instance())
-        main->stmpform = nullptr;
-}
-
-void frmACCRAT::closeEvent(QCloseEvent *event)
-{
-    saveColumnWidths(grid_, kAccratWidthPrefix, 4);
-    QWidget::closeEvent(event);
-}
-
-void frmACCRAT::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    showFirstTimeMaximized(this, shownOnce_);
-}
+void frmACCRAT::esci() { leave(); }

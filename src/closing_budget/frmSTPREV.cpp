@@ -4,18 +4,15 @@
 
 #include "forms/guard.h"
 #include "forms/selectors.h"
+#include "forms/yearprint.h"
 #include "platform/msgbox.h"
 #include "platform/report.h"
 #include "platform/waitcursor.h"
 #include "shell/globals.h"
 #include "years/years.h"
 
-#include <QComboBox>
-#include <QFont>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -30,21 +27,8 @@ frmSTPREV::frmSTPREV(platform::Database &db, QWidget *parent) : QDialog(parent),
     setWindowTitle(kTitle);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    QComboBox *combos[3];
-    const int indexes[3] = {0, 1, 3};
-    const char *captions[3] = {"Condominio", "Supercondominio", "Gestione"};
-    auto *grid = new QGridLayout;
-    for (int i = 0; i < 3; ++i) {
-        combos[i] = new QComboBox(this);
-        combos[i]->setObjectName(QStringLiteral("Combokey(%1)").arg(indexes[i]));
-        auto *label = new QLabel(QString::fromLatin1(captions[i]), this);
-        label->setObjectName(QStringLiteral("lbl(%1)").arg(i));
-        QFont bold = label->font();
-        bold.setBold(true);
-        label->setFont(bold);
-        grid->addWidget(label, i == 2 ? 1 : 0, i == 1 ? 2 : 0);
-        grid->addWidget(combos[i], i == 2 ? 1 : 0, i == 1 ? 3 : 1);
-    }
+    const YearPrintControls controls = makeYearPrintControls(this, db_, Years::ownerLists(), kTitle,
+                                                             QStringLiteral("Esci dalla maschera stampa preventivo"));
 
     auto *frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("FrameEL"));
@@ -58,31 +42,13 @@ frmSTPREV::frmSTPREV(platform::Database &db, QWidget *parent) : QDialog(parent),
         options->addWidget(o);
     }
     euro_->setChecked(true);
+    controls.buttons->insertWidget(0, frame);
 
-    auto *sta = new QPushButton(QStringLiteral("A&nteprima"), this);
-    sta->setObjectName(QStringLiteral("Cmd_sta"));
-    sta->setToolTip(kTitle);
-    auto *ann = new QPushButton(QStringLiteral("&Annulla"), this);
-    ann->setObjectName(QStringLiteral("Cmd_annulla"));
-    ann->setToolTip(QStringLiteral("Annulla i dati impostati"));
-    auto *out = new QPushButton(QStringLiteral("&Esci"), this);
-    out->setObjectName(QStringLiteral("Cmd_esci"));
-    out->setToolTip(QStringLiteral("Esci dalla maschera stampa preventivo"));
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(frame);
-    bottom->addStretch(1);
-    for (QPushButton *b : {sta, ann, out}) {
-        b->setAutoDefault(false);
-        bottom->addWidget(b);
-    }
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(bottom);
-    connect(sta, &QPushButton::clicked, this, &frmSTPREV::anteprima);
-    connect(ann, &QPushButton::clicked, this, &frmSTPREV::annulla);
-    connect(out, &QPushButton::clicked, this, &frmSTPREV::esci);
+    connect(controls.preview, &QPushButton::clicked, this, &frmSTPREV::anteprima);
+    connect(controls.cancel, &QPushButton::clicked, this, &frmSTPREV::annulla);
+    connect(controls.exit, &QPushButton::clicked, this, &frmSTPREV::esci);
 
-    selection_ = new OwnerSelection(db_, Years::ownerLists(), combos[0], combos[1], combos[2], this);
+    selection_ = controls.selection;
     connect(selection_, &OwnerSelection::yearPicked, this, &frmSTPREV::yearPicked);
     selection_->load();
 }

@@ -2,6 +2,7 @@
 
 #include "frmRICHPROINS.h"
 
+#include "forms/buttonbar.h"
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/selectors.h"
@@ -145,17 +146,6 @@ public:
         return edit;
     }
 };
-
-QPushButton *addButton(QWidget *window, QHBoxLayout *bar, const char *name, const QString &caption,
-                       const QString &tip)
-{
-    auto *b = new QPushButton(caption, window);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    bar->addWidget(b);
-    return b;
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "internal.h"
 #include "structure.h"
 
+#include "platform/cp1252.h"
 #include "platform/database.h"
 
 #include <QDir>
@@ -34,32 +35,6 @@ namespace {
 const char *const kMadeTables[] = {"TMPRIPMOV", "TMPRIPMOV1", "TMPASSMIN1", "TMP770"};
 
 QString normalType(const QString &type) { return type.toUpper().remove(QLatin1Char(' ')); }
-
-QByteArray toWindows1252(const QString &text)
-{
-    static const std::pair<char16_t, char> special[] = {
-        {0x20AC, '\x80'}, {0x201A, '\x82'}, {0x0192, '\x83'}, {0x201E, '\x84'}, {0x2026, '\x85'},
-        {0x2020, '\x86'}, {0x2021, '\x87'}, {0x02C6, '\x88'}, {0x2030, '\x89'}, {0x0160, '\x8A'},
-        {0x2039, '\x8B'}, {0x0152, '\x8C'}, {0x017D, '\x8E'}, {0x2018, '\x91'}, {0x2019, '\x92'},
-        {0x201C, '\x93'}, {0x201D, '\x94'}, {0x2022, '\x95'}, {0x2013, '\x96'}, {0x2014, '\x97'},
-        {0x02DC, '\x98'}, {0x2122, '\x99'}, {0x0161, '\x9A'}, {0x203A, '\x9B'}, {0x0153, '\x9C'},
-        {0x017E, '\x9E'}, {0x0178, '\x9F'}};
-    QByteArray out;
-    out.reserve(text.size());
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(static_cast<char>(u));
-            continue;
-        }
-        char mapped = '?';
-        for (const auto &s : special)
-            if (s.first == u)
-                mapped = s.second;
-        out.append(mapped);
-    }
-    return out;
-}
 
 struct Unsplit {
     QString code;
@@ -485,7 +460,7 @@ QString writeUnsplit(const QString &folder, const QString &fileName, const std::
     QString text = QStringLiteral("Codice;Nominativo;Indirizzo\r\n");
     for (const Unsplit &u : rows)
         text += u.code + QLatin1Char(';') + u.name + QLatin1Char(';') + u.address + QStringLiteral("\r\n");
-    f.write(toWindows1252(text));
+    f.write(*platform::toCp1252(text, '?'));
     f.close();
     return path;
 }

@@ -1,5 +1,6 @@
 #include "listingfile.h"
 
+#include "platform/cp1252.h"
 #include "shell/funzioni.h"
 #include "shell/globals.h"
 
@@ -92,31 +93,6 @@ QString number(double value, int decimals)
     if (zero && text.startsWith(QLatin1Char('-')))
         text.remove(0, 1);
     return text.replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-std::optional<QByteArray> toWindows1252(const QString &text)
-{
-    static const std::pair<char16_t, char> special[] = {
-        {0x20AC, '\x80'}, {0x201A, '\x82'}, {0x0192, '\x83'}, {0x201E, '\x84'}, {0x2026, '\x85'},
-        {0x2020, '\x86'}, {0x2021, '\x87'}, {0x02C6, '\x88'}, {0x2030, '\x89'}, {0x0160, '\x8A'},
-        {0x2039, '\x8B'}, {0x0152, '\x8C'}, {0x017D, '\x8E'}, {0x2018, '\x91'}, {0x2019, '\x92'},
-        {0x201C, '\x93'}, {0x201D, '\x94'}, {0x2022, '\x95'}, {0x2013, '\x96'}, {0x2014, '\x97'},
-        {0x02DC, '\x98'}, {0x2122, '\x99'}, {0x0161, '\x9A'}, {0x203A, '\x9B'}, {0x0153, '\x9C'},
-        {0x017E, '\x9E'}, {0x0178, '\x9F'}};
-    QByteArray out;
-    out.reserve(text.size());
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(static_cast<char>(u));
-            continue;
-        }
-        const auto *hit = std::find_if(std::begin(special), std::end(special), [u](const auto &s) { return s.first == u; });
-        if (hit == std::end(special))
-            return std::nullopt;
-        out.append(hit->second);
-    }
-    return out;
 }
 
 Listing::Listing(int leftWidth, std::vector<std::vector<int>> minimumWidths)
@@ -241,10 +217,10 @@ std::optional<Refusal> Listing::write(const QString &path) const
 {
     QByteArray bytes;
     for (const QString &line : lines()) {
-        const auto encoded = toWindows1252(line);
+        const auto encoded = platform::toCp1252(line);
         if (!encoded) {
             qsizetype at = 0;
-            while (at < line.size() && toWindows1252(line.at(at)))
+            while (at < line.size() && platform::toCp1252(QString(line.at(at))))
                 ++at;
             return Refusal{QStringLiteral("Il testo \"%1\" contiene caratteri che il file di stampa non può contenere!")
                                .arg(textAround(line, at))};

@@ -35,9 +35,6 @@ QString filePath(Folder folder, const QStringList &parts, const QString &suffix)
 // A number with `decimals` decimals, a decimal comma and no thousands separator ("1234,50", "-3,5").
 QString number(double value, int decimals);
 
-// Windows-1252 bytes of a text; nullopt when some character has no place in the code page.
-std::optional<QByteArray> toWindows1252(const QString &text);
-
 struct Cell {
     enum class Kind { Blank, Text, Numbers, Fill, PartFill };
     Kind kind = Kind::Blank;

@@ -1,5 +1,6 @@
 #include "stampafiletesto.h"
 
+#include "platform/cp1252.h"
 #include "platform/database.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"
@@ -11,24 +12,6 @@
 namespace widelisting {
 
 namespace {
-
-// Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five holes stay as their code points.
-const char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QString fromCp1252(const QByteArray &bytes)
-{
-    QString out;
-    out.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        out += (b >= 0x80 && b <= 0x9F) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
-    }
-    return out;
-}
 
 // Characters 1-26 of the line followed by the slice's cells, each followed by two blanks.
 QString sliceOf(const QString &line, const std::vector<Column> &columns, const std::vector<int> &slice)
@@ -56,7 +39,7 @@ std::optional<QStringList> readPrintFile(const QString &path)
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QString text = fromCp1252(file.readAll());
+    QString text = platform::fromCp1252(file.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())

@@ -4,6 +4,7 @@
 #include "ownerships.h"
 #include "gridrows.h"
 
+#include "forms/buttonbar.h"
 #include "forms/windowstate.h"
 #include "platform/database.h"
 #include "platform/msgbox.h"
@@ -93,19 +94,12 @@ frmPROINT::frmPROINT(platform::Database &db, frmPROINTGRID &list, QWidget *paren
         layout->addWidget(box);
 
     auto *buttons = new QHBoxLayout;
-    auto addButton = [&](const char *name, const QString &caption, const QString &tip) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(tip);
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    auto *pre = addButton("Cmd_pre", QString(), QStringLiteral("Precedente"));
+    auto *pre = addButton(this, buttons, "Cmd_pre", QString(), QStringLiteral("Precedente"));
     pre->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    auto *suc = addButton("Cmd_suc", QString(), QStringLiteral("Successivo"));
+    auto *suc = addButton(this, buttons, "Cmd_suc", QString(), QStringLiteral("Successivo"));
     suc->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    auto *esci = addButton("Cmd_esci", QStringLiteral("&Esci"), QStringLiteral("Esci dai Proprietari / Interni"));
+    auto *esci =
+        addButton(this, buttons, "Cmd_esci", QStringLiteral("&Esci"), QStringLiteral("Esci dai Proprietari / Interni"));
     layout->addLayout(buttons);
     connect(pre, &QPushButton::clicked, this, [this] { precedente(); });
     connect(suc, &QPushButton::clicked, this, [this] { successivo(); });

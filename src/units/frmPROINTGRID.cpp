@@ -4,6 +4,7 @@
 #include "gridrows.h"
 
 #include "condominiums/condominiums.h"
+#include "forms/buttonbar.h"
 #include "forms/selectors.h"
 
 #include "forms/windowstate.h"
@@ -121,27 +122,22 @@ frmPROINTGRID::frmPROINTGRID(platform::Database &db, QWidget *parent) : QWidget(
     layout->addWidget(grid_, 1);
 
     auto *buttons = new QHBoxLayout;
-    auto addButton = [&](const char *name, const QString &caption, const QString &tip, auto action) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(tip);
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        connect(b, &QPushButton::clicked, this, action);
+    auto button = [&](const char *name, const QString &caption, const QString &tip, auto action) {
+        connect(addButton(this, buttons, name, caption, tip), &QPushButton::clicked, this, action);
     };
-    addButton("Cmd_ini", QStringLiteral("&Inizializza"),
-              QStringLiteral("Inizializza l'archivio proprietari / interni per un nuovo condominio"), [this] { inizializza(); });
-    addButton("Cmd_ins", QStringLiteral("I&nserimento"), QStringLiteral("Inserisci un proprietario / interno"),
-              [this] { inserimento(); });
-    addButton("Cmd_mod", QStringLiteral("&Modifica"), QStringLiteral("Modifica i proprietari / interni"),
-              [this] { modifica(); });
-    addButton("Cmd_del", QStringLiteral("E&limina"), QStringLiteral("Elimina un proprietario / interno"),
-              [this] { elimina(); });
-    addButton("Amd_statel", QStringLiteral("&Age. Tel."), QStringLiteral("Stampa agenda telefonica proprietari"),
-              [this] { stampaAgenda(); });
-    addButton("Amd_staui", QStringLiteral("&Prop. U.I"), QStringLiteral("Stampa proprietari U.I."),
-              [this] { stampaProprietari(); });
-    addButton("Cmd_esci", QStringLiteral("&Esci"), QStringLiteral("Esci dai proprietari / interni"), [this] { esci(); });
+    button("Cmd_ini", QStringLiteral("&Inizializza"),
+           QStringLiteral("Inizializza l'archivio proprietari / interni per un nuovo condominio"), [this] { inizializza(); });
+    button("Cmd_ins", QStringLiteral("I&nserimento"), QStringLiteral("Inserisci un proprietario / interno"),
+           [this] { inserimento(); });
+    button("Cmd_mod", QStringLiteral("&Modifica"), QStringLiteral("Modifica i proprietari / interni"),
+           [this] { modifica(); });
+    button("Cmd_del", QStringLiteral("E&limina"), QStringLiteral("Elimina un proprietario / interno"),
+           [this] { elimina(); });
+    button("Amd_statel", QStringLiteral("&Age. Tel."), QStringLiteral("Stampa agenda telefonica proprietari"),
+           [this] { stampaAgenda(); });
+    button("Amd_staui", QStringLiteral("&Prop. U.I"), QStringLiteral("Stampa proprietari U.I."),
+           [this] { stampaProprietari(); });
+    button("Cmd_esci", QStringLiteral("&Esci"), QStringLiteral("Esci dai proprietari / interni"), [this] { esci(); });
     layout->addLayout(buttons);
 
     connect(condo_, &QComboBox::activated, this, [this] { scegliCondominio(); });

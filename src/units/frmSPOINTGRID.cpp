@@ -3,6 +3,7 @@
 #include "gridrows.h"
 
 #include "condominiums/condominiums.h"
+#include "forms/buttonbar.h"
 #include "forms/selectors.h"
 #include "units.h"
 
@@ -120,19 +121,12 @@ frmSPOINTGRID::frmSPOINTGRID(platform::Database &db, QWidget *parent) : QWidget(
     layout->addWidget(grid_, 1);
 
     auto *buttons = new QHBoxLayout;
-    auto addButton = [&](const char *name, const QString &caption, const QString &tip) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(tip);
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    ins_ = addButton("Cmd_ins", QStringLiteral("&Inserimento"), QStringLiteral("Inserisci un nuovo interno"));
-    del_ = addButton("Cmd_del", QStringLiteral("E&limina"), QStringLiteral("Elimina un interno"));
-    up_ = addButton("Cmd_MOVE(0)", QStringLiteral("Sposta &su"), QStringLiteral("Sposta su"));
-    down_ = addButton("Cmd_MOVE(1)", QStringLiteral("Sposta &giu"), QStringLiteral("Sposta giu"));
-    auto *esci = addButton("Cmd_esci", QStringLiteral("&Esci"), QStringLiteral("Esci dagli interni"));
+    ins_ = addButton(this, buttons, "Cmd_ins", QStringLiteral("&Inserimento"),
+                     QStringLiteral("Inserisci un nuovo interno"));
+    del_ = addButton(this, buttons, "Cmd_del", QStringLiteral("E&limina"), QStringLiteral("Elimina un interno"));
+    up_ = addButton(this, buttons, "Cmd_MOVE(0)", QStringLiteral("Sposta &su"), QStringLiteral("Sposta su"));
+    down_ = addButton(this, buttons, "Cmd_MOVE(1)", QStringLiteral("Sposta &giu"), QStringLiteral("Sposta giu"));
+    auto *esci = addButton(this, buttons, "Cmd_esci", QStringLiteral("&Esci"), QStringLiteral("Esci dagli interni"));
     layout->addLayout(buttons);
     connect(ins_, &QPushButton::clicked, this, [this] { inserimento(); });
     connect(del_, &QPushButton::clicked, this, [this] { elimina(); });

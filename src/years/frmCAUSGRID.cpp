@@ -5,6 +5,7 @@
 #include "years.h"
 
 #include "condominiums/supercondominiums.h"
+#include "forms/buttonbar.h"
 #include "forms/selectors.h"
 
 #include "forms/windowstate.h"
@@ -31,16 +32,6 @@ namespace {
 
 const QString kWidthPrefix = QStringLiteral("CausgridCol");
 const QString kByDueDate = QStringLiteral("ACA_DTSCAD, ACA_DESCR");
-
-QPushButton *button(QWidget *parent, QHBoxLayout *bar, const char *name, const QString &caption, const QString &tip)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    bar->addWidget(b);
-    return b;
-}
 
 }  // namespace
 
@@ -76,9 +67,9 @@ frmCAUSGRID::frmCAUSGRID(platform::Database &db, QWidget *parent) : QWidget(pare
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { currentRowChanged(); });
 
     auto *bar = new QHBoxLayout;
-    ins_ = button(this, bar, "Cmd_ins", QStringLiteral("&Inserimento"), QStringLiteral("Inserisci una nuova rata"));
-    del_ = button(this, bar, "Cmd_del", QStringLiteral("E&limina"), QStringLiteral("Elimina una rata"));
-    auto *esc = button(this, bar, "Cmd_esci", QStringLiteral("&Esci"), QStringLiteral("Esci dalle rate"));
+    ins_ = addButton(this, bar, "Cmd_ins", QStringLiteral("&Inserimento"), QStringLiteral("Inserisci una nuova rata"));
+    del_ = addButton(this, bar, "Cmd_del", QStringLiteral("E&limina"), QStringLiteral("Elimina una rata"));
+    auto *esc = addButton(this, bar, "Cmd_esci", QStringLiteral("&Esci"), QStringLiteral("Esci dalle rate"));
     layout->addLayout(bar);
     connect(ins_, &QPushButton::clicked, this, [this] { inserimento(); });
     connect(del_, &QPushButton::clicked, this, [this] { elimina(); });

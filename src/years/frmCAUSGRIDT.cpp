@@ -5,6 +5,7 @@
 
 #include "condominiums/supercondominiums.h"
 
+#include "forms/buttonbar.h"
 #include "forms/windowstate.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
@@ -72,18 +73,12 @@ frmCAUSGRIDT::frmCAUSGRIDT(platform::Database &db, QWidget *parent) : QWidget(pa
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { currentRowChanged(); });
 
     auto *bar = new QHBoxLayout;
-    auto add = [&](const char *name, const QString &caption, const QString &tip) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(tip);
-        b->setAutoDefault(false);
-        bar->addWidget(b);
-        return b;
-    };
-    sel_ = add("Cmd_sel", QStringLiteral("&Seleziona"), QString());
-    auto *salvaButton = add("Cmd_salva", QStringLiteral("&Salva"), QStringLiteral("Esci dalle rate salvando le modifiche"));
-    auto *del = add("Cmd_del", QStringLiteral("E&limina"), QStringLiteral("Elimina una rata"));
-    auto *esc = add("Cmd_esci", QStringLiteral("&Esci"), QStringLiteral("Esci dalle rate senza salvare le modifiche"));
+    sel_ = addButton(this, bar, "Cmd_sel", QStringLiteral("&Seleziona"), QString());
+    auto *salvaButton = addButton(this, bar, "Cmd_salva", QStringLiteral("&Salva"),
+                                  QStringLiteral("Esci dalle rate salvando le modifiche"));
+    auto *del = addButton(this, bar, "Cmd_del", QStringLiteral("E&limina"), QStringLiteral("Elimina una rata"));
+    auto *esc = addButton(this, bar, "Cmd_esci", QStringLiteral("&Esci"),
+                          QStringLiteral("Esci dalle rate senza salvare le modifiche"));
     layout->addLayout(bar);
     connect(sel_, &QPushButton::clicked, this, [this] { seleziona(); });
     connect(salvaButton, &QPushButton::clicked, this, [this] { salva(); });

@@ -9,6 +9,8 @@
 #include "years/years.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -260,6 +262,38 @@ TEST_F(SalgridTest, ColumnWidthsAreKeptAcrossOpenings)
     auto again = open();
     EXPECT_EQ(again->grid()->columnWidth(2), 300);
     EXPECT_EQ(again->grid()->columnWidth(3), platform::twipsToPixels(3200));
+}
+
+// Once the opening is over: the user's entry into one owner list lists the other again, and an archive
+// whose structure lacks the closed-year movement column is refused.
+TEST_F(SalgridTest, AfterTheOpeningEnteringAListRefillsTheOtherAndAnOldStructureCloses)
+{
+    auto w = open();
+    QCoreApplication::processEvents();
+    const int condos = w->Combokey(0)->count();
+    const int supers = w->Combokey(2)->count();
+    estate().supercondominium("09", "NUOVO").condominium("009", "NUOVA", "09");
+    QFocusEvent byMouse(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(w->Combokey(2), &byMouse);
+    EXPECT_EQ(w->Combokey(0)->count(), condos + 1);
+    EXPECT_EQ(w->Combokey(2)->count(), supers);
+    QCoreApplication::sendEvent(w->Combokey(0), &byMouse);
+    EXPECT_EQ(w->Combokey(2)->count(), supers + 1);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(boxes.texts().isEmpty());
+
+    // An archive from before the column: the years' table without it.
+    QStringList kept;
+    for (const QVariantList &c : db().rows("pragma table_info(ANGEST)", {}))
+        if (c.value(1).toString() != "AGE_MOVSGC")
+            kept << c.value(1).toString();
+    db().exec("create table ANGEST_OLD as select " + kept.join(", ") + " from ANGEST");
+    db().exec("drop table ANGEST");
+    db().exec("alter table ANGEST_OLD rename to ANGEST");
+    auto old = open();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(old->isVisible());
+    EXPECT_EQ(boxes.texts(), QStringList("Prima di usare questa funzione effettuare aggiornamento struttura dati!"));
 }
 
 }  // namespace
