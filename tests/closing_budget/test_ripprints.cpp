@@ -3,6 +3,7 @@
 #include "closing_budget/frmRIPPRE.h"
 #include "closing_budget/ripprints.h"
 
+#include "platform/cp1252.h"
 #include "platform/printer.h"
 #include "platform/report.h"
 #include "shell/globals.h"
@@ -62,7 +63,7 @@ protected:
         QFile f(preventivi(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         for (const QString &line : lines)
-            f.write(*listingfile::toWindows1252(line) + "\r\n");
+            f.write(*platform::toCp1252(line) + "\r\n");
     }
 
     // The window on ROSSI with its year 2026 chosen.
