@@ -8,6 +8,7 @@
 #include "platform/printer.h"
 #include "platform/report.h"
 #include "shell/globals.h"
+#include "shell/stampafiletesto.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -133,6 +134,22 @@ TEST_F(FinalListingTest, PerUnitListingsInEuroAndLire)
     EXPECT_EQ(QDir(folder.path() + "/CONSUNTIVI").entryList(QDir::Files).size(), 4);
     EXPECT_EQ(bytes("ROSSI  2026 RIP CONSUNTIVO.TXT"), euro);
     EXPECT_TRUE(bytes("ROSSI  2026 RIP CONSUNTIVO SENZA MILLESIMI.TXT").contains("TOTALI                    2000,00"));
+
+    // A staircase: its text names the file and heads the name column.
+    window->check(0)->setChecked(false);
+    choose(window.get(), "Combokey(2)", 1);
+    click(window.get(), "Cmd_rip");
+    const QStringList lines = QString::fromLatin1(bytes("ROSSI B 2026 RIP CONSUNTIVO.TXT")).split("\r\n");
+    EXPECT_EQ(lines.mid(6), QStringList({
+        "B                         GENERALI    TOTALE",
+        "                          **********  ******",
+        "                          mill. Euro    Euro",
+        "",
+        "INT CONTI UGO             250 500,00  500,00  INT",
+        "                          === ======  ======",
+        "TOTALI                    250 500,00  500,00",
+        "",
+    }));
 }
 
 TEST_F(FinalListingTest, MergedWithoutValues)
@@ -239,6 +256,27 @@ TEST(FinalListingLayout, AnOwnersSumWiderThanItsColumnWidensIt)
         "                          ========  =====",
         "TOTALI                      193627      0",
     }));
+}
+
+TEST(FinalListingLayout, TheStarRuleCoversAWideBlockWhole)
+{
+    // The print takes its columns from the star rule: a block of 43 characters gets 43 stars, so that the
+    // column after it starts where its cells do.
+    FinalRun::Run run = handMadeRun();
+    FinalAllocation::Row &wide = run.table.rows[1];
+    wide.kind = QLatin1Char('S');
+    wide.divisorText = QString(35, QLatin1Char('9'));
+    wide.valueTexts = {QString(35, QLatin1Char('1')), QString(35, QLatin1Char('2')), QString(35, QLatin1Char('3'))};
+    wide.shareTexts = {"   0,00", "   0,00", "   0,00"};
+    wide.amountText = "   0,00";
+    const QStringList lines = FinalListing::build(run, FinalScope::Choice(), "2026", false).lines();
+    EXPECT_EQ(lines[7], QString(26, ' ') + QString(7, '*') + "  " + QString(43, '*'));
+    EXPECT_EQ(lines.last(), "TOTALI" + QString(20, ' ') + " 100,00  " + QString(35, '9') + "    0,00");
+    EXPECT_EQ(lines[lines.size() - 2], QString(26, ' ') + QString(7, '=') + "  " + QString(35, '=') + " " + QString(7, '='));
+    const auto columns = widelisting::rulerColumns(lines[7]);
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[1].start, 35);
+    EXPECT_EQ(columns[1].width, 43);
 }
 
 TEST(FinalListingNames, CurrentAndOlderNamesStayInTheFolder)
