@@ -12,7 +12,7 @@ QString orEmpty(const QString &text) { return text.isNull() ? QStringLiteral("")
 
 QString ownerWhere(const Owner &o)
 {
-    return o.supercondominium ? QStringLiteral("ACA_CODSUP = ? AND ACA_CODCON = '' AND ACA_CODGES = ?")
+    return o.supercondominium ? QStringLiteral("ACA_CODSUP = ? AND IFNULL(ACA_CODCON, '') = '' AND ACA_CODGES = ?")
                               : QStringLiteral("ACA_CODCON = ? AND ACA_CODGES = ?");
 }
 

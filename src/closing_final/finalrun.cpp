@@ -92,7 +92,7 @@ YearState yearState(Database &db, const QString &codges)
     return YearState::Open;
 }
 
-std::optional<Refusal> prepare(Database &db, const FinalScope::Choice &c, Run &run)
+std::optional<Refusal> prepareScope(Database &db, const FinalScope::Choice &c, Run &run)
 {
     run = Run();
     run.nameWidth = c.merged ? 24 : 20;
@@ -102,6 +102,13 @@ std::optional<Refusal> prepare(Database &db, const FinalScope::Choice &c, Run &r
     // A scope without units has nothing to allocate and would hand nothing over.
     if (run.units.empty())
         return Refusal{QStringLiteral("Nessun interno da ripartire!"), platform::Icon::Critical};
+    return std::nullopt;
+}
+
+std::optional<Refusal> prepare(Database &db, const FinalScope::Choice &c, Run &run)
+{
+    if (auto refusal = prepareScope(db, c, run))
+        return refusal;
     AdjustmentCausal::Owner owner = Adjustment::ownerOf(c);
     if (!AdjustmentCausal::yearHasCausals(db, owner))
         return Refusal{QStringLiteral("Nessuna causale trovata!"), platform::Icon::Critical};

@@ -35,6 +35,9 @@ struct Run {
     FinalAllocation::Table table;
 };
 
+// The heading, the units of the scope and the label; a scope without units is refused.
+std::optional<Refusal> prepareScope(platform::Database &db, const FinalScope::Choice &choice, Run &run);
+
 // The heading, the units of the scope, the label, the year's causals and the linked year's adjustment
 // causal.
 std::optional<Refusal> prepare(platform::Database &db, const FinalScope::Choice &choice, Run &run);

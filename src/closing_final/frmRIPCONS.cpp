@@ -2,6 +2,9 @@
 
 #include "adjustment.h"
 #include "frmRIPCONS1.h"
+#include "reopening.h"
+#include "sharesonly.h"
+#include "unallocated.h"
 
 #include "condominiums/condominiums.h"
 #include "condominiums/supercondominiums.h"
@@ -11,10 +14,12 @@
 #include "platform/waitcursor.h"
 #include "shell/funzioni.h"
 #include "shell/globals.h"
+#include "shell/stampafiletesto.h"
 #include "years/years.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -85,8 +90,6 @@ void frmRIPCONS::build()
         checks_[index]->setObjectName(QStringLiteral("Check1(%1)").arg(index));
         allocationLayout->addWidget(checks_[index]);
     }
-    // The millesimal values listing is not part of this build.
-    checks_[3]->setEnabled(false);
 
     auto *format = new QGroupBox(QStringLiteral("Formato stampa"), this);
     auto *formatLayout = new QVBoxLayout(format);
@@ -129,10 +132,11 @@ void frmRIPCONS::build()
         buttons->addWidget(button[i]);
     }
     button[0]->setToolTip(QStringLiteral("Avvia l'elaborazione del riparto consuntivo"));
-    // The prints of the listing files and the names check are not part of this build.
-    for (int i = 1; i <= 3; ++i)
-        button[i]->setEnabled(false);
+    // The names check is not part of this build.
+    button[3]->setEnabled(false);
     connect(button[0], &QPushButton::clicked, this, &frmRIPCONS::ripartisci);
+    connect(button[1], &QPushButton::clicked, this, &frmRIPCONS::stampaEuro);
+    connect(button[2], &QPushButton::clicked, this, &frmRIPCONS::stampaLire);
     connect(button[4], &QPushButton::clicked, this, &frmRIPCONS::annulla);
     connect(button[5], &QPushButton::clicked, this, &frmRIPCONS::esci);
 
@@ -231,6 +235,11 @@ FinalScope::Choice frmRIPCONS::choice() const
     return c;
 }
 
+FinalListing::ListTexts frmRIPCONS::listTexts() const
+{
+    return {combos_[1]->currentText(), combos_[0]->currentText(), combos_[2]->currentText(), combos_[3]->currentText()};
+}
+
 void frmRIPCONS::ripartisci()
 {
     guarded(objectName(), [this] { runSteps(); });
@@ -243,17 +252,41 @@ void frmRIPCONS::runSteps()
         return refuse(QStringLiteral("Selezionare gestione!"));
     if (c.withoutValues && c.valuesOnly)
         return refuse(QStringLiteral("Selezione errata"));
-    if (c.valuesOnly)
-        return;  // the millesimal values listing is written here
+    if (c.valuesOnly) {
+        QStringList notices;
+        std::optional<Refusal> refusal;
+        {
+            platform::WaitCursor wait;
+            refusal = SharesOnly::write(db_, c, listTexts(), [&notices](const QString &text) { notices << text; });
+        }
+        for (const QString &text : notices)
+            platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Information);
+        if (refusal)
+            return showRefusal(*refusal);
+        platform::MsgBox(QStringLiteral("Fine riparto."), platform::Buttons::Ok, platform::Icon::Information);
+        return;
+    }
+
+    // The year's movements still to be charged to single units would be left out of the run.
+    if (!Unallocated::checkBeforeRun(db_, {c.supercondominium, c.codges, true}, this))
+        return;
 
     switch (FinalRun::yearState(db_, c.codges)) {
     case FinalRun::YearState::Missing:
         return refuse(QStringLiteral("Consuntivo inesistente!"));
     case FinalRun::YearState::Generated:
         // Yes leads to the reopening of the year's allocation; the allocation itself never runs here.
-        platform::MsgBox(QStringLiteral("Generazione saldi già effettuata!\nPer elaborare nuovamente il riparto, è "
-                                        "necessario verificare i saldi della gestione precedente.\nVuoi continuare?"),
-                         platform::Buttons::YesNo);
+        if (platform::MsgBox(QStringLiteral("Generazione saldi già effettuata!\nPer elaborare nuovamente il riparto, è "
+                                            "necessario verificare i saldi della gestione precedente.\nVuoi continuare?"),
+                             platform::Buttons::YesNo)
+            != platform::Answer::Yes)
+            return;
+        {
+            platform::WaitCursor wait;
+            Reopening::AnnullaGenerazioneSaldi(db_, {c.supercondominium, c.codcon, c.codsup, c.codges, c.codgesLinked});
+        }
+        platform::MsgBox(Reopening::kCheckPreviousYear, platform::Buttons::Ok, platform::Icon::Information);
+        close();
         return;
     case FinalRun::YearState::Recovered:
         return refuse(QStringLiteral("Recupero saldi già effettuato impossibile rifare riparto!"));
@@ -279,13 +312,59 @@ void frmRIPCONS::runSteps()
     if (!resolveCausal(c))
         return;
 
-    // The listing files of the run are written here, before the hand-over rows.
-
     {
         platform::WaitCursor wait;
-        Adjustment::writeBalances(db_, c, run_.units, run_.table, Ccodcau, Cdscad);
+        refusal = FinalListing::write(run_, c, listTexts());
+        if (!refusal)
+            Adjustment::writeBalances(db_, c, run_.units, run_.table, Ccodcau, Cdscad);
     }
+    if (refusal)
+        return showRefusal(*refusal);
     platform::MsgBox(QStringLiteral("Fine riparto."), platform::Buttons::Ok, platform::Icon::Information);
+}
+
+void frmRIPCONS::printListing(const QString &path)
+{
+    StampaFileTesto(db_, path, sTiposel, sTipoPO, checks_[1]->isChecked());
+}
+
+void frmRIPCONS::stampaEuro()
+{
+    guarded(objectName(), [this] {
+        const FinalScope::Choice c = choice();
+        if (c.codges.isEmpty())
+            return refuse(QStringLiteral("Selezionare gestione!"));
+        if (c.valuesOnly && c.withoutValues)
+            return refuse(QStringLiteral("Selezione errata"));
+        const QString current = FinalListing::filePath(
+            c, listTexts(),
+            c.valuesOnly ? FinalListing::valuesOnlySuffix(c.merged) : FinalListing::suffix(c.withoutValues, c.merged, false));
+        if (QFileInfo::exists(current))
+            return printListing(current);
+        // The shares-only listing has no name of the older kind.
+        const QString older = c.valuesOnly ? QString() : FinalListing::olderFilePath(c, false);
+        if (!older.isEmpty() && QFileInfo::exists(older))
+            return printListing(older);
+        refuse(widelisting::kMissingFile);
+    });
+}
+
+void frmRIPCONS::stampaLire()
+{
+    guarded(objectName(), [this] {
+        const FinalScope::Choice c = choice();
+        if (c.codges.isEmpty())
+            return refuse(QStringLiteral("Selezionare gestione!"));
+        if (c.valuesOnly)
+            return refuse(QStringLiteral("Selezione errata"));
+        const QString current = FinalListing::filePath(c, listTexts(), FinalListing::suffix(c.withoutValues, c.merged, true));
+        if (QFileInfo::exists(current))
+            return printListing(current);
+        const QString older = FinalListing::olderFilePath(c, true);
+        if (QFileInfo::exists(older))
+            return printListing(older);
+        refuse(widelisting::kMissingFile);
+    });
 }
 
 bool frmRIPCONS::resolveCausal(const FinalScope::Choice &c)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finallisting.h"
 #include "finalrun.h"
 #include "finalscope.h"
 
@@ -42,10 +43,15 @@ public:
     void chooseYear(int index);
 
     void ripartisci();
+    // "R&iparto €" and "Ri&parto £": print the listing file of the choices now on the window.
+    void stampaEuro();
+    void stampaLire();
     void annulla();
     void esci();
 
     FinalScope::Choice choice() const;
+    // The texts the lists show, which name the listing files.
+    FinalListing::ListTexts listTexts() const;
     // The allocation table and units of the last run that got past the allocation.
     const FinalRun::Run &lastRun() const { return run_; }
 
@@ -55,6 +61,7 @@ private:
     // A list click: a failure shows the window's request to choose and ends the handler.
     void listStep(const std::function<void()> &action);
     void runSteps();
+    void printListing(const QString &path);
     // The year's adjustment causal and its due date, asked for when the year has none; false stops the run.
     bool resolveCausal(const FinalScope::Choice &choice);
 

@@ -1,5 +1,7 @@
 #include "staircasesummary.h"
 
+#include "causal.h"
+
 #include "shell/funzioni.h"
 
 #include <vector>
@@ -44,15 +46,15 @@ QString millText(double value, int decimals)
     return AllineaDestra(text, kMillWidth);
 }
 
-// The adjustment causal of the linked year: the lowest code among its "C" causals, "" when none.
-// Kept here until the shared lookup exists.
+// The adjustment causal of the linked year, "" when none.
 QString adjustmentCausal(Database &db, const Choice &choice, const QString &linkedYear)
 {
-    const QString owner = choice.supercondominium ? QStringLiteral("ACA_CODSUP = ? AND ACA_CODCON = ''")
-                                                  : QStringLiteral("ACA_CODCON = ?");
-    return textOf(db.scalar(QStringLiteral("SELECT ACA_CODCAU FROM ANCAUS WHERE ") + owner
-                                + QStringLiteral(" AND ACA_CODGES = ? AND ACA_PERS = 'C' ORDER BY ACA_CODCAU LIMIT 1"),
-                            {choice.ownerCode, linkedYear}));
+    AdjustmentCausal::Owner owner;
+    owner.supercondominium = choice.supercondominium;
+    (choice.supercondominium ? owner.codsup : owner.codcon) = choice.ownerCode;
+    owner.codges = linkedYear;
+    const auto causal = AdjustmentCausal::ofYear(db, owner);
+    return causal ? causal->code : QStringLiteral("");
 }
 
 class Summary {

@@ -1,5 +1,6 @@
 #include "statement.h"
 
+#include "causal.h"
 #include "rebuild.h"
 
 #include "movements/posting.h"
@@ -45,19 +46,15 @@ std::vector<QVariantList> printableRows(Database &db, const QString &year)
                    {year});
 }
 
-// The adjustment causal of the linked year: its "C" causal of the same owner with the lowest code, the
-// empty text when it has none.
+// The adjustment causal of the linked year, "" when none.
 QString adjustmentCausal(Database &db, const Choice &choice, const QString &linkedYear)
 {
-    const QVariant code =
-        choice.supercondominium
-            ? db.scalar(QStringLiteral("SELECT MIN(ACA_CODCAU) FROM ANCAUS WHERE ACA_CODGES = ? AND ACA_PERS = 'C' "
-                                       "AND ACA_CODSUP = ? AND IFNULL(ACA_CODCON, '') = ''"),
-                        {linkedYear, choice.ownerCode})
-            : db.scalar(QStringLiteral("SELECT MIN(ACA_CODCAU) FROM ANCAUS WHERE ACA_CODGES = ? AND ACA_PERS = 'C' "
-                                       "AND ACA_CODCON = ?"),
-                        {linkedYear, choice.ownerCode});
-    return textOf(code);
+    AdjustmentCausal::Owner owner;
+    owner.supercondominium = choice.supercondominium;
+    (choice.supercondominium ? owner.codsup : owner.codcon) = choice.ownerCode;
+    owner.codges = linkedYear;
+    const auto causal = AdjustmentCausal::ofYear(db, owner);
+    return causal ? causal->code : QStringLiteral("");
 }
 
 class Lines {

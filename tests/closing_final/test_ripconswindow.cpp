@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -22,6 +23,9 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
+        // A run writes its listing files beside the program.
+        ASSERT_TRUE(folder.isValid());
+        setProgramFolder(folder.path());
         estate().standard();
         estate()
             .year("0002", "001", "", "Gestione 2025", "2025-01-01", "2025-12-31")
@@ -37,6 +41,7 @@ protected:
     void TearDown() override
     {
         window.reset();
+        setProgramFolder({});
         AppTest::TearDown();
     }
 
@@ -62,6 +67,7 @@ protected:
         return rows("SELECT TTP_CODINT, TTP_CODPER, TTP_CODCAU, TTP_IMPORTO, TTP_DTSCAD FROM TMPCONS ORDER BY TTP_CODINT");
     }
 
+    QTemporaryDir folder;
     std::unique_ptr<frmRIPCONS> window;
 };
 

@@ -1,0 +1,198 @@
+#include "finallisting.h"
+
+#include "shell/funzioni.h"
+
+#include <algorithm>
+#include <map>
+
+using FinalAllocation::Row;
+using listingfile::Cell;
+using listingfile::Listing;
+
+namespace FinalListing {
+
+namespace {
+
+int decimalsOf(const Row &row) { return std::max(0, static_cast<int>(Arrotonda(row.decimals.toDouble(), 0))); }
+
+bool showsValues(const Row &row, const FinalScope::Choice &choice)
+{
+    return row.kind == QLatin1Char('S') && !choice.withoutValues;
+}
+
+Allocation::Choice budgetChoice(const FinalScope::Choice &c)
+{
+    Allocation::Choice out;
+    out.supercondominium = c.supercondominium;
+    out.condominium = c.condominium;
+    out.staircase = c.staircase;
+    return out;
+}
+
+QString lireOf(double euro) { return FinalScope::pattern(Arrotonda(euro * kLireEuro, 0), 0); }
+
+}  // namespace
+
+QString suffix(bool withoutValues, bool merged, bool lire)
+{
+    QString s = QStringLiteral(" RIP CONSUNTIVO");
+    if (merged)
+        s += QStringLiteral(" ACCORPATO");
+    if (withoutValues)
+        s += QStringLiteral(" SENZA MILLESIMI");
+    if (lire)
+        s += QStringLiteral(" LIRE");
+    return s + QStringLiteral(".TXT");
+}
+
+QString valuesOnlySuffix(bool merged)
+{
+    return merged ? QStringLiteral(" RIP CONSUNTIVO ACCORPATO SOLO MILLESIMI.TXT")
+                  : QStringLiteral(" RIP CONSUNTIVO SOLO MILLESIMI.TXT");
+}
+
+QStringList nameParts(const FinalScope::Choice &choice, const ListTexts &texts)
+{
+    return AllocationFile::nameParts(budgetChoice(choice), texts);
+}
+
+QString filePath(const FinalScope::Choice &choice, const ListTexts &texts, const QString &suffix)
+{
+    return listingfile::filePath(listingfile::Folder::Consuntivi, nameParts(choice, texts), suffix);
+}
+
+QString olderFilePath(const FinalScope::Choice &c, bool lire)
+{
+    static const char *const kCondominium[4] = {"RCON", "RCO1", "RCO3", "RCO4"};
+    static const char *const kSupercondominium[4] = {"RCSU", "RCS1", "RCS3", "RCS4"};
+    const int variant = (c.withoutValues ? 1 : 0) + (c.merged ? 2 : 0);
+    QString name;
+    if (c.supercondominium)
+        name = QLatin1String(kSupercondominium[variant]) + (c.condominium ? c.codcon : QStringLiteral("000"));
+    else
+        name = QLatin1String(kCondominium[variant]) + (c.staircase ? c.codsca : QStringLiteral("000"));
+    return listingfile::filePath(listingfile::Folder::Consuntivi, {name + c.codges},
+                                 lire ? QStringLiteral("L.TXT") : QStringLiteral("E.TXT"));
+}
+
+void addHeading(Listing &listing, const FinalScope::Choice &choice, const QVariantMap &heading, const QString &yearText)
+{
+    AllocationFile::addHeading(listing, budgetChoice(choice), heading, QStringLiteral("RIPARTO SPESE"), yearText);
+}
+
+std::vector<Owner> mergeByOwner(const std::vector<FinalScope::Unit> &units, const FinalAllocation::Table &table)
+{
+    const size_t rows = table.rows.size();
+    std::map<std::pair<QString, QString>, size_t> index;  // (name, code): the names' order, one line per code
+    std::vector<Owner> owners;
+    for (size_t u = 0; u < units.size(); ++u) {
+        const auto key = std::make_pair(units[u].name, units[u].codper);
+        auto at = index.find(key);
+        if (at == index.end()) {
+            at = index.emplace(key, owners.size()).first;
+            owners.push_back({units[u].codper, units[u].name, std::vector<double>(rows, 0.0),
+                              std::vector<double>(rows, 0.0)});
+        }
+        Owner &o = owners[at->second];
+        for (size_t r = 0; r < rows; ++r) {
+            const Row &row = table.rows[r];
+            if (row.kind == QLatin1Char('S') && u < row.values.size())
+                o.values[r] += Arrotonda(row.values[u], decimalsOf(row));
+            if (u < row.shares.size())
+                o.shares[r] += Arrotonda(row.shares[u], 2);
+        }
+    }
+    std::vector<Owner> out;
+    out.reserve(owners.size());
+    for (const auto &[key, at] : index) {
+        Owner o = owners[at];
+        for (size_t r = 0; r < rows; ++r) {
+            o.values[r] = Arrotonda(o.values[r], decimalsOf(table.rows[r]));
+            o.shares[r] = Arrotonda(o.shares[r], 2);
+        }
+        out.push_back(std::move(o));
+    }
+    return out;
+}
+
+Listing build(const FinalRun::Run &run, const FinalScope::Choice &choice, const QString &yearText, bool lire)
+{
+    const auto &rows = run.table.rows;
+    // The totals of a merged lire listing are written plain, without the padding of the units' texts.
+    auto amountTotal = [&](const Row &row) {
+        if (!lire)
+            return row.amountText;
+        return choice.merged ? FinalScope::plainNumber(row.amountLire) : row.amountLireText;
+    };
+    auto valuesTotal = [&](const Row &row) {
+        return choice.merged ? FinalScope::pattern(row.divisor, decimalsOf(row)) : row.divisorText;
+    };
+
+    // A column is as wide as its totals' texts; a wider owner's sum widens it rather than lose digits.
+    std::vector<std::vector<int>> widths;
+    for (const Row &row : rows) {
+        const int amount = static_cast<int>(amountTotal(row).size());
+        if (showsValues(row, choice))
+            widths.push_back({static_cast<int>(valuesTotal(row).size()), amount});
+        else
+            widths.push_back({amount});
+    }
+    Listing listing(24, widths);
+    addHeading(listing, choice, run.heading, yearText);
+
+    const QString currency = lire ? QStringLiteral(" Lire") : QStringLiteral(" Euro");
+    std::vector<Cell> titles, stars, measures, equals, totals;
+    for (const Row &row : rows) {
+        const bool values = showsValues(row, choice);
+        titles.push_back(Cell::title(row.descr));
+        stars.push_back(Cell::ruler(QLatin1Char('*')));
+        measures.push_back(Cell::title(values ? row.measure : QString(), currency));
+        equals.push_back(Cell::partRulers(QLatin1Char('=')));
+        totals.push_back(values ? Cell::numbers({valuesTotal(row), amountTotal(row)}) : Cell::numbers({amountTotal(row)}));
+    }
+    listing.addRow(run.label, titles);
+    listing.addRow(QString(), stars);
+    listing.addRow(QString(), measures);
+    listing.addFree(QString());
+
+    if (choice.merged) {
+        for (const Owner &o : mergeByOwner(run.units, run.table)) {
+            std::vector<Cell> cells;
+            for (size_t r = 0; r < rows.size(); ++r) {
+                const QString amount = lire ? lireOf(o.shares[r]) : FinalScope::pattern(o.shares[r], 2);
+                cells.push_back(showsValues(rows[r], choice)
+                                    ? Cell::numbers({FinalScope::pattern(o.values[r], decimalsOf(rows[r])), amount})
+                                    : Cell::numbers({amount}));
+            }
+            listing.addRow(AllineaSinistra(o.name, 24), cells);
+        }
+    } else {
+        for (size_t u = 0; u < run.units.size(); ++u) {
+            std::vector<Cell> cells;
+            for (const Row &row : rows) {
+                const QString amount = lire ? row.shareLireTexts.at(u) : row.shareTexts.at(u);
+                cells.push_back(showsValues(row, choice) ? Cell::numbers({row.valueTexts.at(u), amount})
+                                                         : Cell::numbers({amount}));
+            }
+            const FinalScope::Unit &unit = run.units[u];
+            const QString label = AllineaSinistra(unit.descb, 3);
+            listing.addRow(label + QLatin1Char(' ') + AllineaSinistra(unit.name, 20), cells, label);
+        }
+    }
+    listing.addRow(QString(), equals);
+    listing.addRow(QStringLiteral("TOTALI"), totals);
+    return listing;
+}
+
+std::optional<Refusal> write(const FinalRun::Run &run, const FinalScope::Choice &choice, const ListTexts &texts)
+{
+    const QStringList parts = nameParts(choice, texts);
+    for (const bool lire : {false, true}) {
+        if (auto refusal = listingfile::writeListing(build(run, choice, texts.year, lire), listingfile::Folder::Consuntivi,
+                                                     parts, suffix(choice.withoutValues, choice.merged, lire)))
+            return refusal;
+    }
+    return std::nullopt;
+}
+
+}  // namespace FinalListing
