@@ -3,11 +3,13 @@
 // instalments, against writing the same rows (the plan's work table and the requests) through the raw
 // SQLCipher API with prepared statements in one transaction. Timed twice on a fresh copy of the file: the
 // first run, which finds no requests, and a second one, which replaces them. Both sides must leave the
-// same requests. Prints the times and the ratios; the aim is at most 2 at 500 units, and times that grow
+// same requests and the same print files: the raw side writes, inside its timed part, the bytes of the
+// files the run wrote, with plain stdio. Prints the times and the ratios; the aim is at most 2 at 500 units, and times that grow
 // in proportion to the units.
 
 #include "closing_budget/budgetrun.h"
 #include "schema/schema.h"
+#include "shell/listingfile.h"
 #include "shell/globals.h"
 
 #include "platform/database.h"
@@ -16,6 +18,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -107,7 +110,22 @@ struct Written {
     QStringList requests;            // "unit cause person amount due"
     std::vector<QVariantList> plan;  // TMPRATEA rows
     std::vector<QVariantList> asked; // ANRICH rows in the order written
+    std::vector<std::pair<QString, QByteArray>> files;  // the print files: name and bytes
 };
+
+// The print files in a folder, by name.
+std::vector<std::pair<QString, QByteArray>> filesIn(const QString &folder)
+{
+    std::vector<std::pair<QString, QByteArray>> out;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read " + name.toStdString());
+        out.emplace_back(name, f.readAll());
+    }
+    return out;
+}
 
 QString describe(const QVariantList &r)
 {
@@ -124,8 +142,9 @@ QStringList requestsOf(platform::Database &db)
 }
 
 // The run through the program's layers: first and second run, in seconds.
-std::pair<double, double> layer(const QString &path, Written &written)
+std::pair<double, double> layer(const QString &path, const QString &folder, Written &written)
 {
+    QDir(folder).removeRecursively();
     platform::Database db;
     db.open(path, kKey, platform::Database::OpenMode::Existing);
     schema::prepareConnection(db, kKey);
@@ -143,6 +162,7 @@ std::pair<double, double> layer(const QString &path, Written &written)
     written.plan = db.rows(QStringLiteral("SELECT PENALIZZ, IMPORTO, CONTA FROM TMPRATEA ORDER BY rowid"));
     written.asked = db.rows(QStringLiteral("SELECT ARI_CODSUP, ARI_CODCON, ARI_CODGES, ARI_CODINT, ARI_CODCAU, ARI_CODPER, "
                                            "ARI_IMPORTO, ARI_DTSCAD FROM ANRICH ORDER BY rowid"));
+    written.files = filesIn(folder);
     return {times[0], times[1]};
 }
 
@@ -159,9 +179,11 @@ void bindText(sqlite3_stmt *s, int i, const QVariant &v)
 }
 
 // The same rows through the raw API: the plan's work table refilled, and per unit and cause the request
-// deleted and inserted again.
-std::pair<double, double> raw(const QString &path, const Written &w, QStringList &requests)
+// deleted and inserted again; then the print files written whole into `folder`.
+std::pair<double, double> raw(const QString &path, const QString &folder, const Written &w, QStringList &requests)
 {
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
     sqlite3 *db = nullptr;
     check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
     const QByteArray key = kKey.toUtf8();
@@ -204,6 +226,11 @@ std::pair<double, double> raw(const QString &path, const Written &w, QStringList
             sqlite3_reset(insert);
         }
         check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+        for (const auto &[name, bytes] : w.files) {
+            std::FILE *f = std::fopen(QFile::encodeName(folder + QLatin1Char('/') + name).constData(), "wb");
+            if (!f || std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f) != size_t(bytes.size()) || std::fclose(f) != 0)
+                throw std::runtime_error("cannot write " + name.toStdString());
+        }
         t = seconds(start);
     }
     sqlite3_finalize(plan);
@@ -223,6 +250,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     setProgramFolder(dir.path());  // the run's print files go there
+    const QString printFolder = listingfile::folderPath(listingfile::Folder::Preventivi);
+    const QString rawFolder = dir.filePath(QStringLiteral("RAW"));
     std::printf("%d accounts over %d tables, %d instalments; best of 3, seconds\n", kAccounts, kTables, kCauses);
     std::printf("%6s %10s %10s %7s %10s %10s %7s\n", "units", "run 1", "raw 1", "ratio", "run 2", "raw 2", "ratio");
     for (const int units : {250, 500, 1000}) {
@@ -235,12 +264,17 @@ int main(int argc, char *argv[])
             QFile::copy(estate, layerFile);
             QFile::copy(estate, rawFile);
             Written written;
-            const auto [first, second] = layer(layerFile, written);
+            const auto [first, second] = layer(layerFile, printFolder, written);
             QStringList rawRequests;
-            const auto [rawFirst, rawSecond] = raw(rawFile, written, rawRequests);
+            const auto [rawFirst, rawSecond] = raw(rawFile, rawFolder, written, rawRequests);
             if (rawRequests != written.requests || written.requests.size() != units * kCauses) {
                 std::fprintf(stderr, "the two sides left different requests (%lld and %lld)\n",
                              static_cast<long long>(written.requests.size()), static_cast<long long>(rawRequests.size()));
+                return 1;
+            }
+            if (written.files.size() != 2 || filesIn(rawFolder) != written.files) {
+                std::fprintf(stderr, "the two sides left different print files (%lld written by the run)\n",
+                             static_cast<long long>(written.files.size()));
                 return 1;
             }
             best[0] = std::min(best[0], first);

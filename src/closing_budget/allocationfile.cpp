@@ -2,6 +2,8 @@
 
 #include "shell/funzioni.h"
 
+#include <cmath>
+
 using listingfile::Cell;
 using listingfile::Listing;
 using platform::Database;
@@ -18,6 +20,13 @@ QString headingText(const QVariantMap &heading, const Allocation::Choice &choice
 }
 
 QString columnNumber(size_t c) { return AllineaDestra(QString::number(c), 2, QStringLiteral("0")); }
+
+// Allocation::maskText, by the listing's quicker writing of the usual numbers.
+QString numberText(double value, int decimals)
+{
+    return decimals >= 0 && std::isfinite(value) ? listingfile::number(value, decimals)
+                                                 : Allocation::maskText(value, decimals);
+}
 
 // A column shows the millesimal values beside the shares unless the choice leaves them out.
 bool showsValues(const Allocation::Choice &choice, const Allocation::Column &column)
@@ -131,30 +140,31 @@ std::optional<Refusal> build(Database &db, const Allocation::Choice &choice, con
     listing.addRow(QString(), measures);
     listing.addFree(QString());
 
-    auto cellsOf = [&](const std::vector<double> &values, const std::vector<double> &shares) {
-        std::vector<Cell> cells;
+    // One row of cells serves every line: each line only puts its numbers in.
+    std::vector<Cell> cells;
+    cells.reserve(columns);
+    for (const Allocation::Column &col : set.columns)
+        cells.push_back(Cell::numbers(showsValues(choice, col) ? QStringList{QString(), QString()} : QStringList{QString()}));
+    auto fill = [&](auto valueOf, auto shareOf) -> const std::vector<Cell> & {
         for (size_t c = 0; c < columns; ++c) {
-            const Allocation::Column &col = set.columns[c];
-            const QString share = Allocation::maskText(shares[c], 2);
-            cells.push_back(showsValues(choice, col)
-                                ? Cell::numbers({Allocation::maskText(values[c], col.decimals), share})
-                                : Cell::numbers({share}));
+            QStringList &parts = cells[c].parts;
+            if (parts.size() == 2)  // the value beside the share
+                parts[0] = numberText(valueOf(c), set.columns[c].decimals);
+            parts.back() = numberText(shareOf(c), 2);
         }
         return cells;
     };
     if (choice.merged) {
         for (const Owner &o : mergeByOwner(db, set, true))
-            listing.addRow(o.name, cellsOf(o.values, o.shares));
+            listing.addRow(o.name, fill([&](size_t c) { return o.values[c]; }, [&](size_t c) { return o.shares[c]; }));
     } else {
         for (size_t u = 0; u < set.units.size(); ++u) {
-            std::vector<double> values, shares;
-            for (const Allocation::Column &col : set.columns) {
-                values.push_back(col.values[u]);
-                shares.push_back(col.shares[u]);
-            }
             const Allocation::Unit &unit = set.units[u];
             const QString label = AllineaSinistra(unit.descb, 3);
-            listing.addRow(label + QLatin1Char(' ') + AllineaSinistra(unit.name, 20), cellsOf(values, shares), label);
+            listing.addRow(label + QLatin1Char(' ') + AllineaSinistra(unit.name, 20),
+                           fill([&](size_t c) { return set.columns[c].values[u]; },
+                                [&](size_t c) { return set.columns[c].shares[u]; }),
+                           label);
         }
     }
     listing.addRow(QString(), closing);

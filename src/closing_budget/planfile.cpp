@@ -96,15 +96,16 @@ Listing build(Database &db, const Allocation::Choice &choice, const QString &yea
 
     const std::vector<Line> lines = choice.merged ? ownerLines(db, set, n, rows) : unitLines(set, n, rows);
     std::vector<double> columnTotals(n, 0.0);
+    // One row of cells serves every line: each line only puts its amounts in.
+    std::vector<Cell> cells(n + 1, Cell::numbers({QString()}));
     for (const Line &l : lines) {
-        std::vector<Cell> cells;
         double sum = 0.0;
         for (size_t c = 0; c < n; ++c) {
-            cells.push_back(Cell::numbers({amountText(l.amounts[c])}));
+            cells[c].parts.front() = amountText(l.amounts[c]);
             sum = Arrotonda(sum + l.amounts[c], 2);
             columnTotals[c] = Arrotonda(columnTotals[c] + l.amounts[c], 2);
         }
-        cells.push_back(Cell::numbers({amountText(sum)}));
+        cells[n].parts.front() = amountText(sum);
         listing.addRow(l.left, cells);
     }
     listing.addFree(QString());

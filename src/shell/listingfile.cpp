@@ -9,6 +9,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace listingfile {
 
@@ -20,15 +22,77 @@ const QString kTwoBlanks = QStringLiteral("  ");
 constexpr int kTemporaryEnding = 8;
 constexpr int kMaxNameBytes = 255;
 
-bool isControl(QChar c) { return c.category() == QChar::Other_Control; }
+// The control characters (category Cc): C0, DEL and C1.
+bool isControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
 
 // A control character inside a text (a line break in a description) would break the line structure.
-QString withoutControls(QString text)
+// Most texts have none and are kept as they are, shared.
+QString withoutControls(const QString &text)
 {
-    for (QChar &c : text)
+    const auto first = std::find_if(text.cbegin(), text.cend(), isControl);
+    if (first == text.cend())
+        return text;
+    QString out = text;
+    for (QChar &c : out)
         if (isControl(c))
             c = QLatin1Char(' ');
-    return text;
+    return out;
+}
+
+// AllineaSinistra and AllineaDestra appended in place: blanks trimmed on the aligned side, then cut or
+// padded with blanks to the width.
+void appendLeft(QString &out, const QString &text, int width)
+{
+    if (width <= 0)
+        return;
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    const qsizetype kept = std::min<qsizetype>(end, width);
+    out.append(QStringView(text).first(kept));
+    out.resize(out.size() + width - kept, QLatin1Char(' '));
+}
+
+void appendRight(QString &out, QStringView text, int width)
+{
+    if (width <= 0)
+        return;
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start) == QLatin1Char(' '))
+        ++start;
+    const qsizetype kept = std::min<qsizetype>(text.size() - start, width);
+    out.resize(out.size() + width - kept, QLatin1Char(' '));
+    out.append(text.last(kept));
+}
+
+void appendFill(QString &out, qsizetype count, QChar fill)
+{
+    if (count > 0)
+        out.resize(out.size() + count, fill);
+}
+
+// Appends the Windows-1252 bytes of a laid-out line; false at the first character the code page lacks.
+bool appendEncoded(QByteArray &bytes, const QString &line)
+{
+    const qsizetype start = bytes.size();
+    bytes.resize(start + line.size());
+    char *to = bytes.data() + start;
+    for (const QChar c : line) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            *to++ = static_cast<char>(u);
+            continue;
+        }
+        const auto encoded = platform::toCp1252(QString(c));
+        if (!encoded)
+            return false;
+        *to++ = encoded->at(0);
+    }
+    return true;
 }
 
 QString cleanPart(const QString &part)
@@ -85,6 +149,30 @@ QString filePath(Folder folder, const QStringList &parts, const QString &suffix)
 
 QString number(double value, int decimals)
 {
+    // The usual amounts and values are written from their whole units of the last decimal: the rounded value
+    // lies within a hair of them, so the digits are those of the longer way below. A value already that
+    // near a whole unit is far from any half, so it needs no rounding.
+    if (decimals >= 0 && decimals <= 4 && std::fabs(value) < 1e9) {
+        static constexpr long long kScale[] = {1, 10, 100, 1000, 10000};
+        const double units = value * double(kScale[decimals]);
+        long long scaled = std::llround(units);
+        if (std::fabs(units - double(scaled)) > 1e-6)
+            scaled = std::llround(Arrotonda(value, decimals) * double(kScale[decimals]));
+        const unsigned long long whole = static_cast<unsigned long long>(scaled < 0 ? -scaled : scaled);
+        char text[32];
+        char *at = text;
+        if (scaled < 0)
+            *at++ = '-';
+        at = std::to_chars(at, text + sizeof text, whole / kScale[decimals]).ptr;
+        if (decimals > 0) {
+            *at++ = ',';
+            unsigned long long fraction = whole % kScale[decimals];
+            for (int d = decimals - 1; d >= 0; --d, fraction /= 10)
+                at[d] = char('0' + fraction % 10);
+            at += decimals;
+        }
+        return QString::fromLatin1(text, at - text);
+    }
     QString text = QString::number(Arrotonda(value, decimals), 'f', decimals);
     bool zero = true;
     for (const QChar c : text)
@@ -103,19 +191,32 @@ Listing::Listing(int leftWidth, std::vector<std::vector<int>> minimumWidths)
             parts.push_back(0);
 }
 
-void Listing::addFree(const QString &line) { lines_.push_back({true, withoutControls(line), {}, {}}); }
+void Listing::addFree(const QString &line) { lines_.push_back({true, withoutControls(line), 0, 0, {}}); }
 
-void Listing::addRow(const QString &left, std::vector<Cell> cells, const std::optional<QString> &ending)
+void Listing::addRow(const QString &left, const std::vector<Cell> &cells, const std::optional<QString> &ending)
 {
-    for (Cell &c : cells) {
-        c.text = withoutControls(c.text);
-        c.ending = withoutControls(c.ending);
-        for (QString &p : c.parts)
-            p = withoutControls(p).trimmed();
+    const size_t first = cells_.size();
+    for (size_t i = 0; i < cells.size() && i < minimum_.size(); ++i) {
+        const Cell &c = cells[i];
+        Stored stored{c.kind, c.fill, c.whole, withoutControls(c.text), withoutControls(c.ending), parts_.size(), 0};
+        // A number's text goes into the shared store, controls blanked, then trimmed.
+        for (const QString &p : c.parts) {
+            qsizetype from = store_.size();
+            store_.append(p);
+            qsizetype to = store_.size();
+            for (QChar *ch = store_.data() + from; ch != store_.data() + to; ++ch)
+                if (isControl(*ch))
+                    *ch = QLatin1Char(' ');
+            while (from < to && store_.at(from).isSpace())
+                ++from;
+            while (to > from && store_.at(to - 1).isSpace())
+                --to;
+            parts_.push_back({from, to - from});
+        }
+        stored.partCount = parts_.size() - stored.firstPart;
+        cells_.push_back(std::move(stored));
     }
-    if (cells.size() > minimum_.size())
-        cells.resize(minimum_.size());
-    lines_.push_back({false, withoutControls(left), std::move(cells),
+    lines_.push_back({false, withoutControls(left), first, cells_.size() - first,
                       ending ? std::optional<QString>(withoutControls(*ending)) : std::nullopt});
 }
 
@@ -123,22 +224,18 @@ std::vector<std::vector<int>> Listing::widths() const
 {
     std::vector<std::vector<int>> w = minimum_;
     for (const Line &line : lines_) {
-        if (line.free)
-            continue;
-        for (size_t c = 0; c < line.cells.size(); ++c) {
-            const Cell &cell = line.cells[c];
+        for (size_t c = 0; c < line.cellCount; ++c) {
+            const Stored &cell = cells_[line.firstCell + c];
             if (cell.kind != Cell::Kind::Numbers)
                 continue;
-            for (size_t p = 0; p < w[c].size() && p < size_t(cell.parts.size()); ++p)
-                w[c][p] = std::max(w[c][p], int(cell.parts[qsizetype(p)].size()));
+            for (size_t p = 0; p < w[c].size() && p < cell.partCount; ++p)
+                w[c][p] = std::max(w[c][p], int(parts_[cell.firstPart + p].size));
         }
     }
     // Whole texts and endings widen the column's last part.
     for (const Line &line : lines_) {
-        if (line.free)
-            continue;
-        for (size_t c = 0; c < line.cells.size(); ++c) {
-            const Cell &cell = line.cells[c];
+        for (size_t c = 0; c < line.cellCount; ++c) {
+            const Stored &cell = cells_[line.firstCell + c];
             if (cell.kind != Cell::Kind::Text)
                 continue;
             const int needed = int(cell.ending.size()) + (cell.whole ? int(cell.text.size()) : 0);
@@ -163,27 +260,30 @@ int Listing::columnWidth(int column) const
     return total;
 }
 
-QString Listing::layout(const Line &line, const std::vector<std::vector<int>> &widths) const
+void Listing::layout(QString &out, const Line &line, const std::vector<std::vector<int>> &widths) const
 {
-    if (line.free)
-        return line.text;
-    QString out = AllineaSinistra(line.text, leftWidth_);
-    for (size_t c = 0; c < line.cells.size(); ++c) {
+    if (line.free) {
+        out += line.text;
+        return;
+    }
+    appendLeft(out, line.text, leftWidth_);
+    for (size_t c = 0; c < line.cellCount; ++c) {
         const std::vector<int> &parts = widths[c];
         int total = int(parts.size()) - 1;
         for (int p : parts)
             total += p;
-        const Cell &cell = line.cells[c];
+        const Stored &cell = cells_[line.firstCell + c];
         out += kTwoBlanks;
         switch (cell.kind) {
         case Cell::Kind::Blank:
-            out += QString(total, QLatin1Char(' '));
+            appendFill(out, total, QLatin1Char(' '));
             break;
         case Cell::Kind::Text:
-            out += AllineaSinistra(cell.text, total - int(cell.ending.size())) + cell.ending;
+            appendLeft(out, cell.text, total - int(cell.ending.size()));
+            out += cell.ending;
             break;
         case Cell::Kind::Fill:
-            out += QString(total, cell.fill);
+            appendFill(out, total, cell.fill);
             break;
         case Cell::Kind::Numbers:
         case Cell::Kind::PartFill:
@@ -191,16 +291,20 @@ QString Listing::layout(const Line &line, const std::vector<std::vector<int>> &w
                 if (p > 0)
                     out += QLatin1Char(' ');
                 if (cell.kind == Cell::Kind::PartFill)
-                    out += QString(parts[p], cell.fill);
+                    appendFill(out, parts[p], cell.fill);
+                else if (p < cell.partCount)
+                    appendRight(out, QStringView(store_).sliced(parts_[cell.firstPart + p].from, parts_[cell.firstPart + p].size),
+                                parts[p]);
                 else
-                    out += AllineaDestra(p < size_t(cell.parts.size()) ? cell.parts[qsizetype(p)] : QString(), parts[p]);
+                    appendFill(out, parts[p], QLatin1Char(' '));
             }
             break;
         }
     }
-    if (line.ending)
-        out += kTwoBlanks + *line.ending;
-    return out;
+    if (line.ending) {
+        out += kTwoBlanks;
+        out += *line.ending;
+    }
 }
 
 QStringList Listing::lines() const
@@ -208,24 +312,32 @@ QStringList Listing::lines() const
     const auto w = widths();
     QStringList out;
     out.reserve(qsizetype(lines_.size()));
-    for (const Line &line : lines_)
-        out << layout(line, w);
+    for (const Line &line : lines_) {
+        QString text;
+        layout(text, line, w);
+        out << text;
+    }
     return out;
 }
 
 std::optional<Refusal> Listing::write(const QString &path) const
 {
+    // One line is laid out at a time into the same buffer, and its bytes appended to the file's.
+    const auto w = widths();
     QByteArray bytes;
-    for (const QString &line : lines()) {
-        const auto encoded = platform::toCp1252(line);
-        if (!encoded) {
+    QString line;
+    for (const Line &l : lines_) {
+        line.resize(0);
+        layout(line, l, w);
+        if (bytes.capacity() - bytes.size() < line.size() + 2)
+            bytes.reserve(std::max(2 * bytes.capacity(), (line.size() + 2) * qsizetype(lines_.size())));
+        if (!appendEncoded(bytes, line)) {
             qsizetype at = 0;
             while (at < line.size() && platform::toCp1252(QString(line.at(at))))
                 ++at;
             return Refusal{QStringLiteral("Il testo \"%1\" contiene caratteri che il file di stampa non può contenere!")
                                .arg(textAround(line, at))};
         }
-        bytes += *encoded;
         bytes += "\r\n";
     }
     const QFileInfo info(path);

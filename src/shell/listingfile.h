@@ -89,7 +89,7 @@ public:
     void addFree(const QString &line);
     // The left block is cut or blank-padded to the left width; one cell per column, in column order (a row
     // may stop before the last column).
-    void addRow(const QString &left, std::vector<Cell> cells, const std::optional<QString> &ending = {});
+    void addRow(const QString &left, const std::vector<Cell> &cells, const std::optional<QString> &ending = {});
 
     // The part widths of a column once every line is in.
     std::vector<int> partWidths(int column) const;
@@ -102,18 +102,38 @@ public:
     std::optional<Refusal> write(const QString &path) const;
 
 private:
+    // A cell as kept: a number's texts are spans of one store shared by the listing, which a listing of
+    // thousands of numbers builds and frees far quicker than a list of strings per cell.
+    struct Stored {
+        Cell::Kind kind = Cell::Kind::Blank;
+        QChar fill;
+        bool whole = false;
+        QString text;
+        QString ending;
+        size_t firstPart = 0;
+        size_t partCount = 0;
+    };
+    struct Span {
+        qsizetype from = 0;
+        qsizetype size = 0;
+    };
     struct Line {
         bool free = true;
         QString text;
-        std::vector<Cell> cells;
+        size_t firstCell = 0;
+        size_t cellCount = 0;
         std::optional<QString> ending;
     };
-    QString layout(const Line &line, const std::vector<std::vector<int>> &widths) const;
+    // Appends the line laid out to `out`.
+    void layout(QString &out, const Line &line, const std::vector<std::vector<int>> &widths) const;
     std::vector<std::vector<int>> widths() const;
 
     int leftWidth_;
     std::vector<std::vector<int>> minimum_;
     std::vector<Line> lines_;
+    std::vector<Stored> cells_;
+    std::vector<Span> parts_;
+    QString store_;
 };
 
 // Writes the listing into the folder under the name of its parts and suffix (created when missing).
