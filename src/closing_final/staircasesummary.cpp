@@ -2,6 +2,7 @@
 
 #include "causal.h"
 
+#include "closing_budget/yearheading.h"
 #include "shell/funzioni.h"
 
 #include <vector>
@@ -120,14 +121,9 @@ public:
 private:
     void readStaircases()
     {
-        const auto heads =
-            choice_.supercondominium
-                ? db_.rows(QStringLiteral("SELECT ASU_INTREN1, ASU_INTREN2, ASU_INTREN3 FROM ANSUPER WHERE ASU_CODSUP = ?"),
-                           {choice_.ownerCode})
-                : db_.rows(QStringLiteral("SELECT ACO_INTREN1, ACO_INTREN2, ACO_INTREN3 FROM ANCONDO WHERE ACO_CODCON = ?"),
-                           {choice_.ownerCode});
+        const QStringList heads = YearHeading::ownerLines(db_, choice_.supercondominium, choice_.ownerCode);
         for (int i = 0; i < 3; ++i)
-            heading_[i] = heads.empty() ? QStringLiteral("") : textOf(heads.front().value(i));
+            heading_[i] = heads[i];
         const auto rows = choice_.supercondominium
                               ? db_.rows(QStringLiteral("SELECT ACO_CODCON, ACO_DESCRB FROM ANCONDO WHERE ACO_CODSUP = ? "
                                                         "ORDER BY ACO_CODCON"),
