@@ -47,17 +47,6 @@ QString millText(double value, int decimals)
     return AllineaDestra(text, kMillWidth);
 }
 
-// The adjustment causal of the linked year, "" when none.
-QString adjustmentCausal(Database &db, const Choice &choice, const QString &linkedYear)
-{
-    AdjustmentCausal::Owner owner;
-    owner.supercondominium = choice.supercondominium;
-    (choice.supercondominium ? owner.codsup : owner.codcon) = choice.ownerCode;
-    owner.codges = linkedYear;
-    const auto causal = AdjustmentCausal::ofYear(db, owner);
-    return causal ? causal->code : QStringLiteral("");
-}
-
 class Summary {
 public:
     Summary(Database &db, const Choice &choice) : db_(db), choice_(choice)
@@ -234,7 +223,9 @@ private:
         const QString linked = year.empty() ? QStringLiteral("") : textOf(year.front().value(0));
         const QString linkedDescr = linked.isEmpty() ? QStringLiteral("") : textOf(year.front().value(1));
         const bool hasLinked = !linked.isEmpty();
-        const QString causal = hasLinked ? adjustmentCausal(db_, choice_, linked) : QStringLiteral("");
+        const QString causal = hasLinked
+                                   ? AdjustmentCausal::codeOfYear(db_, choice_.supercondominium, choice_.ownerCode, linked)
+                                   : QStringLiteral("");
 
         double carriedTotal = 0;
         if (hasLinked) {

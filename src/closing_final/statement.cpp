@@ -47,17 +47,6 @@ std::vector<QVariantList> printableRows(Database &db, const QString &year)
                    {year});
 }
 
-// The adjustment causal of the linked year, "" when none.
-QString adjustmentCausal(Database &db, const Choice &choice, const QString &linkedYear)
-{
-    AdjustmentCausal::Owner owner;
-    owner.supercondominium = choice.supercondominium;
-    (choice.supercondominium ? owner.codsup : owner.codcon) = choice.ownerCode;
-    owner.codges = linkedYear;
-    const auto causal = AdjustmentCausal::ofYear(db, owner);
-    return causal ? causal->code : QStringLiteral("");
-}
-
 class Lines {
 public:
     Lines(Database &db, const QStringList &heading) : db_(db), heading_(heading) {}
@@ -178,7 +167,8 @@ std::optional<Refusal> fill(Database &db, const Choice &choice)
     expenses = Arrotonda(expenses, 2);
     lines.closing(QStringLiteral("Totale spese "), expenses);
 
-    const QString causal = linked ? adjustmentCausal(db, choice, linkedYear) : QString();
+    const QString causal =
+        linked ? AdjustmentCausal::codeOfYear(db, choice.supercondominium, choice.ownerCode, linkedYear) : QString();
     double carried = 0;
     if (linked) {
         carried = Arrotonda(db.scalar(QStringLiteral("SELECT TOTAL(ARI_IMPORTO) FROM ANRICH WHERE ARI_CODCAU = ? "
