@@ -1,5 +1,11 @@
 #include "allocationcontrols.h"
 
+#include "allocation.h"
+
+#include "forms/selectors.h"
+#include "shell/funzioni.h"
+#include "years/years.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
@@ -84,4 +90,15 @@ AllocationOptions makeAllocationOptions(QWidget *window, QCheckBox *(&checks)[4]
         out.buttons->addWidget(out.button[i]);
     }
     return out;
+}
+
+bool hasSelection(const QComboBox *box) { return box->currentIndex() >= 0; }
+
+QString entryCode(const QComboBox *box, int index, int width) { return PadCodice(box->itemData(index), width); }
+
+void fillSupercondominiumLists(platform::Database &db, QComboBox *(&combos)[4], const QString &codsup)
+{
+    fillChoices(combos[0], Allocation::condominiumsOf(db, codsup));
+    combos[2]->clear();
+    fillChoices(combos[3], Years::ofOwner(db, {false, codsup}));
 }

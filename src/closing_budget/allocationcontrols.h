@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/database.h"
+
 #include <QString>
 
 #include <initializer_list>
@@ -30,3 +32,13 @@ struct AllocationOptions {
 AllocationOptions makeAllocationOptions(QWidget *window, QCheckBox *(&checks)[4], std::initializer_list<int> shown,
                                         QString &tiposel, QString &tipoPO, const QString &print1,
                                         const QString &print2);
+
+// Whether BOX has an entry chosen.
+bool hasSelection(const QComboBox *box);
+
+// The code of BOX's entry INDEX, padded to WIDTH.
+QString entryCode(const QComboBox *box, int index, int width);
+
+// A supercondominium chosen: COMBOS' condominiums become its own and its years fill the year list; the
+// staircase list empties.
+void fillSupercondominiumLists(platform::Database &db, QComboBox *(&combos)[4], const QString &codsup);

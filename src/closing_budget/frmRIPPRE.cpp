@@ -34,13 +34,6 @@ namespace {
 const QString kChooseFirst =
     QStringLiteral("Selezionare Supercondominio o Condominio e gestione, eventualmente scala!");
 
-bool hasSelection(const QComboBox *box) { return box->currentIndex() >= 0; }
-
-QString entryCode(const QComboBox *box, int index, int width)
-{
-    return PadCodice(box->itemData(index), width);
-}
-
 }  // namespace
 
 frmRIPPRE::frmRIPPRE(platform::Database &db, QWidget *parent) : QDialog(parent), db_(db)
@@ -134,9 +127,7 @@ void frmRIPPRE::chooseSupercondominium(int index)
         txtKeyG.clear();
         txtKeySc.clear();
         txtKeyS = entryCode(combos_[1], index, 2);
-        fillChoices(combos_[0], Allocation::condominiumsOf(db_, txtKeyS));
-        combos_[2]->clear();
-        fillChoices(combos_[3], Years::ofOwner(db_, {false, txtKeyS}));
+        fillSupercondominiumLists(db_, combos_, txtKeyS);
     });
 }
 

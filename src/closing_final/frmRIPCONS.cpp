@@ -6,7 +6,6 @@
 #include "sharesonly.h"
 #include "unallocated.h"
 
-#include "closing_budget/allocation.h"
 #include "closing_budget/allocationcontrols.h"
 #include "condominiums/condominiums.h"
 #include "condominiums/supercondominiums.h"
@@ -27,10 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-bool hasSelection(const QComboBox *box) { return box->currentIndex() >= 0; }
-
-QString entryCode(const QComboBox *box, int index, int width) { return PadCodice(box->itemData(index), width); }
 
 void refuse(const QString &text) { platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Critical); }
 
@@ -111,9 +106,7 @@ void frmRIPCONS::chooseSupercondominium(int index)
     listStep([&] {
         txtKeyC = txtKeyG = txtKeySc = QStringLiteral("");
         txtKeyS = entryCode(combos_[1], index, 2);
-        fillChoices(combos_[0], Allocation::condominiumsOf(db_, txtKeyS));
-        combos_[2]->clear();
-        fillChoices(combos_[3], Years::ofOwner(db_, {false, txtKeyS}));
+        fillSupercondominiumLists(db_, combos_, txtKeyS);
     });
 }
 
