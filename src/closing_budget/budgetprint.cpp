@@ -1,5 +1,7 @@
 #include "budgetprint.h"
 
+#include "yearheading.h"
+
 #include "shell/funzioni.h"
 
 #include <algorithm>
@@ -37,25 +39,12 @@ private:
 
 QString titleLine(Database &db, const QString &yearCode, const QString &yearDescr)
 {
-    const auto rows = db.rows(QStringLiteral("SELECT AGE_DTINI, AGE_DTFIN FROM ANGEST WHERE AGE_CODGES = ?"), {yearCode});
-    const QVariant start = rows.empty() ? QVariant() : rows.front().value(0);
-    const QVariant end = rows.empty() ? QVariant() : rows.front().value(1);
-    return QStringLiteral("PREVENTIVO ") + yearDescr + QStringLiteral(" DAL ") + DataTesto(start) + QStringLiteral(" AL ")
-           + DataTesto(end);
+    return YearHeading::titleLine(db, QStringLiteral("PREVENTIVO"), yearCode, yearDescr);
 }
 
 std::optional<Refusal> fill(Database &db, const Choice &choice)
 {
-    const auto heads =
-        choice.supercondominium
-            ? db.rows(QStringLiteral("SELECT ASU_INTREN1, ASU_INTREN2, ASU_INTREN3 FROM ANSUPER WHERE ASU_CODSUP = ?"),
-                      {choice.ownerCode})
-            : db.rows(QStringLiteral("SELECT ACO_INTREN1, ACO_INTREN2, ACO_INTREN3 FROM ANCONDO WHERE ACO_CODCON = ?"),
-                      {choice.ownerCode});
-    QStringList heading{QStringLiteral(""), QStringLiteral(""), QStringLiteral("")};
-    if (!heads.empty())
-        for (int i = 0; i < 3; ++i)
-            heading[i] = textOf(heads.front().value(i));
+    QStringList heading = YearHeading::ownerLines(db, choice.supercondominium, choice.ownerCode);
     heading << titleLine(db, choice.yearCode, choice.yearDescr);
 
     const auto rows = db.rows(QStringLiteral("SELECT APV_CONTO, IFNULL(APV_SOTTO, ''), APV_DESCR, APV_DAAV, APV_IMPORTO "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/yearchoice.h"
 #include "platform/database.h"
 #include "shell/refusal.h"
 
@@ -14,12 +15,7 @@ namespace BudgetPrint {
 inline const QString kNoBudget = QStringLiteral("Preventivo inesistente!");
 inline const QString kQuery = QStringLiteral("QSTPREV");
 
-struct Choice {
-    bool supercondominium = false;
-    QString ownerCode;   // the condominium's or the supercondominium's
-    QString yearCode;
-    QString yearDescr;   // as the year list shows it
-};
+using Choice = YearPrintChoice;
 
 // "PREVENTIVO 2026 DAL 01/01/2026 AL 31/12/2026"; a missing date reads "__/__/____".
 QString titleLine(platform::Database &db, const QString &yearCode, const QString &yearDescr);

@@ -1,5 +1,6 @@
 #include "frmRIPPRE.h"
 
+#include "allocationcontrols.h"
 #include "budgetrun.h"
 #include "ripprints.h"
 
@@ -21,14 +22,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFont>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,13 +33,6 @@ namespace {
 
 const QString kChooseFirst =
     QStringLiteral("Selezionare Supercondominio o Condominio e gestione, eventualmente scala!");
-
-bool hasSelection(const QComboBox *box) { return box->currentIndex() >= 0; }
-
-QString entryCode(const QComboBox *box, int index, int width)
-{
-    return PadCodice(box->itemData(index), width);
-}
 
 }  // namespace
 
@@ -58,19 +48,7 @@ void frmRIPPRE::build()
     setWindowTitle(QStringLiteral("Elaborazione e stampa riparto preventivo"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    auto *grid = new QGridLayout;
-    const char *captions[4] = {"Condominio", "Supercondominio", "Scala", "Gestione"};
-    for (int i = 0; i < 4; ++i) {
-        combos_[i] = new QComboBox(this);
-        combos_[i]->setObjectName(QStringLiteral("Combokey(%1)").arg(i));
-        combos_[i]->setMinimumWidth(220);
-        auto *label = new QLabel(QString::fromLatin1(captions[i]), this);
-        QFont bold = label->font();
-        bold.setBold(true);
-        label->setFont(bold);
-        grid->addWidget(label, i, 0);
-        grid->addWidget(combos_[i], i, 1);
-    }
+    QGridLayout *grid = makeAllocationLists(this, combos_);
     rounding_ = new QLineEdit(this);
     rounding_->setObjectName(QStringLiteral("txtFields(0)"));
     rounding_->setAlignment(Qt::AlignRight);
@@ -79,53 +57,9 @@ void frmRIPPRE::build()
     installKeyFilter(rounding_, SoloDecimali);
     rounding_->installEventFilter(this);
 
-    auto *allocation = new QGroupBox(QStringLiteral("Riparto"), this);
-    auto *allocationLayout = new QVBoxLayout(allocation);
-    const char *checkCaptions[4] = {"senza millesimi", "accorpato per proprietario", "visualizza bozza",
-                                    "solo millesimi"};
-    for (int i = 0; i < 4; ++i) {
-        checks_[i] = new QCheckBox(QString::fromLatin1(checkCaptions[i]), allocation);
-        checks_[i]->setObjectName(QStringLiteral("Check1(%1)").arg(i));
-        allocationLayout->addWidget(checks_[i]);
-    }
-
-    auto *format = new QGroupBox(QStringLiteral("Formato stampa"), this);
-    auto *formatLayout = new QVBoxLayout(format);
-    const char *formats[3] = {"A4", "A3", "A4 -> A3"};
-    const char *formatKeys[3] = {"A4", "A3", "A4A3"};
-    for (int i = 0; i < 3; ++i) {
-        auto *option = new QRadioButton(QString::fromLatin1(formats[i]), format);
-        option->setObjectName(QStringLiteral("OptionSR(%1)").arg(i));
-        option->setChecked(i == 0);
-        formatLayout->addWidget(option);
-        connect(option, &QRadioButton::clicked, this, [this, key = QString::fromLatin1(formatKeys[i])] { sTiposel = key; });
-    }
-    auto *together = new QGroupBox(QStringLiteral("Mantieni unite"), this);
-    auto *togetherLayout = new QVBoxLayout(together);
-    const char *keeps[2] = {"le U.I.", "le colonne"};
-    for (int i = 0; i < 2; ++i) {
-        auto *option = new QRadioButton(QString::fromLatin1(keeps[i]), together);
-        option->setObjectName(QStringLiteral("OptionPO(%1)").arg(i));
-        option->setChecked(i == 0);
-        togetherLayout->addWidget(option);
-        connect(option, &QRadioButton::clicked, this, [this, i] { sTipoPO = i == 0 ? QStringLiteral("V") : QStringLiteral("O"); });
-    }
-    auto *frames = new QHBoxLayout;
-    frames->addWidget(allocation);
-    frames->addWidget(format);
-    frames->addWidget(together);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    const char *names[6] = {"Cmd_rip", "Cmd_sta", "Cmd_sta1", "Cmd_stanom", "Cmd_annulla", "Cmd_esci"};
-    const char *texts[6] = {"&Ripartisci", "R&iparto", "R&ateazione", "&Nominativi", "&Annulla", "&Esci"};
-    QPushButton *button[6];
-    for (int i = 0; i < 6; ++i) {
-        button[i] = new QPushButton(QString::fromLatin1(texts[i]), this);
-        button[i]->setObjectName(QString::fromLatin1(names[i]));
-        button[i]->setAutoDefault(false);
-        buttons->addWidget(button[i]);
-    }
+    const AllocationOptions options = makeAllocationOptions(
+        this, checks_, {0, 1, 2, 3}, sTiposel, sTipoPO, QStringLiteral("R&iparto"), QStringLiteral("R&ateazione"));
+    QPushButton *const *button = options.button;
     connect(button[0], &QPushButton::clicked, this, &frmRIPPRE::ripartisci);
     connect(button[1], &QPushButton::clicked, this, &frmRIPPRE::stampaRiparto);
     connect(button[2], &QPushButton::clicked, this, &frmRIPPRE::stampaRateazione);
@@ -140,8 +74,8 @@ void frmRIPPRE::build()
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(frames);
-    layout->addLayout(buttons);
+    layout->addLayout(options.frames);
+    layout->addLayout(options.buttons);
 }
 
 void frmRIPPRE::fillOwners()
@@ -193,9 +127,7 @@ void frmRIPPRE::chooseSupercondominium(int index)
         txtKeyG.clear();
         txtKeySc.clear();
         txtKeyS = entryCode(combos_[1], index, 2);
-        fillChoices(combos_[0], Allocation::condominiumsOf(db_, txtKeyS));
-        combos_[2]->clear();
-        fillChoices(combos_[3], Years::ofOwner(db_, {false, txtKeyS}));
+        fillSupercondominiumLists(db_, combos_, txtKeyS);
     });
 }
 

@@ -1,28 +1,16 @@
 #pragma once
 
-#include "platform/database.h"
-
-#include <QDialog>
-
-class OwnerSelection;
-class QRadioButton;
+#include "forms/yearprint.h"
 
 // "Stampa preventivo": a year's budget through the templates stPreventivoE / stPreventivoL.
-class frmSTPREV : public QDialog {
+class frmSTPREV : public YearPrintWindow {
     Q_OBJECT
 
 public:
     explicit frmSTPREV(platform::Database &db, QWidget *parent = nullptr);
 
-    OwnerSelection &selection() { return *selection_; }
-    void anteprima();
-    void annulla();
-    void esci();
+    void anteprima() override;
 
 private:
     void yearPicked();
-
-    platform::Database &db_;
-    OwnerSelection *selection_;
-    QRadioButton *euro_;
 };

@@ -38,6 +38,16 @@ std::optional<Causal> ofYear(Database &db, const Owner &owner)
     return c;
 }
 
+QString codeOfYear(Database &db, bool supercondominium, const QString &ownerCode, const QString &year)
+{
+    Owner owner;
+    owner.supercondominium = supercondominium;
+    (supercondominium ? owner.codsup : owner.codcon) = ownerCode;
+    owner.codges = year;
+    const auto causal = ofYear(db, owner);
+    return causal ? causal->code : QStringLiteral("");
+}
+
 bool yearHasCausals(Database &db, const Owner &owner)
 {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ANCAUS WHERE ") + ownerWhere(owner), ownerParams(owner), 0)

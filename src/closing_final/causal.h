@@ -27,6 +27,10 @@ struct Causal {
 // The "C" causal of the year with the lowest code; none when the year has no such causal.
 std::optional<Causal> ofYear(platform::Database &db, const Owner &owner);
 
+// The code of the "C" causal of YEAR of the condominium or (SUPERCONDOMINIUM) supercondominium OWNERCODE,
+// "" when none.
+QString codeOfYear(platform::Database &db, bool supercondominium, const QString &ownerCode, const QString &year);
+
 // Whether the year has any instalment causal at all.
 bool yearHasCausals(platform::Database &db, const Owner &owner);
 

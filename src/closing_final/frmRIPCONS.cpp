@@ -6,6 +6,7 @@
 #include "sharesonly.h"
 #include "unallocated.h"
 
+#include "closing_budget/allocationcontrols.h"
 #include "condominiums/condominiums.h"
 #include "condominiums/supercondominiums.h"
 #include "forms/guard.h"
@@ -20,32 +21,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QFont>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
 
-bool hasSelection(const QComboBox *box) { return box->currentIndex() >= 0; }
-
-QString entryCode(const QComboBox *box, int index, int width) { return PadCodice(box->itemData(index), width); }
-
 void refuse(const QString &text) { platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Critical); }
-
-Choices condominiumsOf(platform::Database &db, const QString &codsup)
-{
-    Choices out;
-    for (const QVariantList &r : db.rows(QStringLiteral("SELECT ACO_DESCRB, ACO_CODCON FROM ANCONDO WHERE ACO_CODSUP = ? "
-                                                        "ORDER BY ACO_DESCRB DESC"),
-                                         {codsup}))
-        out.push_back({r.value(0).toString(), r.value(1).toString()});
-    return out;
-}
 
 }  // namespace
 
@@ -67,70 +49,10 @@ void frmRIPCONS::build()
     setWindowTitle(QStringLiteral("Elaborazione e stampa riparto consuntivo"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    auto *grid = new QGridLayout;
-    const char *captions[4] = {"Condominio", "Supercondominio", "Scala", "Gestione"};
-    for (int i = 0; i < 4; ++i) {
-        combos_[i] = new QComboBox(this);
-        combos_[i]->setObjectName(QStringLiteral("Combokey(%1)").arg(i));
-        combos_[i]->setMinimumWidth(220);
-        auto *label = new QLabel(QString::fromLatin1(captions[i]), this);
-        QFont bold = label->font();
-        bold.setBold(true);
-        label->setFont(bold);
-        grid->addWidget(label, i, 0);
-        grid->addWidget(combos_[i], i, 1);
-    }
-
-    auto *allocation = new QGroupBox(QStringLiteral("Riparto"), this);
-    auto *allocationLayout = new QVBoxLayout(allocation);
-    const std::pair<int, const char *> boxes[3] = {
-        {0, "senza millesimi"}, {1, "accorpato per proprietario"}, {3, "solo millesimi"}};
-    for (const auto &[index, caption] : boxes) {
-        checks_[index] = new QCheckBox(QString::fromLatin1(caption), allocation);
-        checks_[index]->setObjectName(QStringLiteral("Check1(%1)").arg(index));
-        allocationLayout->addWidget(checks_[index]);
-    }
-
-    auto *format = new QGroupBox(QStringLiteral("Formato stampa"), this);
-    auto *formatLayout = new QVBoxLayout(format);
-    const char *formats[3] = {"A4", "A3", "A4 -> A3"};
-    const char *formatKeys[3] = {"A4", "A3", "A4A3"};
-    for (int i = 0; i < 3; ++i) {
-        auto *option = new QRadioButton(QString::fromLatin1(formats[i]), format);
-        option->setObjectName(QStringLiteral("OptionSR(%1)").arg(i));
-        option->setChecked(i == 0);
-        formatLayout->addWidget(option);
-        connect(option, &QRadioButton::clicked, this,
-                [this, key = QString::fromLatin1(formatKeys[i])] { sTiposel = key; });
-    }
-    auto *together = new QGroupBox(QStringLiteral("Mantieni unite"), this);
-    auto *togetherLayout = new QVBoxLayout(together);
-    const char *keeps[2] = {"le U.I.", "le colonne"};
-    for (int i = 0; i < 2; ++i) {
-        auto *option = new QRadioButton(QString::fromLatin1(keeps[i]), together);
-        option->setObjectName(QStringLiteral("OptionPO(%1)").arg(i));
-        option->setChecked(i == 0);
-        togetherLayout->addWidget(option);
-        connect(option, &QRadioButton::clicked, this,
-                [this, i] { sTipoPO = i == 0 ? QStringLiteral("V") : QStringLiteral("O"); });
-    }
-    auto *frames = new QHBoxLayout;
-    frames->addWidget(allocation);
-    frames->addWidget(format);
-    frames->addWidget(together);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    const char *names[6] = {"Cmd_rip", "Cmd_sta", "Cmd_sta1", "Cmd_stanom", "Cmd_annulla", "Cmd_esci"};
-    const QString texts[6] = {QStringLiteral("&Ripartisci"), QStringLiteral("R&iparto €"), QStringLiteral("Ri&parto £"),
-                              QStringLiteral("&Nominativi"), QStringLiteral("&Annulla"), QStringLiteral("&Esci")};
-    QPushButton *button[6];
-    for (int i = 0; i < 6; ++i) {
-        button[i] = new QPushButton(texts[i], this);
-        button[i]->setObjectName(QString::fromLatin1(names[i]));
-        button[i]->setAutoDefault(false);
-        buttons->addWidget(button[i]);
-    }
+    QGridLayout *grid = makeAllocationLists(this, combos_);
+    const AllocationOptions options = makeAllocationOptions(
+        this, checks_, {0, 1, 3}, sTiposel, sTipoPO, QStringLiteral("R&iparto €"), QStringLiteral("Ri&parto £"));
+    QPushButton *const *button = options.button;
     button[0]->setToolTip(QStringLiteral("Avvia l'elaborazione del riparto consuntivo"));
     // The names check is not part of this build.
     button[3]->setEnabled(false);
@@ -147,8 +69,8 @@ void frmRIPCONS::build()
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(frames);
-    layout->addLayout(buttons);
+    layout->addLayout(options.frames);
+    layout->addLayout(options.buttons);
 }
 
 void frmRIPCONS::fillOwners()
@@ -184,9 +106,7 @@ void frmRIPCONS::chooseSupercondominium(int index)
     listStep([&] {
         txtKeyC = txtKeyG = txtKeySc = QStringLiteral("");
         txtKeyS = entryCode(combos_[1], index, 2);
-        fillChoices(combos_[0], condominiumsOf(db_, txtKeyS));
-        combos_[2]->clear();
-        fillChoices(combos_[3], Years::ofOwner(db_, {false, txtKeyS}));
+        fillSupercondominiumLists(db_, combos_, txtKeyS);
     });
 }
 

@@ -2,117 +2,23 @@
 
 #include "statement.h"
 
-#include "forms/guard.h"
 #include "forms/selectors.h"
-#include "platform/report.h"
-#include "platform/waitcursor.h"
-#include "shell/globals.h"
 #include "years/years.h"
-
-#include <QComboBox>
-#include <QFont>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace {
 const QString kTitle = QStringLiteral("Stampa consuntivo");
 const QString kReportTitle = QStringLiteral("Stampa rendiconto");
 }
 
-frmSTCONS::frmSTCONS(platform::Database &db, QWidget *parent) : QDialog(parent), db_(db)
+frmSTCONS::frmSTCONS(platform::Database &db, QWidget *parent)
+    : YearPrintWindow(db, Years::ownerLists(), QStringLiteral("frmSTCONS"), kTitle,
+                      QStringLiteral("Esci dalla maschera stampa consuntivo"), parent)
 {
-    setObjectName(QStringLiteral("frmSTCONS"));
-    setWindowTitle(kTitle);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-
-    QComboBox *combos[3];
-    const int indexes[3] = {0, 1, 3};
-    const char *captions[3] = {"Condominio", "Supercondominio", "Gestione"};
-    auto *grid = new QGridLayout;
-    for (int i = 0; i < 3; ++i) {
-        combos[i] = new QComboBox(this);
-        combos[i]->setObjectName(QStringLiteral("Combokey(%1)").arg(indexes[i]));
-        auto *label = new QLabel(QString::fromLatin1(captions[i]), this);
-        label->setObjectName(QStringLiteral("lbl(%1)").arg(i));
-        QFont bold = label->font();
-        bold.setBold(true);
-        label->setFont(bold);
-        grid->addWidget(label, i == 2 ? 1 : 0, i == 1 ? 2 : 0);
-        grid->addWidget(combos[i], i == 2 ? 1 : 0, i == 1 ? 3 : 1);
-    }
-
-    auto *frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("FrameEL"));
-    euro_ = new QRadioButton(QStringLiteral("Euro"), frame);
-    euro_->setObjectName(QStringLiteral("OptionEL(0)"));
-    auto *lire = new QRadioButton(QStringLiteral("Lire"), frame);
-    lire->setObjectName(QStringLiteral("OptionEL(1)"));
-    auto *options = new QVBoxLayout(frame);
-    for (QRadioButton *o : {euro_, lire}) {
-        o->setFocusPolicy(Qt::ClickFocus);  // out of the tab order
-        options->addWidget(o);
-    }
-    euro_->setChecked(true);
-
-    auto *sta = new QPushButton(QStringLiteral("A&nteprima"), this);
-    sta->setObjectName(QStringLiteral("Cmd_sta"));
-    sta->setToolTip(kTitle);
-    auto *ann = new QPushButton(QStringLiteral("&Annulla"), this);
-    ann->setObjectName(QStringLiteral("Cmd_annulla"));
-    ann->setToolTip(QStringLiteral("Annulla i dati impostati"));
-    auto *out = new QPushButton(QStringLiteral("&Esci"), this);
-    out->setObjectName(QStringLiteral("Cmd_esci"));
-    out->setToolTip(QStringLiteral("Esci dalla maschera stampa consuntivo"));
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(frame);
-    bottom->addStretch(1);
-    for (QPushButton *b : {sta, ann, out}) {
-        b->setAutoDefault(false);
-        bottom->addWidget(b);
-    }
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(bottom);
-    connect(sta, &QPushButton::clicked, this, &frmSTCONS::anteprima);
-    connect(ann, &QPushButton::clicked, this, &frmSTCONS::annulla);
-    connect(out, &QPushButton::clicked, this, &frmSTCONS::esci);
-
-    selection_ = new OwnerSelection(db_, Years::ownerLists(), combos[0], combos[1], combos[2], this);
     selection_->load();
 }
 
 void frmSTCONS::anteprima()
 {
-    if (!selection_->yearChosen()) {
-        critical(QStringLiteral("Selezionare gestione!"));
-        return;
-    }
-    guarded(objectName(), [&] {
-        const bool super = selection_->supercondominiumChosen();
-        std::optional<Refusal> refusal;
-        {
-            platform::WaitCursor wait;
-            refusal = FinalStatement::fill(db_, {super, super ? selection_->codsup() : selection_->codcon(),
-                                                 selection_->codges(), selection_->yearDescription()});
-        }
-        if (refusal) {
-            showRefusal(*refusal);
-            return;
-        }
-        platform::Report::preview(db_, platform::templatePath(FinalStatement::templateName(euro_->isChecked())),
-                                  kReportTitle, this);
-    });
-}
-
-void frmSTCONS::annulla() { selection_->reset(); }
-
-void frmSTCONS::esci()
-{
-    CondominioCorrente = selection_->condominiumText();
-    close();
+    preview([&](const YearPrintChoice &c) { return FinalStatement::fill(db_, c); },
+            FinalStatement::templateName(euro()), kReportTitle);
 }

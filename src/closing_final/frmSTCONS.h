@@ -1,26 +1,13 @@
 #pragma once
 
-#include "platform/database.h"
-
-#include <QDialog>
-
-class OwnerSelection;
-class QRadioButton;
+#include "forms/yearprint.h"
 
 // "Stampa consuntivo": a year's final-accounts statement through the templates stConsuntivoE / stConsuntivoL.
-class frmSTCONS : public QDialog {
+class frmSTCONS : public YearPrintWindow {
     Q_OBJECT
 
 public:
     explicit frmSTCONS(platform::Database &db, QWidget *parent = nullptr);
 
-    OwnerSelection &selection() { return *selection_; }
-    void anteprima();
-    void annulla();
-    void esci();
-
-private:
-    platform::Database &db_;
-    OwnerSelection *selection_;
-    QRadioButton *euro_;
+    void anteprima() override;
 };

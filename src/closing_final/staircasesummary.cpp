@@ -2,6 +2,7 @@
 
 #include "causal.h"
 
+#include "closing_budget/yearheading.h"
 #include "shell/funzioni.h"
 
 #include <vector>
@@ -44,17 +45,6 @@ QString millText(double value, int decimals)
     QString text = QString::number(Arrotonda(value, decimals), 'f', decimals);
     text.replace(QLatin1Char('.'), QLatin1Char(','));
     return AllineaDestra(text, kMillWidth);
-}
-
-// The adjustment causal of the linked year, "" when none.
-QString adjustmentCausal(Database &db, const Choice &choice, const QString &linkedYear)
-{
-    AdjustmentCausal::Owner owner;
-    owner.supercondominium = choice.supercondominium;
-    (choice.supercondominium ? owner.codsup : owner.codcon) = choice.ownerCode;
-    owner.codges = linkedYear;
-    const auto causal = AdjustmentCausal::ofYear(db, owner);
-    return causal ? causal->code : QStringLiteral("");
 }
 
 class Summary {
@@ -120,14 +110,9 @@ public:
 private:
     void readStaircases()
     {
-        const auto heads =
-            choice_.supercondominium
-                ? db_.rows(QStringLiteral("SELECT ASU_INTREN1, ASU_INTREN2, ASU_INTREN3 FROM ANSUPER WHERE ASU_CODSUP = ?"),
-                           {choice_.ownerCode})
-                : db_.rows(QStringLiteral("SELECT ACO_INTREN1, ACO_INTREN2, ACO_INTREN3 FROM ANCONDO WHERE ACO_CODCON = ?"),
-                           {choice_.ownerCode});
+        const QStringList heads = YearHeading::ownerLines(db_, choice_.supercondominium, choice_.ownerCode);
         for (int i = 0; i < 3; ++i)
-            heading_[i] = heads.empty() ? QStringLiteral("") : textOf(heads.front().value(i));
+            heading_[i] = heads[i];
         const auto rows = choice_.supercondominium
                               ? db_.rows(QStringLiteral("SELECT ACO_CODCON, ACO_DESCRB FROM ANCONDO WHERE ACO_CODSUP = ? "
                                                         "ORDER BY ACO_CODCON"),
@@ -238,7 +223,9 @@ private:
         const QString linked = year.empty() ? QStringLiteral("") : textOf(year.front().value(0));
         const QString linkedDescr = linked.isEmpty() ? QStringLiteral("") : textOf(year.front().value(1));
         const bool hasLinked = !linked.isEmpty();
-        const QString causal = hasLinked ? adjustmentCausal(db_, choice_, linked) : QStringLiteral("");
+        const QString causal = hasLinked
+                                   ? AdjustmentCausal::codeOfYear(db_, choice_.supercondominium, choice_.ownerCode, linked)
+                                   : QStringLiteral("");
 
         double carriedTotal = 0;
         if (hasLinked) {

@@ -3,6 +3,7 @@
 #include "causal.h"
 #include "rebuild.h"
 
+#include "closing_budget/yearheading.h"
 #include "movements/posting.h"
 #include "shell/funzioni.h"
 
@@ -44,17 +45,6 @@ std::vector<QVariantList> printableRows(Database &db, const QString &year)
                                   "AND ROUND(IFNULL(ACN_SALDO, 0), 2) <> 0 "
                                   "ORDER BY ACN_CONTO, IFNULL(ACN_SOTTO, '')"),
                    {year});
-}
-
-// The adjustment causal of the linked year, "" when none.
-QString adjustmentCausal(Database &db, const Choice &choice, const QString &linkedYear)
-{
-    AdjustmentCausal::Owner owner;
-    owner.supercondominium = choice.supercondominium;
-    (choice.supercondominium ? owner.codsup : owner.codcon) = choice.ownerCode;
-    owner.codges = linkedYear;
-    const auto causal = AdjustmentCausal::ofYear(db, owner);
-    return causal ? causal->code : QStringLiteral("");
 }
 
 class Lines {
@@ -103,11 +93,7 @@ struct Account {
 
 QString titleLine(Database &db, const QString &yearCode, const QString &yearDescr)
 {
-    const auto rows = db.rows(QStringLiteral("SELECT AGE_DTINI, AGE_DTFIN FROM ANGEST WHERE AGE_CODGES = ?"), {yearCode});
-    const QVariant start = rows.empty() ? QVariant() : rows.front().value(0);
-    const QVariant end = rows.empty() ? QVariant() : rows.front().value(1);
-    return QStringLiteral("RENDICONTO ") + yearDescr + QStringLiteral(" DAL ") + DataTesto(start) + QStringLiteral(" AL ")
-           + DataTesto(end);
+    return YearHeading::titleLine(db, QStringLiteral("RENDICONTO"), yearCode, yearDescr);
 }
 
 std::optional<Refusal> fill(Database &db, const Choice &choice)
@@ -116,16 +102,7 @@ std::optional<Refusal> fill(Database &db, const Choice &choice)
         return Refusal{kNoStatement};
     RicalcolaTotaliConsuntivo(db, choice.yearCode);
 
-    const auto heads =
-        choice.supercondominium
-            ? db.rows(QStringLiteral("SELECT ASU_INTREN1, ASU_INTREN2, ASU_INTREN3 FROM ANSUPER WHERE ASU_CODSUP = ?"),
-                      {choice.ownerCode})
-            : db.rows(QStringLiteral("SELECT ACO_INTREN1, ACO_INTREN2, ACO_INTREN3 FROM ANCONDO WHERE ACO_CODCON = ?"),
-                      {choice.ownerCode});
-    QStringList heading{QStringLiteral(""), QStringLiteral(""), QStringLiteral("")};
-    if (!heads.empty())
-        for (int i = 0; i < 3; ++i)
-            heading[i] = textOf(heads.front().value(i));
+    QStringList heading = YearHeading::ownerLines(db, choice.supercondominium, choice.ownerCode);
     heading << titleLine(db, choice.yearCode, choice.yearDescr);
 
     // Movements that net to nothing leave, once rebuilt, no row to print.
@@ -190,7 +167,8 @@ std::optional<Refusal> fill(Database &db, const Choice &choice)
     expenses = Arrotonda(expenses, 2);
     lines.closing(QStringLiteral("Totale spese "), expenses);
 
-    const QString causal = linked ? adjustmentCausal(db, choice, linkedYear) : QString();
+    const QString causal =
+        linked ? AdjustmentCausal::codeOfYear(db, choice.supercondominium, choice.ownerCode, linkedYear) : QString();
     double carried = 0;
     if (linked) {
         carried = Arrotonda(db.scalar(QStringLiteral("SELECT TOTAL(ARI_IMPORTO) FROM ANRICH WHERE ARI_CODCAU = ? "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/yearchoice.h"
 #include "platform/database.h"
 #include "shell/refusal.h"
 
@@ -16,12 +17,7 @@ namespace FinalStatement {
 inline const QString kNoStatement = QStringLiteral("Consuntivo inesistente!");
 inline const QString kQuery = QStringLiteral("QSTCONS");
 
-struct Choice {
-    bool supercondominium = false;
-    QString ownerCode;  // the condominium's or the supercondominium's
-    QString yearCode;
-    QString yearDescr;  // as the year list shows it
-};
+using Choice = YearPrintChoice;
 
 // "RENDICONTO 2026 DAL 01/01/2026 AL 31/12/2026"; a missing date reads "__/__/____".
 QString titleLine(platform::Database &db, const QString &yearCode, const QString &yearDescr);

@@ -1,12 +1,19 @@
 #include "yearprint.h"
 
 #include "forms/buttonbar.h"
+#include "forms/guard.h"
+#include "platform/report.h"
+#include "platform/waitcursor.h"
+#include "shell/globals.h"
 
 #include <QComboBox>
 #include <QFont>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 YearPrintControls makeYearPrintControls(QWidget *window, platform::Database &db, const OwnerLists &owners,
@@ -39,4 +46,71 @@ YearPrintControls makeYearPrintControls(QWidget *window, platform::Database &db,
     layout->addLayout(out.buttons);
     out.selection = new OwnerSelection(db, owners, combos[0], combos[1], combos[2], window);
     return out;
+}
+
+YearPrintWindow::YearPrintWindow(platform::Database &db, const OwnerLists &owners, const QString &name,
+                                 const QString &title, const QString &exitTip, QWidget *parent)
+    : QDialog(parent), db_(db)
+{
+    setObjectName(name);
+    setWindowTitle(title);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    const YearPrintControls controls = makeYearPrintControls(this, db_, owners, title, exitTip);
+    auto *frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("FrameEL"));
+    euro_ = new QRadioButton(QStringLiteral("Euro"), frame);
+    euro_->setObjectName(QStringLiteral("OptionEL(0)"));
+    auto *lire = new QRadioButton(QStringLiteral("Lire"), frame);
+    lire->setObjectName(QStringLiteral("OptionEL(1)"));
+    auto *options = new QVBoxLayout(frame);
+    for (QRadioButton *o : {euro_, lire}) {
+        o->setFocusPolicy(Qt::ClickFocus);  // out of the tab order
+        options->addWidget(o);
+    }
+    euro_->setChecked(true);
+    controls.buttons->insertWidget(0, frame);
+
+    connect(controls.preview, &QPushButton::clicked, this, [this] { anteprima(); });
+    connect(controls.cancel, &QPushButton::clicked, this, &YearPrintWindow::annulla);
+    connect(controls.exit, &QPushButton::clicked, this, &YearPrintWindow::esci);
+    selection_ = controls.selection;
+}
+
+bool YearPrintWindow::euro() const { return euro_->isChecked(); }
+
+void YearPrintWindow::preview(const std::function<std::optional<Refusal>(const YearPrintChoice &)> &fill,
+                              const QString &templateName, const QString &title,
+                              const std::function<bool(const YearPrintChoice &)> &before)
+{
+    const OwnerSelection &selection = *selection_;
+    if (!selection.yearChosen()) {
+        critical(QStringLiteral("Selezionare gestione!"));
+        return;
+    }
+    guarded(objectName(), [&] {
+        const bool super = selection.supercondominiumChosen();
+        const YearPrintChoice choice{super, super ? selection.codsup() : selection.codcon(), selection.codges(),
+                                     selection.yearDescription()};
+        if (before && !before(choice))
+            return;
+        std::optional<Refusal> refusal;
+        {
+            platform::WaitCursor wait;
+            refusal = fill(choice);
+        }
+        if (refusal) {
+            showRefusal(*refusal);
+            return;
+        }
+        platform::Report::preview(db_, platform::templatePath(templateName), title, this);
+    });
+}
+
+void YearPrintWindow::annulla() { selection_->reset(); }
+
+void YearPrintWindow::esci()
+{
+    CondominioCorrente = selection_->condominiumText();
+    close();
 }
