@@ -1,8 +1,12 @@
 #include "allocationcontrols.h"
 
 #include "allocation.h"
+#include "ripprints.h"
 
+#include "forms/guard.h"
 #include "forms/selectors.h"
+#include "platform/report.h"
+#include "platform/waitcursor.h"
 #include "shell/funzioni.h"
 #include "years/years.h"
 
@@ -101,4 +105,21 @@ void fillSupercondominiumLists(platform::Database &db, QComboBox *(&combos)[4], 
     fillChoices(combos[0], Allocation::condominiumsOf(db, codsup));
     combos[2]->clear();
     fillChoices(combos[3], Years::ofOwner(db, {false, codsup}));
+}
+
+void namesCheck(platform::Database &db, const QString &codcon, QWidget *window)
+{
+    if (codcon.isEmpty()) {
+        showRefusal(Refusal{RipPrints::kChooseCondominium});
+        return;
+    }
+    guarded(window->objectName(), [&] {
+        if (!RipPrints::prepareNamesCheck(db, codcon)) {
+            showRefusal(Refusal{RipPrints::kNamesCorrect});
+            return;
+        }
+        platform::WaitCursor wait;
+        platform::Report::preview(db, platform::templatePath(RipPrints::kNamesTemplate), RipPrints::kNamesTitle,
+                                  window);
+    });
 }

@@ -42,3 +42,8 @@ QString entryCode(const QComboBox *box, int index, int width);
 // A supercondominium chosen: COMBOS' condominiums become its own and its years fill the year list; the
 // staircase list empties.
 void fillSupercondominiumLists(platform::Database &db, QComboBox *(&combos)[4], const QString &codsup);
+
+// "&Nominativi" of both allocation windows: the owners of the condominium CODCON whose allocation name
+// differs from their surname and name, previewed through stDnr; a refusal when no condominium is chosen
+// or every name matches.
+void namesCheck(platform::Database &db, const QString &codcon, QWidget *window);

@@ -269,22 +269,7 @@ void frmRIPPRE::stampaRateazione()
         showRefusal(*refusal);
 }
 
-void frmRIPPRE::nominativi()
-{
-    if (txtKeyC.isEmpty()) {
-        showRefusal(Refusal{RipPrints::kChooseCondominium});
-        return;
-    }
-    guarded(objectName(), [&] {
-        if (!RipPrints::prepareNamesCheck(db_, txtKeyC)) {
-            showRefusal(Refusal{RipPrints::kNamesCorrect});
-            return;
-        }
-        platform::WaitCursor wait;
-        platform::Report::preview(db_, platform::templatePath(RipPrints::kNamesTemplate), RipPrints::kNamesTitle,
-                                  this);
-    });
-}
+void frmRIPPRE::nominativi() { namesCheck(db_, txtKeyC, this); }
 
 void frmRIPPRE::annulla()
 {

@@ -54,11 +54,10 @@ void frmRIPCONS::build()
         this, checks_, {0, 1, 3}, sTiposel, sTipoPO, QStringLiteral("R&iparto €"), QStringLiteral("Ri&parto £"));
     QPushButton *const *button = options.button;
     button[0]->setToolTip(QStringLiteral("Avvia l'elaborazione del riparto consuntivo"));
-    // The names check is not part of this build.
-    button[3]->setEnabled(false);
     connect(button[0], &QPushButton::clicked, this, &frmRIPCONS::ripartisci);
     connect(button[1], &QPushButton::clicked, this, &frmRIPCONS::stampaEuro);
     connect(button[2], &QPushButton::clicked, this, &frmRIPCONS::stampaLire);
+    connect(button[3], &QPushButton::clicked, this, [this] { namesCheck(db_, txtKeyC, this); });
     connect(button[4], &QPushButton::clicked, this, &frmRIPCONS::annulla);
     connect(button[5], &QPushButton::clicked, this, &frmRIPCONS::esci);
 

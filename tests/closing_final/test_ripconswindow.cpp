@@ -3,6 +3,7 @@
 #include "closing_final/frmRIPCONS.h"
 #include "closing_final/frmRIPCONS1.h"
 
+#include "platform/report.h"
 #include "shell/funzioni.h"
 #include "shell/globals.h"
 
@@ -282,3 +283,20 @@ TEST_F(RipconsWindowTest, AYearWithoutAdjustmentCausalAsksForOne)
 }
 
 }  // namespace
+
+// "&Nominativi" checks the chosen condominium's allocation names, as the budget window does.
+TEST_F(RipconsWindowTest, NamesCheckOfTheChosenCondominium)
+{
+    db().exec("UPDATE ANPERS SET APE_NOMRIP = 'BIANCHI A.' WHERE APE_CODPER = '00001'");
+    platform::ReportCapture capture;
+    click(window.get(), "Cmd_stanom");
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
+    ASSERT_EQ(capture.shown().size(), 1u);
+    EXPECT_EQ(capture.shown()[0].title, "Stampa di controllo nominativi");
+    EXPECT_TRUE(capture.shown()[0].templatePath.endsWith("/stampe/stDnr.RPT"));
+
+    click(window.get(), "Cmd_annulla");
+    click(window.get(), "Cmd_stanom");
+    EXPECT_EQ(boxes.texts(), QStringList{"Selezionare condominio!"});
+    EXPECT_EQ(capture.shown().size(), 1u);
+}
