@@ -102,7 +102,7 @@ std::vector<Request> requests(platform::Database &db, const Scope &scope)
 {
     QString sql = QStringLiteral(
         "SELECT ASU_CODSUP, ACO_CODCON, AGE_CODGES, ACA_CODCAU, ACA_CODCAU1, ACA_DESCR, ARI_DTSCAD, ARI_IMPORTO,"
-        " ARI_CODINT, APA_IMPORTO, DOVUTO, APA_DTPAGA, CONFERMATO FROM TMPVERS WHERE 1 = 1");
+        " ARI_CODINT, APA_IMPORTO, DOVUTO, APA_DTPAGA, CONFERMATO, rowid, V FROM TMPVERS WHERE 1 = 1");
     platform::Params params;
     if (!scope.unit.isEmpty()) {
         sql += QStringLiteral(" AND ARI_CODINT = ?");
@@ -116,7 +116,8 @@ std::vector<Request> requests(platform::Database &db, const Scope &scope)
         sql += QStringLiteral(" AND substr(ARI_DTSCAD, 1, 10) BETWEEN ? AND ?");
         params << scope.from.toString(Qt::ISODate) << scope.to.toString(Qt::ISODate);
     }
-    sql += kMatchOrder;
+    // Rows equal in every key come in the order they were written.
+    sql += kMatchOrder + QStringLiteral(", rowid");
 
     std::vector<Request> out;
     auto q = db.query(sql, params);
@@ -139,6 +140,8 @@ std::vector<Request> requests(platform::Database &db, const Scope &scope)
         r.owed = owed;
         r.lastPaid = matchDate(q.value(11));
         r.confirmed = q.real(12);
+        r.id = q.integer(13);
+        r.covered = q.text(14) == QLatin1String("V");
         out.push_back(std::move(r));
     }
     return out;

@@ -17,6 +17,7 @@ namespace Matching {
 
 // One row of TMPVERS.
 struct Request {
+    qint64 id = 0;      // the row's rowid in TMPVERS
     QString codsup;     // '' on a condominium's request
     QString codcon;     // '' on a supercondominium's request
     QString codges;
@@ -30,6 +31,7 @@ struct Request {
     double owed = 0;    // still due: asked less paid; negative for a credit of the owner
     QDate lastPaid;     // the latest payment on the same cause and unit, null when nothing was paid
     double confirmed = 0;
+    bool covered = false;  // V: the whole amount due is confirmed
 };
 
 // Which rows to read back from TMPVERS.

@@ -87,11 +87,6 @@ std::vector<Account> supercondominiumAccounts(Database &db, const QString &codsu
                         {codsup});
 }
 
-QDate isoDate(const QVariant &value)
-{
-    return value.isNull() ? QDate() : QDate::fromString(value.toString().left(10), Qt::ISODate);
-}
-
 }  // namespace
 
 std::vector<Account> accounts(Database &db, const QString &owner)
@@ -158,39 +153,11 @@ std::vector<Unit> units(Database &db, const QString &owner)
 
 std::vector<Row> openRows(Database &db, const QString &unit)
 {
-    // The work table holds its rows in the order of Matching::requests: the rowid keeps that order.
-    QString sql = QStringLiteral(
-        "SELECT rowid, ASU_CODSUP, ACO_CODCON, AGE_CODGES, ACA_CODCAU, ACA_CODCAU1, ACA_DESCR, ARI_DTSCAD,"
-        " ARI_IMPORTO, ARI_CODINT, APA_IMPORTO, DOVUTO, APA_DTPAGA, CONFERMATO, V FROM TMPVERS");
-    platform::Params params;
-    if (!unit.isEmpty()) {
-        sql += QStringLiteral(" WHERE ARI_CODINT = ?");
-        params << unit;
-    }
-    sql += QStringLiteral(" ORDER BY rowid");
+    Matching::Scope scope;
+    scope.unit = unit;
     std::vector<Row> out;
-    auto q = db.query(sql, params);
-    while (q.next()) {
-        Row row;
-        row.id = q.integer(0);
-        Matching::Request &r = row.request;
-        r.codsup = q.text(1);
-        r.codcon = q.text(2);
-        r.codges = q.text(3);
-        r.codcau = q.text(4);
-        r.codcau1 = q.text(5);
-        r.descr = q.text(6);
-        r.due = isoDate(q.value(7));
-        r.asked = q.real(8);
-        r.unit = q.text(9);
-        r.paid = q.real(10);
-        r.owed = q.real(11);
-        r.lastPaid = isoDate(q.value(12));
-        r.confirmed = q.real(13);
-        row.covered = q.text(14) == QLatin1String("V");
-        if (!Matching::settled(r.owed))
-            out.push_back(std::move(row));
-    }
+    for (Matching::Request &r : Matching::requests(db, scope))
+        out.push_back(Row{r.id, r, r.covered});
     return out;
 }
 
