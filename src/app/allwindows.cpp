@@ -8,6 +8,11 @@
 #include "payments/registration.h"
 #include "closing_budget/registration.h"
 #include "closing_final/registration.h"
+#include "balances/registration.h"
+#include "personal_expenses/registration.h"
+#include "prints_movements/registration.h"
+#include "register/registration.h"
+#include "summaries/registration.h"
 #include "registry/lookups_registration.h"
 #include "registry/registration.h"
 #include "registry/suppliers_registration.h"
@@ -29,4 +34,9 @@ void registerAllWindows()
     registerPaymentWindows();
     registerBudgetClosingWindows();
     registerFinalClosingWindows();
+    registerBalanceWindows();
+    registerPersonalExpenseWindows();
+    registerMovementPrintWindows();
+    registerRegisterWindows();
+    registerSummaryWindows();
 }
