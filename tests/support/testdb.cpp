@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QUuid>
 
-const QString TestDb::kKey = QStringLiteral("chiave-di-prova");
+// A raw key in the engine's x'...' form skips the key derivation, which the program's pass phrase runs on
+// every open and which took most of a small test's time.
+const QString TestDb::kKey = QStringLiteral("x'2DD29CA851E7B56E4697B0E1F08507293D761A05CE4D1B628663F411A8086D99'");
 
 namespace {
 
