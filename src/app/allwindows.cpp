@@ -13,6 +13,7 @@
 #include "prints_movements/registration.h"
 #include "register/registration.h"
 #include "summaries/registration.h"
+#include "slips_postal/registration.h"
 #include "registry/lookups_registration.h"
 #include "registry/registration.h"
 #include "registry/suppliers_registration.h"
@@ -39,4 +40,5 @@ void registerAllWindows()
     registerMovementPrintWindows();
     registerRegisterWindows();
     registerSummaryWindows();
+    registerPostalSlipWindows();
 }
