@@ -28,7 +28,7 @@ const OwnerTable kSupercondominiumTable{"ANSUPER", "ASU_CODSUP", "ASU_DESCRB", "
 
 const OwnerTable &ownerTable(const Scope &scope) { return scope.super ? kSupercondominiumTable : kCondominiumTable; }
 
-QString arg(const char *name) { return QString::fromLatin1(name); }
+QString sqlName(const char *name) { return QString::fromLatin1(name); }
 
 bool blankDate(const QString &text) { return noDateTyped(text); }
 
@@ -39,7 +39,7 @@ LastRegister lastRegister(Database &db, const Scope &scope)
     const OwnerTable &t = ownerTable(scope);
     LastRegister out;
     const auto found = db.rows(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
-                                   .arg(arg(t.date), arg(t.number), arg(t.table), arg(t.key)),
+                                   .arg(sqlName(t.date), sqlName(t.number), sqlName(t.table), sqlName(t.key)),
                                {scope.code});
     if (found.empty())
         return out;
@@ -116,7 +116,7 @@ Printed fill(Database &db, const Scope &scope, const QDate &from, const QDate &t
         "  AND IFNULL(ACC.ACN_SOTTO, '') = ''"
         " INNER JOIN ANTIPMOV ON ATI_TIPMOV = AMO_TIPMOV "
         "WHERE %3 = ? AND IFNULL(ATI_BCA, '') NOT IN ('', 'A') AND AMO_DTMOV BETWEEN ? AND ?")
-                               .arg(arg(t.descrb), arg(t.table), arg(t.key), arg(t.yearKey));
+                               .arg(sqlName(t.descrb), sqlName(t.table), sqlName(t.key), sqlName(t.yearKey));
 
     Printed out{scope, {}, last};
     platform::Transaction work(db);
@@ -141,7 +141,7 @@ void update(Database &db, const Printed &printed, const QDate &date)
     for (const Line &line : printed.lines)
         db.exec(QStringLiteral("UPDATE ANMOVIME SET AMO_NRC = ? WHERE AMO_CODMOV = ?"), {double(line.nrc), line.codmov});
     db.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ?")
-                .arg(arg(t.table), arg(t.number), arg(t.date), arg(t.key)),
+                .arg(sqlName(t.table), sqlName(t.number), sqlName(t.date), sqlName(t.key)),
             {double(printed.lastNumber), date, printed.scope.code});
     work.commit();
 }
