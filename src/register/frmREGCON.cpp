@@ -1,0 +1,200 @@
+#include "frmREGCON.h"
+
+#include "ownerchoice.h"
+
+#include "forms/buttonbar.h"
+#include "forms/fieldwidgets.h"
+#include "forms/guard.h"
+#include "platform/msgbox.h"
+#include "platform/report.h"
+#include "platform/waitcursor.h"
+#include "shell/funzioni.h"
+#include "shell/keyfilters.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QString kRegisterCaption = QStringLiteral("Registro contabilità");
+const QString kRegisterDateFormat = QStringLiteral("dd/MM/yyyy");
+}  // namespace
+
+frmREGCON::frmREGCON(platform::Database &db, QWidget *parent) : QDialog(parent), db_(db)
+{
+    setObjectName(QStringLiteral("frmREGCON"));
+    setWindowTitle(kRegisterCaption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    owner_ = new OwnerChoice(db_, this, QStringLiteral("Selezionare Supercondominio o Condominio!"));
+
+    auto *fields = new QGridLayout;
+    const char *labels[3] = {"Dal giorno", "Al giorno", "Ultima data"};
+    for (int i = 0; i < 3; ++i) {
+        dates_[i] = makeDateField(this, QStringLiteral("MaskEdFields(%1)").arg(i));
+        auto *label = new QLabel(QString::fromUtf8(labels[i]), this);
+        label->setBuddy(dates_[i]);
+        fields->addWidget(label, i < 2 ? 0 : 1, i == 1 ? 2 : 0);
+        fields->addWidget(dates_[i], i < 2 ? 0 : 1, i == 1 ? 3 : 1);
+        dates_[i]->installEventFilter(this);
+    }
+    number_ = new QLineEdit(this);
+    number_->setObjectName(QStringLiteral("Text1"));
+    number_->setAlignment(Qt::AlignRight);
+    number_->installEventFilter(this);
+    installKeyFilter(number_, &SoloNumeri);
+    auto *numberLabel = new QLabel(QStringLiteral("Ultimo numero"), this);
+    numberLabel->setBuddy(number_);
+    fields->addWidget(numberLabel, 1, 2);
+    fields->addWidget(number_, 1, 3);
+
+    auto *buttons = new QHBoxLayout;
+    QPushButton *preview = addButton(this, buttons, "Cmd_vis", QStringLiteral("A&nteprima"),
+                                     QStringLiteral("Visualizza l'anteprima di stampa dei movimenti "));
+    update_ = addButton(this, buttons, "Cmd_aggiorna", QStringLiteral("Aggiorna"),
+                        QStringLiteral("Aggiorna registro di contabilità"));
+    buttons->addStretch(1);
+    QPushButton *cancel = addButton(this, buttons, "Cmd_annulla", QStringLiteral("&Annulla"),
+                                    QStringLiteral("Annulla i dati impostati"));
+    QPushButton *exit = addButton(this, buttons, "Cmd_esci", QStringLiteral("&Esci"),
+                                  QStringLiteral("Esci dalla maschera stampa movimenti "));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(owner_->frame());
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+
+    connect(preview, &QPushButton::clicked, this, &frmREGCON::anteprima);
+    connect(update_, &QPushButton::clicked, this, &frmREGCON::aggiorna);
+    connect(cancel, &QPushButton::clicked, this, &frmREGCON::annulla);
+    connect(exit, &QPushButton::clicked, this, &QDialog::close);
+    connect(owner_, &OwnerChoice::optionClicked, this, [this] {
+        forgetPrint();
+        resetPanel();
+    });
+    owner_->onPicked = [this] {
+        forgetPrint();
+        showLastRegister();
+    };
+
+    owner_->fill();
+    resetPanel();
+    update_->setEnabled(false);
+}
+
+void frmREGCON::resetPanel()
+{
+    owner_->fill();
+    for (QLineEdit *d : dates_)
+        d->setText(QString());
+    number_->clear();
+}
+
+void frmREGCON::forgetPrint()
+{
+    printed_.reset();
+    update_->setEnabled(false);
+}
+
+void frmREGCON::showLastRegister()
+{
+    const AccountingRegister::Scope scope{owner_->superSelected(),
+                                          owner_->superSelected() ? owner_->codsup : owner_->codcon};
+    const AccountingRegister::LastRegister last = AccountingRegister::lastRegister(db_, scope);
+    // A condominium added after the register began has no last date yet: the user types the dates.
+    if (last.date.isValid()) {
+        dates_[2]->setText(last.date.toString(kRegisterDateFormat));
+        dates_[0]->setText(last.date.addDays(1).toString(kRegisterDateFormat));
+        dates_[1]->setText(last.date.addDays(30).toString(kRegisterDateFormat));
+    } else {
+        for (QLineEdit *d : dates_)
+            d->setText(QString());
+    }
+    number_->setText(QString::number(last.number));
+}
+
+void frmREGCON::annulla()
+{
+    owner_->selectCondominiumOption();
+    forgetPrint();
+    resetPanel();
+}
+
+void frmREGCON::focusField(int field)
+{
+    QLineEdit *target = field == AccountingRegister::LastNumberField ? number_ : dates_[field];
+    target->setFocus();
+}
+
+void frmREGCON::anteprima()
+{
+    const AccountingRegister::Typed typed{owner_->anyChosen(), dates_[0]->displayText(), dates_[1]->displayText(),
+                                          dates_[2]->displayText(), number_->text()};
+    if (const auto refusal = AccountingRegister::check(typed)) {
+        showRefusal(*refusal);
+        if (refusal->field >= 0)
+            focusField(refusal->field);
+        return;
+    }
+    if (number_->text().trimmed().isEmpty())
+        number_->setText(QStringLiteral("0"));
+    const AccountingRegister::Scope scope{owner_->superSelected(),
+                                          owner_->superSelected() ? owner_->codsup : owner_->codcon};
+    guarded(objectName(), [&] {
+        platform::WaitCursor wait;
+        AccountingRegister::Printed printed =
+            AccountingRegister::fill(db_, scope, parseTypedDate(typed.from), parseTypedDate(typed.to),
+                                     *AccountingRegister::lastNumber(typed.lastNumber));
+        platform::Report::preview(db_, platform::templatePath(QStringLiteral("stRegconBE")),
+                                  QStringLiteral("Stampa movimenti"), this);
+        wait.restore();
+        printed_ = std::move(printed);
+        update_->setEnabled(true);
+    });
+}
+
+void frmREGCON::aggiorna()
+{
+    if (!printed_)
+        return;
+    const QString text = dates_[2]->displayText();
+    if (noDateTyped(text)) {
+        critical(QStringLiteral("Selezionare ultima data!"));
+        dates_[2]->setFocus();
+        return;
+    }
+    // Checked before anything is written: a bad date must not leave the movements renumbered.
+    const QDate date = parseTypedDate(text);
+    if (!date.isValid()) {
+        platform::MsgBox(QStringLiteral("Data non corretta !"));
+        dates_[2]->setFocus();
+        return;
+    }
+    if (platform::MsgBox(QStringLiteral("Vuoi aggiornare i movimenti con i numeri registro contabilità?"),
+                         platform::Buttons::YesNo, platform::Icon::Question)
+        != platform::Answer::Yes)
+        return;
+    const bool done = guarded(objectName(), [&] {
+        platform::WaitCursor wait;
+        AccountingRegister::update(db_, *printed_, date);
+    });
+    if (!done)
+        return;
+    platform::MsgBox(QStringLiteral("Dati aggiornati!"), platform::Buttons::Ok, platform::Icon::Information);
+    update_->setEnabled(false);
+}
+
+bool frmREGCON::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && (watched == dates_[0] || watched == dates_[1]))
+        checkDateField(static_cast<QLineEdit *>(watched));
+    if (event->type() == QEvent::FocusIn && watched == number_)
+        QTimer::singleShot(0, number_, [this] { number_->selectAll(); });
+    return QDialog::eventFilter(watched, event);
+}
