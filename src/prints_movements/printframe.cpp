@@ -67,6 +67,12 @@ PrintFrame::PrintFrame(platform::Database &db, const FrameSpec &spec, QWidget *p
         ++row;
     }
 
+    if (!spec.withoutSupplier.isEmpty()) {
+        withoutSupplier_ = new QCheckBox(spec.withoutSupplier, this);
+        withoutSupplier_->setObjectName(QStringLiteral("Check3"));
+        grid->addWidget(withoutSupplier_, row, 1);
+    }
+
     auto *middle = new QHBoxLayout;
     layout->addLayout(middle);
     auto *groupFrame = new QGroupBox(QStringLiteral("Raggruppati per"), this);
@@ -82,11 +88,6 @@ PrintFrame::PrintFrame(platform::Database &db, const FrameSpec &spec, QWidget *p
     totals_->setObjectName(QStringLiteral("Check2"));
     groupLayout->addWidget(totals_);
     middle->addWidget(groupFrame);
-    if (!spec.withoutSupplier.isEmpty()) {
-        withoutSupplier_ = new QCheckBox(spec.withoutSupplier, groupFrame);
-        withoutSupplier_->setObjectName(QStringLiteral("Check3"));
-        groupLayout->addWidget(withoutSupplier_);
-    }
     if (!spec.orders.isEmpty()) {
         auto *orderFrame = new QGroupBox(QStringLiteral("Ordinati per"), this);
         auto *orderLayout = new QVBoxLayout(orderFrame);
@@ -104,6 +105,8 @@ PrintFrame::PrintFrame(platform::Database &db, const FrameSpec &spec, QWidget *p
     for (int i = 0; i < 2; ++i) {
         dates_[i] = makeDateField(dateFrame, QStringLiteral("MaskEdFields(%1)").arg(i));
         dates_[i]->installEventFilter(this);
+        // Room for the whole date, however narrow the frame's other controls leave the row.
+        dates_[i]->setMinimumWidth(dates_[i]->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
         dateLayout->addWidget(new QLabel(QString::fromLatin1(dateCaptions[i]), dateFrame), i, 0);
         dateLayout->addWidget(dates_[i], i, 1);
     }

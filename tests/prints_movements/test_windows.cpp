@@ -184,6 +184,14 @@ TEST_F(Windows, CashPrintShowsItsTemplateTitleAndOpeningRowFirst)
     click(&w, "Cmd_vis");
     EXPECT_EQ(lastTemplate(), "stMovstacFL.RPT");
 
+    // "Annulla" keeps the dates and the currency.
+    choose(&w, "Combokey(0)", 0);
+    click(&w, "Cmd_annulla");
+    EXPECT_EQ(groups(&w), "0 0 0L");
+    EXPECT_EQ(list(&w, 2)->count(), 0);
+    EXPECT_EQ(dateField(&w, 1)->displayText(), "31/03/2004");
+    EXPECT_TRUE(option(&w, "OptionEL(1)")->isChecked());
+
     typeInto(dateField(&w, 1), "");
     click(&w, "Cmd_vis");
     EXPECT_EQ(boxes.texts(), QStringList{"Selezionare entrambe le date!"});
@@ -357,3 +365,4 @@ TEST_F(Windows, EveryLayoutCodeHasBothTemplatesAndEachRenders)
                 }) << name.toStdString();
             }
 }
+
