@@ -55,6 +55,7 @@ struct Template {
     QString sort;
     bool grandTotal = false;
     QString grandTotalLabel;
+    bool totalsOnly = false;
     QStringList header;
     QStringList footer;
     std::vector<Column> columns;
@@ -242,6 +243,13 @@ Template parseTemplate(const QString &path)
             } else if (key == QLatin1String("total")) {
                 t.grandTotal = true;
                 t.grandTotalLabel = value;
+            } else if (key == QLatin1String("totalsonly")) {
+                if (value.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
+                    t.totalsOnly = true;
+                else if (value.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0)
+                    t.totalsOnly = false;
+                else
+                    badTemplate(t, lineNo, QStringLiteral("\"totalsonly\" vale yes o no"));
             } else {
                 unknownKey();
             }
@@ -682,10 +690,12 @@ RenderedReport Report::render(Database &db, const QString &templatePath, const Q
                     s.values[i] += amount;
             }
         }
-        ReportLine detail;
-        detail.kind = ReportLine::Kind::Detail;
-        detail.cells = layout.cellsWith(texts);
-        layout.place(detail);
+        if (!t.totalsOnly) {
+            ReportLine detail;
+            detail.kind = ReportLine::Kind::Detail;
+            detail.cells = layout.cellsWith(texts);
+            layout.place(detail);
+        }
         previous = &row;
     }
     if (previous)

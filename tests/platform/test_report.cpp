@@ -111,6 +111,27 @@ TEST_F(Report_, SampleTemplateGroupsSubtotalsGrandTotalAndLire)
     }
 }
 
+TEST_F(Report_, TotalsOnlyDropsTheDetailLinesButKeepsFootersAndTheTotal)
+{
+    QString text;
+    {
+        QFile f(sampleTemplate());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        text = QString::fromUtf8(f.readAll());
+    }
+    const QString totals = text.replace(QStringLiteral("[report]"), QStringLiteral("[report]\ntotalsonly = yes"));
+    const RenderedReport r = Report::render(t.db(), writeTemplate(dir, QStringLiteral("T.RPT"), totals), QString());
+    EXPECT_TRUE(r.linesOf(Kind::Detail).empty());
+    const auto footers = r.linesOf(Kind::GroupFooter);
+    ASSERT_EQ(footers.size(), 3u);
+    EXPECT_EQ(footers[0].texts(), (QStringList{"", "", "", "1.334,75", "2.584.436"}));
+    EXPECT_EQ(r.linesOf(Kind::GroupHeader).size(), 3u);
+    EXPECT_EQ(r.linesOf(Kind::GrandTotal)[0].texts(), (QStringList{"", "", "", "1.284,65", "2.487.429"}));
+
+    const QString bad = text.replace(QStringLiteral("totalsonly = yes"), QStringLiteral("totalsonly = forse"));
+    EXPECT_THROW(Report::render(t.db(), writeTemplate(dir, QStringLiteral("B.RPT"), bad), QString()), DbError);
+}
+
 TEST_F(Report_, NamedQueryWithBoundParameterIsTheSource)
 {
     t->setNamedQuery(QStringLiteral("QSTPROVA"),

@@ -1,0 +1,30 @@
+#include "frmMOVSTAR.h"
+
+#include "platform/clock.h"
+#include "shell/funzioni.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace {
+
+FrameSpec withholdingsSpec()
+{
+    FrameSpec s = PlainPrintWindow::plainSpec(QStringLiteral("frmMOVSTAR"), QStringLiteral("Stampa ritenute da pagare"),
+                                              PrintKind::Withholdings, QStringLiteral("delle ritenute da pagare"));
+    s.exitTip = QStringLiteral("Esci dalla maschera stampa ritenute da pagare");
+    return s;
+}
+
+}  // namespace
+
+frmMOVSTAR::frmMOVSTAR(platform::Database &db, QWidget *parent) : PlainPrintWindow(db, withholdingsSpec(), parent)
+{
+    fill(0, condominiums());
+    fill(1, supercondominiums());
+    totals_->setEnabled(false);
+    // Both dates on the 16th of this month: the day the withholdings fall due.
+    const QString sixteenth = Sedici(DataTesto(platform::today()));
+    for (QLineEdit *field : dates_)
+        field->setText(sixteenth);
+}
