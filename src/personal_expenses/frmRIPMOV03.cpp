@@ -69,6 +69,7 @@ frmRIPMOV03::frmRIPMOV03(platform::Database &db, AllocationContext &context, QWi
                                       QStringLiteral("U.I."), QStringLiteral("Cognome"), QStringLiteral("Nome")});
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setWordWrap(false);
     grid_->setStyleSheet(QStringLiteral("QTableWidget { background-color: cyan; }"));
     grid_->installEventFilter(this);
     loadColumnWidths(grid_, kSelectionWidths, {660, 915, 660, 3195, 2100}, kWidthSuffix);

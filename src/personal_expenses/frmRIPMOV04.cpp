@@ -80,6 +80,7 @@ frmRIPMOV04::frmRIPMOV04(platform::Database &db, AllocationContext &context, QWi
                                       QStringLiteral("U.I."), QStringLiteral("Cognome"), QStringLiteral("Nome"),
                                       QString()});
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setWordWrap(false);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                            | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     grid_->setItemDelegateForColumn(kTypedColumn, new TypedValueDelegate(ModoRip, grid_));
@@ -154,7 +155,7 @@ frmRIPMOV04::frmRIPMOV04(platform::Database &db, AllocationContext &context, QWi
     layout->addLayout(chosen);
     layout->addWidget(grid_, 1);
     layout->addLayout(controls);
-    resize(600, 500);
+    resize(790, 500);
 
     if (condo)
         staircase_->setText(context_.staircaseText);
