@@ -1,0 +1,262 @@
+#include "expensefixture.h"
+
+#include "personal_expenses/frmRIPMOV04.h"
+#include "personal_expenses/worktables.h"
+
+#include "platform/report.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class AllocationWindow : public ExpenseTest {
+protected:
+    // Units 0001 to 0003 of staircase A marked, in the currency given.
+    void open(bool euro = true)
+    {
+        context.movement = movement("1");
+        context.euro = euro;
+        Candidates::fill(db(), context.movement);
+        for (const UnitRow &row : Candidates::rows(db(), ListOrder::Written))
+            if (row.codint <= "0003")
+                Candidates::mark(db(), row.id);
+        window = std::make_unique<frmRIPMOV04>(db(), context);
+    }
+
+    // Types the values into the typed column, line by line, leaving each line as the user does.
+    void type(const QStringList &values)
+    {
+        QTableWidget *grid = window->grid();
+        for (int r = 0; r < values.size(); ++r) {
+            grid->setCurrentCell(r, 4);
+            grid->item(r, 4)->setText(values[r]);
+        }
+        grid->setCurrentCell(0, 4);
+    }
+
+    bool enabled(const char *name) { return window->button(name)->isEnabled(); }
+
+    AllocationContext context;
+    std::unique_ptr<frmRIPMOV04> window;
+};
+
+TEST_F(AllocationWindow, EntryPhasesSetTheTypedColumnAndTheTotals)
+{
+    open();
+    EXPECT_TRUE(window->grid()->isColumnHidden(4));
+    EXPECT_FALSE(enabled("Cmd_con"));
+    EXPECT_FALSE(enabled("Cmd_sta"));
+    EXPECT_EQ(window->header()->label(9)->text(), "100,00");
+
+    click(window.get(), "Cmd_imp");
+    EXPECT_EQ(window->ModoRip, "I");
+    EXPECT_FALSE(window->grid()->isColumnHidden(4));
+    EXPECT_EQ(window->grid()->horizontalHeaderItem(4)->text(), "Importi");
+    EXPECT_TRUE(enabled("Cmd_con"));
+    EXPECT_EQ(window->LabelQI(1)->text(), "Da ripartire");
+    EXPECT_EQ(window->LabelQI(4)->text(), "100,00");
+
+    click(window.get(), "Cmd_quo");  // no count: free quotas
+    EXPECT_EQ(window->ModoRip, "QD");
+    EXPECT_EQ(window->grid()->horizontalHeaderItem(4)->text(), "Quote");
+    EXPECT_EQ(window->LabelQI(1)->text(), "");
+    EXPECT_EQ(window->LabelQI(5)->text(), "0");
+
+    for (const char *empty : {"", "00"}) {
+        window->count()->setText(empty);
+        click(window.get(), "Cmd_quo");
+        EXPECT_EQ(window->ModoRip, "QD") << empty;
+    }
+
+    typeInto(window->count(), "4");
+    EXPECT_EQ(window->ModoRip, "QN");
+    EXPECT_EQ(window->LabelQI(1)->text(), "Quote da inserire");
+    EXPECT_EQ(window->LabelQI(4)->text(), "4");
+    EXPECT_EQ(window->LabelQI(5)->text(), "25,00");
+
+    click(window.get(), "Cmd_tab");  // refused without a table, but the entry display is reset
+    EXPECT_EQ(boxes.texts(), QStringList{"Selezionare la tabella millesimale!"});
+    EXPECT_TRUE(window->grid()->isColumnHidden(4));
+    EXPECT_FALSE(enabled("Cmd_con"));
+    EXPECT_EQ(window->count()->text(), "0");
+    EXPECT_TRUE(window->LabelQI(0)->text().isEmpty());
+}
+
+TEST_F(AllocationWindow, RunningTotalsFollowTheTypedValues)
+{
+    open();
+    click(window.get(), "Cmd_imp");
+    type({"60", "50"});
+    EXPECT_EQ(window->LabelQI(3)->text(), "110,00");
+    EXPECT_EQ(window->LabelQI(4)->text(), "-10,00");
+    EXPECT_TRUE(boxes.texts().contains("Superato importo movimento da ripartire!"));
+
+    boxes.clear();
+    typeInto(window->count(), "4");
+    type({"2", "2", "1"});
+    EXPECT_EQ(window->LabelQI(4)->text(), "-1,00");
+    EXPECT_TRUE(boxes.texts().contains("Superato numero quote da ripartire!"));
+
+    boxes.clear();
+    window->count()->setText("0");
+    click(window.get(), "Cmd_quo");
+    type({"1", "1", "2"});
+    EXPECT_EQ(window->LabelQI(3)->text(), "4,00");
+    EXPECT_EQ(window->LabelQI(5)->text(), "25,00");
+    EXPECT_TRUE(boxes.texts().isEmpty());
+}
+
+TEST_F(AllocationWindow, LireShowWholeLireAndTypedLireBecomeEuro)
+{
+    open(false);
+    EXPECT_EQ(window->header()->label(9)->text(), "193.627");
+    db().exec("DELETE FROM TMPRIPMOV1 WHERE AIN_CODINT = '0003'");
+    click(window.get(), "Cmd_imp");
+    EXPECT_EQ(window->LabelQI(4)->text(), "193.627");
+    type({"96814", "96813"});
+    EXPECT_EQ(window->LabelQI(4)->text(), "0");
+    boxes.answer(platform::Answer::Yes);
+    click(window.get(), "Cmd_con");
+    EXPECT_EQ(expenses(), QStringList({"      1|0001|00001|50", "      1|0002|00002|50"}));
+}
+
+TEST_F(AllocationWindow, TypedAmountsMustAddUpInCentsBeforeTheQuestion)
+{
+    open();
+    click(window.get(), "Cmd_imp");
+    type({"33,333", "33,333", "33,334"});
+    click(window.get(), "Cmd_con");
+    EXPECT_EQ(boxes.texts(), QStringList{"Importo movimento non ripartito correttamente!"});
+    EXPECT_TRUE(expenses().isEmpty());
+
+    boxes.clear();
+    type({"33,33", "0", "66,67"});
+    boxes.answer(platform::Answer::Yes);
+    click(window.get(), "Cmd_con");
+    EXPECT_EQ(boxes.texts(), QStringList({"Confermi la ripartizione degli importi digitati?", "Ripartizione effettuata."}));
+    EXPECT_EQ(expenses(), QStringList({"      1|0001|00001|33.33", "      1|0003|00003|66.67"}));
+    for (const char *name : {"Cmd_pau", "Cmd_tab", "Cmd_quo", "Cmd_imp", "Cmd_inv", "Cmd_rip", "Cmd_con"})
+        EXPECT_FALSE(enabled(name)) << name;
+    EXPECT_TRUE(enabled("Cmd_sta"));
+    EXPECT_EQ(value("SELECT AMO_RIP FROM ANMOVIME").toString(), "S");
+
+    platform::ReportCapture capture;
+    click(window.get(), "Cmd_sta");
+    ASSERT_EQ(capture.shown().size(), 1u);
+    EXPECT_EQ(capture.shown()[0].report.linesOf(platform::ReportLine::Kind::Detail).size(), 2u);
+}
+
+TEST_F(AllocationWindow, QuotasAgainstACountAndFreeQuotas)
+{
+    open();
+    typeInto(window->count(), "4");
+    type({"1", "1", "1"});
+    click(window.get(), "Cmd_con");
+    EXPECT_EQ(boxes.texts(), QStringList{"Importo movimento non ripartito correttamente!"});
+
+    boxes.clear();
+    window->count()->setText("0");
+    click(window.get(), "Cmd_quo");
+    boxes.answer(platform::Answer::Yes);
+    click(window.get(), "Cmd_con");
+    EXPECT_EQ(boxes.texts(), QStringList({"Confermi la ripartizione degli importi digitati?", "Inserire almeno una quota!"}));
+
+    boxes.clear();
+    type({"2", "0", "1"});
+    boxes.answer(platform::Answer::Yes);
+    click(window.get(), "Cmd_con");
+    EXPECT_EQ(expenses(), QStringList({"      1|0001|00001|66.67", "      1|0003|00003|33.33"}));
+}
+
+TEST_F(AllocationWindow, EqualPartsAndTableWriteEveryLineWithTheCentCorrected)
+{
+    struct Case {
+        bool euro;
+        bool table;
+        QString question;
+    } cases[] = {
+        {true, false, "Confermi la ripartizione in 3 parti uguali da Euro 33,33 cadauna?"},
+        {false, false, "Confermi la ripartizione in 3 parti uguali da Lire 64.542 cadauna?"},
+        {true, true, "Confermi la ripartizione secondo la tabella PROPRIETA ?"},
+    };
+    for (const Case &c : cases) {
+        db().exec("DELETE FROM ANSPERS");
+        boxes.clear();
+        open(c.euro);
+        if (c.table)
+            choose(window.get(), "Combokey(0)", 0);
+        boxes.answer(platform::Answer::No);
+        click(window.get(), c.table ? "Cmd_tab" : "Cmd_pau");
+        EXPECT_TRUE(expenses().isEmpty());
+        boxes.answer(platform::Answer::Yes);
+        if (c.table)
+            choose(window.get(), "Combokey(0)", 0);
+        click(window.get(), c.table ? "Cmd_tab" : "Cmd_pau");
+        EXPECT_EQ(boxes.texts().value(0), c.question);
+        EXPECT_EQ(boxes.texts().value(2), "Ripartizione effettuata.");
+        EXPECT_EQ(expenses(), QStringList({"      1|0001|00001|33.34", "      1|0002|00002|33.33",
+                                           "      1|0003|00003|33.33"}))
+            << c.question.toStdString();
+    }
+}
+
+TEST_F(AllocationWindow, ATableWithoutValuesForTheListIsRefused)
+{
+    estate().table("0002", "001", {}, "ASCENSORE").value("0002", "0004", 100);
+    open();
+    window->tables()->setCurrentIndex(window->tables()->findText("ASCENSORE"));
+    boxes.answer(platform::Answer::Yes);
+    click(window.get(), "Cmd_tab");
+    EXPECT_EQ(boxes.texts().last(), "La tabella ASCENSORE non contiene valori millesimali!");
+    EXPECT_TRUE(expenses().isEmpty());
+}
+
+TEST_F(AllocationWindow, TheTypedColumnTakesNumbersOnly)
+{
+    open();
+    window->show();
+    struct Case {
+        const char *button;
+        const char *keys;
+        const char *cell;
+    } cases[] = {
+        {"Cmd_quo", "-1.5x", "1,5"},
+        {"Cmd_imp", "-1.5x", "-1,5"},
+        {"Cmd_imp", "12345678901", "123456789"},
+    };
+    for (const Case &c : cases) {
+        click(window.get(), c.button);
+        QTableWidget *grid = window->grid();
+        grid->setCurrentCell(0, 4);
+        grid->editItem(grid->item(0, 4));
+        const auto editors = grid->viewport()->findChildren<QLineEdit *>();
+        ASSERT_FALSE(editors.isEmpty()) << c.button;
+        QLineEdit *editor = editors.last();
+        editor->clear();
+        QTest::keyClicks(editor, c.keys);
+        EXPECT_EQ(editor->text(), c.cell) << c.button << " " << c.keys;
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+}
+
+TEST_F(AllocationWindow, InversionShowsTheOtherUnitsAndBackAgain)
+{
+    open();
+    click(window.get(), "Cmd_inv");
+    QStringList shown;
+    for (int r = 0; r < window->grid()->rowCount(); ++r)
+        shown << window->grid()->item(r, 1)->text();
+    EXPECT_EQ(shown, QStringList({"INT 0001"}));  // unit 0004, first of staircase B
+    click(window.get(), "Cmd_inv");
+    EXPECT_EQ(window->grid()->rowCount(), 3);
+}
+
+}  // namespace
