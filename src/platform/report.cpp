@@ -42,6 +42,24 @@ struct Group {
     QString footer;
 };
 
+// A form template: each record's fields at positions in millimetres, one record per sheet or several
+// across and down (labels).
+struct FormItem {
+    QString field;    // empty for a fixed text
+    QString text;     // the fixed text
+    double xMm = 0, yMm = 0, widthMm = 0;
+    Qt::Alignment align = Qt::AlignLeft;
+    Format format = Format::Text;
+    int decimals = 0;
+};
+
+struct FormSheet {
+    bool present = false;
+    double widthMm = 0, heightMm = 0;  // one record's room; 0: the sheet within the margins
+    int across = 1, down = 1;
+    std::vector<FormItem> items;
+};
+
 struct Template {
     QString path;
     QString title = QStringLiteral("{TITLE}");
@@ -60,6 +78,7 @@ struct Template {
     QStringList footer;
     std::vector<Column> columns;
     std::vector<Group> groups;
+    FormSheet form;
 };
 
 const QLocale &italian()
@@ -149,6 +168,8 @@ QString formatValue(const QVariant &value, Format format, int decimals)
     return value.toString();
 }
 
+void parseFormLine(Template &t, int lineNo, const QString &key, const QString &value);
+
 Template parseTemplate(const QString &path)
 {
     Template t;
@@ -164,7 +185,7 @@ Template parseTemplate(const QString &path)
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
 
     static const QStringList sections{QStringLiteral("report"), QStringLiteral("page"), QStringLiteral("columns"),
-                                      QStringLiteral("group")};
+                                      QStringLiteral("group"), QStringLiteral("form")};
     QString section;
     bool haveSource = false;
     for (int i = 0; i < lines.size(); ++i) {
@@ -178,6 +199,8 @@ Template parseTemplate(const QString &path)
                 badTemplate(t, lineNo, QStringLiteral("sezione sconosciuta %1").arg(line));
             if (section == QLatin1String("group"))
                 t.groups.push_back({});
+            if (section == QLatin1String("form"))
+                t.form.present = true;
             continue;
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -294,6 +317,8 @@ Template parseTemplate(const QString &path)
                 c.sum = true;
             }
             t.columns.push_back(c);
+        } else if (section == QLatin1String("form")) {
+            parseFormLine(t, lineNo, key, value);
         } else {  // group
             Group &g = t.groups.back();
             if (key == QLatin1String("field")) {
@@ -311,7 +336,9 @@ Template parseTemplate(const QString &path)
     }
     if (!haveSource)
         badTemplate(t, 0, QStringLiteral("manca la sorgente dei dati (source)"));
-    if (t.columns.empty())
+    if (t.form.present && (!t.columns.empty() || !t.groups.empty()))
+        badTemplate(t, 0, QStringLiteral("un modulo non ha colonne né gruppi"));
+    if (t.columns.empty() && !t.form.present)
         badTemplate(t, 0, QStringLiteral("nessuna colonna"));
     for (const Group &g : t.groups)
         if (g.field.isEmpty())
@@ -574,6 +601,119 @@ bool sameKey(const QVariant &a, const QVariant &b)
     return a == b;
 }
 
+// --- Form templates --------------------------------------------------------------------------------
+
+bool readMm(const QString &text, double &mm)
+{
+    bool ok = false;
+    mm = text.trimmed().toDouble(&ok);
+    return ok && mm >= 0;
+}
+
+bool readAlignment(const QString &text, Qt::Alignment &align)
+{
+    const QString a = text.trimmed().toLower();
+    if (a == QLatin1String("left"))
+        align = Qt::AlignLeft;
+    else if (a == QLatin1String("right"))
+        align = Qt::AlignRight;
+    else if (a == QLatin1String("center"))
+        align = Qt::AlignHCenter;
+    else
+        return false;
+    return true;
+}
+
+void parseFormLine(Template &t, int lineNo, const QString &key, const QString &value)
+{
+    FormSheet &f = t.form;
+    if (key == QLatin1String("size")) {
+        const QStringList parts = value.split(QLatin1Char(','));
+        if (parts.size() != 2 || !readMm(parts[0], f.widthMm) || !readMm(parts[1], f.heightMm) || f.widthMm <= 0
+            || f.heightMm <= 0)
+            badTemplate(t, lineNo, QStringLiteral("la misura del modulo è \"larghezza, altezza\" in mm"));
+    } else if (key == QLatin1String("across") || key == QLatin1String("down")) {
+        bool ok = false;
+        const int n = value.toInt(&ok);
+        if (!ok || n < 1 || n > 100)
+            badTemplate(t, lineNo, QStringLiteral("\"%1\" è un numero da 1 a 100").arg(key));
+        (key == QLatin1String("across") ? f.across : f.down) = n;
+    } else if (key == QLatin1String("field")) {
+        const QStringList parts = value.split(QLatin1Char('|'));
+        FormItem item;
+        item.field = parts[0].trimmed();
+        const bool ok = (parts.size() == 3 || parts.size() == 6) && isIdentifier(item.field)
+                        && readMm(parts[1], item.xMm) && readMm(parts[2], item.yMm)
+                        && (parts.size() == 3
+                            || (readMm(parts[3], item.widthMm) && readAlignment(parts[4], item.align)
+                                && parseFormat(parts[5], item.format, item.decimals)));
+        if (!ok)
+            badTemplate(t, lineNo, QStringLiteral("il campo è \"campo | x | y [| larghezza | allineamento | formato]\""));
+        f.items.push_back(item);
+    } else if (key == QLatin1String("text")) {
+        const QStringList parts = value.split(QLatin1Char('|'));
+        FormItem item;
+        if (parts.size() < 3 || !readMm(parts[0], item.xMm) || !readMm(parts[1], item.yMm))
+            badTemplate(t, lineNo, QStringLiteral("il testo fisso è \"x | y | testo\""));
+        item.text = parts.mid(2).join(QLatin1Char('|')).trimmed();
+        f.items.push_back(item);
+    } else {
+        badTemplate(t, lineNo, QStringLiteral("voce sconosciuta \"%1\"").arg(key));
+    }
+}
+
+// Every record of the source on its own room of the sheet, left to right and down, a new sheet when
+// the sheet is full. Texts are never cut: a field's width only places an aligned text.
+RenderedReport renderForm(Database &db, const Template &t, const QString &title)
+{
+    RenderedReport r;
+    r.paper = t.paper;
+    r.orientation = t.orientation;
+    r.font = t.font;
+    {
+        Printer measure = Printer::recording(std::make_shared<PrintRecording>());
+        if (!measure.setFont(t.font))
+            badTemplate(t, 0, QStringLiteral("carattere non valido"));
+        r.lineHeight = measure.textHeight();
+    }
+    const QSizeF sheet = paperSizeTwips(t.paper, t.orientation);
+    r.left = t.marginLeft * Printer::kTwipsPerMm;
+    r.right = sheet.width() - t.marginRight * Printer::kTwipsPerMm;
+    r.title = expand(t.title, t, title, nullptr, nullptr);
+
+    const SourceRows src = readSource(db, t);
+    for (const FormItem &item : t.form.items)
+        if (!item.field.isEmpty() && !src.index.contains(item.field.toUpper()))
+            badTemplate(t, 0, QStringLiteral("il campo %1 non è nella sorgente %2").arg(item.field, t.source));
+
+    const FormSheet &f = t.form;
+    const double roomWidth = f.widthMm > 0 ? f.widthMm : (sheet.width() / Printer::kTwipsPerMm - t.marginLeft - t.marginRight);
+    const double roomHeight = f.heightMm > 0 ? f.heightMm : (sheet.height() / Printer::kTwipsPerMm - t.marginTop - t.marginBottom);
+    const size_t perSheet = size_t(f.across) * size_t(f.down);
+    for (size_t i = 0; i < src.rows.size(); ++i) {
+        const size_t k = i % perSheet;
+        if (k == 0)
+            r.pages.push_back({});
+        const double originX = (t.marginLeft + double(k % size_t(f.across)) * roomWidth) * Printer::kTwipsPerMm;
+        const double originY = (t.marginTop + double(k / size_t(f.across)) * roomHeight) * Printer::kTwipsPerMm;
+        for (const FormItem &item : f.items) {
+            ReportLine line;
+            line.kind = item.field.isEmpty() ? ReportLine::Kind::FormText : ReportLine::Kind::FormField;
+            line.y = originY + item.yMm * Printer::kTwipsPerMm;
+            const QString text = item.field.isEmpty()
+                                     ? expand(item.text, t, title, &src, &src.rows[i])
+                                     : formatValue(src.rows[i][src.index.value(item.field.toUpper())], item.format,
+                                                   item.decimals);
+            line.cells.push_back({text, originX + item.xMm * Printer::kTwipsPerMm,
+                                  item.widthMm * Printer::kTwipsPerMm, item.align});
+            r.pages.back().lines.push_back(std::move(line));
+        }
+    }
+    if (r.pages.empty())
+        r.pages.push_back({});  // an empty selection still opens its preview
+    return r;
+}
+
 }  // namespace
 
 QString templatePath(const QString &baseName)
@@ -605,6 +745,8 @@ std::vector<ReportLine> RenderedReport::linesOf(ReportLine::Kind kind) const
 RenderedReport Report::render(Database &db, const QString &templatePath, const QString &title)
 {
     const Template t = parseTemplate(templatePath);
+    if (t.form.present)
+        return renderForm(db, t, title);
 
     RenderedReport r;
     r.paper = t.paper;

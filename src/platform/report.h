@@ -28,7 +28,9 @@ struct ReportCell {
 };
 
 struct ReportLine {
-    enum class Kind { PageHeader, Title, ColumnHeadings, GroupHeader, Detail, GroupFooter, GrandTotal, PageFooter };
+    // FormField and FormText: a record's field and a fixed text of a form template, each at its own place.
+    enum class Kind { PageHeader, Title, ColumnHeadings, GroupHeader, Detail, GroupFooter, GrandTotal, PageFooter,
+                      FormField, FormText };
     Kind kind = Kind::Detail;
     int level = -1;      // group level of group headers and footers, outermost 0
     double y = 0;        // twips from the top edge of the sheet

@@ -1,0 +1,126 @@
+#include "dues.h"
+
+#include "matching.h"
+
+#include "platform/database.h"
+#include "shell/money.h"
+
+#include <algorithm>
+
+namespace {
+
+// Owners with requests in the scope, in the order of the result. A supercondominium's requests are
+// told apart from its condominiums' by the matching (their condominium is empty), below.
+const QString kDueOwnersOfCondominium = QStringLiteral(
+    "SELECT APE_CODPER, APE_NOMSTA1, APE_TITOLO, APE_INDIRIZA, APE_INDIRIZB, APE_CAP, APE_CITTA, APE_PROV,"
+    " APE_NAZIONE FROM ANPERS WHERE APE_CODPER IN (SELECT ARI_CODPER FROM ANRICH WHERE ARI_CODCON = ?)"
+    " ORDER BY APE_NOMSTA1, APE_CODPER");
+const QString kDueOwnersOfSupercondominium = QStringLiteral(
+    "SELECT APE_CODPER, APE_NOMSTA1, APE_TITOLO, APE_INDIRIZA, APE_INDIRIZB, APE_CAP, APE_CITTA, APE_PROV,"
+    " APE_NAZIONE FROM ANPERS WHERE APE_CODPER IN (SELECT ARI_CODPER FROM ANRICH WHERE ARI_CODSUP = ?)"
+    " ORDER BY APE_NOMSTA1, APE_CODPER");
+
+bool inScope(const Matching::Request &r, const SlipChoice &choice)
+{
+    if (choice.super)
+        return r.codsup == choice.code && r.codcon.isEmpty();
+    return r.codcon == choice.code;
+}
+
+bool dueBefore(const QDate &a, const QDate &b)
+{
+    if (a.isNull() || b.isNull())
+        return !a.isNull() && b.isNull();  // none last
+    return a < b;
+}
+
+// The owner's requests in scope summed per description and due date; rows within two cents of zero
+// are dropped.
+std::vector<Dues::RigaDovuto> rowsOf(const std::vector<Matching::Request> &requests, const SlipChoice &choice)
+{
+    std::vector<Dues::RigaDovuto> rows;
+    for (const Matching::Request &r : requests) {
+        if (!inScope(r, choice))
+            continue;
+        auto same = std::find_if(rows.begin(), rows.end(), [&](const Dues::RigaDovuto &row) {
+            return row.due == r.due && compareOwnerNames(row.descr, r.descr) == 0;
+        });
+        if (same == rows.end()) {
+            rows.push_back({r.descr, r.due, r.owed, 1});
+        } else {
+            same->amount += r.owed;
+            ++same->count;
+        }
+    }
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [](const Dues::RigaDovuto &row) { return Matching::settled(row.amount); }),
+               rows.end());
+    std::stable_sort(rows.begin(), rows.end(), [](const Dues::RigaDovuto &a, const Dues::RigaDovuto &b) {
+        if (a.due != b.due)
+            return dueBefore(a.due, b.due);
+        if (a.count != b.count)
+            return a.count < b.count;
+        return a.descr < b.descr;
+    });
+    return rows;
+}
+
+bool qualifies(const Dues::DovutoProprietario &owner, const SlipChoice &choice)
+{
+    return money::compare(owner.total, 0.0) > 0 && money::compare(owner.total, choice.minimum) >= 0
+           && compareOwnerNames(owner.name, choice.firstOwner) >= 0
+           && compareOwnerNames(owner.name, choice.lastOwner) <= 0;
+}
+
+}  // namespace
+
+namespace Dues {
+
+Result RaccogliDovuti(platform::Database &db, const SlipChoice &choice)
+{
+    Result result;
+    Matching::Scope scope;
+    scope.from = choice.from;
+    scope.to = choice.to;
+    scope.openOnly = false;  // a settled request may still net an open one of its row
+    const auto owners = db.rows(choice.super ? kDueOwnersOfSupercondominium : kDueOwnersOfCondominium, {choice.code});
+    for (const QVariantList &o : owners) {
+        const QString code = o[0].toString();
+        Matching::fill(db, code, false);
+        DovutoProprietario owner;
+        owner.rows = rowsOf(Matching::requests(db, scope), choice);
+        if (owner.rows.empty())
+            continue;
+        result.anyRow = true;
+        owner.code = code;
+        owner.name = o[1].toString();
+        owner.title = o[2].toString();
+        owner.addressA = o[3].toString();
+        owner.addressB = o[4].toString();
+        owner.postcode = o[5].toString();
+        owner.city = o[6].toString();
+        owner.province = o[7].toString();
+        owner.nation = o[8].toString();
+        for (const RigaDovuto &row : owner.rows)
+            owner.total += row.amount;
+        if (qualifies(owner, choice))
+            result.owners.push_back(std::move(owner));
+    }
+    return result;
+}
+
+Choices ownerNames(platform::Database &db, bool super, const QString &code)
+{
+    const QString sql = super ? QStringLiteral("SELECT APE_NOMSTA1, APE_CODPER FROM ANPERS JOIN ANPROP"
+                                               " ON ANPERS.APE_CODPER = ANPROP.APR_CODPER WHERE ANPROP.APR_CODSUP = ?"
+                                               " GROUP BY APE_NOMSTA1, APE_CODPER ORDER BY APE_NOMSTA1")
+                              : QStringLiteral("SELECT APE_NOMSTA1, APE_CODPER FROM ANPERS JOIN ANPROP"
+                                               " ON ANPERS.APE_CODPER = ANPROP.APR_CODPER WHERE ANPROP.APR_CODCON = ?"
+                                               " GROUP BY APE_NOMSTA1, APE_CODPER ORDER BY APE_NOMSTA1");
+    Choices out;
+    for (const QVariantList &row : db.rows(sql, {code}))
+        out.push_back({row[0].toString(), row[1].toString()});
+    return out;
+}
+
+}  // namespace Dues

@@ -1,0 +1,128 @@
+#include "platform/database.h"
+#include "platform/printer.h"
+#include "platform/report.h"
+#include "support/testdb.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+class ReportForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        t.db().exec(QStringLiteral("CREATE TEMP TABLE TMPMODULO (NOME TEXT, IMPORTO REAL, NOTA TEXT)"));
+        for (int i = 1; i <= 7; ++i)
+            t.db().exec(QStringLiteral("INSERT INTO TMPMODULO VALUES (?, ?, ?)"),
+                        {QStringLiteral("NOME %1").arg(i), 1000.5 * i, i == 1 ? QVariant() : QVariant("n")});
+    }
+
+    QString write(const QString &text)
+    {
+        const QString path = dir.filePath(QStringLiteral("MODULO.RPT"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text.toUtf8());
+        return path;
+    }
+
+    TestDb t{false};
+    QTemporaryDir dir;
+};
+
+double mm(double v) { return v * Printer::kTwipsPerMm; }
+
+}  // namespace
+
+TEST_F(ReportForm, OneRecordPerSheetAtItsMillimetres)
+{
+    const QString path = write(QStringLiteral(
+        "[report]\nsource = table TMPMODULO\nsort = IMPORTO\nmargins = 5, 0, 0, 10\n"
+        "[form]\nfield = NOME | 20 | 30\nfield = IMPORTO | 100 | 30 | 40 | right | euro\n"
+        "text = 20 | 40 | Pagato da {NOME}\n"));
+    const RenderedReport r = Report::render(t.db(), path, QStringLiteral("Moduli"));
+
+    ASSERT_EQ(r.pages.size(), 7u);
+    const auto &lines = r.pages[1].lines;
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].kind, ReportLine::Kind::FormField);
+    EXPECT_EQ(lines[0].texts(), QStringList{"NOME 2"});
+    EXPECT_NEAR(lines[0].cells[0].x, mm(30), 1e-6);  // left margin + x
+    EXPECT_NEAR(lines[0].y, mm(35), 1e-6);
+    EXPECT_EQ(lines[1].texts(), QStringList{"2.001,00"});
+    EXPECT_EQ(lines[1].cells[0].align, Qt::AlignRight);
+    EXPECT_NEAR(lines[1].cells[0].width, mm(40), 1e-6);
+    EXPECT_EQ(lines[2].kind, ReportLine::Kind::FormText);
+    EXPECT_EQ(lines[2].texts(), QStringList{"Pagato da NOME 2"});
+
+    // Drawn where it was placed, the right-aligned amount ending at x + width.
+    auto recording = std::make_shared<PrintRecording>();
+    Printer printer = Printer::recording(recording);
+    Report::draw(r, printer);
+    const auto texts = recording->textsOnPage(2);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_NEAR(texts[0].x, mm(30), 1e-6);
+    EXPECT_NEAR(texts[0].y, mm(35), 1e-6);
+    EXPECT_NEAR(texts[1].x + printer.textWidth(QStringLiteral("2.001,00")), mm(150), 1);
+}
+
+TEST_F(ReportForm, LabelsFillTheSheetAcrossThenDownAndTextsAreNeverCut)
+{
+    const QString path = write(QStringLiteral(
+        "[report]\nsource = table TMPMODULO\nfilter = NOTA IS NOT NULL\nsort = NOME\nmargins = 10, 0, 0, 5\n"
+        "[form]\nsize = 70, 40\nacross = 3\ndown = 2\nfield = NOME | 2 | 3 | 5 | left | text\n"));
+    const RenderedReport r = Report::render(t.db(), path, QStringLiteral("Etichette"));
+
+    // Six records fill the first sheet, the seventh's row was filtered: one sheet.
+    ASSERT_EQ(r.pages.size(), 1u);
+    const auto &lines = r.pages[0].lines;
+    ASSERT_EQ(lines.size(), 6u);
+    const struct {
+        const char *text;
+        double x, y;
+    } expected[] = {{"NOME 2", 7, 13}, {"NOME 3", 77, 13}, {"NOME 4", 147, 13},
+                    {"NOME 5", 7, 53}, {"NOME 6", 77, 53}, {"NOME 7", 147, 53}};
+    for (size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i].texts(), QStringList{expected[i].text});
+        EXPECT_NEAR(lines[i].cells[0].x, mm(expected[i].x), 1e-6);
+        EXPECT_NEAR(lines[i].y, mm(expected[i].y), 1e-6);
+    }
+
+    // An empty source still gives one blank sheet to preview.
+    t.db().exec(QStringLiteral("DELETE FROM TMPMODULO"));
+    const RenderedReport empty = Report::render(t.db(), path, QStringLiteral("Etichette"));
+    ASSERT_EQ(empty.pages.size(), 1u);
+    EXPECT_TRUE(empty.pages[0].lines.empty());
+}
+
+TEST_F(ReportForm, BadFormTemplatesAreRefused)
+{
+    const struct {
+        const char *name;
+        const char *text;
+        const char *message;
+    } cases[] = {
+        {"columns in a form", "[report]\nsource = table TMPMODULO\n[columns]\ncolumn = NOME | N | 20 | left | text\n"
+                              "[form]\nfield = NOME | 1 | 1\n", "un modulo non ha colonne"},
+        {"short field", "[report]\nsource = table TMPMODULO\n[form]\nfield = NOME | 1\n", "il campo è"},
+        {"bad size", "[report]\nsource = table TMPMODULO\n[form]\nsize = 0, 10\n", "la misura del modulo"},
+        {"bad across", "[report]\nsource = table TMPMODULO\n[form]\nacross = 0\n", "\"across\" è un numero"},
+        {"missing field", "[report]\nsource = table TMPMODULO\n[form]\nfield = ALTRO | 1 | 1\n",
+         "il campo ALTRO non è nella sorgente"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            Report::render(t.db(), write(QString::fromUtf8(c.text)), QStringLiteral("x"));
+            ADD_FAILURE() << "no error";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.message().toStdString();
+        }
+    }
+}
