@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -249,6 +250,38 @@ TEST_F(SummaryWindowsTest, InstalmentsOfAnOwnerDropTheOtherScopesChoice)
     EXPECT_EQ(combo(&w, 0)->count(), 0);
     click(&w, "Cmd_vis");
     EXPECT_EQ(shownTemplate(capture), "stVerPro1E.RPT");
+}
+
+TEST_F(SummaryWindowsTest, AFailingPrintIsReportedAndLeavesTheWorkTablesAsTheyWere)
+{
+    frmSCOCON w(db());
+    w.show();
+    platform::ReportCapture capture;
+    click(&w, "Check1(2)");
+    // The last statement fails after the matching has run.
+    db().exec("DROP TABLE ANSCALE");
+    click(&w, "Cmd_vis");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.texts().front().startsWith("frmSCOCON ")) << boxes.texts().front().toStdString();
+    EXPECT_EQ(boxes.shown().front().icon, platform::Icon::Critical);
+    EXPECT_TRUE(untouched());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TMPRICH"), 0);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(capture.shown().empty());
+}
+
+TEST_F(SummaryWindowsTest, AMissingTemplateIsReportedWithTheWindowOpen)
+{
+    QTemporaryDir empty;
+    platform::setTemplateProgramFolder(empty.path());
+    frmVERGLO w(db());
+    w.show();
+    platform::ReportCapture capture;
+    choose(&w, "DBComboPro", 1);
+    click(&w, "Cmd_vis");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.texts().front().startsWith("frmVERGLO ")) << boxes.texts().front().toStdString();
+    EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(SummaryWindowsTest, EveryTemplateRendersTheWorkTable)
