@@ -317,7 +317,9 @@ void SummaryWindow::boxClicked(int index)
 bool SummaryWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
-        if (watched == picker_)
+        // A message box or another window taking the focus is not the user leaving the owner: the
+        // choices made in the lists stay.
+        if (watched == picker_ && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
             listStep([this] { ownerLeft(); });
         for (QLineEdit *d : dates_)
             if (watched == d)

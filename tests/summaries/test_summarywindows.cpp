@@ -194,6 +194,8 @@ TEST_F(SummaryWindowsTest, CondominiumPaymentsStartFromTheCurrentCondominiumAndS
     boxes.clear();
     click(&w, "Cmd_vis");
     EXPECT_EQ(boxes.texts(), QStringList{"Selezionare condominio o supercondominio!"});
+    // A supercondominium's own year lists alike with a Null condominium.
+    db().exec("UPDATE ANGEST SET AGE_CODCON = NULL WHERE AGE_CODGES = '0003'");
     choose(&w, "Combokey(1)", 0);
     EXPECT_EQ(combo(&w, 3)->itemText(0), "2026 GRANDE");
     w.close();
