@@ -25,7 +25,7 @@ const QString kPayerName =
 
 QString summaryDate(const QDate &date) { return date.toString(Qt::ISODate); }
 
-// The payment lines of 20.102-20.104: the year of the payment's own movement decides its group.
+// The payment lines of the payment prints: the year of the payment's own movement decides its group.
 QString paymentLines(bool super, const QString &denom)
 {
     return QStringLiteral(
