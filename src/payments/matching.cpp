@@ -4,34 +4,60 @@
 #include "shell/funzioni.h"
 #include "shell/money.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 namespace {
 
-// The owner's requests of condominiums and of supercondominiums, read in one pass: a request belongs to
-// one or the other, the other code being ''.
-const QString kMatchRequests = QStringLiteral(
-    "INSERT INTO TMPRICH (ASU_CODSUP, ACO_CODCON, AGE_CODGES, ACA_CODCAU, ACA_CODCAU1, ACA_DESCR, ARI_DTSCAD,"
-    " ARI_IMPORTO, ARI_CODINT, APE_CODPER)"
-    " SELECT CASE WHEN ANCONDO.ACO_CODCON IS NULL THEN ANSUPER.ASU_CODSUP ELSE '' END, IFNULL(ANCONDO.ACO_CODCON, ''),"
-    " ANGEST.AGE_CODGES, ANCAUS.ACA_CODCAU, ANCAUS.ACA_CODCAU1, ANCAUS.ACA_DESCR, ANRICH.ARI_DTSCAD,"
-    " ANRICH.ARI_IMPORTO, ANRICH.ARI_CODINT, ANRICH.ARI_CODPER"
-    " FROM ANRICH JOIN ANPERS ON ANPERS.APE_CODPER = ANRICH.ARI_CODPER"
-    " JOIN ANCAUS ON ANCAUS.ACA_CODCAU = ANRICH.ARI_CODCAU"
-    " JOIN ANGEST ON ANGEST.AGE_CODGES = ANRICH.ARI_CODGES"
-    " LEFT JOIN ANCONDO ON ANCONDO.ACO_CODCON = ANRICH.ARI_CODCON"
-    " LEFT JOIN ANSUPER ON ANSUPER.ASU_CODSUP = ANRICH.ARI_CODSUP"
-    " WHERE ANRICH.ARI_CODPER = ? AND (ANCONDO.ACO_CODCON IS NOT NULL OR ANSUPER.ASU_CODSUP IS NOT NULL)");
+// A request belongs to a condominium or to a supercondominium, the other code being ''.
+QString matchRequests(const Matching::Chain &chain)
+{
+    QString sql = QStringLiteral(
+        "INSERT INTO TMPRICH (ASU_CODSUP, ACO_CODCON, AGE_CODGES, ACA_CODCAU, ACA_CODCAU1, ACA_DESCR, ARI_DTSCAD,"
+        " ARI_IMPORTO, ARI_CODINT, APE_CODPER)"
+        " SELECT %1, ANGEST.AGE_CODGES, ANCAUS.ACA_CODCAU, ANCAUS.ACA_CODCAU1, ANCAUS.ACA_DESCR, ANRICH.ARI_DTSCAD,"
+        " ANRICH.ARI_IMPORTO, ANRICH.ARI_CODINT, ANRICH.ARI_CODPER"
+        " FROM ANRICH JOIN ANPERS ON ANPERS.APE_CODPER = ANRICH.ARI_CODPER"
+        " JOIN ANCAUS ON ANCAUS.ACA_CODCAU = ANRICH.ARI_CODCAU"
+        " JOIN ANGEST ON ANGEST.AGE_CODGES = ANRICH.ARI_CODGES");
+    QStringList where;
+    switch (chain.groups) {
+    case Matching::Groups::Both:
+        sql = sql.arg(QStringLiteral("CASE WHEN ANCONDO.ACO_CODCON IS NULL THEN ANSUPER.ASU_CODSUP ELSE '' END,"
+                                     " IFNULL(ANCONDO.ACO_CODCON, '')"))
+              + QStringLiteral(" LEFT JOIN ANCONDO ON ANCONDO.ACO_CODCON = ANRICH.ARI_CODCON"
+                               " LEFT JOIN ANSUPER ON ANSUPER.ASU_CODSUP = ANRICH.ARI_CODSUP");
+        where << QStringLiteral("(ANCONDO.ACO_CODCON IS NOT NULL OR ANSUPER.ASU_CODSUP IS NOT NULL)");
+        break;
+    case Matching::Groups::Condominiums:
+        sql = sql.arg(QStringLiteral("'', ANCONDO.ACO_CODCON"))
+              + QStringLiteral(" JOIN ANCONDO ON ANCONDO.ACO_CODCON = ANRICH.ARI_CODCON");
+        break;
+    case Matching::Groups::Supercondominiums:
+        sql = sql.arg(QStringLiteral("ANSUPER.ASU_CODSUP, ''"))
+              + QStringLiteral(" JOIN ANSUPER ON ANSUPER.ASU_CODSUP = ANRICH.ARI_CODSUP");
+        where << QStringLiteral("IFNULL(ANGEST.AGE_CODCON, '') = ''");
+        break;
+    }
+    if (!chain.owner.isEmpty())
+        where << QStringLiteral("ANRICH.ARI_CODPER = ?");
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    return sql;
+}
 
-// One owner: grouped by cause and unit alone, the rows come in the order of the index on the owner and
-// need no sort.
-const QString kMatchPayments = QStringLiteral(
-    "INSERT INTO TMPPAGA (APA_CODCAU, APA_CODINT, APA_CODPER, SOMMADIAPA_IMPORTO, ULTIMODIAPA_DTPAGA)"
-    " SELECT ANPAGAM.APA_CODCAU, ANPAGAM.APA_CODINT, ANPAGAM.APA_CODPER, SUM(ANPAGAM.APA_IMPORTO),"
-    " MAX(ANPAGAM.APA_DTPAGA)"
-    " FROM ANPAGAM JOIN ANCAUS ON ANCAUS.ACA_CODCAU = ANPAGAM.APA_CODCAU"
-    " WHERE ANPAGAM.APA_CODPER = ?"
-    " GROUP BY ANPAGAM.APA_CODCAU, ANPAGAM.APA_CODINT");
+// Payments grouped by cause, unit and person; the last payment date of a group is its latest.
+QString matchPayments(const Matching::Chain &chain)
+{
+    return QStringLiteral(
+               "INSERT INTO TMPPAGA (APA_CODCAU, APA_CODINT, APA_CODPER, SOMMADIAPA_IMPORTO, ULTIMODIAPA_DTPAGA)"
+               " SELECT ANPAGAM.APA_CODCAU, ANPAGAM.APA_CODINT, ANPAGAM.APA_CODPER, SUM(ANPAGAM.APA_IMPORTO), %1"
+               " FROM ANPAGAM JOIN ANCAUS ON ANCAUS.ACA_CODCAU = ANPAGAM.APA_CODCAU%2"
+               " GROUP BY ANPAGAM.APA_CODCAU, ANPAGAM.APA_CODINT, ANPAGAM.APA_CODPER")
+        .arg(chain.lastPaid ? QStringLiteral("MAX(ANPAGAM.APA_DTPAGA)") : QStringLiteral("NULL"),
+             chain.owner.isEmpty() ? QString() : QStringLiteral(" WHERE ANPAGAM.APA_CODPER = ?"));
+}
 
 const QString kMatchOrder = QStringLiteral(
     " ORDER BY ARI_DTSCAD IS NULL, ARI_DTSCAD, AGE_CODGES, ACA_CODCAU, ARI_CODINT, ASU_CODSUP, ACO_CODCON");
@@ -47,11 +73,19 @@ namespace Matching {
 
 void fill(platform::Database &db, const QString &owner, bool lire)
 {
+    fill(db, Chain{owner, Groups::Both, true, lire});
+}
+
+void fill(platform::Database &db, const Chain &chain)
+{
+    const platform::Params owner =
+        chain.owner.isEmpty() ? platform::Params() : platform::Params{chain.owner};
+    const bool lire = chain.lire;
     platform::Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM TMPRICH"));
-    db.exec(kMatchRequests, {owner});
+    db.exec(matchRequests(chain), owner);
     db.exec(QStringLiteral("DELETE FROM TMPPAGA"));
-    db.exec(kMatchPayments, {owner});
+    db.exec(matchPayments(chain), owner);
 
     db.exec(QStringLiteral("DELETE FROM TMPVERS"));
     const QString columns = QStringLiteral(
@@ -61,7 +95,7 @@ void fill(platform::Database &db, const QString &owner, bool lire)
         "SELECT ASU_CODSUP, ACO_CODCON, AGE_CODGES, ACA_CODCAU, ACA_CODCAU1, ACA_DESCR, ARI_DTSCAD,"
         " ARI_IMPORTO, ARI_CODINT, APE_CODPER, IFNULL(SOMMADIAPA_IMPORTO, 0) AS PAID, ULTIMODIAPA_DTPAGA AS LASTPAID"
         " FROM TMPRICH LEFT JOIN TMPPAGA ON TMPPAGA.APA_CODINT = TMPRICH.ARI_CODINT"
-        " AND TMPPAGA.APA_CODCAU = TMPRICH.ACA_CODCAU")
+        " AND TMPPAGA.APA_CODCAU = TMPRICH.ACA_CODCAU AND TMPPAGA.APA_CODPER = TMPRICH.APE_CODPER")
         + kMatchOrder;
     if (!lire) {
         // Euro as stored: still due is not rounded.
@@ -96,6 +130,29 @@ void clear(platform::Database &db)
 bool settled(double owed)
 {
     return money::compare(std::fabs(owed), 0.02) <= 0;
+}
+
+QString selected(const Selection &selection, QVariantList &params)
+{
+    const bool super = selection.groups == Groups::Supercondominiums;
+    // Rounded to cents, half to even: 0,005 either way is still nothing owed.
+    QString sql = selection.kept == Kept::Owed ? QStringLiteral("ABS(TMPVERS.DOVUTO) > 0.005")
+                                               : QStringLiteral("IFNULL(TMPVERS.CONFERMATO, 0) = 0");
+    if (super)
+        sql += QStringLiteral(" AND IFNULL(ANGEST.AGE_CODCON, '') = ''");
+    if (selection.from.isValid() && selection.to.isValid()) {
+        sql += QStringLiteral(" AND substr(TMPVERS.ARI_DTSCAD, 1, 10) BETWEEN ? AND ?");
+        params << selection.from.toString(Qt::ISODate) << selection.to.toString(Qt::ISODate);
+    }
+    if (!selection.group.isEmpty()) {
+        sql += super ? QStringLiteral(" AND TMPVERS.ASU_CODSUP = ?") : QStringLiteral(" AND TMPVERS.ACO_CODCON = ?");
+        params << selection.group;
+    }
+    if (!selection.year.isEmpty()) {
+        sql += QStringLiteral(" AND TMPVERS.AGE_CODGES = ?");
+        params << selection.year;
+    }
+    return sql;
 }
 
 std::vector<Request> requests(platform::Database &db, const Scope &scope)

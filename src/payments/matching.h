@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <vector>
 
@@ -42,10 +43,24 @@ struct Scope {
     bool openOnly = true;   // leave out the settled requests
 };
 
-// Empties the three work tables and fills them for the owner, every year, unit, condominium and
-// supercondominium. A request and the payments are matched on unit and cause only. With lire the
-// amounts of TMPVERS are whole lire: the request and the paid sum each converted, then subtracted.
-// Rows go into TMPVERS in the order of requests().
+// Which requests a run takes: those of condominiums and of supercondominiums together, or of one kind.
+// A supercondominium's own requests are those of its own years (no condominium on the year).
+enum class Groups { Both, Condominiums, Supercondominiums };
+
+// One run of the matching. A request is matched with the payments of its own person, unit and cause,
+// at any date; a payment whose cause is unknown counts for nothing.
+struct Chain {
+    QString owner;              // empty: every owner
+    Groups groups = Groups::Both;
+    bool lastPaid = true;       // the latest payment date of each match reaches TMPVERS
+    bool lire = false;          // whole lire in TMPVERS: the request and the paid sum each converted
+};
+
+// Empties the three work tables and fills them, in one transaction, as the chain says. Rows go into
+// TMPVERS in the order of requests().
+void fill(platform::Database &db, const Chain &chain);
+
+// Every year, unit, condominium and supercondominium of the owner, with the last payment dates.
 void fill(platform::Database &db, const QString &owner, bool lire);
 
 // Empties TMPVERS: no owner's requests are loaded.
@@ -53,6 +68,25 @@ void clear(platform::Database &db);
 
 // Within two cents (or two lire) of zero either way a request counts as settled.
 bool settled(double owed);
+
+// Which rows of TMPVERS a print keeps.
+enum class Kept {
+    Owed,         // something is owed or overpaid: what is owed, rounded to cents, is not 0
+    Unconfirmed,  // every request nobody has confirmed in the payment window
+};
+
+// The print's choice over TMPVERS. The due dates select requests only: payments count at any date.
+struct Selection {
+    Groups groups = Groups::Condominiums;  // Condominiums or Supercondominiums
+    Kept kept = Kept::Owed;
+    QString group;   // the condominium or supercondominium; empty: all of the kind
+    QString year;    // empty: every year
+    QDate from, to;  // due dates, only when both are given
+};
+
+// The conditions, joined by AND, that pick the selection's rows of TMPVERS; the caller's query joins
+// the request's year as ANGEST. Their values are appended to PARAMS.
+QString selected(const Selection &selection, QVariantList &params);
 
 // The rows of TMPVERS in scope, in a total order: due date (requests without one last), year, cause,
 // unit, then supercondominium and condominium.
