@@ -14,6 +14,12 @@
 #include "register/registration.h"
 #include "summaries/registration.h"
 #include "slips_postal/registration.h"
+#include "notices/registration.h"
+#include "slips_bank/registration.h"
+#include "interest/registration.h"
+#include "transfers/registration.h"
+#include "meters/registration.h"
+#include "utilities/registration.h"
 #include "registry/lookups_registration.h"
 #include "registry/registration.h"
 #include "registry/suppliers_registration.h"
@@ -41,4 +47,10 @@ void registerAllWindows()
     registerRegisterWindows();
     registerSummaryWindows();
     registerPostalSlipWindows();
+    registerNoticeWindows();
+    registerBankSlipWindows();
+    registerInterestWindows();
+    registerTransferWindows();
+    registerMeterWindows();
+    registerUtilityWindows();
 }
