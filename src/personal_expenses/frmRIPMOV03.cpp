@@ -72,7 +72,8 @@ frmRIPMOV03::frmRIPMOV03(platform::Database &db, AllocationContext &context, QWi
     grid_->setWordWrap(false);
     grid_->setStyleSheet(QStringLiteral("QTableWidget { background-color: cyan; }"));
     grid_->installEventFilter(this);
-    loadColumnWidths(grid_, kSelectionWidths, {660, 915, 660, 3195, 2100}, kWidthSuffix);
+    // The unit column is wider than first designed: unit codes such as "INT 0001" were cut in our font.
+    loadColumnWidths(grid_, kSelectionWidths, {660, 915, 1100, 3195, 2100}, kWidthSuffix);
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { markCurrent(); });
     connect(grid_, &QTableWidget::currentCellChanged, this, [this] { guarded(objectName(), [&] { ContaSelUI(); }); });
 

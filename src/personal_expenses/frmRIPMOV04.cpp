@@ -84,7 +84,8 @@ frmRIPMOV04::frmRIPMOV04(platform::Database &db, AllocationContext &context, QWi
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                            | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     grid_->setItemDelegateForColumn(kTypedColumn, new TypedValueDelegate(ModoRip, grid_));
-    loadColumnWidths(grid_, kAllocationWidths, {900, 780, 2940, 3000, 3195}, kWidthSuffix);
+    // The unit column is wider than first designed: unit codes such as "INT 0001" were cut in our font.
+    loadColumnWidths(grid_, kAllocationWidths, {900, 1100, 2940, 3000, 3195}, kWidthSuffix);
     grid_->setColumnHidden(kTypedColumn, true);
     connect(grid_, &QTableWidget::cellChanged, this, &frmRIPMOV04::cellEdited);
     connect(grid_, &QTableWidget::currentCellChanged, this, [this] { runningTotals(); });
