@@ -11,6 +11,8 @@
 #include "shell/globals.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,6 +126,28 @@ TEST_F(AssignmentTest, ReducedTariffGivesMarkedUnitsTheAllowance)
     EXPECT_EQ(boxes.texts(), (QStringList{"Confermi l'assegnazione tariffa agevolata?", "Assegnazione effettuata."}));
     EXPECT_EQ(readings("0001"), (QStringList{"0001|10|-|-|-|0", "0002|-|-|-|-|96", "0003|-|-|-|-|0", "0004|-|-|-|-|0"}));
     EXPECT_EQ(readings("0000"), (QStringList{"0002|-|-|-|-|96"}));  // another year is left alone
+}
+
+TEST_F(AssignmentTest, TypingMarksOnlyAnEmptyFlagWithS)
+{
+    frmTARAGE w(db());
+    markUnits({});
+    w.marks().reload(false, "Scala");
+    const auto press = [&](int row, Qt::Key key, const QString &text) {
+        w.grid()->setCurrentIndex(w.marks().index(row, 0));
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(w.grid(), &event);
+    };
+    press(0, Qt::Key_S, "s");
+    press(1, Qt::Key_X, "x");
+    press(0, Qt::Key_Backspace, "\b");
+    EXPECT_EQ(rows("SELECT AIN_CODINT, IFNULL(APR_SELEZ, '') FROM TMPASSMIN ORDER BY AIN_CODINT"),
+              (QStringList{"0001|S", "0002|", "0003|", "0004|"}));
+    EXPECT_EQ(boxes.beeps(), 2);
+    EXPECT_EQ(w.findChild<QLabel *>("lbl(8)")->text(), " 1");
+    EXPECT_EQ(w.findChild<QLabel *>("lbl(9)")->text(), " 3");
+    w.findChild<QPushButton *>("Cmd_inv")->click();
+    EXPECT_EQ(w.marks().marked(), 3);
 }
 
 TEST_F(AssignmentTest, OneMarkedUnitTakesTheRoundedQuantity)

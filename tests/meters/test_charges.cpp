@@ -2,6 +2,7 @@
 #include "support/ledger.h"
 
 #include "meters/frmSTACQPP.h"
+#include "meters/frmTARACQ.h"
 #include "meters/waterbar.h"
 
 #include "platform/report.h"
@@ -9,6 +10,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -78,6 +80,11 @@ TEST_F(ChargesTest, ChargesEveryUnitAndPostsABalancedPair)
     ASSERT_EQ(capture.shown().size(), 1u);
     EXPECT_EQ(capture.shown().front().title, "Stampa contatore acqua a prezzo progressivo");
     EXPECT_TRUE(capture.shown().front().templatePath.endsWith("stampe/stAcqpp.RPT"));
+    const auto lines = capture.shown().front().report.linesOf(platform::ReportLine::Kind::Detail);
+    ASSERT_EQ(lines.size(), 3u);
+    const QStringList first = lines.front().texts();
+    EXPECT_EQ(first.mid(0, 5).join('|'), "INT 0001|BIANCHI ANNA|1.000,00|1.200,00|200,00");
+    EXPECT_EQ(first.last(), "560,00");
     EXPECT_EQ(rows("SELECT DESCR1, DESCR2, DESCR3, DENOM, C03, C04, C05, C09, C11, C13, C17 FROM TMPSTACQPP ORDER BY rowid"),
               (QStringList{"ROSSI|ACQUA|2026|BIANCHI ANNA|200|60|40|30|30|80|560",
                            "ROSSI|ACQUA|2026|NERI LUCA|70|60|40|10|0|0|77.5",
@@ -172,6 +179,28 @@ TEST_F(ChargesTest, TheBarFollowsTheOwnerChosen)
     EXPECT_EQ(entries(&w, "Combokey(2)"), QStringList());
     w.findChild<QPushButton *>("Cmd_esci")->click();
     EXPECT_EQ(CondominioCorrente, "");
+}
+
+TEST_F(ChargesTest, TariffWindowStoresNetPricesAndTheirGrossOnes)
+{
+    frmTARACQ w(db());
+    EXPECT_EQ(w.field(12)->text(), "0,0000000");
+    w.field(6)->setText("1");
+    w.field(12)->setText("0,5");
+    w.field(13)->setText("10");
+    w.field(7)->setText("");  // an empty price counts as 0
+    w.field(8)->setText("abc");
+    w.findChild<QPushButton *>("Cmd_salva")->click();
+    EXPECT_EQ(boxes.texts(), (QStringList{"Valore non valido!"}));
+    EXPECT_EQ(value("SELECT TBT_USODOM FROM TBTARACQ").toDouble(), 0.5);  // nothing written
+    w.field(8)->setText("2");
+    w.findChild<QPushButton *>("Cmd_salva")->click();
+    EXPECT_EQ(rows("SELECT TBT_USODOMV, TBT_MINIMPV, TBT_PRISUPV, TBT_CCV, TBT_IVAV FROM TBTARACQ"),
+              (QStringList{"1|0|2|0.5|10"}));
+    const auto gross = db().rows("SELECT TBT_USODOM, TBT_MINIMP, TBT_PRISUP FROM TBTARACQ").front();
+    EXPECT_DOUBLE_EQ(gross.at(0).toDouble(), 1.65);
+    EXPECT_DOUBLE_EQ(gross.at(1).toDouble(), 0.55);
+    EXPECT_DOUBLE_EQ(gross.at(2).toDouble(), 2.75);
 }
 
 }  // namespace
