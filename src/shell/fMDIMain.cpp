@@ -193,7 +193,7 @@ const Item kMenu[] = {
     {4, "mnuChiConConProAss", "&Assegnazione tariffa agevolata", "frmTARAGE", Act::Window, false},
     {4, "mnuChiConConProLet", "&Letture", "frmLETTPP", Act::Window, false},
     {4, "mnuChiConConProSta", "&Stampa risultati", "frmSTACQPP", Act::Window, false},
-    {3, "mnuChiConConTar", "&Tariffe acquedotto", "frmTARACQ", Act::Window, false},
+    {4, "mnuChiConConTar", "&Tariffe acquedotto", "frmTARACQ", Act::Window, false},
 
     {0, "mnuMod", "&Moduli fiscali", nullptr, Act::Menu, false},
     {1, "mnuModStaCon", "&Stampe di controllo", nullptr, Act::Menu, false},

@@ -1,0 +1,139 @@
+#include "support/apptest.h"
+
+#include "meters/frmLETTPC.h"
+#include "meters/frmLETTPP.h"
+#include "meters/waterbar.h"
+
+#include "platform/report.h"
+#include "shell/globals.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+// ROSSI's meter "0002" with 2026 reading rows for units 0001, 0002 (staircase A) and 0004 (staircase B).
+class ReadingsTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        estate().standard();
+        estate().table("0002", "001", {}, "ACQUA", 0, {}, {{"ATB_CONTATORE", "S"}});
+        reading("0001", "001", "0001", 100, 120, 30);
+        reading("0002", "001", "0002", 120, 100, 10);
+        reading("0004", "002", "0001", 100, 112.125, 0);
+        CondominioCorrente = "ROSSI";
+    }
+
+    void reading(const QString &unit, const QString &staircase, const QString &ord, QVariant initial, QVariant final,
+                 QVariant minimum)
+    {
+        estate().row("ANLETT", {{"ALE_CODGES", "0001"}, {"ALE_CODTBM", "0002"}, {"ALE_CODSCA", staircase},
+                                {"ALE_CODINT", unit}, {"ALE_CODINTORD", ord}, {"ALE_INIZIALE", initial},
+                                {"ALE_FINALE", final}, {"ALE_CONSUMO", QVariant()}, {"ALE_MINIMO", minimum},
+                                {"ALE_TARAGE", 5}});
+    }
+
+    template <class Window>
+    static void chooseMeterAndYear(Window &w)
+    {
+        choose(&w, "Combokey(2)", 0);
+        choose(&w, "Combokey(3)", 0);
+    }
+
+    static QString cell(ReadingsWindow &w, int row, int column)
+    {
+        return w.model().index(row, column).data().toString();
+    }
+    static QString total(QWidget *w, int index)
+    {
+        return w->findChild<QLabel *>(QStringLiteral("Labeltot(%1)").arg(index))->text();
+    }
+};
+
+TEST_F(ReadingsTest, ProgressiveGridEditsComputeAndSave)
+{
+    // A second principal link of unit 0001 must not list it twice.
+    estate().person("00009", "ROSSI", "ADA").ownership("0001", "00009");
+    frmLETTPP w(db());
+    EXPECT_EQ(w.model().rowCount(), 0);
+    chooseMeterAndYear(w);
+    ASSERT_EQ(w.model().rowCount(), 3);
+    EXPECT_EQ(w.model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Scale");
+    EXPECT_EQ(cell(w, 0, ReadingsModel::Surname), "BIANCHI");
+    EXPECT_EQ(cell(w, 2, ReadingsModel::Descr), "B");
+    EXPECT_EQ(cell(w, 0, ReadingsModel::Consumption), "");  // never computed: stays empty
+
+    auto &m = w.model();
+    EXPECT_TRUE(m.setData(m.index(0, ReadingsModel::Initial), "120,5"));
+    EXPECT_TRUE(m.setData(m.index(0, ReadingsModel::Final), "100"));
+    EXPECT_TRUE(m.setData(m.index(1, ReadingsModel::Minimum), "60"));
+    EXPECT_EQ(cell(w, 0, ReadingsModel::Consumption), "20,50");
+    EXPECT_FALSE(m.setData(m.index(1, ReadingsModel::Final), "1O0"));
+    EXPECT_FALSE(m.flags(m.index(0, ReadingsModel::Consumption)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m.flags(m.index(0, ReadingsModel::Last)) & Qt::ItemIsEditable);
+    EXPECT_EQ(boxes.texts(), (QStringList{"Valore non valido!"}));
+    w.countTotals();
+    EXPECT_EQ(total(&w, 1), "40,50");
+    EXPECT_EQ(total(&w, 0), "90,00");
+    EXPECT_EQ(total(&w, 2), "15,00");
+
+    w.findChild<QPushButton *>("Cmd_salva")->click();
+    EXPECT_EQ(rows("SELECT ALE_CODINT, ALE_INIZIALE, ALE_FINALE, IFNULL(ALE_CONSUMO, 'null'), ALE_MINIMO, ALE_TARAGE"
+                   " FROM ANLETT ORDER BY ALE_CODINT"),
+              (QStringList{"0001|120.5|100|20.5|30|5", "0002|120|100|20|60|5", "0004|100|112.125|null|0|5"}));
+    EXPECT_EQ(CondominioCorrente, "ROSSI");
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(ReadingsTest, SavingAnEmptyGridIsRefused)
+{
+    frmLETTPP w(db());
+    choose(&w, "Combokey(2)", 0);  // a meter without a year lists nothing
+    w.findChild<QPushButton *>("Cmd_salva")->click();
+    EXPECT_EQ(boxes.texts(), (QStringList{"Selezionare i dati!"}));
+}
+
+TEST_F(ReadingsTest, ConfirmationWritesTheLargerOfConsumptionAndMinimum)
+{
+    estate().value("0002", "0001", 999);
+    frmLETTPC w(db());
+    auto *confirm = w.findChild<QPushButton *>("Cmd_ela");
+    confirm->click();
+    choose(&w, "Combokey(3)", 0);
+    confirm->click();
+    choose(&w, "Combokey(2)", 0);
+    EXPECT_EQ(cell(w, 0, ReadingsModel::Last), "30,00");
+    confirm->click();
+    EXPECT_EQ(boxes.texts(), (QStringList{"Selezionare gestione!", "Selezionare contatore!", "Elaborazione terminata!"}));
+    // 100 to 112,125 gives 12,12 (half to even); a condominium's row carries the unit's supercondominium.
+    EXPECT_EQ(rows("SELECT AMI_CODSUP, AMI_CODCON, AMI_CODSCA, AMI_CODINT, AMI_VALORE FROM ANMILL"
+                   " WHERE AMI_CODTBM = '0002' ORDER BY AMI_CODINT"),
+              (QStringList{"01|001|001|0001|30", "01|001|001|0002|20", "01|001|002|0004|12.12"}));
+    confirm->click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ANMILL WHERE AMI_CODTBM = '0002'"), 3);
+}
+
+TEST_F(ReadingsTest, ConstantPreviewPrintsTheStoredReadings)
+{
+    frmLETTPC w(db());
+    chooseMeterAndYear(w);
+    platform::ReportCapture capture;
+    w.findChild<QPushButton *>("Cmd_sta")->click();
+    EXPECT_EQ(boxes.texts(), QStringList());
+    ASSERT_EQ(capture.shown().size(), 1u);
+    EXPECT_EQ(capture.shown().front().title, "Stampa contatore acqua a prezzo costante");
+    QStringList details;
+    for (const auto &line : capture.shown().front().report.linesOf(platform::ReportLine::Kind::Detail))
+        details << line.texts().join('|');
+    EXPECT_EQ(details.join("\n").toStdString(), "A|INT 0001|BIANCHI|ANNA|100,00|120,00||30,00\n"
+                                                 "A|INT 0002|NERI|LUCA|120,00|100,00||10,00\n"
+                                                 "B|INT 0001|CONTI|UGO|100,00|112,13||0,00");
+    db().exec("DELETE FROM ANLETT");
+    w.findChild<QPushButton *>("Cmd_sta")->click();
+    EXPECT_EQ(boxes.texts(), (QStringList{"Le letture della gestione non sono ancora inserite!"}));
+}
+
+}  // namespace
