@@ -7,7 +7,6 @@
 #include <QSet>
 
 using platform::Database;
-using namespace SplitCommon;
 
 namespace {
 
@@ -35,7 +34,7 @@ struct Row {
     double amount = 0;
 };
 
-std::vector<Party> partiesOf(Database &db, const Choice &c)
+std::vector<Party> partiesOf(Database &db, const SplitCommon::Choice &c)
 {
     const QString start = c.yearStart.toString(Qt::ISODate);
     const QString end = c.yearEnd.toString(Qt::ISODate);
@@ -60,13 +59,13 @@ std::vector<Party> partiesOf(Database &db, const Choice &c)
     while (q.next()) {
         Party p;
         for (int i = 0; i < 9; ++i)
-            p.heading << textOf(q.value(i));
-        p.codper = textOf(q.value(9));
-        p.surname = textOf(q.value(10));
-        p.name = textOf(q.value(11));
+            p.heading << SplitCommon::textOf(q.value(i));
+        p.codper = SplitCommon::textOf(q.value(9));
+        p.surname = SplitCommon::textOf(q.value(10));
+        p.name = SplitCommon::textOf(q.value(11));
         const QDate acq = Shares::dateOf(q.value(12));
         const QDate ven = Shares::dateOf(q.value(13));
-        p.principal = textOf(q.value(14)) == QLatin1String("P");
+        p.principal = SplitCommon::textOf(q.value(14)) == QLatin1String("P");
         p.from = !acq.isValid() || acq < c.yearStart ? c.yearStart : acq;
         p.to = !ven.isValid() || ven > c.yearEnd ? c.yearEnd : ven;
         p.heldFrom = acq.isValid() ? acq : QDate(1, 1, 1);
@@ -86,7 +85,7 @@ std::vector<Party> partiesOf(Database &db, const Choice &c)
     return out;
 }
 
-double paymentsOf(Database &db, const Choice &c, const QString &adjustment, const QString &codint,
+double paymentsOf(Database &db, const SplitCommon::Choice &c, const QString &adjustment, const QString &codint,
                   const QString &person = QString())
 {
     QString sql = QStringLiteral("SELECT SUM(APA_IMPORTO) FROM ANPAGAM WHERE APA_CODINT = ? "
@@ -103,9 +102,9 @@ double paymentsOf(Database &db, const Choice &c, const QString &adjustment, cons
 
 namespace SellerSplit {
 
-std::optional<Refusal> run(Database &db, const Choice &c, const Warn &warn)
+std::optional<Refusal> run(Database &db, const SplitCommon::Choice &c, const SplitCommon::Warn &warn)
 {
-    if (auto refusal = checkChoice(db, c))
+    if (auto refusal = SplitCommon::checkChoice(db, c))
         return refusal;
     std::vector<Party> parties = partiesOf(db, c);
     if (parties.size() < 2)
@@ -113,29 +112,29 @@ std::optional<Refusal> run(Database &db, const Choice &c, const Warn &warn)
     if (db.rows(QStringLiteral("SELECT 1 FROM ANCONS WHERE ACN_CODGES = ? LIMIT 1"), {c.codges}).empty())
         return Refusal{QStringLiteral("Consuntivo inesistente!")};
     db.exec(QStringLiteral("DELETE FROM TMPSPERS"));
-    const std::vector<Unit> unitList = units(db, c);
-    const Unit *chosen = nullptr;
-    for (const Unit &u : unitList)
+    const std::vector<SplitCommon::Unit> unitList = SplitCommon::units(db, c);
+    const SplitCommon::Unit *chosen = nullptr;
+    for (const SplitCommon::Unit &u : unitList)
         if (u.codint == c.codint)
             chosen = &u;
     QString adjustment;
-    if (auto refusal = causals(db, c, adjustment))
+    if (auto refusal = SplitCommon::causals(db, c, adjustment))
         return refusal;
-    const auto chart = accounts(db, c.codges);
+    const auto chart = SplitCommon::accounts(db, c.codges);
     if (chart.empty())
         return Refusal{QStringLiteral("Nessun conto da suddividere!")};
 
     std::vector<Row> rows;
     for (const auto &account : chart) {
-        const ChartRow &own = account.front();
+        const SplitCommon::ChartRow &own = account.front();
         if (!own.codtbm.isEmpty() && own.saldo == 0)
             continue;
         Row row{QString(), own.conto, own.descr, 0};
         if (own.codtbm.isEmpty()) {
             row.kind = QStringLiteral("P");
             bool any = false;
-            for (const Unit &u : unitList) {
-                const Expenses e = personalExpenses(db, c.codges, own.conto, u.codint, own.daav);
+            for (const SplitCommon::Unit &u : unitList) {
+                const SplitCommon::Expenses e = SplitCommon::personalExpenses(db, c.codges, own.conto, u.codint, own.daav);
                 any = any || e.any;
                 if (&u == chosen)
                     row.amount = e.amount;
@@ -145,24 +144,24 @@ std::optional<Refusal> run(Database &db, const Choice &c, const Warn &warn)
             for (const Party &p : parties) {
                 if (!p.firstOfPerson)
                     continue;
-                const double amount = personalExpenses(db, c.codges, own.conto, c.codint, own.daav, p.codper).amount;
+                const double amount = SplitCommon::personalExpenses(db, c.codges, own.conto, c.codint, own.daav, p.codper).amount;
                 db.exec(QStringLiteral("INSERT INTO TMPSPERS (TTP_CONTO, TTP_CODPER, TTP_IMPORTO) VALUES (?, ?, ?)"),
                         {own.conto, p.codper, amount});
             }
         } else {
             row.kind = QStringLiteral("N");
-            Table t;
-            if (auto refusal = table(db, own.codtbm, t))
+            SplitCommon::Table t;
+            if (auto refusal = SplitCommon::table(db, own.codtbm, t))
                 return refusal;
             double total = t.total;
             double amount = own.saldo;
             if (c.supercondominiumChosen ? !c.condominiumChosen : !c.staircaseChosen) {
                 // The whole condominium or supercondominium: the stored total, checked against the values.
-                total = checkedTotal(db, t, own.codtbm, c.supercondominiumChosen, c.codsup, c.codcon, warn);
+                total = SplitCommon::checkedTotal(db, t, own.codtbm, c.supercondominiumChosen, c.codsup, c.codcon, warn);
             } else {
                 // A staircase, or a condominium of a supercondominium: its part of the account.
-                const auto sum = c.supercondominiumChosen ? tableSum(db, own.codtbm, c.codsup, c.codcon, QString())
-                                                          : tableSum(db, own.codtbm, QString(), c.codcon, c.codsca);
+                const auto sum = c.supercondominiumChosen ? SplitCommon::tableSum(db, own.codtbm, c.codsup, c.codcon, QString())
+                                                          : SplitCommon::tableSum(db, own.codtbm, QString(), c.codcon, c.codsca);
                 total = sum.value_or(0);
                 if (total == 0)
                     continue;
@@ -170,13 +169,13 @@ std::optional<Refusal> run(Database &db, const Choice &c, const Warn &warn)
             }
             if (chosen)
                 row.amount = Shares::tableShare(amount, total,
-                                                unitValue(db, own.codtbm, *chosen, c.supercondominiumChosen, c.codsup));
+                                                SplitCommon::unitValue(db, own.codtbm, *chosen, c.supercondominiumChosen, c.codsup));
         }
         rows.push_back(row);
     }
     if (rows.empty())
         return Refusal{QStringLiteral("Nessun conto da ripartire!")};
-    if (auto refusal = principalOwners(db, unitList))
+    if (auto refusal = SplitCommon::principalOwners(db, unitList))
         return refusal;
 
     // The summary rows of the chosen unit.
@@ -195,7 +194,7 @@ std::optional<Refusal> run(Database &db, const Choice &c, const Warn &warn)
     }
     const double paid = chosen ? paymentsOf(db, c, adjustment, c.codint) : 0.0;
     bool anyPaid = paid != 0;
-    for (const Unit &u : unitList)
+    for (const SplitCommon::Unit &u : unitList)
         anyPaid = anyPaid || paymentsOf(db, c, adjustment, u.codint) != 0;
     for (const Party &p : parties)
         if (p.firstOfPerson)
@@ -236,7 +235,7 @@ std::optional<Refusal> run(Database &db, const Choice &c, const Warn &warn)
                 compTo = Shares::dateOf(own.front().value(1));
             }
             if (!Shares::byDays(c.yearStart, c.yearEnd, compFrom, compTo, 0))
-                return Refusal{kCompetenceWarning};
+                return Refusal{SplitCommon::kCompetenceWarning};
         }
         for (size_t k = 0; k < parties.size(); ++k) {
             Party &p = parties[k];

@@ -21,7 +21,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using SplitCommon::textOf;
 
 namespace {
 
@@ -32,7 +31,7 @@ Choices choicesOf(platform::Database &db, const QString &sql, const platform::Pa
     Choices out;
     auto q = db.query(sql, params);
     while (q.next())
-        out.push_back({textOf(q.value(0)), textOf(q.value(1))});
+        out.push_back({SplitCommon::textOf(q.value(0)), SplitCommon::textOf(q.value(1))});
     return out;
 }
 
@@ -219,7 +218,7 @@ void SplitWindow::chooseYear(int index)
                                    {codges_});
         if (rows.empty())
             throw platform::DbError(platform::DbError::Kind::NotFound, QStringLiteral("Gestione inesistente"));
-        linkedYear_ = textOf(rows.front().value(0));
+        linkedYear_ = SplitCommon::textOf(rows.front().value(0));
         yearStart_ = Shares::dateOf(rows.front().value(1));
         yearEnd_ = Shares::dateOf(rows.front().value(2));
         if (kind_ == Kind::Transfers && (!yearStart_.isValid() || !yearEnd_.isValid()))

@@ -5,7 +5,6 @@
 #include "shell/funzioni.h"
 
 using platform::Database;
-using namespace SplitCommon;
 
 namespace {
 
@@ -18,7 +17,7 @@ struct Entry {
     double tableTotal = 0;
     int decimals = 0;
     QString mis;
-    double value = 0;  // the chosen unit's, in the account's table
+    double value = 0;  // the chosen unit's, in the account's SplitCommon::table
     double personal = 0;  // "P": the chosen unit's expenses as they fall to the party
 };
 
@@ -31,9 +30,9 @@ QString templateName(bool tenant)
     return tenant ? QStringLiteral("stSudSpeConduttore") : QStringLiteral("stSudSpeLocatore");
 }
 
-std::optional<Refusal> run(Database &db, const Choice &c, bool tenant, const Warn &warn)
+std::optional<Refusal> run(Database &db, const SplitCommon::Choice &c, bool tenant, const SplitCommon::Warn &warn)
 {
-    if (auto refusal = checkChoice(db, c))
+    if (auto refusal = SplitCommon::checkChoice(db, c))
         return refusal;
     const QString word = tenant ? QStringLiteral("conduttore") : QStringLiteral("locatore");
     // Only the role counts: the dates of the ownership row do not.
@@ -59,21 +58,21 @@ std::optional<Refusal> run(Database &db, const Choice &c, bool tenant, const War
     if (db.rows(QStringLiteral("SELECT 1 FROM ANCONS WHERE ACN_CODGES = ? LIMIT 1"), {c.codges}).empty())
         return Refusal{QStringLiteral("Consuntivo inesistente!")};
     db.exec(QStringLiteral("DELETE FROM TMPSPERS"));
-    const std::vector<Unit> unitList = units(db, c);
-    const Unit *chosen = nullptr;
-    for (const Unit &u : unitList)
+    const std::vector<SplitCommon::Unit> unitList = SplitCommon::units(db, c);
+    const SplitCommon::Unit *chosen = nullptr;
+    for (const SplitCommon::Unit &u : unitList)
         if (u.codint == c.codint)
             chosen = &u;
     QString adjustment;
-    if (auto refusal = causals(db, c, adjustment))
+    if (auto refusal = SplitCommon::causals(db, c, adjustment))
         return refusal;
-    const auto chart = accounts(db, c.codges);
+    const auto chart = SplitCommon::accounts(db, c.codges);
     if (chart.empty())
         return Refusal{QStringLiteral("Nessun conto da suddividere!")};
 
     std::vector<Entry> entries;
     for (const auto &account : chart) {
-        const ChartRow &own = account.front();
+        const SplitCommon::ChartRow &own = account.front();
         Entry e;
         e.conto = own.conto;
         e.descr = own.descr;
@@ -81,16 +80,16 @@ std::optional<Refusal> run(Database &db, const Choice &c, bool tenant, const War
         if (!own.codtbm.isEmpty()) {
             if (own.saldo == 0)
                 continue;
-            Table t;
-            if (auto refusal = table(db, own.codtbm, t))
+            SplitCommon::Table t;
+            if (auto refusal = SplitCommon::table(db, own.codtbm, t))
                 return refusal;
             e.kind = QStringLiteral("N");
             e.decimals = t.decimals;
             e.mis = t.mis;
-            e.tableTotal = checkedTotal(db, t, own.codtbm, c.supercondominiumChosen, c.codsup, c.codcon, warn);
+            e.tableTotal = SplitCommon::checkedTotal(db, t, own.codtbm, c.supercondominiumChosen, c.codsup, c.codcon, warn);
             if (chosen)
-                e.value = unitValue(db, own.codtbm, *chosen, c.supercondominiumChosen, c.codsup);
-            for (const ChartRow &sub : account)
+                e.value = SplitCommon::unitValue(db, own.codtbm, *chosen, c.supercondominiumChosen, c.codsup);
+            for (const SplitCommon::ChartRow &sub : account)
                 if (!sub.sotto.isEmpty())
                     e.partyAmount += Shares::debitLessCredit(sub.saldo, sub.daav)
                         * Shares::partyPercent(sub.pcondut, tenant) / 100.0;
@@ -98,8 +97,8 @@ std::optional<Refusal> run(Database &db, const Choice &c, bool tenant, const War
             e.kind = QStringLiteral("P");
             e.accountAmount = 0;
             bool any = false;
-            for (const Unit &u : unitList) {
-                const Expenses x = personalExpenses(db, c.codges, own.conto, u.codint, own.daav);
+            for (const SplitCommon::Unit &u : unitList) {
+                const SplitCommon::Expenses x = SplitCommon::personalExpenses(db, c.codges, own.conto, u.codint, own.daav);
                 any = any || x.any;
                 e.accountAmount = Arrotonda(e.accountAmount + x.amount, 2);
             }
@@ -115,7 +114,7 @@ std::optional<Refusal> run(Database &db, const Choice &c, bool tenant, const War
                               {c.codges, own.conto, c.codint});
             while (q.next()) {
                 double term = q.value(0).toDouble() * Shares::partyPercent(q.value(2), tenant) / 100.0;
-                if (textOf(q.value(1)) != own.daav)
+                if (SplitCommon::textOf(q.value(1)) != own.daav)
                     term = -term;
                 e.personal = Shares::addRounded(e.personal, term);
             }
@@ -124,7 +123,7 @@ std::optional<Refusal> run(Database &db, const Choice &c, bool tenant, const War
     }
     if (entries.empty())
         return Refusal{QStringLiteral("Nessun conto da ripartire!")};
-    if (auto refusal = principalOwners(db, unitList))
+    if (auto refusal = SplitCommon::principalOwners(db, unitList))
         return refusal;
 
     const QVariantList &p = party.front();
@@ -140,9 +139,9 @@ std::optional<Refusal> run(Database &db, const Choice &c, bool tenant, const War
                      int decimals) {
         platform::Params values{ord++};
         for (int h = 0; h < 7; ++h)
-            values << textOf(p.value(h));
-        values << c.yearStart << c.yearEnd << textOf(p.value(7)) << textOf(p.value(8)) << textOf(p.value(9))
-               << textOf(p.value(10)) << descr << impconto << (mis.isNull() ? QStringLiteral("") : mis) << mill << tot << importo << decimals;
+            values << SplitCommon::textOf(p.value(h));
+        values << c.yearStart << c.yearEnd << SplitCommon::textOf(p.value(7)) << SplitCommon::textOf(p.value(8)) << SplitCommon::textOf(p.value(9))
+               << SplitCommon::textOf(p.value(10)) << descr << impconto << (mis.isNull() ? QStringLiteral("") : mis) << mill << tot << importo << decimals;
         db.exec(QStringLiteral("INSERT INTO TMPSQS (ORD, ACO_DESCRB, ACO_DESCR1, ACO_DESCR2, ACO_DESCR3, ACO_CAP, "
                                "ACO_CITTA, AGE_DESCR, AGE_DTINI, AGE_DTFIN, ASC_DESCR, AIN_DESCR, APE_COGNOME, APE_NOME, "
                                "ACN_DESCR, IMPCONTO, ATB_MIS, MILL, ATB_TOT, IMPORTO, ATB_DECIM) "
