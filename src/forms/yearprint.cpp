@@ -1,6 +1,7 @@
 #include "yearprint.h"
 
 #include "forms/buttonbar.h"
+#include "forms/currencyframe.h"
 #include "forms/guard.h"
 #include "platform/report.h"
 #include "platform/waitcursor.h"
@@ -9,7 +10,6 @@
 #include <QComboBox>
 #include <QFont>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -57,19 +57,10 @@ YearPrintWindow::YearPrintWindow(platform::Database &db, const OwnerLists &owner
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     const YearPrintControls controls = makeYearPrintControls(this, db_, owners, title, exitTip);
-    auto *frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("FrameEL"));
-    euro_ = new QRadioButton(QStringLiteral("Euro"), frame);
-    euro_->setObjectName(QStringLiteral("OptionEL(0)"));
-    auto *lire = new QRadioButton(QStringLiteral("Lire"), frame);
-    lire->setObjectName(QStringLiteral("OptionEL(1)"));
-    auto *options = new QVBoxLayout(frame);
-    for (QRadioButton *o : {euro_, lire}) {
-        o->setFocusPolicy(Qt::ClickFocus);  // out of the tab order
-        options->addWidget(o);
-    }
+    const CurrencyFrame currency = makeCurrencyFrame(this, Qt::Vertical);
+    euro_ = currency.euro;
     euro_->setChecked(true);
-    controls.buttons->insertWidget(0, frame);
+    controls.buttons->insertWidget(0, currency.frame);
 
     connect(controls.preview, &QPushButton::clicked, this, [this] { anteprima(); });
     connect(controls.cancel, &QPushButton::clicked, this, &YearPrintWindow::annulla);

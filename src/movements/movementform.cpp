@@ -1,5 +1,6 @@
 #include "movementform.h"
 
+#include "forms/currencyframe.h"
 #include "forms/fieldwidgets.h"
 #include "platform/help.h"
 #include "platform/msgbox.h"
@@ -75,17 +76,10 @@ MovementForm::MovementForm(QWidget *window, QObject *watcher, const Options &opt
     tabs_->addTab(buildInvoiceTab(), QStringLiteral("&Soggetto a ritenuta"));
     setOrder();
 
-    auto *currency = new QGroupBox(window_);
-    currency->setObjectName(QStringLiteral("FrameEL"));
-    euro_ = new QRadioButton(QStringLiteral("Euro"), currency);
-    euro_->setObjectName(QStringLiteral("OptionEL(0)"));
-    lire_ = new QRadioButton(QStringLiteral("Lire"), currency);
-    lire_->setObjectName(QStringLiteral("OptionEL(1)"));
-    euro_->setFocusPolicy(Qt::NoFocus);
-    lire_->setFocusPolicy(Qt::NoFocus);
-    auto *currencyRow = new QHBoxLayout(currency);
-    currencyRow->addWidget(euro_);
-    currencyRow->addWidget(lire_);
+    const CurrencyFrame currencyFrame = makeCurrencyFrame(window_, Qt::Horizontal, Qt::NoFocus);
+    QGroupBox *currency = currencyFrame.frame;
+    euro_ = currencyFrame.euro;
+    lire_ = currencyFrame.lire;
 
     bottom_ = new QHBoxLayout;
     if (print_)

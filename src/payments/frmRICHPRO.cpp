@@ -3,6 +3,7 @@
 #include "frmRICHPROINS.h"
 
 #include "forms/buttonbar.h"
+#include "forms/currencyframe.h"
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/selectors.h"
@@ -18,7 +19,6 @@
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -220,18 +220,10 @@ void frmRICHPRO::build()
     pre_->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
     suc_ = addButton(this, bar, "Cmd_suc", QString(), QStringLiteral("Successivo"));
     suc_->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    auto *frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("FrameEL"));
-    auto *frameLayout = new QHBoxLayout(frame);
-    euro_ = new QRadioButton(QStringLiteral("Euro"), frame);
-    euro_->setObjectName(QStringLiteral("OptionEL(0)"));
-    lireOption_ = new QRadioButton(QStringLiteral("Lire"), frame);
-    lireOption_->setObjectName(QStringLiteral("OptionEL(1)"));
-    for (QRadioButton *option : {euro_, lireOption_}) {
-        option->setFocusPolicy(Qt::ClickFocus);
-        frameLayout->addWidget(option);
-    }
-    bar->addWidget(frame);
+    const CurrencyFrame currency = makeCurrencyFrame(this);
+    euro_ = currency.euro;
+    lireOption_ = currency.lire;
+    bar->addWidget(currency.frame);
     sel_ = addButton(this, bar, "Cmd_sel", QStringLiteral("&Seleziona"),
                      QStringLiteral("Seleziona la situazione del propritario"));
     ins_ = addButton(this, bar, "Cmd_ins", QStringLiteral("&Inserimento"), QStringLiteral("Inserisci una nuova richiesta"));

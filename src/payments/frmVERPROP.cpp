@@ -3,6 +3,7 @@
 #include "frmVERPROPST.h"
 #include "receipt.h"
 
+#include "forms/currencyframe.h"
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/windowstate.h"
@@ -189,17 +190,10 @@ void frmVERPROP::build()
     valueLabel_->setEnabled(false);
     valueDate_->setEnabled(false);
 
-    auto *currency = new QGroupBox(this);
-    currency->setObjectName(QStringLiteral("FrameEL"));
-    euro_ = new QRadioButton(QStringLiteral("Euro"), currency);
-    euro_->setObjectName(QStringLiteral("OptionEL(0)"));
-    lire_ = new QRadioButton(QStringLiteral("Lire"), currency);
-    lire_->setObjectName(QStringLiteral("OptionEL(1)"));
-    euro_->setFocusPolicy(Qt::ClickFocus);
-    lire_->setFocusPolicy(Qt::ClickFocus);
-    auto *currencyLayout = new QHBoxLayout(currency);
-    currencyLayout->addWidget(euro_);
-    currencyLayout->addWidget(lire_);
+    const CurrencyFrame currencyFrame = makeCurrencyFrame(this);
+    QGroupBox *currency = currencyFrame.frame;
+    euro_ = currencyFrame.euro;
+    lire_ = currencyFrame.lire;
 
     receipt_ = new QCheckBox(QStringLiteral("Stampa ricevuta"), this);
     receipt_->setObjectName(QStringLiteral("Check1"));

@@ -16,6 +16,16 @@ QString AllocationContext::format(double value) const
     return euro ? FormatoImporto(value) : FormatoIntero(value);
 }
 
+QLabel *boldCaption(QWidget *parent, int i, const char *text)
+{
+    auto *label = new QLabel(QString::fromLatin1(text), parent);
+    label->setObjectName(QStringLiteral("lbl(%1)").arg(i));
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
 MovementHeader::MovementHeader(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("picSelect"));
@@ -23,14 +33,7 @@ MovementHeader::MovementHeader(QWidget *parent) : QWidget(parent)
         labels_[i] = new QLabel(this);
         labels_[i]->setObjectName(QStringLiteral("Label(%1)").arg(i));
     }
-    const auto caption = [this](int i, const char *text) {
-        auto *label = new QLabel(QString::fromLatin1(text), this);
-        label->setObjectName(QStringLiteral("lbl(%1)").arg(i));
-        QFont bold = label->font();
-        bold.setBold(true);
-        label->setFont(bold);
-        return label;
-    };
+    const auto caption = [this](int i, const char *text) { return boldCaption(this, i, text); };
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(4, 4, 4, 4);
     grid->addWidget(caption(0, "Movimento"), 0, 0);

@@ -34,6 +34,9 @@ struct AllocationContext {
     QString format(double value) const;
 };
 
+// A caption label lbl(I) in bold, as the allocation windows show theirs.
+QLabel *boldCaption(QWidget *parent, int i, const char *text);
+
 // The movement's header of the selection and allocation windows: Label(0) to Label(10) with their
 // captions lbl(0) "Movimento", lbl(1) "del" and lbl(2) "Gestione".
 class MovementHeader : public QWidget {

@@ -5,13 +5,13 @@
 #include "frmRIPMOV03.h"
 
 #include "forms/buttonbar.h"
+#include "forms/currencyframe.h"
 #include "forms/guard.h"
 #include "forms/windowstate.h"
 #include "platform/msgbox.h"
 #include "shell/keyfilters.h"
 
 #include <QEvent>
-#include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,11 +25,7 @@ frmRIPMOV01::frmRIPMOV01(platform::Database &db, QWidget *parent) : QDialog(pare
     setWindowTitle(QStringLiteral("Ripartizioni"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    auto *caption = new QLabel(QStringLiteral("Movimento"), this);
-    caption->setObjectName(QStringLiteral("lbl(0)"));
-    QFont bold = caption->font();
-    bold.setBold(true);
-    caption->setFont(bold);
+    QLabel *caption = boldCaption(this, 0, "Movimento");
     number_ = new QLineEdit(this);
     number_->setObjectName(QStringLiteral("txtFields(0)"));
     number_->setMaxLength(7);
@@ -37,17 +33,9 @@ frmRIPMOV01::frmRIPMOV01(platform::Database &db, QWidget *parent) : QDialog(pare
     installKeyFilter(number_, SoloNumeri);
     number_->installEventFilter(this);
 
-    auto *frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("FrameEL"));
-    euro_ = new QRadioButton(QStringLiteral("Euro"), frame);
-    euro_->setObjectName(QStringLiteral("OptionEL(0)"));
-    auto *lire = new QRadioButton(QStringLiteral("Lire"), frame);
-    lire->setObjectName(QStringLiteral("OptionEL(1)"));
-    auto *options = new QHBoxLayout(frame);
-    for (QRadioButton *o : {euro_, lire}) {
-        o->setFocusPolicy(Qt::ClickFocus);
-        options->addWidget(o);
-    }
+    const CurrencyFrame currency = makeCurrencyFrame(this);
+    QGroupBox *frame = currency.frame;
+    euro_ = currency.euro;
     euro_->setChecked(true);
 
     auto *top = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "frmRIPMOV02.h"
 
+#include "allocationflow.h"
 #include "expensedata.h"
 
 #include "forms/buttonbar.h"
@@ -14,7 +15,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
-#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,14 +35,7 @@ frmRIPMOV02::frmRIPMOV02(platform::Database &db, bool euro, QWidget *parent) : Q
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto *grid = new QGridLayout;
-    const auto caption = [this](int i, const char *text) {
-        auto *label = new QLabel(QString::fromLatin1(text), this);
-        label->setObjectName(QStringLiteral("lbl(%1)").arg(i));
-        QFont bold = label->font();
-        bold.setBold(true);
-        label->setFont(bold);
-        return label;
-    };
+    const auto caption = [this](int i, const char *text) { return boldCaption(this, i, text); };
     QComboBox *lists[3];
     for (int i = 0; i < 3; ++i) {
         lists[i] = new QComboBox(this);

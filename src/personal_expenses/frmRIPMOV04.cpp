@@ -343,14 +343,21 @@ void frmRIPMOV04::runningTotals()
     });
 }
 
-void frmRIPMOV04::ContaImp()
+std::optional<double> frmRIPMOV04::showTypedSum()
 {
     for (int i = 3; i < 6; ++i)
         totals_[i]->show();
     const auto sum = ChargeList::typedSum(db_);
+    if (sum)
+        totals_[3]->setText(context_.format(*sum));
+    return sum;
+}
+
+void frmRIPMOV04::ContaImp()
+{
+    const auto sum = showTypedSum();
     if (!sum)
         return;
-    totals_[3]->setText(context_.format(*sum));
     const double rest = context_.shownAmount() - *sum;
     totals_[4]->setText(context_.format(rest));
     if (Arrotonda(rest, context_.euro ? 2 : 0) < 0)
@@ -359,12 +366,9 @@ void frmRIPMOV04::ContaImp()
 
 void frmRIPMOV04::ContaImpQN()
 {
-    for (int i = 3; i < 6; ++i)
-        totals_[i]->show();
-    const auto sum = ChargeList::typedSum(db_);
+    const auto sum = showTypedSum();
     if (!sum)
         return;
-    totals_[3]->setText(context_.format(*sum));
     const double rest = declaredCount() - *sum;
     totals_[4]->setText(context_.format(rest));
     if (Arrotonda(rest, 6) < 0)
@@ -373,12 +377,9 @@ void frmRIPMOV04::ContaImpQN()
 
 void frmRIPMOV04::ContaImpQD()
 {
-    for (int i = 3; i < 6; ++i)
-        totals_[i]->show();
-    const auto sum = ChargeList::typedSum(db_);
+    const auto sum = showTypedSum();
     if (!sum)
         return;
-    totals_[3]->setText(context_.format(*sum));
     if (*sum > 0) {
         const double quota = Arrotonda(context_.shownAmount() / *sum, context_.euro ? 2 : 0);
         totals_[5]->setText(context_.format(quota));

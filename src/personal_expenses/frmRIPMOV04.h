@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -56,6 +58,8 @@ private:
     void startTyping(const QString &caption);
     void cellEdited(int row, int column);
     void runningTotals();
+    // Shows the totals and the typed values' sum, which it returns; nothing when the list is empty.
+    std::optional<double> showTypedSum();
     void leaveCount();
     // Writes the rows; on success the entry is over.
     void writeRows(const ShareRows &rows);

@@ -50,14 +50,7 @@ void frmMOVSTA::listChosen(int index)
     case 1: {
         const bool condo = index == 0;
         kinds_[condo ? 0 : 1]->setChecked(true);  // a choice, not a click: the lists stay as they are
-        if (chosen(condo ? 1 : 0))
-            fill(condo ? 1 : 0, condo ? supercondominiums() : condominiums());
-        if (condo) {
-            CodCondominio = code;
-        } else {
-            CodCondominio.clear();
-            CodSupercondominio = code;
-        }
+        ownerListChosen(condo, code);
         const Choices found = years(condo, code);
         empty(5);
         labelConto_->clear();

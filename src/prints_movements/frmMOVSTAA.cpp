@@ -12,8 +12,8 @@ FrameSpec othersSpec()
 {
     const QString altri = QStringLiteral("\"altri\"");
     FrameSpec s = PlainPrintWindow::plainSpec(QStringLiteral("frmMOVSTAA"), QStringLiteral("Stampa conti ") + altri,
-                                              PrintKind::Others, QStringLiteral("dei conti ") + altri);
-    s.exitTip = QStringLiteral("Esci dalla maschera stampa conti ") + altri;
+                                              PrintKind::Others, QStringLiteral("dei conti ") + altri,
+                                              QStringLiteral("Esci dalla maschera stampa conti ") + altri);
     s.lists.insert(s.lists.begin(), std::make_pair(3, QString()));
     return s;
 }

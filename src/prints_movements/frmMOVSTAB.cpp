@@ -11,8 +11,8 @@ namespace {
 FrameSpec banksSpec()
 {
     FrameSpec s = PlainPrintWindow::plainSpec(QStringLiteral("frmMOVSTAB"), QStringLiteral("Stampa conti correnti"),
-                                              PrintKind::Banks, QStringLiteral("dei conti correnti "));
-    s.exitTip = QStringLiteral("Esci dalla maschera stampa conti correnti");
+                                              PrintKind::Banks, QStringLiteral("dei conti correnti "),
+                                              QStringLiteral("Esci dalla maschera stampa conti correnti"));
     s.lists.insert(s.lists.begin(), std::make_pair(3, QStringLiteral("Conto corrente")));
     s.orders = {QStringLiteral("Data movimento"), QStringLiteral("Data valuta")};
     s.failureMessage = QStringLiteral("Selezionare conto corrente, Supercondominio o Condominio e gestione");

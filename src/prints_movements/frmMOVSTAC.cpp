@@ -6,10 +6,9 @@ namespace {
 
 FrameSpec cashSpec()
 {
-    FrameSpec s = PlainPrintWindow::plainSpec(QStringLiteral("frmMOVSTAC"), QStringLiteral("Stampa cassa contanti"),
-                                              PrintKind::Cash, QStringLiteral("di cassa contanti"));
-    s.exitTip = QStringLiteral("Esci dalla maschera stampa cassa contanti");
-    return s;
+    return PlainPrintWindow::plainSpec(QStringLiteral("frmMOVSTAC"), QStringLiteral("Stampa cassa contanti"),
+                                       PrintKind::Cash, QStringLiteral("di cassa contanti"),
+                                       QStringLiteral("Esci dalla maschera stampa cassa contanti"));
 }
 
 }  // namespace

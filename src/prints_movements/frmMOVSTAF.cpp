@@ -64,15 +64,7 @@ void frmMOVSTAF::listChosen(int index)
         lockOrders();
         return;
     }
-    const bool condo = index == 0;
-    if (chosen(condo ? 1 : 0))
-        fill(condo ? 1 : 0, condo ? supercondominiums() : condominiums());
-    if (condo) {
-        CodCondominio = code;
-    } else {
-        CodCondominio.clear();
-        CodSupercondominio = code;
-    }
+    ownerListChosen(index == 0, code);
     if (!chosen(3)) {
         setGroup(0, true);
         setGroup(1, true);

@@ -10,10 +10,9 @@ namespace {
 
 FrameSpec withholdingsSpec()
 {
-    FrameSpec s = PlainPrintWindow::plainSpec(QStringLiteral("frmMOVSTAR"), QStringLiteral("Stampa ritenute da pagare"),
-                                              PrintKind::Withholdings, QStringLiteral("delle ritenute da pagare"));
-    s.exitTip = QStringLiteral("Esci dalla maschera stampa ritenute da pagare");
-    return s;
+    return PlainPrintWindow::plainSpec(QStringLiteral("frmMOVSTAR"), QStringLiteral("Stampa ritenute da pagare"),
+                                       PrintKind::Withholdings, QStringLiteral("delle ritenute da pagare"),
+                                       QStringLiteral("Esci dalla maschera stampa ritenute da pagare"));
 }
 
 }  // namespace

@@ -8,13 +8,15 @@ PlainPrintWindow::PlainPrintWindow(platform::Database &db, const FrameSpec &spec
 {
 }
 
-FrameSpec PlainPrintWindow::plainSpec(const QString &name, const QString &caption, PrintKind kind, const QString &what)
+FrameSpec PlainPrintWindow::plainSpec(const QString &name, const QString &caption, PrintKind kind, const QString &what,
+                                      const QString &exitTip)
 {
     FrameSpec s;
     s.name = name;
     s.caption = caption;
     s.kind = kind;
     s.previewTip = QStringLiteral("Visualizza l'anteprima di stampa ") + what;
+    s.exitTip = exitTip;
     s.lists = {{0, QStringLiteral("Condominio")}, {1, QStringLiteral("Supercondominio")}, {2, QStringLiteral("Gestione")}};
     s.groups = {QStringLiteral("Condominio / supercondominio"), QStringLiteral("Gestione")};
     s.totals = QStringLiteral("Solo saldi");
@@ -26,14 +28,7 @@ void PlainPrintWindow::listChosen(int index)
     const QString code = list(index)->currentData().toString();
     if (index == 0 || index == 1) {
         const bool condo = index == 0;
-        if (chosen(condo ? 1 : 0))
-            fill(condo ? 1 : 0, condo ? supercondominiumEntries() : condominiumEntries());
-        if (condo) {
-            CodCondominio = code;
-        } else {
-            CodCondominio.clear();
-            CodSupercondominio = code;
-        }
+        ownerListChosen(condo, code);
         fill(2, years(condo, code));
         setGroup(0, true);
         group(0)->setEnabled(false);

@@ -9,7 +9,8 @@ class PlainPrintWindow : public PrintFrame {
 
 public:
     void annulla() override;
-    static FrameSpec plainSpec(const QString &name, const QString &caption, PrintKind kind, const QString &what);
+    static FrameSpec plainSpec(const QString &name, const QString &caption, PrintKind kind, const QString &what,
+                               const QString &exitTip);
 
 protected:
     PlainPrintWindow(platform::Database &db, const FrameSpec &spec, QWidget *parent);
@@ -20,9 +21,6 @@ protected:
     LayoutState layoutState() const override;
     void completeRequest(PrintRequest &) const override {}
 
-    // The owner lists of the window (the bank window's hold the account's own).
-    virtual Choices condominiumEntries() const { return condominiums(); }
-    virtual Choices supercondominiumEntries() const { return supercondominiums(); }
     // "Condominio / supercondominio" unticked unticks "Gestione"; "Gestione" ticked ticks the other.
     void plainInterlocks(int index, bool on);
     // "Solo saldi" is available in the three states of its table (with extra conditions of the window).

@@ -3,6 +3,7 @@
 #include "printlists.h"
 
 #include "forms/buttonbar.h"
+#include "forms/currencyframe.h"
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "platform/msgbox.h"
@@ -114,19 +115,11 @@ PrintFrame::PrintFrame(platform::Database &db, const FrameSpec &spec, QWidget *p
 
     auto *buttons = new QHBoxLayout;
     layout->addLayout(buttons);
-    auto *currency = new QGroupBox(this);
-    currency->setObjectName(QStringLiteral("FrameEL"));
-    auto *currencyLayout = new QHBoxLayout(currency);
-    euro_ = new QRadioButton(QStringLiteral("Euro"), currency);
-    euro_->setObjectName(QStringLiteral("OptionEL(0)"));
-    lire_ = new QRadioButton(QStringLiteral("Lire"), currency);
-    lire_->setObjectName(QStringLiteral("OptionEL(1)"));
-    for (QRadioButton *o : {euro_, lire_}) {
-        o->setFocusPolicy(Qt::ClickFocus);  // out of the tab order
-        currencyLayout->addWidget(o);
-    }
+    const CurrencyFrame currency = makeCurrencyFrame(this);
+    euro_ = currency.euro;
+    lire_ = currency.lire;
     euro_->setChecked(true);
-    buttons->addWidget(currency);
+    buttons->addWidget(currency.frame);
     buttons->addStretch(1);
     QPushButton *preview = addButton(this, buttons, "Cmd_vis", QStringLiteral("A&nteprima"), spec.previewTip);
     QPushButton *cancel =
@@ -167,6 +160,18 @@ Choices PrintFrame::supercondominiums() const { return PrintLists::supercondomin
 Choices PrintFrame::years(bool condominium, const QString &owner) const
 {
     return PrintLists::years(db_, condominium, owner);
+}
+
+void PrintFrame::ownerListChosen(bool condo, const QString &code)
+{
+    if (chosen(condo ? 1 : 0))
+        fill(condo ? 1 : 0, condo ? supercondominiumEntries() : condominiumEntries());
+    if (condo) {
+        CodCondominio = code;
+    } else {
+        CodCondominio.clear();
+        CodSupercondominio = code;
+    }
 }
 
 void PrintFrame::guardedList(const std::function<void()> &action)

@@ -77,6 +77,12 @@ protected:
     Choices condominiums() const;
     Choices supercondominiums() const;
     Choices years(bool condominium, const QString &owner) const;
+    // The owner lists of the window (the bank window's hold the account's own).
+    virtual Choices condominiumEntries() const { return condominiums(); }
+    virtual Choices supercondominiumEntries() const { return supercondominiums(); }
+    // A condominium (CONDO) or supercondominium chosen with CODE becomes the print's owner; the other
+    // list, if something was chosen in it, is filled again so that nothing is.
+    void ownerListChosen(bool condo, const QString &code);
     // Runs a list's handling; a database failure shows the window's message and ends it.
     void guardedList(const std::function<void()> &action);
     // Sets the totals box's availability from its table of states.

@@ -1,6 +1,7 @@
 #include "frmREGCON.h"
 
 #include "ownerchoice.h"
+#include "printbuttons.h"
 
 #include "forms/buttonbar.h"
 #include "forms/fieldwidgets.h"
@@ -55,15 +56,10 @@ frmREGCON::frmREGCON(platform::Database &db, QWidget *parent) : QDialog(parent),
     fields->addWidget(number_, 1, 3);
 
     auto *buttons = new QHBoxLayout;
-    QPushButton *preview = addButton(this, buttons, "Cmd_vis", QStringLiteral("A&nteprima"),
-                                     QStringLiteral("Visualizza l'anteprima di stampa dei movimenti "));
+    QPushButton *preview = addPreviewButton(this, buttons);
     update_ = addButton(this, buttons, "Cmd_aggiorna", QStringLiteral("Aggiorna"),
                         QStringLiteral("Aggiorna registro di contabilità"));
-    buttons->addStretch(1);
-    QPushButton *cancel = addButton(this, buttons, "Cmd_annulla", QStringLiteral("&Annulla"),
-                                    QStringLiteral("Annulla i dati impostati"));
-    QPushButton *exit = addButton(this, buttons, "Cmd_esci", QStringLiteral("&Esci"),
-                                  QStringLiteral("Esci dalla maschera stampa movimenti "));
+    QPushButton *cancel = addClosingButtons(this, buttons);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(owner_->frame());
@@ -73,7 +69,6 @@ frmREGCON::frmREGCON(platform::Database &db, QWidget *parent) : QDialog(parent),
     connect(preview, &QPushButton::clicked, this, &frmREGCON::anteprima);
     connect(update_, &QPushButton::clicked, this, &frmREGCON::aggiorna);
     connect(cancel, &QPushButton::clicked, this, &frmREGCON::annulla);
-    connect(exit, &QPushButton::clicked, this, &QDialog::close);
     connect(owner_, &OwnerChoice::optionClicked, this, [this] {
         forgetPrint();
         resetPanel();

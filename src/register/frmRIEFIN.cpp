@@ -2,8 +2,8 @@
 
 #include "financialsummary.h"
 #include "ownerchoice.h"
+#include "printbuttons.h"
 
-#include "forms/buttonbar.h"
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "platform/clock.h"
@@ -56,13 +56,8 @@ frmRIEFIN::frmRIEFIN(platform::Database &db, QWidget *parent) : QDialog(parent),
     top->addLayout(right);
 
     auto *buttons = new QHBoxLayout;
-    QPushButton *preview = addButton(this, buttons, "Cmd_vis", QStringLiteral("A&nteprima"),
-                                     QStringLiteral("Visualizza l'anteprima di stampa dei movimenti "));
-    buttons->addStretch(1);
-    QPushButton *cancel = addButton(this, buttons, "Cmd_annulla", QStringLiteral("&Annulla"),
-                                    QStringLiteral("Annulla i dati impostati"));
-    QPushButton *exit = addButton(this, buttons, "Cmd_esci", QStringLiteral("&Esci"),
-                                  QStringLiteral("Esci dalla maschera stampa movimenti "));
+    QPushButton *preview = addPreviewButton(this, buttons);
+    QPushButton *cancel = addClosingButtons(this, buttons);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -70,7 +65,6 @@ frmRIEFIN::frmRIEFIN(platform::Database &db, QWidget *parent) : QDialog(parent),
 
     connect(preview, &QPushButton::clicked, this, &frmRIEFIN::anteprima);
     connect(cancel, &QPushButton::clicked, this, &frmRIEFIN::annulla);
-    connect(exit, &QPushButton::clicked, this, &QDialog::close);
     connect(owner_, &OwnerChoice::optionClicked, this, &frmRIEFIN::resetChoice);
 
     owner_->fill();

@@ -1,5 +1,6 @@
 #include "summarywindow.h"
 
+#include "forms/currencyframe.h"
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/selectors.h"
@@ -158,19 +159,10 @@ void SummaryWindow::buildControls()
     auto *buttons = new QHBoxLayout;
     auto *preview = summaryButton(this, "Cmd_vis", QStringLiteral("A&nteprima"), setup_.previewTip);
     buttons->addWidget(preview);
-    auto *currency = new QGroupBox(this);
-    currency->setObjectName(QStringLiteral("FrameEL"));
-    euro_ = new QRadioButton(QStringLiteral("Euro"), currency);
-    euro_->setObjectName(QStringLiteral("OptionEL(0)"));
-    auto *lire = new QRadioButton(QStringLiteral("Lire"), currency);
-    lire->setObjectName(QStringLiteral("OptionEL(1)"));
-    auto *currencies = new QHBoxLayout(currency);
-    for (QRadioButton *o : {euro_, lire}) {
-        o->setFocusPolicy(Qt::ClickFocus);  // out of the tab order
-        currencies->addWidget(o);
-    }
+    const CurrencyFrame currency = makeCurrencyFrame(this);
+    euro_ = currency.euro;
     euro_->setChecked(true);
-    buttons->addWidget(currency);
+    buttons->addWidget(currency.frame);
     buttons->addStretch(1);
     connect(preview, &QPushButton::clicked, this, [this] { anteprima(); });
     if (setup_.cancel) {
