@@ -1,0 +1,176 @@
+#include "frmSTBB.h"
+
+#include "condominiums/condominiums.h"
+#include "condominiums/supercondominiums.h"
+#include "forms/buttonbar.h"
+#include "forms/fieldwidgets.h"
+#include "forms/guard.h"
+#include "forms/selectors.h"
+#include "platform/msgbox.h"
+#include "platform/printer.h"
+#include "platform/report.h"
+#include "platform/waitcursor.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmSTBB::frmSTBB(platform::Database &db, QWidget *parent) : QDialog(parent), db_(db)
+{
+    setObjectName(QStringLiteral("frmSTBB"));
+    setWindowTitle(QStringLiteral("Moduli di versamenti bancari"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    auto *grid = new QGridLayout;
+    selection_ = new SlipSelection(db_, {&Condominiums::all, &Supercondominiums::all, &Dues::ownerNames}, this, grid,
+                                   true);
+    auto label = [&](const QString &name, const QString &text, int row, int column) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(name);
+        grid->addWidget(l, row, column);
+    };
+    label(QStringLiteral("lbl(5)"), QStringLiteral("Conto corrente"), 1, 0);
+    accounts_ = new QComboBox(this);
+    accounts_->setObjectName(QStringLiteral("Combokey(2)"));
+    accounts_->setMinimumContentsLength(20);
+    accounts_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    grid->addWidget(accounts_, 1, 1);
+    label(QStringLiteral("lbl(8)"), QStringLiteral("Data invito pagamento"), 4, 0);
+    label(QStringLiteral("lbl(9)"), QStringLiteral("Da pagare entro il"), 4, 2);
+    for (int i = 0; i < 2; ++i) {
+        slipDates_[i] = makeDateField(this, QStringLiteral("MaskEdFields(%1)").arg(i + 2));
+        slipDates_[i]->installEventFilter(this);
+        grid->addWidget(slipDates_[i], 4, 1 + 2 * i, Qt::AlignLeft);
+    }
+    // Every label in bold, the selection's too.
+    for (QLabel *l : findChildren<QLabel *>()) {
+        QFont bold = l->font();
+        bold.setBold(true);
+        l->setFont(bold);
+    }
+    setTabOrder(selection_->Combokey(1), accounts_);
+    setTabOrder(accounts_, selection_->MaskEdFields(0));
+
+    auto *buttons = new QHBoxLayout;
+    QPushButton *print = addButton(this, buttons, "Cmd_sta", QStringLiteral("&Stampa"), QStringLiteral("Stampa "));
+    QPushButton *generic = addButton(this, buttons, "Cmd_stagen", QStringLiteral("&Stampa"), QStringLiteral("Stampa "));
+    buttons->addStretch(1);
+    QPushButton *cancel = addButton(this, buttons, "Cmd_annulla", QStringLiteral("&Annulla"),
+                                    QStringLiteral("Annulla i dati impostati"));
+    QPushButton *exit = addButton(this, buttons, "Cmd_esci", QStringLiteral("&Esci"), QStringLiteral("Esci"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addSpacing(12);
+    layout->addLayout(buttons);
+
+    connect(print, &QPushButton::clicked, this, &frmSTBB::stampa);
+    connect(generic, &QPushButton::clicked, this, &frmSTBB::stampaGenerica);
+    connect(cancel, &QPushButton::clicked, this, &frmSTBB::annulla);
+    connect(exit, &QPushButton::clicked, this, &QDialog::close);
+    connect(accounts_, &QComboBox::activated, this, &frmSTBB::chooseAccount);
+
+    selection_->failureMessage = QStringLiteral("Selezionare Supercondominio o Condominio e conto corrente");
+    selection_->onScope = [this] {
+        fillChoices(accounts_, {});
+        BankSlips::descriptionLines(db_, selection_->super(), selection_->scopeCode(), context_.descr1,
+                                    context_.descr2);
+        fillChoices(accounts_, BankSlips::accountsOf(db_, selection_->super(), selection_->scopeCode()));
+    };
+    selection_->load();
+}
+
+QLineEdit *frmSTBB::MaskEdFields(int index) const
+{
+    return index < 2 ? selection_->MaskEdFields(index) : slipDates_[index - 2];
+}
+
+void frmSTBB::chooseAccount(int index)
+{
+    chooseQuietly(accounts_, index);
+    try {
+        context_.account = BankSlips::account(db_, chosenCode(accounts_));
+    } catch (const platform::DbError &) {
+        platform::MsgBox(selection_->failureMessage);
+    }
+}
+
+void frmSTBB::annulla()
+{
+    selection_->reset();
+    fillChoices(accounts_, {});
+    for (QLineEdit *date : slipDates_)
+        date->setText(kEmptyDate);
+}
+
+bool frmSTBB::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut)
+        for (QLineEdit *date : slipDates_)
+            if (watched == date)
+                checkDateField(date);
+    return QDialog::eventFilter(watched, event);
+}
+
+std::optional<Dues::Result> frmSTBB::gathered()
+{
+    const std::optional<SlipChoice> choice = selection_->check([this] {
+        if (accounts_->currentIndex() >= 0)
+            return true;
+        platform::MsgBox(QStringLiteral("Selezionare un conto corrente!"), platform::Buttons::Ok,
+                         platform::Icon::Critical);
+        accounts_->setFocus();
+        return false;
+    });
+    if (!choice)
+        return std::nullopt;
+    std::optional<Dues::Result> result;
+    guarded(objectName(), [&] {
+        platform::WaitCursor wait;
+        result = Dues::RaccogliDovuti(db_, *choice);
+    });
+    if (!result)
+        return std::nullopt;
+    if (!result->anyRow) {
+        platform::MsgBox(Dues::kNoRows, platform::Buttons::Ok, platform::Icon::Critical);
+        return std::nullopt;
+    }
+    // The dates print as their fields show them, the empty mask included.
+    context_.invitation = slipDates_[0]->displayText();
+    context_.payBy = slipDates_[1]->displayText();
+    return result;
+}
+
+void frmSTBB::stampa()
+{
+    const std::optional<Dues::Result> dues = gathered();
+    if (!dues)
+        return;
+    // Exactly the codes that have a form: the postal "PTI", small letters or none are no bank's form.
+    if (!BankSlips::hasLayout(context_.account.codban)) {
+        platform::MsgBox(QStringLiteral("Modulo bancario non previsto!"), platform::Buttons::Ok,
+                         platform::Icon::Critical);
+        return;
+    }
+    guarded(objectName(), [&] {
+        platform::Printer printer = platform::Printer::system();
+        BankSlips::printLayout(db_, printer, dues->owners, context_);
+    });
+}
+
+void frmSTBB::stampaGenerica()
+{
+    const std::optional<Dues::Result> dues = gathered();
+    if (!dues)
+        return;
+    guarded(objectName(), [&] {
+        BankSlips::fillGeneric(db_, dues->owners, context_);
+        platform::WaitCursor wait;
+        platform::Report::preview(db_, platform::templatePath(QStringLiteral("stBan")),
+                                  QStringLiteral("Stampa modulo bancario generico"), this);
+    });
+}
