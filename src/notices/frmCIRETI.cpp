@@ -204,10 +204,11 @@ frmCIRETI::frmCIRETI(platform::Database &db, QWidget *parent) : QWidget(parent),
         fillChoices(boxes_[1], Supercondominiums::all(db_));
     });
     all_->setChecked(true);
-    // Nothing chosen yet shows an empty grid, never the rows of an earlier use.
     const int current = lastEntryNamed(boxes_[0], CondominioCorrente);
     if (current >= 0)
         chooseCondominium(current);
+    else  // nothing chosen: no rows of an earlier use are left for the outputs
+        run([&] { Circulars::clear(db_); });
     residence_[0]->setChecked(true);
     order_[0]->setChecked(true);
 }

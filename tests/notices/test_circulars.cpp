@@ -168,7 +168,8 @@ TEST(RolRecord, BuildsTheTenFieldsAndSetsApartBoxesAndAddressesAbroad)
         {QVariant(), "VIA ROMA 1", false},       {"", "VIA ROMA 1", false},
         {" Italia ", "VIA ROMA 1", false},        {"FRANCIA", "VIA ROMA 1", true},
         {"ITALIA", "c.p. 45", true},              {"ITALIA", "Casella postale 12", true},
-        {"ITALIA", "CAS. POST. 3", true},         {"ITALIA", " C.P. 45", false},
+        {"ITALIA", "CAS. POST. 3", true},         {"ITALIA", "cas.post. 3", true},
+        {"ITALIA", "C. P. 7", true},              {"ITALIA", " C.P. 45", false},
         {"ITALIA", "VIA C.P. ROSSI", false},
     };
     for (const auto &c : cases) {

@@ -290,4 +290,19 @@ TEST_F(NoticeWindowTest, CircularsKeepTheSupercondominiumLetterWhenOneOfItsCondo
     EXPECT_TRUE(capture.last()->textOf(1).contains(QString(8, ' ') + "Gentile condomino"));
 }
 
+TEST_F(NoticeWindowTest, CircularsGridKeepsTheWidthsTheUserSetAndOpensEmptyWithoutACondominium)
+{
+    {
+        frmCIRETI w(db());
+        EXPECT_EQ(w.DBGrid1()->model()->rowCount(), 4);
+        w.DBGrid1()->setColumnWidth(3, 321);
+        w.close();
+    }
+    CondominioCorrente.clear();
+    frmCIRETI w(db());
+    EXPECT_EQ(w.DBGrid1()->columnWidth(3), 321);
+    EXPECT_EQ(w.DBGrid1()->model()->rowCount(), 0);
+    EXPECT_EQ(count("SELECT * FROM TMPCIRETI"), 0);
+}
+
 }  // namespace
