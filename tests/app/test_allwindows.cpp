@@ -182,12 +182,22 @@ protected:
         });
         watch.start();
         const QList<QMdiSubWindow *> before = main->mdiArea()->subWindowList();
+        const QWidgetList topBefore = QApplication::topLevelWidgets();
         item->trigger();
         watch.stop();
         settle();
+        // A modeless window opens as a top-level window of its own.
+        QPointer<QWidget> modeless;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != main.get() && !topBefore.contains(w) && !qobject_cast<QMdiSubWindow *>(w))
+                modeless = w;
 
         if (sawModal) {
             EXPECT_TRUE(modal.isNull()) << where << ": the modal window is still loaded";
+        } else if (modeless) {
+            leave(modeless, way);
+            settle();
+            EXPECT_TRUE(modeless.isNull()) << where << ": the modeless window is still loaded";
         } else if (!before.isEmpty()) {
             ADD_FAILURE() << where << ": a child window was open before";
         } else if (QMdiSubWindow *frame = main->mdiArea()->currentSubWindow()) {

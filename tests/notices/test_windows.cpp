@@ -1,0 +1,308 @@
+#include "support/apptest.h"
+
+#include "notices/frmAVVCRE.h"
+#include "notices/frmAVVCREGRID.h"
+#include "notices/frmCIRETI.h"
+#include "notices/frmSTA4.h"
+
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/printer.h"
+#include "platform/report.h"
+#include "shell/globals.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+using platform::Answer;
+using platform::Icon;
+
+namespace {
+
+class NoticeWindowTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        estate().standard();
+        for (const char *code : {"00001", "00002", "00003", "00004", "00005"})
+            db().exec(QStringLiteral("UPDATE ANPERS SET APE_NOMSTA1 = APE_COGNOME || ' ' || APE_NOME WHERE APE_CODPER = ?"),
+                      {QString::fromLatin1(code)});
+        estate().cause("R1", "0001", "001", 100).cause("R2", "0001", "002", 100);
+        request("0001", "00001", "R1", 100, "2026-03-31");
+        request("0002", "00002", "R1", 50, "2026-03-05");
+        request("0002", "00002", "R2", 60, "2026-06-30");
+        text("00001", "001", "  ", "Avviso");
+        CondominioCorrente = QStringLiteral("ROSSI");
+    }
+
+    void request(const QString &unit, const QString &owner, const QString &cause, double amount, const QString &due)
+    {
+        estate().row("ANRICH", {{"ARI_CODCON", "001"}, {"ARI_CODSUP", "01"}, {"ARI_CODGES", "0001"},
+                                {"ARI_CODINT", unit}, {"ARI_CODPER", owner}, {"ARI_CODCAU", cause},
+                                {"ARI_IMPORTO", amount}, {"ARI_DTSCAD", due}});
+    }
+
+    void text(const QString &code, const QString &codcon, const QString &codsup, const QString &descr)
+    {
+        estate().row("ANTESTI", {{"ATA_CODTES", code}, {"ATA_CODCON", codcon}, {"ATA_CODSUP", codsup},
+                                 {"ATA_DESCR", descr}, {"ATA_TESTO", "<p>Gentile condomino</p>"}});
+    }
+
+    static QString focusName(QWidget *window)
+    {
+        return window->focusWidget() ? window->focusWidget()->objectName() : QString();
+    }
+
+    static QStringList column(const QTableView *grid, int c)
+    {
+        QStringList out;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            out << grid->model()->index(r, c).data().toString();
+        return out;
+    }
+};
+
+TEST_F(NoticeWindowTest, NoticeWindowChecksInOrderAndPrintsOneLetterPerOwner)
+{
+    frmSTA4 w(db());
+    w.show();
+    EXPECT_EQ(w.Combokey(0)->currentText(), QStringLiteral("ROSSI"));
+    EXPECT_EQ(w.selection().ComboP(0)->currentText(), QStringLiteral("ALBERTI PIA"));
+    EXPECT_EQ(w.selection().ComboP(1)->currentText(), QStringLiteral("NERI LUCA"));
+    EXPECT_TRUE(w.Check1()->isChecked());
+
+    click(&w, "Cmd_sta");
+    EXPECT_EQ(boxes.texts(), QStringList{"Selezionare un testo!"});
+    EXPECT_EQ(focusName(&w), QStringLiteral("Combokey(2)"));
+    choose(&w, "Combokey(2)", 0);
+
+    // The first date completed and copied to the last; a day that does not exist is refused.
+    QLineEdit *from = w.selection().MaskEdFields(0);
+    focusIn(from);
+    from->setCursorPosition(0);
+    QTest::keyClicks(from, "050324");
+    focusOut(from);
+    EXPECT_EQ(from->text(), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(w.selection().MaskEdFields(1)->text(), QStringLiteral("05/03/2024"));
+    boxes.clear();
+    typeInto(w.selection().MaskEdFields(1), QStringLiteral("31/02/2024"));
+    EXPECT_EQ(boxes.texts(), QStringList{"Data non corretta !"});
+    w.selection().MaskEdFields(0)->clear();
+    w.selection().MaskEdFields(1)->clear();
+
+    const struct {
+        const char *typed;
+        double minimum;
+    } minima[] = {{"1250,125", 1250.12}, {"0,375", 0.38}, {"10,5", 10.5}};
+    for (const auto &m : minima) {
+        w.selection().txtFields()->setText(QString::fromLatin1(m.typed));
+        const std::optional<SlipChoice> choice = w.selection().check();
+        ASSERT_TRUE(choice);
+        EXPECT_DOUBLE_EQ(choice->minimum, m.minimum) << m.typed;
+    }
+    w.selection().txtFields()->setText(QStringLiteral("0"));
+
+    boxes.clear();
+    boxes.answer(Answer::Yes);
+    platform::PrinterCapture capture;
+    click(&w, "Cmd_sta");
+    EXPECT_EQ(boxes.texts(), QStringList{"Confermi stampa?"});
+    EXPECT_EQ(boxes.shown()[0].icon, Icon::None);
+    ASSERT_EQ(capture.recordings().size(), 2u);  // BIANCHI ANNA and NERI LUCA
+    EXPECT_TRUE(capture.recordings()[1]->textOf(1).contains(QString(52, ' ') + "NERI LUCA"));
+
+    click(&w, "Cmd_annulla");
+    boxes.clear();
+    click(&w, "Cmd_sta");
+    EXPECT_EQ(boxes.texts(), QStringList{"Selezionare un Condominio o un Supercondominio!"});
+    EXPECT_TRUE(w.Check1()->isChecked());
+}
+
+TEST_F(NoticeWindowTest, TextsTakeTheNextCodeOfTheWholeTableAndTheirOwnersKeys)
+{
+    text("00002", "002", "  ", "Altro");
+    text("00005", "   ", "01", "Super");
+    frmAVVCREGRID list(db());
+    EXPECT_EQ(list.Combokey(0)->currentText(), QStringLiteral("ROSSI"));
+    EXPECT_EQ(list.MyRS().recordCount(), 1);
+
+    // An empty description is refused and the editor stays; then the text is written.
+    onNextModal(QStringLiteral("frmAVVCRE"), [&](QWidget *w) {
+        auto *editor = static_cast<frmAVVCRE *>(w);
+        editor->RichTextBox1()->setHtml(QStringLiteral("<p><b>Uno</b></p><p>Due</p>"));
+        click(editor, "Cmd_salva");
+        EXPECT_TRUE(editor->isVisible());
+        editor->txtFields()->setText(QStringLiteral("Sollecito"));
+        click(editor, "Cmd_salva");
+    });
+    click(&list, "Cmd_ins");
+    EXPECT_EQ(boxes.texts(), QStringList{"Inserire la descrizione!"});
+    EXPECT_EQ(rows("SELECT ATA_CODTES, ATA_CODCON, ATA_CODSUP, ATA_DESCR FROM ANTESTI WHERE ATA_DESCR = 'Sollecito'"),
+              QStringList{"00006|001|  |Sollecito"});
+    EXPECT_EQ(Texts::CorpoLettera(db(), QStringLiteral("00006")), QStringLiteral("        Uno\n        Due"));
+    EXPECT_EQ(list.MyRS().recordCount(), 2);
+
+    choose(&list, "Combokey(1)", 0);
+    EXPECT_EQ(list.Combokey(0)->currentIndex(), -1);
+    onNextModal(QStringLiteral("frmAVVCRE"), [&](QWidget *w) {
+        auto *editor = static_cast<frmAVVCRE *>(w);
+        editor->txtFields()->setText(QStringLiteral("Circolare"));
+        click(editor, "Cmd_salva");
+    });
+    click(&list, "Cmd_ins");
+    EXPECT_EQ(rows("SELECT ATA_CODTES, ATA_CODCON, ATA_CODSUP FROM ANTESTI WHERE ATA_DESCR = 'Circolare'"),
+              QStringList{"00007|   |01"});
+    EXPECT_EQ(list.MyRS().recordCount(), 2);
+
+    // The last code in use refuses a new text.
+    db().exec(QStringLiteral("UPDATE ANTESTI SET ATA_CODTES = '99999' WHERE ATA_CODTES = '00007'"));
+    const auto refused = Texts::insert(db(), true, QStringLiteral("01"), QStringLiteral("X"), QString());
+    ASSERT_TRUE(std::holds_alternative<Refusal>(refused));
+    EXPECT_EQ(std::get<Refusal>(refused).message, Texts::kNoCodeLeft);
+
+    list.esci();
+    EXPECT_EQ(CondominioCorrente, QString());
+}
+
+TEST_F(NoticeWindowTest, CircularsWindowMarksRowsAndHandsTheMarkedPersonsToEveryOutput)
+{
+    estate().ownership("0001", "00005", "S");
+    frmCIRETI w(db());
+    QTableView *grid = w.DBGrid1();
+    EXPECT_EQ(column(grid, 3), QStringList({"BIANCHI", "DONATI", "NERI", "ALBERTI", "CONTI"}));
+    EXPECT_TRUE(w.Option1()->isChecked());
+    EXPECT_TRUE(w.Option3(0)->isChecked());
+    EXPECT_TRUE(w.OptionTBP(0)->isChecked());
+    EXPECT_EQ(w.lbl(8)->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.lbl(9)->text(), QStringLiteral("5"));
+
+    // A double click marks and moves on, staying on the last row.
+    grid->setCurrentIndex(grid->model()->index(3, 2));
+    w.doubleClick();
+    w.doubleClick();
+    w.doubleClick();
+    EXPECT_EQ(grid->currentIndex().row(), 4);
+    EXPECT_EQ(column(grid, 0), QStringList({"", "", "", "S", "S"}));
+    // Typing: "s" marks an empty cell, "x" or anything on a marked cell beeps.
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    QTest::keyClick(grid, Qt::Key_X);
+    QTest::keyClick(grid, Qt::Key_S);
+    QTest::keyClick(grid, Qt::Key_S);
+    EXPECT_EQ(boxes.beeps(), 2);
+    EXPECT_EQ(column(grid, 0), QStringList({"S", "", "", "S", "S"}));
+    EXPECT_EQ(w.lbl(8)->text(), QStringLiteral("3"));
+    EXPECT_EQ(w.lbl(9)->text(), QStringLiteral("2"));
+
+    // The surname order keeps the marks; inverting goes back to the written order.
+    w.OptionTBP(1)->click();
+    EXPECT_EQ(column(grid, 3), QStringList({"ALBERTI", "BIANCHI", "CONTI", "DONATI", "NERI"}));
+    EXPECT_EQ(column(grid, 0), QStringList({"S", "S", "S", "", ""}));
+    click(&w, "Cmd_inv");
+    EXPECT_TRUE(w.OptionTBP(0)->isChecked());
+    EXPECT_EQ(column(grid, 0), QStringList({"", "S", "S", "", ""}));
+    EXPECT_EQ(w.lbl(8)->text(), QStringLiteral("2"));
+
+    // Principal owners only, then the letter and the outputs.
+    w.Option2()->click();
+    EXPECT_EQ(column(grid, 3), QStringList({"BIANCHI", "NERI", "ALBERTI", "CONTI"}));
+    click(&w, "Cmd_stacir");
+    EXPECT_EQ(boxes.texts().last(), QStringLiteral("Selezionare U.I."));
+    w.doubleClick();
+    w.doubleClick();
+    boxes.clear();
+    click(&w, "Cmd_stacir");
+    EXPECT_EQ(boxes.texts(), QStringList{"Selezionare una lettera!"});
+    choose(&w, "Combokey(3)", 0);
+    boxes.clear();
+    boxes.answer(Answer::Yes);
+    {
+        platform::PrinterCapture capture;
+        click(&w, "Cmd_stacir");
+        EXPECT_EQ(boxes.texts(), QStringList{"Confermi stampa circolari?"});
+        ASSERT_EQ(capture.recordings().size(), 2u);
+        EXPECT_TRUE(capture.recordings()[0]->textOf(1).contains(QString(52, ' ') + "BIANCHI ANNA"));
+        EXPECT_TRUE(capture.recordings()[0]->textOf(1).contains(QString(8, ' ') + "Gentile condomino"));
+    }
+    {
+        platform::ReportCapture reports;
+        w.Option3(1)->click();
+        click(&w, "Cmd_stadist");
+        click(&w, "Cmd_staeti");
+        ASSERT_EQ(reports.shown().size(), 2u);
+        EXPECT_TRUE(reports.shown()[0].templatePath.endsWith(QStringLiteral("stampe/stDistRaccR.RPT")));
+        EXPECT_EQ(reports.shown()[0].title, QStringLiteral("Stampa distinta raccomandate residenti"));
+        EXPECT_EQ(reports.shown()[1].title, QStringLiteral("Stampa etichette"));
+        EXPECT_TRUE(db().hasNamedQuery(QStringLiteral("QSTETICHETTE")));
+    }
+    {
+        QTemporaryDir dir;
+        platform::setClock(QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
+        platform::DialogScript dialogs;
+        dialogs.answer(dir.filePath("rol.txt"));
+        boxes.clear();
+        click(&w, "Cmd_telgram");
+        ASSERT_EQ(dialogs.requests().size(), 1u);
+        EXPECT_EQ(dialogs.requests()[0].proposedName, QStringLiteral("2024-03-05-09-07-distinta.txt"));
+        EXPECT_EQ(boxes.texts(),
+                  QStringList{"Generato il file " + QDir::toNativeSeparators(dir.filePath("rol.txt")) + "!"});
+        QFile f(dir.filePath("rol.txt"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().count("\r\n"), 2);
+        platform::setClock({});
+    }
+
+    click(&w, "Cmd_ann");
+    EXPECT_EQ(w.lbl(8)->text(), QStringLiteral("0"));
+    click(&w, "Cmd_annd");
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_TRUE(w.Option3(1)->isChecked());
+    click(&w, "Cmd_inv");
+    EXPECT_EQ(boxes.texts().last(), QStringLiteral("Selezionare un condominio o un supercondominio!"));
+}
+
+TEST_F(NoticeWindowTest, CircularsKeepTheSupercondominiumLetterWhenOneOfItsCondominiumsIsChosen)
+{
+    text("00002", "   ", "01", "Circolare super");
+    frmCIRETI w(db());
+    choose(&w, "Combokey(1)", 0);
+    EXPECT_EQ(column(w.DBGrid1(), 1), QStringList({"ROSSI", "ROSSI", "ROSSI", "ROSSI", "VERDI"}));
+    EXPECT_EQ(w.Combokey(0)->itemText(0), QStringLiteral("VERDI"));
+    choose(&w, "Combokey(3)", 0);
+    choose(&w, "Combokey(0)", 1);  // ROSSI
+    EXPECT_EQ(w.DBGrid1()->model()->rowCount(), 4);
+    EXPECT_EQ(w.Combokey(3)->currentText(), QStringLiteral("Circolare super"));
+    w.DBGrid1()->setCurrentIndex(w.DBGrid1()->model()->index(0, 0));
+    w.doubleClick();
+    boxes.answer(Answer::Yes);
+    platform::PrinterCapture capture;
+    click(&w, "Cmd_stacir");
+    ASSERT_EQ(capture.recordings().size(), 1u);
+    EXPECT_TRUE(capture.last()->textOf(1).contains(QString(8, ' ') + "Gentile condomino"));
+}
+
+TEST_F(NoticeWindowTest, CircularsGridKeepsTheWidthsTheUserSetAndOpensEmptyWithoutACondominium)
+{
+    {
+        frmCIRETI w(db());
+        EXPECT_EQ(w.DBGrid1()->model()->rowCount(), 4);
+        w.DBGrid1()->setColumnWidth(3, 321);
+        w.close();
+    }
+    CondominioCorrente.clear();
+    frmCIRETI w(db());
+    EXPECT_EQ(w.DBGrid1()->columnWidth(3), 321);
+    EXPECT_EQ(w.DBGrid1()->model()->rowCount(), 0);
+    EXPECT_EQ(count("SELECT * FROM TMPCIRETI"), 0);
+}
+
+}  // namespace
