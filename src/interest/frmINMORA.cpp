@@ -62,12 +62,15 @@ InterestWindow::InterestWindow(platform::Database &db, bool requests, QWidget *p
     label("Chiusura al", 1, 2);
     closing_ = makeDateField(this, QStringLiteral("MaskEdFields(0)"));
     closing_->installEventFilter(this);
+    closing_->setMinimumWidth(closing_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
     grid->addWidget(closing_, 1, 3);
     const char *captions[3] = {"Giorni di franchigia", "Tasso di interesse", "Importo minimo"};
     const int lengths[3] = {4, 5, 15};
+    const int shown[3] = {6, 8, 16};  // room for the longest text, thousands dots included
     for (int i = 0; i < 3; ++i) {
         label(captions[i], 2, 2 * i);
         fields_[i] = addField(QStringLiteral("txtFields(%1)").arg(i).toLatin1().constData(), lengths[i], Qt::AlignRight);
+        fields_[i]->setMinimumWidth(fields_[i]->fontMetrics().horizontalAdvance(QLatin1Char('0')) * shown[i] + 16);
         grid->addWidget(fields_[i], 2, 2 * i + 1);
     }
     installKeyFilter(fields_[0], SoloCifre);

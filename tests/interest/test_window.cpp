@@ -72,10 +72,12 @@ TEST_F(InterestWindowTest, ListsChoicesAndPreview)
     EXPECT_EQ(window.findChild<QLabel *>("LabelConto")->text(), QStringLiteral("B INTERESSI"));
     choose(&window, "Combokey(4)", 1);
     field(&window, "txtFields(3)")->setText("Interessi 2026");
+    // An account verified after the closing date only warns.
+    db().exec("UPDATE ANTIPMOV SET ATI_DTVER = '2027-01-15' WHERE ATI_TIPMOV = '100'");
     platform::ReportCapture capture;
     boxes.clear();
     click(&window, "Cmd_sta");
-    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(boxes.texts(), QStringList{"Conto verificato al 15/01/2027"});
     ASSERT_EQ(capture.shown().size(), 1u);
     EXPECT_EQ(capture.shown()[0].title, QStringLiteral("Stampa interessi di mora"));
     EXPECT_TRUE(capture.shown()[0].templatePath.endsWith("stampe/stInmora.RPT"));
@@ -86,6 +88,11 @@ TEST_F(InterestWindowTest, ListsChoicesAndPreview)
     for (const platform::ReportLine &l : capture.shown()[0].report.linesOf(platform::ReportLine::Kind::GroupFooter))
         printed << l.texts().join('|').simplified();
     EXPECT_TRUE(printed.join('\n').contains("37,67")) << printed.join('\n').toStdString();
+    QStringList headers;
+    for (const platform::ReportLine &l : capture.shown()[0].report.linesOf(platform::ReportLine::Kind::GroupHeader))
+        headers << l.label;
+    EXPECT_EQ(headers, (QStringList{"CONDOMINIO ROSSI GESTIONE 2026  31/12/2026",
+                                    "TASSO INTERESSE APPLICATO 5%   GIORNI DI FRANCHIGIA 0", "APPARTAMENTO 0001 BIANCHI ANNA"}));
 
     click(&window, "Cmd_annulla");
     EXPECT_EQ(entries(&window, "Combokey(3)"), QStringList{});
