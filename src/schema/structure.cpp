@@ -409,7 +409,7 @@ std::vector<Table> declare()
         repeat(QStringLiteral("INT%1 M"), 1, 3)
             + QStringLiteral("ORD L; CAUS T30 ~32:T20; PAGRI D; PAGNE D; INTER D; DTSCA T10; DTPAG T10; GRIT L")));
     // What each year's late-interest run added to the units' requests, so a new run replaces it.
-    t.push_back(make("ANINMORA", P, 52, QStringLiteral("AIM_CODGES T4; AIM_CODINT T4; AIM_IMPORTO D"),
+    t.push_back(make("ANINMORA", P, 44, QStringLiteral("AIM_CODGES T4; AIM_CODINT T4; AIM_IMPORTO D"),
                      QStringLiteral("ANINMORA_CODGES(AIM_CODGES, AIM_CODINT)")));
     t.push_back(make("TMPSPERS", W, 33, QStringLiteral("TTP_CONTO T2; TTP_CODPER T5; TTP_IMPORTO D")));
     t.push_back(make("TMPVCONS", W, 0,
@@ -576,7 +576,6 @@ QString stepTitle(int step)
         "Saldi per il trasferimento delle eccedenze (TMPKONS)",
         "Codici senza valore vuoti anziché nulli",
         "Importo delle richieste prima della chiusura (ANRICH)",
-        "", "", "", "", "", "", "", "",
         "Interessi di mora addebitati per gestione (ANINMORA)",
     };
     if (step < 0 || step > kLastStep)
