@@ -20,6 +20,10 @@
 #include "transfers/registration.h"
 #include "meters/registration.h"
 #include "utilities/registration.h"
+#include "tax_forms/registration.h"
+#include "tax_deductions/registration.h"
+#include "data_utilities/registration.h"
+#include "registers/registration.h"
 #include "registry/lookups_registration.h"
 #include "registry/registration.h"
 #include "registry/suppliers_registration.h"
@@ -53,4 +57,8 @@ void registerAllWindows()
     registerTransferWindows();
     registerMeterWindows();
     registerUtilityWindows();
+    registerTaxFormWindows();
+    registerTaxDeductionWindows();
+    registerDataUtilityWindows();
+    registerRegisterBookWindows();
 }
