@@ -216,7 +216,11 @@ void loadReadingWidths(QTableView *grid, const QString &prefix, const std::vecto
                         .toInt(&ok);
         if (!ok || twips <= 0)
             twips = fallback;
-        grid->setColumnWidth(c, platform::twipsToPixels(twips));
+        int pixels = platform::twipsToPixels(twips);
+        // The designed widths were drawn for a narrower font: until the user sets one, a caption is never cut.
+        if (twips == fallback)
+            pixels = std::max(pixels, grid->horizontalHeader()->sectionSizeHint(c));
+        grid->setColumnWidth(c, pixels);
     }
 }
 
