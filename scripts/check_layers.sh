@@ -40,7 +40,7 @@ done
 # Windows gather input and show results; their data modules write the rows.
 while IFS= read -r hit; do
   echo "check_layers: a window writes rows: $hit"; fail=1
-done < <(grep -HnIiE '"[^"]*\b(INSERT (OR [A-Z]+ )?INTO|UPDATE [A-Z_]+ SET|DELETE FROM)\b' -r "$src" --include='frm*.cpp' || true)
+done < <(grep -HnIiE '"[^"]*\b(INSERT (OR [A-Z]+ )?INTO|UPDATE [A-Z_0-9]+ SET|DELETE FROM)\b' -r "$src" --include='frm*.cpp' || true)
 
 [ $fail -eq 0 ] && echo "check_layers: ok"
 exit $fail

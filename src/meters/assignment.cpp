@@ -1,5 +1,6 @@
 #include "assignment.h"
 
+#include "schema/schema.h"
 #include "shell/funzioni.h"
 
 namespace WaterAssign {
@@ -169,6 +170,32 @@ bool hasReadings(platform::Database &db, const QString &codges, const QString &c
     return db.scalar(QStringLiteral("SELECT 1 FROM ANLETT WHERE ALE_CODGES = ? AND ALE_CODTBM = ? LIMIT 1"),
                      {codges, codtbm})
         .isValid();
+}
+
+void makeSplitUnits(platform::Database &db)
+{
+    schema::makeWorkTable(db, QStringLiteral("TMPASSMIN1"), QStringLiteral("SELECT * FROM TMPASSMIN WHERE APR_SELEZ = 'S'"));
+}
+
+void refillSplitUnits(platform::Database &db, bool unmarked)
+{
+    platform::Transaction t(db, platform::Transaction::Mode::Immediate);
+    db.exec(QStringLiteral("DELETE FROM TMPASSMIN1"));
+    // Both tables have one layout: TMPASSMIN1 is made from TMPASSMIN.
+    db.exec(QStringLiteral("INSERT INTO TMPASSMIN1 SELECT * FROM TMPASSMIN WHERE %1")
+                .arg(unmarked ? QStringLiteral("APR_SELEZ IS NULL OR APR_SELEZ = ''") : QStringLiteral("APR_SELEZ = 'S'")));
+    t.commit();
+}
+
+void zeroSplitQuotas(platform::Database &db)
+{
+    db.exec(QStringLiteral("UPDATE TMPASSMIN1 SET APE_IMPQUO = 0"));
+}
+
+void setSplitQuota(platform::Database &db, const QString &codint, const QVariant &codintord, double quota)
+{
+    db.exec(QStringLiteral("UPDATE TMPASSMIN1 SET APE_IMPQUO = ? WHERE AIN_CODINT = ? AND AIN_CODINTORD = ?"),
+            {quota, codint, codintord});
 }
 
 }  // namespace WaterAssign

@@ -64,4 +64,11 @@ void writeShares(platform::Database &db, const QString &codges, const QString &c
 
 bool hasReadings(platform::Database &db, const QString &codges, const QString &codtbm);
 
+// The split's work table TMPASSMIN1: made from the marked units of TMPASSMIN, refilled with the other
+// half (UNMARKED) on an inversion, and the typed quotas kept in it.
+void makeSplitUnits(platform::Database &db);
+void refillSplitUnits(platform::Database &db, bool unmarked);
+void zeroSplitQuotas(platform::Database &db);
+void setSplitQuota(platform::Database &db, const QString &codint, const QVariant &codintord, double quota);
+
 }  // namespace WaterAssign

@@ -79,7 +79,7 @@ void SplitUnits::reload()
 
 void SplitUnits::zeroQuotas()
 {
-    db_.exec(QStringLiteral("UPDATE TMPASSMIN1 SET APE_IMPQUO = 0"));
+    WaterAssign::zeroSplitQuotas(db_);
     for (auto &u : units_)
         u.quota = 0;
     emit dataChanged(index(0, 4), index(rowCount() - 1, 4));
@@ -151,8 +151,7 @@ bool SplitUnits::setData(const QModelIndex &index, const QVariant &value, int ro
     }
     auto &u = units_[size_t(index.row())];
     u.quota = double(quota);
-    db_.exec(QStringLiteral("UPDATE TMPASSMIN1 SET APE_IMPQUO = ? WHERE AIN_CODINT = ? AND AIN_CODINTORD = ?"),
-             {u.quota, u.codint, u.codintord});
+    WaterAssign::setSplitQuota(db_, u.codint, u.codintord, u.quota);
     emit dataChanged(index, index);
     return true;
 }
@@ -247,7 +246,7 @@ frmASSMIN1::frmASSMIN1(platform::Database &db, const SplitContext &context, QWid
     connect(count_, &QLineEdit::editingFinished, this, &frmASSMIN1::declaredCountLeft);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, &frmASSMIN1::countQuotas);
 
-    schema::makeWorkTable(db_, QStringLiteral("TMPASSMIN1"), QStringLiteral("SELECT * FROM TMPASSMIN WHERE APR_SELEZ = 'S'"));
+    WaterAssign::makeSplitUnits(db_);
     units_->reload();
     Choices tables;
     auto q = db_.query(super ? QStringLiteral("SELECT ATB_DESCR, ATB_CODTBM FROM ANTBMILL WHERE ATB_CODSUP = ? ORDER BY ATB_DESCR")
@@ -422,12 +421,7 @@ void frmASSMIN1::invertiSelezione()
     resetQuotas();
     chooseQuietly(tables_, -1);
     guarded(objectName(), [this] {
-        platform::Transaction t(db_, platform::Transaction::Mode::Immediate);
-        db_.exec(QStringLiteral("DELETE FROM TMPASSMIN1"));
-        db_.exec(QStringLiteral("INSERT INTO TMPASSMIN1 SELECT * FROM TMPASSMIN WHERE %1")
-                     .arg(marked_ ? QStringLiteral("APR_SELEZ IS NULL OR APR_SELEZ = ''")
-                                  : QStringLiteral("APR_SELEZ = 'S'")));
-        t.commit();
+        WaterAssign::refillSplitUnits(db_, marked_);
         marked_ = !marked_;
         units_->reload();
     });
