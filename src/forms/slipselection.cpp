@@ -252,3 +252,12 @@ bool SlipSelection::eventFilter(QObject *watched, QEvent *event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+bool accountChosen(QComboBox *accounts)
+{
+    if (accounts->currentIndex() >= 0)
+        return true;
+    platform::MsgBox(QStringLiteral("Selezionare un conto corrente!"), platform::Buttons::Ok, platform::Icon::Critical);
+    accounts->setFocus();
+    return false;
+}

@@ -32,6 +32,9 @@ struct SlipChoice {
 // compare with it, so a name the lists show between the bounds is never left out.
 int compareOwnerNames(const QString &a, const QString &b);
 
+// The account box of a slip window must hold a choice: else the user is told and the box takes the focus.
+bool accountChosen(QComboBox *accounts);
+
 // Where the selection reads its lists: the modules that own the tables give them.
 struct SlipLists {
     std::function<Choices(platform::Database &)> condominiums;

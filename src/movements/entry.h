@@ -22,19 +22,23 @@ inline const QString kNotWithholding = QStringLiteral("Non è una ritenuta: sceg
 
 // The window's values as it shows them: codes as stored, dates as mask texts ("__/__/____" for
 // none), amounts and rates as typed or formatted (thousands dots, decimal comma).
-struct Input {
-    Kind kind = Kind::Plain;
-    QString codcon, codsup, codges, codfor;
-    QString bank, withholdingBank, paymentBank;  // AMO_TIPMOV of the movement, of the withholding, of the payment
-    QString account, subAccount, flagRip;
+// The typed boxes of the entry form (MovementForm::typed), which the utility bills' entry reads too.
+struct Typed {
     QString causale, note;
     bool debit = false, credit = false;  // "Dare" / "Avere" selected
-    bool euro = true;
     QString invoiceDate, movementDate, valueDate, withholdingDate, paymentDate;
     QString invoiceTotal, amount;  // one movement: "Totale fattura", "Importo movimento"
     // A supplier invoice.
     QString taxable, cashRate, cashFund, vatRate, vat, exempt, withholdingRate, withholding, interest,
         withholdingCharges, net, paymentCharges;
+};
+
+struct Input : Typed {
+    Kind kind = Kind::Plain;
+    QString codcon, codsup, codges, codfor;
+    QString bank, withholdingBank, paymentBank;  // AMO_TIPMOV of the movement, of the withholding, of the payment
+    QString account, subAccount, flagRip;
+    bool euro = true;
 };
 
 // Where a refusal puts the focus (Refusal::field).

@@ -68,7 +68,6 @@ private:
     void setKind(int kind);
 
     // Amounts and dates.
-    void dateChanged(int index);
     bool leaveDate(int index);
     void enterAmount(int index);
     void leaveAmount(int index);

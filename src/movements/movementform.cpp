@@ -5,6 +5,7 @@
 #include "platform/help.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"
+#include "shell/funzioni.h"
 #include "shell/keyfilters.h"
 
 #include <QCheckBox>
@@ -121,6 +122,68 @@ QPushButton *MovementForm::command(const QString &caption, const QString &name, 
     button->setAutoDefault(false);
     bottom_->addWidget(button);
     return button;
+}
+
+void MovementForm::dateChanged(int index)
+{
+    const auto copy = [](QLineEdit *target, const QString &text) {
+        // A text the mask cannot hold leaves the box as it was.
+        if (text.size() == 10)
+            target->setText(text);
+    };
+    const QString text = date(index)->displayText();
+    if (index == 0 && !noDateTyped(text)) {
+        copy(date(1), text);
+        copy(date(2), text);
+    } else if (index == 1) {
+        copy(date(2), text);
+        label(15)->setText(text);
+        const QString sixteenth = SediciMeseDopo(text);
+        if (DataValida(sixteenth) && parseTypedDate(sixteenth).isValid())
+            copy(date(3), sixteenth);
+        copy(date(4), text);
+    }
+}
+
+void MovementForm::leaveCausale()
+{
+    if (note_->toPlainText().isEmpty())
+        note_->setPlainText(fields_[0]->text());
+    labels_[12]->setText(fields_[0]->text());
+    if (tabs_->isTabVisible(1) && !note_->isEnabled()) {
+        tabs_->setCurrentIndex(1);
+        fields_[4]->setFocus();
+    }
+    fields_[0]->setCursorPosition(0);
+}
+
+MovementEntry::Typed MovementForm::typed() const
+{
+    MovementEntry::Typed in;
+    in.causale = fields_[0]->text();
+    in.note = note_->toPlainText();
+    in.debit = debit_->isChecked();
+    in.credit = credit_->isChecked();
+    in.invoiceDate = dates_[0]->displayText();
+    in.movementDate = dates_[1]->displayText();
+    in.valueDate = dates_[2]->displayText();
+    in.withholdingDate = dates_[3]->displayText();
+    in.paymentDate = dates_[4]->displayText();
+    in.invoiceTotal = fields_[2]->text();
+    in.amount = fields_[3]->text();
+    in.taxable = fields_[4]->text();
+    in.cashRate = fields_[5]->text();
+    in.cashFund = fields_[6]->text();
+    in.vatRate = fields_[7]->text();
+    in.vat = fields_[16]->text();
+    in.exempt = fields_[8]->text();
+    in.withholdingRate = fields_[9]->text();
+    in.withholding = fields_[10]->text();
+    in.interest = fields_[15]->text();
+    in.withholdingCharges = fields_[11]->text();
+    in.net = fields_[12]->text();
+    in.paymentCharges = fields_[13]->text();
+    return in;
 }
 
 Voucher MovementForm::voucher() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entry.h"
 #include "voucher.h"
 
 #include <QString>
@@ -71,8 +72,16 @@ public:
 
     // A command button of the bottom row, after the ones added before.
     QPushButton *command(const QString &caption, const QString &name, const QString &tip);
+    // A typed date fills the later ones: the invoice date the movement and value dates, the movement
+    // date the value and payment dates and the 16th of the next month as the withholding date.
+    void dateChanged(int index);
+    // Leaving the causale: it becomes the note when there is none and shows on the invoice tab; with the
+    // note locked, an invoice goes on to its taxable amount.
+    void leaveCausale();
     // The voucher of what the form shows; the window sets the number and what its kind changes.
     Voucher voucher() const;
+    // What the typed boxes hold, for the checks and the save.
+    MovementEntry::Typed typed() const;
     // Prints it; a failure is shown and false returned.
     static bool printed(const Voucher &voucher);
     // The MDI frame of the window, or the window itself.

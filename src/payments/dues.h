@@ -57,4 +57,8 @@ Result RaccogliDovuti(platform::Database &db, const SlipChoice &choice);
 // name (the text) with the person code.
 Choices ownerNames(platform::Database &db, bool super, const QString &code);
 
+// The accounts linked to a condominium (super false) or supercondominium, in the database's order:
+// the slip windows offer them.
+Choices accountsOf(platform::Database &db, bool super, const QString &code);
+
 }  // namespace Dues

@@ -5,18 +5,6 @@
 
 namespace BankSlips {
 
-Choices accountsOf(platform::Database &db, bool super, const QString &code)
-{
-    const QString sql = super ? QStringLiteral("SELECT ATI_DESCR, ATI_TIPMOV FROM ANTIPMOV JOIN ANTIPSUP"
-                                               " ON ANTIPMOV.ATI_TIPMOV = ANTIPSUP.ATS_TIPMOV WHERE ATS_CODSUP = ?")
-                              : QStringLiteral("SELECT ATI_DESCR, ATI_TIPMOV FROM ANTIPMOV JOIN ANTIPCON"
-                                               " ON ANTIPMOV.ATI_TIPMOV = ANTIPCON.ATC_TIPMOV WHERE ATC_CODCON = ?");
-    Choices out;
-    for (const QVariantList &row : db.rows(sql, {code}))
-        out.push_back({row[0].toString(), row[1].toString()});
-    return out;
-}
-
 Account account(platform::Database &db, const QString &tipmov)
 {
     Account a;

@@ -32,8 +32,6 @@ struct SlipContext {
     QString payBy;       // "Da pagare entro il"
 };
 
-// The accounts linked to a condominium (super false) or supercondominium, in the database's order.
-Choices accountsOf(platform::Database &db, bool super, const QString &code);
 Account account(platform::Database &db, const QString &tipmov);
 // Description lines 1 and 2 of a condominium or supercondominium.
 void descriptionLines(platform::Database &db, bool super, const QString &code, QString &line1, QString &line2);

@@ -79,7 +79,7 @@ frmSTBB::frmSTBB(platform::Database &db, QWidget *parent) : QDialog(parent), db_
         fillChoices(accounts_, {});
         BankSlips::descriptionLines(db_, selection_->super(), selection_->scopeCode(), context_.descr1,
                                     context_.descr2);
-        fillChoices(accounts_, BankSlips::accountsOf(db_, selection_->super(), selection_->scopeCode()));
+        fillChoices(accounts_, Dues::accountsOf(db_, selection_->super(), selection_->scopeCode()));
     };
     selection_->load();
 }
@@ -118,14 +118,7 @@ bool frmSTBB::eventFilter(QObject *watched, QEvent *event)
 
 std::optional<Dues::Result> frmSTBB::gathered()
 {
-    const std::optional<SlipChoice> choice = selection_->check([this] {
-        if (accounts_->currentIndex() >= 0)
-            return true;
-        platform::MsgBox(QStringLiteral("Selezionare un conto corrente!"), platform::Buttons::Ok,
-                         platform::Icon::Critical);
-        accounts_->setFocus();
-        return false;
-    });
+    const std::optional<SlipChoice> choice = selection_->check([this] { return accountChosen(accounts_); });
     if (!choice)
         return std::nullopt;
     std::optional<Dues::Result> result;

@@ -45,7 +45,7 @@ frmSTCC2::frmSTCC2(platform::Database &db, QWidget *parent)
     selection_->failureMessage = QStringLiteral("Selezionare Supercondominio o Condominio e conto corrente");
     selection_->onScope = [this] {
         fillChoices(accounts_, {});
-        fillChoices(accounts_, Slips::accountsOf(db_, selection_->super(), selection_->scopeCode()));
+        fillChoices(accounts_, Dues::accountsOf(db_, selection_->super(), selection_->scopeCode()));
     };
     selection_->load();
 }
@@ -68,14 +68,7 @@ void frmSTCC2::annulla()
 
 std::optional<SlipChoice> frmSTCC2::checked()
 {
-    const std::optional<SlipChoice> choice = selection_->check([this] {
-        if (accounts_->currentIndex() >= 0)
-            return true;
-        platform::MsgBox(QStringLiteral("Selezionare un conto corrente!"), platform::Buttons::Ok,
-                         platform::Icon::Critical);
-        accounts_->setFocus();
-        return false;
-    });
+    const std::optional<SlipChoice> choice = selection_->check([this] { return accountChosen(accounts_); });
     if (!choice)
         return std::nullopt;
     // Exactly the postal service's code: small letters or a blank are another layout.

@@ -30,8 +30,6 @@ struct Account {
 
 inline const QString kPostalCode = QStringLiteral("PTI");
 
-// The accounts linked to a condominium (super false) or supercondominium, as the database returns them.
-Choices accountsOf(platform::Database &db, bool super, const QString &code);
 // The account with that code; empty values where it has none.
 Account account(platform::Database &db, const QString &tipmov);
 

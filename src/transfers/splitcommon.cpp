@@ -100,6 +100,24 @@ std::vector<std::vector<ChartRow>> accounts(Database &db, const QString &codges)
     return out;
 }
 
+std::optional<Refusal> ground(Database &db, const Choice &c, Ground &out)
+{
+    if (db.rows(QStringLiteral("SELECT 1 FROM ANCONS WHERE ACN_CODGES = ? LIMIT 1"), {c.codges}).empty())
+        return Refusal{QStringLiteral("Consuntivo inesistente!")};
+    db.exec(QStringLiteral("DELETE FROM TMPSPERS"));
+    out.units = units(db, c);
+    out.chosen = nullptr;
+    for (const Unit &u : out.units)
+        if (u.codint == c.codint)
+            out.chosen = &u;
+    if (auto refusal = causals(db, c, out.adjustment))
+        return refusal;
+    out.chart = accounts(db, c.codges);
+    if (out.chart.empty())
+        return Refusal{QStringLiteral("Nessun conto da suddividere!")};
+    return std::nullopt;
+}
+
 std::optional<Refusal> table(Database &db, const QString &code, Table &out)
 {
     const auto rows = db.rows(QStringLiteral("SELECT ATB_DESCR, ATB_TOT, ATB_DECIM, ATB_MIS FROM ANTBMILL WHERE ATB_CODTBM = ?"),

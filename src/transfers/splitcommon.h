@@ -65,6 +65,21 @@ struct ChartRow {
 // Grouped by account, its own row (empty sub-account) first when there is one.
 std::vector<std::vector<ChartRow>> accounts(platform::Database &db, const QString &codges);
 
+// What both splits gather once the unit is chosen: the set's units (CHOSEN points into them, null when the
+// chosen unit is not among them), the adjustment causal and the chart; TMPSPERS is emptied on the way.
+// Not copyable, so that CHOSEN stays valid.
+struct Ground {
+    Ground() = default;
+    Ground(const Ground &) = delete;
+    Ground &operator=(const Ground &) = delete;
+    std::vector<Unit> units;
+    const Unit *chosen = nullptr;
+    QString adjustment;
+    std::vector<std::vector<ChartRow>> chart;
+};
+// Refused with no closing accounts for the year, no causals or no account to split.
+std::optional<Refusal> ground(platform::Database &db, const Choice &c, Ground &out);
+
 struct Table {
     QString descr;
     double total = 0;

@@ -55,20 +55,13 @@ std::optional<Refusal> run(Database &db, const SplitCommon::Choice &c, bool tena
     if (party.size() > 1)
         return Refusal{QStringLiteral("Non è stato definito un solo ") + word
                        + QStringLiteral(" per per la U.I. selezionata!")};
-    if (db.rows(QStringLiteral("SELECT 1 FROM ANCONS WHERE ACN_CODGES = ? LIMIT 1"), {c.codges}).empty())
-        return Refusal{QStringLiteral("Consuntivo inesistente!")};
-    db.exec(QStringLiteral("DELETE FROM TMPSPERS"));
-    const std::vector<SplitCommon::Unit> unitList = SplitCommon::units(db, c);
-    const SplitCommon::Unit *chosen = nullptr;
-    for (const SplitCommon::Unit &u : unitList)
-        if (u.codint == c.codint)
-            chosen = &u;
-    QString adjustment;
-    if (auto refusal = SplitCommon::causals(db, c, adjustment))
+    SplitCommon::Ground ground;
+    if (auto refusal = SplitCommon::ground(db, c, ground))
         return refusal;
-    const auto chart = SplitCommon::accounts(db, c.codges);
-    if (chart.empty())
-        return Refusal{QStringLiteral("Nessun conto da suddividere!")};
+    const std::vector<SplitCommon::Unit> &unitList = ground.units;
+    const SplitCommon::Unit *chosen = ground.chosen;
+    const QString &adjustment = ground.adjustment;
+    const auto &chart = ground.chart;
 
     std::vector<Entry> entries;
     for (const auto &account : chart) {

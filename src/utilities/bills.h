@@ -1,5 +1,6 @@
 #pragma once
 
+#include "movements/entry.h"
 #include "shell/refusal.h"
 
 #include "platform/database.h"
@@ -52,18 +53,12 @@ enum Focus {
 
 // The bill window's values as it shows them: codes as stored, dates as mask texts ("__/__/____"
 // for none), amounts and rates as typed or formatted (thousands dots, decimal comma).
-struct Input {
+struct Input : MovementEntry::Typed {
     QString supply;
     QString codsup, codcon, codges, codfor;
     bool withholdingSupplier = false;
     QString bank, withholdingBank, paymentBank;
     QString account, subAccount, flagRip;
-    QString causale, note;
-    bool debit = false, credit = false;
-    QString invoiceDate, movementDate, valueDate, withholdingDate, paymentDate;
-    QString invoiceTotal, amount;
-    QString taxable, cashRate, cashFund, vatRate, vat, exempt, withholdingRate, withholding, interest,
-        withholdingCharges, net, paymentCharges;
 };
 
 struct Target {

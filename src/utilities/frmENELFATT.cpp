@@ -133,7 +133,7 @@ void frmENELFATT::build()
     connect(esci, &QPushButton::clicked, this, &QDialog::reject);
 
     for (int i = 0; i < 5; ++i)
-        connect(form_.date(i), &QLineEdit::textChanged, this, [this, i] { dateChanged(i); });
+        connect(form_.date(i), &QLineEdit::textChanged, this, [this, i] { form_.dateChanged(i); });
     form_.field(0)->installEventFilter(this);
     form_.field(0)->setMaxLength(40);
     connect(form_.field(0), &QLineEdit::textChanged, this, [this](const QString &text) { form_.label(12)->setText(text); });
@@ -413,27 +413,6 @@ void frmENELFATT::chooseSupplier(int index)
 
 // ------------------------------------------------------------------------------- dates and amounts
 
-void frmENELFATT::dateChanged(int index)
-{
-    const auto copy = [](QLineEdit *target, const QString &text) {
-        // A text the mask cannot hold leaves the box as it was.
-        if (text.size() == 10)
-            target->setText(text);
-    };
-    const QString text = form_.date(index)->displayText();
-    if (index == 0 && !noDateTyped(text)) {
-        copy(form_.date(1), text);
-        copy(form_.date(2), text);
-    } else if (index == 1) {
-        copy(form_.date(2), text);
-        form_.label(15)->setText(text);
-        const QString sixteenth = SediciMeseDopo(text);
-        if (DataValida(sixteenth) && parseTypedDate(sixteenth).isValid())
-            copy(form_.date(3), sixteenth);
-        copy(form_.date(4), text);
-    }
-}
-
 double frmENELFATT::valueOf(int index)
 {
     QLineEdit *box = form_.field(index);
@@ -554,16 +533,8 @@ bool frmENELFATT::eventFilter(QObject *watched, QEvent *event)
     if (watched == form_.field(0)) {
         if (type == QEvent::FocusIn)
             QTimer::singleShot(0, form_.field(0), [f = form_.field(0)] { f->selectAll(); });
-        if (type == QEvent::FocusOut) {
-            if (form_.note()->toPlainText().isEmpty())
-                form_.note()->setPlainText(form_.field(0)->text());
-            form_.label(12)->setText(form_.field(0)->text());
-            if (form_.tabs()->isTabVisible(1) && !form_.note()->isEnabled()) {
-                form_.tabs()->setCurrentIndex(1);
-                form_.field(4)->setFocus();
-            }
-            form_.field(0)->setCursorPosition(0);
-        }
+        if (type == QEvent::FocusOut)
+            form_.leaveCausale();
         return false;
     }
     if (watched == form_.note() && type == QEvent::FocusOut && form_.tabs()->isTabVisible(1)) {
@@ -608,29 +579,7 @@ Bills::Input frmENELFATT::input() const
     in.account = state_.codConto;
     in.subAccount = state_.codSotto;
     in.flagRip = state_.flagRip.isEmpty() ? QStringLiteral("Z") : state_.flagRip;
-    in.causale = form_.field(0)->text();
-    in.note = form_.note()->toPlainText();
-    in.debit = form_.debit()->isChecked();
-    in.credit = form_.credit()->isChecked();
-    in.invoiceDate = form_.date(0)->displayText();
-    in.movementDate = form_.date(1)->displayText();
-    in.valueDate = form_.date(2)->displayText();
-    in.withholdingDate = form_.date(3)->displayText();
-    in.paymentDate = form_.date(4)->displayText();
-    in.invoiceTotal = form_.field(2)->text();
-    in.amount = form_.field(3)->text();
-    in.taxable = form_.field(4)->text();
-    in.cashRate = form_.field(5)->text();
-    in.cashFund = form_.field(6)->text();
-    in.vatRate = form_.field(7)->text();
-    in.vat = form_.field(16)->text();
-    in.exempt = form_.field(8)->text();
-    in.withholdingRate = form_.field(9)->text();
-    in.withholding = form_.field(10)->text();
-    in.interest = form_.field(15)->text();
-    in.withholdingCharges = form_.field(11)->text();
-    in.net = form_.field(12)->text();
-    in.paymentCharges = form_.field(13)->text();
+    static_cast<MovementEntry::Typed &>(in) = form_.typed();
     return in;
 }
 

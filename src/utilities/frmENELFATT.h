@@ -72,7 +72,6 @@ private:
     void chooseBank(int index);
     void chooseSubAccount(int index);
     void chooseSupplier(int index);
-    void dateChanged(int index);
     double valueOf(int index);
     void showAmount(int index);
     void enterAmount(int index);
