@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/database.h"
+
+#include <QDialog>
+
+class OwnerSelection;
+class QKeyEvent;
+class QRadioButton;
+
+// "Cancellazione dati": deletes a condominium, a supercondominium or one management year of either.
+class frmDEL : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmDEL(platform::Database &db, QWidget *parent = nullptr);
+
+    OwnerSelection &selection() { return *selection_; }
+    void elimina();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;  // Esc leaves as "&Esci" does
+
+private:
+    platform::Database &db_;
+    OwnerSelection *selection_;
+    QRadioButton *complete_;
+    QRadioButton *keep_;
+};
