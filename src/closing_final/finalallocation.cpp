@@ -18,59 +18,9 @@ Refusal error(const QString &message) { return Refusal{message, platform::Icon::
 
 QString textOf(const QVariant &v) { return v.isNull() ? QStringLiteral("") : v.toString(); }
 
-QString keyOf(const QString &codcon, const QString &codsca, const QString &codint)
-{
-    return codcon.toUpper() + QLatin1Char('|') + codsca.toUpper() + QLatin1Char('|') + codint.toUpper();
-}
-
 bool sameSide(const QString &a, const QString &b)
 {
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-}
-
-// The sum of a table's values inside the scope; null when no value row matches.
-QVariant scopeSum(Database &db, const FinalScope::Choice &c, const QString &tableCode)
-{
-    QString where;
-    platform::Params params{tableCode};
-    switch (FinalScope::scopeOf(c)) {
-    case Scope::Condominium:
-        where = QStringLiteral("AMI_CODCON = ?");
-        params << c.codcon;
-        break;
-    case Scope::Supercondominium:
-        where = QStringLiteral("AMI_CODSUP = ?");
-        params << c.codsup;
-        break;
-    case Scope::Staircase:
-        where = QStringLiteral("AMI_CODCON = ? AND AMI_CODSCA = ?");
-        params << c.codcon << c.codsca;
-        break;
-    case Scope::CondominiumInSupercondominium:
-        where = QStringLiteral("AMI_CODSUP = ? AND AMI_CODCON = ?");
-        params << c.codsup << c.codcon;
-        break;
-    }
-    return db.scalar(QStringLiteral("SELECT SUM(AMI_VALORE) FROM ANMILL WHERE AMI_CODTBM = ? AND ") + where, params);
-}
-
-// Each unit's value in a table: the first value row under its condominium, staircase and code.
-QHash<QString, double> unitValues(Database &db, const FinalScope::Choice &c, const QString &tableCode)
-{
-    QString sql = QStringLiteral("SELECT AMI_CODCON, AMI_CODSCA, AMI_CODINT, AMI_VALORE FROM ANMILL WHERE AMI_CODTBM = ?");
-    platform::Params params{tableCode};
-    if (c.supercondominium) {
-        sql += QStringLiteral(" AND AMI_CODSUP = ?");
-        params << c.codsup;
-    }
-    QHash<QString, double> out;
-    Query q = db.query(sql + QStringLiteral(" ORDER BY rowid"), params);
-    while (q.next()) {
-        const QString key = keyOf(q.text(0), q.text(1), q.text(2));
-        if (!out.contains(key))
-            out.insert(key, q.real(3));
-    }
-    return out;
 }
 
 enum class Outcome { Row, Dropped };
@@ -104,7 +54,7 @@ std::optional<Refusal> tableRow(Database &db, const FinalScope::Choice &c, const
     row.measure = textOf(t.value(3));
 
     const Scope scope = FinalScope::scopeOf(c);
-    const QVariant sum = scopeSum(db, c, account.tableCode);
+    const QVariant sum = FinalScope::tableSum(db, c, account.tableCode);
     if (scope == Scope::Condominium || scope == Scope::Supercondominium) {
         const int places = scope == Scope::Condominium ? 5 : 6;
         if (!sum.isNull() && Arrotonda(sum.toDouble(), places) != Arrotonda(stored, places)) {
@@ -128,12 +78,12 @@ std::optional<Refusal> tableRow(Database &db, const FinalScope::Choice &c, const
     row.amountLireText = FinalScope::pattern(row.amountLire, 0);
     row.divisorText = FinalScope::pattern(row.divisor, decimals);
 
-    const QHash<QString, double> values = unitValues(db, c, account.tableCode);
+    const QHash<QString, double> values = FinalScope::unitValues(db, c, account.tableCode);
     const int valueWidth = static_cast<int>(row.divisorText.size());
     const int euroWidth = static_cast<int>(row.amountText.size());
     const int lireWidth = static_cast<int>(row.amountLireText.size());
     for (const FinalScope::Unit &u : units) {
-        const double v = values.value(keyOf(u.codcon, u.codsca, u.codint), 0.0);
+        const double v = values.value(FinalScope::unitKey(u.codcon, u.codsca, u.codint), 0.0);
         const double share = Arrotonda(row.amount / row.divisor * v, 2);
         const double shareLire = Arrotonda(row.amountLire / row.divisor * v, 0);
         row.values.push_back(v);

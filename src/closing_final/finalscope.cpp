@@ -36,4 +36,52 @@ QString plainNumber(double value)
     return text.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+QString unitKey(const QString &codcon, const QString &codsca, const QString &codint)
+{
+    return codcon.toUpper() + QLatin1Char('|') + codsca.toUpper() + QLatin1Char('|') + codint.toUpper();
+}
+
+QVariant tableSum(platform::Database &db, const Choice &c, const QString &tableCode)
+{
+    QString where;
+    platform::Params params{tableCode};
+    switch (scopeOf(c)) {
+    case Scope::Condominium:
+        where = QStringLiteral("AMI_CODCON = ?");
+        params << c.codcon;
+        break;
+    case Scope::Supercondominium:
+        where = QStringLiteral("AMI_CODSUP = ?");
+        params << c.codsup;
+        break;
+    case Scope::Staircase:
+        where = QStringLiteral("AMI_CODCON = ? AND AMI_CODSCA = ?");
+        params << c.codcon << c.codsca;
+        break;
+    case Scope::CondominiumInSupercondominium:
+        where = QStringLiteral("AMI_CODSUP = ? AND AMI_CODCON = ?");
+        params << c.codsup << c.codcon;
+        break;
+    }
+    return db.scalar(QStringLiteral("SELECT SUM(AMI_VALORE) FROM ANMILL WHERE AMI_CODTBM = ? AND ") + where, params);
+}
+
+QHash<QString, double> unitValues(platform::Database &db, const Choice &c, const QString &tableCode)
+{
+    QString sql = QStringLiteral("SELECT AMI_CODCON, AMI_CODSCA, AMI_CODINT, AMI_VALORE FROM ANMILL WHERE AMI_CODTBM = ?");
+    platform::Params params{tableCode};
+    if (c.supercondominium) {
+        sql += QStringLiteral(" AND AMI_CODSUP = ?");
+        params << c.codsup;
+    }
+    QHash<QString, double> out;
+    platform::Query q = db.query(sql + QStringLiteral(" ORDER BY rowid"), params);
+    while (q.next()) {
+        const QString key = unitKey(q.text(0), q.text(1), q.text(2));
+        if (!out.contains(key))
+            out.insert(key, q.real(3));
+    }
+    return out;
+}
+
 }  // namespace FinalScope

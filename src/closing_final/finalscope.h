@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/database.h"
+
+#include <QHash>
 #include <QString>
+#include <QVariant>
 
 // What a final-accounts allocation run covers, as the allocation window chose it, and its units.
 namespace FinalScope {
@@ -39,5 +43,12 @@ struct Unit {
 QString pattern(double value, int decimals);
 // The shortest writing of a number: no trailing zeros ("12,5", "3", "-1234,56").
 QString plainNumber(double value);
+
+// The sum of a table's values inside the scope; null when no value row matches.
+QVariant tableSum(platform::Database &db, const Choice &c, const QString &tableCode);
+// A unit's key in unitValues: condominium, staircase and code, upper-cased.
+QString unitKey(const QString &codcon, const QString &codsca, const QString &codint);
+// Each unit's value in a table: the first value row under its condominium, staircase and code.
+QHash<QString, double> unitValues(platform::Database &db, const Choice &c, const QString &tableCode);
 
 }  // namespace FinalScope

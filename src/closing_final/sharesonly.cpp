@@ -21,28 +21,6 @@ Refusal error(const QString &message) { return Refusal{message, platform::Icon::
 
 QString textOf(const QVariant &v) { return v.isNull() ? QStringLiteral("") : v.toString(); }
 
-// The sum of a table's values inside the scope; null when no value row matches.
-QVariant scopeSum(Database &db, const FinalScope::Choice &c, const QString &table)
-{
-    switch (FinalScope::scopeOf(c)) {
-    case Scope::Condominium:
-        return db.scalar(QStringLiteral("SELECT SUM(AMI_VALORE) FROM ANMILL WHERE AMI_CODTBM = ? AND AMI_CODCON = ?"),
-                         {table, c.codcon});
-    case Scope::Staircase:
-        return db.scalar(QStringLiteral("SELECT SUM(AMI_VALORE) FROM ANMILL WHERE AMI_CODTBM = ? AND AMI_CODCON = ? "
-                                        "AND AMI_CODSCA = ?"),
-                         {table, c.codcon, c.codsca});
-    case Scope::Supercondominium:
-        return db.scalar(QStringLiteral("SELECT SUM(AMI_VALORE) FROM ANMILL WHERE AMI_CODTBM = ? AND AMI_CODSUP = ?"),
-                         {table, c.codsup});
-    case Scope::CondominiumInSupercondominium:
-        return db.scalar(QStringLiteral("SELECT SUM(AMI_VALORE) FROM ANMILL WHERE AMI_CODTBM = ? AND AMI_CODSUP = ? "
-                                        "AND AMI_CODCON = ?"),
-                         {table, c.codsup, c.codcon});
-    }
-    return {};
-}
-
 // A column: an account allocated by a table with a total in the scope. Returns whether the account
 // takes a column; a refusal stops the listing.
 std::optional<Refusal> column(Database &db, const FinalScope::Choice &c, const std::vector<FinalScope::Unit> &units,
@@ -65,7 +43,7 @@ std::optional<Refusal> column(Database &db, const FinalScope::Choice &c, const s
     row.measure = textOf(t.value(3));
 
     const Scope scope = FinalScope::scopeOf(c);
-    const QVariant sum = scopeSum(db, c, table);
+    const QVariant sum = FinalScope::tableSum(db, c, table);
     if (scope == Scope::Condominium || scope == Scope::Supercondominium) {
         const int places = scope == Scope::Condominium ? 5 : 6;
         row.divisor = stored;

@@ -23,11 +23,6 @@ Refusal runError(const QString &message) { return Refusal{message, platform::Ico
 
 QString textOrEmpty(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
-QString unitKey(const QString &codcon, const QString &codsca, const QString &codint)
-{
-    return codcon.toUpper() + QLatin1Char('|') + codsca.toUpper() + QLatin1Char('|') + codint.toUpper();
-}
-
 bool fourDigits(const QString &text)
 {
     if (text.size() != 4)
@@ -47,49 +42,6 @@ QString causesSql(bool super)
                                   "AND ACA_CODGES = ? ORDER BY rowid")
                  : QStringLiteral("SELECT ACA_CODCAU, ACA_PERS FROM ANCAUS WHERE ACA_CODCON = ? AND ACA_CODGES = ? "
                                   "ORDER BY rowid");
-}
-
-QVariant tableSumInScope(Database &db, const FinalScope::Choice &c, const QString &tableCode)
-{
-    QString where;
-    platform::Params params{tableCode};
-    switch (FinalScope::scopeOf(c)) {
-    case Scope::Condominium:
-        where = QStringLiteral("AMI_CODCON = ?");
-        params << c.codcon;
-        break;
-    case Scope::Supercondominium:
-        where = QStringLiteral("AMI_CODSUP = ?");
-        params << c.codsup;
-        break;
-    case Scope::Staircase:
-        where = QStringLiteral("AMI_CODCON = ? AND AMI_CODSCA = ?");
-        params << c.codcon << c.codsca;
-        break;
-    case Scope::CondominiumInSupercondominium:
-        where = QStringLiteral("AMI_CODSUP = ? AND AMI_CODCON = ?");
-        params << c.codsup << c.codcon;
-        break;
-    }
-    return db.scalar(QStringLiteral("SELECT SUM(AMI_VALORE) FROM ANMILL WHERE AMI_CODTBM = ? AND ") + where, params);
-}
-
-QHash<QString, double> valuesOfTable(Database &db, const FinalScope::Choice &c, const QString &tableCode)
-{
-    QString sql = QStringLiteral("SELECT AMI_CODCON, AMI_CODSCA, AMI_CODINT, AMI_VALORE FROM ANMILL WHERE AMI_CODTBM = ?");
-    platform::Params params{tableCode};
-    if (c.supercondominium) {
-        sql += QStringLiteral(" AND AMI_CODSUP = ?");
-        params << c.codsup;
-    }
-    QHash<QString, double> out;
-    Query q = db.query(sql + QStringLiteral(" ORDER BY rowid"), params);
-    while (q.next()) {
-        const QString key = unitKey(q.text(0), q.text(1), q.text(2));
-        if (!out.contains(key))
-            out.insert(key, q.real(3));
-    }
-    return out;
 }
 
 // The net of the account's movements (own row and sub-accounts with a chart row) paid in the range;
@@ -139,7 +91,7 @@ std::optional<Refusal> shareByTable(Database &db, const Choice &choice, Working 
     col.measure = textOrEmpty(t.value(3));
 
     const Scope scope = FinalScope::scopeOf(c);
-    const QVariant sum = tableSumInScope(db, c, tableCode);
+    const QVariant sum = FinalScope::tableSum(db, c, tableCode);
     if (scope == Scope::Condominium || scope == Scope::Supercondominium) {
         const int places = scope == Scope::Condominium ? 5 : 6;
         if (!sum.isNull() && roundEven(sum.toDouble(), places) != roundEven(stored, places)) {
@@ -163,12 +115,12 @@ std::optional<Refusal> shareByTable(Database &db, const Choice &choice, Working 
     col.amountLireText = FinalScope::pattern(col.amountLire, 0);
     col.divisorText = FinalScope::pattern(col.divisor, decimals);
 
-    const QHash<QString, double> values = valuesOfTable(db, c, tableCode);
+    const QHash<QString, double> values = FinalScope::unitValues(db, c, tableCode);
     const int valueWidth = static_cast<int>(col.divisorText.size());
     const int euroWidth = static_cast<int>(col.amountText.size());
     const int lireWidth = static_cast<int>(col.amountLireText.size());
     for (const Unit &u : work.units) {
-        const double v = values.value(unitKey(u.codcon, u.codsca, u.codint), 0.0);
+        const double v = values.value(FinalScope::unitKey(u.codcon, u.codsca, u.codint), 0.0);
         const double share = roundEven(col.amount / col.divisor * v, 2);
         const double shareLire = roundEven(col.amountLire / col.divisor * v, 0);
         col.values.push_back(v);
