@@ -13,9 +13,9 @@ namespace {
 
 const QChar kMiddleDot(0x00B7);
 
-FrameSpec movementsSpec()
+FrameShape movementsShape()
 {
-    FrameSpec s;
+    FrameShape s;
     s.name = QStringLiteral("frmMOVSTA");
     s.caption = QStringLiteral("Stampa movimenti");
     s.kind = PrintKind::Movements;
@@ -32,7 +32,7 @@ FrameSpec movementsSpec()
 
 }  // namespace
 
-frmMOVSTA::frmMOVSTA(platform::Database &db, QWidget *parent) : PrintFrame(db, movementsSpec(), parent)
+frmMOVSTA::frmMOVSTA(platform::Database &db, QWidget *parent) : PrintFrame(db, movementsShape(), parent)
 {
     for (QRadioButton *option : kinds_)
         connect(option, &QRadioButton::clicked, this, [this] { guarded(objectName(), [this] { optionClicked(); }); });

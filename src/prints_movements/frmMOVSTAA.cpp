@@ -8,10 +8,10 @@
 
 namespace {
 
-FrameSpec othersSpec()
+FrameShape othersShape()
 {
     const QString altri = QStringLiteral("\"altri\"");
-    FrameSpec s = PlainPrintWindow::plainSpec(QStringLiteral("frmMOVSTAA"), QStringLiteral("Stampa conti ") + altri,
+    FrameShape s = PlainPrintWindow::plainShape(QStringLiteral("frmMOVSTAA"), QStringLiteral("Stampa conti ") + altri,
                                               PrintKind::Others, QStringLiteral("dei conti ") + altri,
                                               QStringLiteral("Esci dalla maschera stampa conti ") + altri);
     s.lists.insert(s.lists.begin(), std::make_pair(3, QString()));
@@ -20,7 +20,7 @@ FrameSpec othersSpec()
 
 }  // namespace
 
-frmMOVSTAA::frmMOVSTAA(platform::Database &db, QWidget *parent) : PlainPrintWindow(db, othersSpec(), parent)
+frmMOVSTAA::frmMOVSTAA(platform::Database &db, QWidget *parent) : PlainPrintWindow(db, othersShape(), parent)
 {
     fillLists();
     lockAll(false);

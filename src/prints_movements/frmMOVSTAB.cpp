@@ -8,9 +8,9 @@
 
 namespace {
 
-FrameSpec banksSpec()
+FrameShape banksShape()
 {
-    FrameSpec s = PlainPrintWindow::plainSpec(QStringLiteral("frmMOVSTAB"), QStringLiteral("Stampa conti correnti"),
+    FrameShape s = PlainPrintWindow::plainShape(QStringLiteral("frmMOVSTAB"), QStringLiteral("Stampa conti correnti"),
                                               PrintKind::Banks, QStringLiteral("dei conti correnti "),
                                               QStringLiteral("Esci dalla maschera stampa conti correnti"));
     s.lists.insert(s.lists.begin(), std::make_pair(3, QStringLiteral("Conto corrente")));
@@ -21,7 +21,7 @@ FrameSpec banksSpec()
 
 }  // namespace
 
-frmMOVSTAB::frmMOVSTAB(platform::Database &db, QWidget *parent) : PlainPrintWindow(db, banksSpec(), parent)
+frmMOVSTAB::frmMOVSTAB(platform::Database &db, QWidget *parent) : PlainPrintWindow(db, banksShape(), parent)
 {
     fill(3, PrintLists::bankAccounts(db_));
     orders_[0]->setChecked(true);

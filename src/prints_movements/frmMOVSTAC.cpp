@@ -4,16 +4,16 @@
 
 namespace {
 
-FrameSpec cashSpec()
+FrameShape cashShape()
 {
-    return PlainPrintWindow::plainSpec(QStringLiteral("frmMOVSTAC"), QStringLiteral("Stampa cassa contanti"),
+    return PlainPrintWindow::plainShape(QStringLiteral("frmMOVSTAC"), QStringLiteral("Stampa cassa contanti"),
                                        PrintKind::Cash, QStringLiteral("di cassa contanti"),
                                        QStringLiteral("Esci dalla maschera stampa cassa contanti"));
 }
 
 }  // namespace
 
-frmMOVSTAC::frmMOVSTAC(platform::Database &db, QWidget *parent) : PlainPrintWindow(db, cashSpec(), parent)
+frmMOVSTAC::frmMOVSTAC(platform::Database &db, QWidget *parent) : PlainPrintWindow(db, cashShape(), parent)
 {
     fill(0, condominiums());
     fill(1, supercondominiums());

@@ -8,9 +8,9 @@
 
 namespace {
 
-FrameSpec invoicesSpec()
+FrameShape invoicesShape()
 {
-    FrameSpec s;
+    FrameShape s;
     s.name = QStringLiteral("frmMOVSTAF");
     s.caption = QStringLiteral("Stampe fatture da pagare");
     s.kind = PrintKind::Invoices;
@@ -27,7 +27,7 @@ FrameSpec invoicesSpec()
 
 }  // namespace
 
-frmMOVSTAF::frmMOVSTAF(platform::Database &db, QWidget *parent) : PrintFrame(db, invoicesSpec(), parent)
+frmMOVSTAF::frmMOVSTAF(platform::Database &db, QWidget *parent) : PrintFrame(db, invoicesShape(), parent)
 {
     fill(3, PrintLists::suppliers(db_));
     fill(0, condominiums());

@@ -8,16 +8,16 @@
 
 namespace {
 
-FrameSpec withholdingsSpec()
+FrameShape withholdingsShape()
 {
-    return PlainPrintWindow::plainSpec(QStringLiteral("frmMOVSTAR"), QStringLiteral("Stampa ritenute da pagare"),
+    return PlainPrintWindow::plainShape(QStringLiteral("frmMOVSTAR"), QStringLiteral("Stampa ritenute da pagare"),
                                        PrintKind::Withholdings, QStringLiteral("delle ritenute da pagare"),
                                        QStringLiteral("Esci dalla maschera stampa ritenute da pagare"));
 }
 
 }  // namespace
 
-frmMOVSTAR::frmMOVSTAR(platform::Database &db, QWidget *parent) : PlainPrintWindow(db, withholdingsSpec(), parent)
+frmMOVSTAR::frmMOVSTAR(platform::Database &db, QWidget *parent) : PlainPrintWindow(db, withholdingsShape(), parent)
 {
     fill(0, condominiums());
     fill(1, supercondominiums());

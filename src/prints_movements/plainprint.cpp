@@ -3,15 +3,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 
-PlainPrintWindow::PlainPrintWindow(platform::Database &db, const FrameSpec &spec, QWidget *parent)
-    : PrintFrame(db, spec, parent)
+PlainPrintWindow::PlainPrintWindow(platform::Database &db, const FrameShape &shape, QWidget *parent)
+    : PrintFrame(db, shape, parent)
 {
 }
 
-FrameSpec PlainPrintWindow::plainSpec(const QString &name, const QString &caption, PrintKind kind, const QString &what,
+FrameShape PlainPrintWindow::plainShape(const QString &name, const QString &caption, PrintKind kind, const QString &what,
                                       const QString &exitTip)
 {
-    FrameSpec s;
+    FrameShape s;
     s.name = name;
     s.caption = caption;
     s.kind = kind;

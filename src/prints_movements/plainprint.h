@@ -9,11 +9,11 @@ class PlainPrintWindow : public PrintFrame {
 
 public:
     void annulla() override;
-    static FrameSpec plainSpec(const QString &name, const QString &caption, PrintKind kind, const QString &what,
+    static FrameShape plainShape(const QString &name, const QString &caption, PrintKind kind, const QString &what,
                                const QString &exitTip);
 
 protected:
-    PlainPrintWindow(platform::Database &db, const FrameSpec &spec, QWidget *parent);
+    PlainPrintWindow(platform::Database &db, const FrameShape &shape, QWidget *parent);
 
     void listChosen(int index) override;
     void groupChanged(int index, bool on) override;

@@ -30,26 +30,26 @@ void deselect(QRadioButton *option)
     option->setAutoExclusive(true);
 }
 
-PrintFrame::PrintFrame(platform::Database &db, const FrameSpec &spec, QWidget *parent)
-    : QDialog(parent), db_(db), spec_(spec)
+PrintFrame::PrintFrame(platform::Database &db, const FrameShape &shape, QWidget *parent)
+    : QDialog(parent), db_(db), shape_(shape)
 {
-    setObjectName(spec.name);
-    setWindowTitle(spec.caption);
+    setObjectName(shape.name);
+    setWindowTitle(shape.caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto *layout = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
     layout->addLayout(grid);
     int row = 0;
-    for (const auto &[index, caption] : spec.lists) {
+    for (const auto &[index, caption] : shape.lists) {
         auto *box = new QComboBox(this);
         box->setObjectName(QStringLiteral("Combokey(%1)").arg(index));
         box->setMinimumContentsLength(30);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         lists_[index] = box;
         QWidget *label = nullptr;
-        if (!spec.kinds.isEmpty() && (index == 0 || index == 1)) {
-            kinds_[index] = new QRadioButton(spec.kinds[index], this);
+        if (!shape.kinds.isEmpty() && (index == 0 || index == 1)) {
+            kinds_[index] = new QRadioButton(shape.kinds[index], this);
             kinds_[index]->setObjectName(QStringLiteral("Option%1").arg(index + 1));
             label = kinds_[index];
         } else {
@@ -57,7 +57,7 @@ PrintFrame::PrintFrame(platform::Database &db, const FrameSpec &spec, QWidget *p
         }
         grid->addWidget(label, row, 0);
         grid->addWidget(box, row, 1);
-        if (index == 5 && spec.accountLabel) {
+        if (index == 5 && shape.accountLabel) {
             labelConto_ = new QLabel(this);
             labelConto_->setObjectName(QStringLiteral("LabelConto"));
             labelConto_->setMinimumWidth(260);
@@ -68,8 +68,8 @@ PrintFrame::PrintFrame(platform::Database &db, const FrameSpec &spec, QWidget *p
         ++row;
     }
 
-    if (!spec.withoutSupplier.isEmpty()) {
-        withoutSupplier_ = new QCheckBox(spec.withoutSupplier, this);
+    if (!shape.withoutSupplier.isEmpty()) {
+        withoutSupplier_ = new QCheckBox(shape.withoutSupplier, this);
         withoutSupplier_->setObjectName(QStringLiteral("Check3"));
         grid->addWidget(withoutSupplier_, row, 1);
     }
@@ -78,22 +78,22 @@ PrintFrame::PrintFrame(platform::Database &db, const FrameSpec &spec, QWidget *p
     layout->addLayout(middle);
     auto *groupFrame = new QGroupBox(QStringLiteral("Raggruppati per"), this);
     auto *groupLayout = new QVBoxLayout(groupFrame);
-    for (int i = 0; i < spec.groups.size(); ++i) {
-        auto *box = new QCheckBox(spec.groups[i], groupFrame);
+    for (int i = 0; i < shape.groups.size(); ++i) {
+        auto *box = new QCheckBox(shape.groups[i], groupFrame);
         box->setObjectName(QStringLiteral("Check1(%1)").arg(i));
         groups_.push_back(box);
         groupLayout->addWidget(box);
         connect(box, &QCheckBox::toggled, this, [this, i](bool on) { groupChanged(i, on); });
     }
-    totals_ = new QCheckBox(spec.totals, groupFrame);
+    totals_ = new QCheckBox(shape.totals, groupFrame);
     totals_->setObjectName(QStringLiteral("Check2"));
     groupLayout->addWidget(totals_);
     middle->addWidget(groupFrame);
-    if (!spec.orders.isEmpty()) {
+    if (!shape.orders.isEmpty()) {
         auto *orderFrame = new QGroupBox(QStringLiteral("Ordinati per"), this);
         auto *orderLayout = new QVBoxLayout(orderFrame);
         for (int i = 0; i < 2; ++i) {
-            orders_[i] = new QRadioButton(spec.orders[i], orderFrame);
+            orders_[i] = new QRadioButton(shape.orders[i], orderFrame);
             orders_[i]->setObjectName(QStringLiteral("Option%1").arg(i + 3));
             orderLayout->addWidget(orders_[i]);
         }
@@ -121,10 +121,10 @@ PrintFrame::PrintFrame(platform::Database &db, const FrameSpec &spec, QWidget *p
     euro_->setChecked(true);
     buttons->addWidget(currency.frame);
     buttons->addStretch(1);
-    QPushButton *preview = addButton(this, buttons, "Cmd_vis", QStringLiteral("A&nteprima"), spec.previewTip);
+    QPushButton *preview = addButton(this, buttons, "Cmd_vis", QStringLiteral("A&nteprima"), shape.previewTip);
     QPushButton *cancel =
         addButton(this, buttons, "Cmd_annulla", QStringLiteral("&Annulla"), QStringLiteral("Annulla i dati impostati"));
-    QPushButton *exit = addButton(this, buttons, "Cmd_esci", QStringLiteral("&Esci"), spec.exitTip);
+    QPushButton *exit = addButton(this, buttons, "Cmd_esci", QStringLiteral("&Esci"), shape.exitTip);
     connect(preview, &QPushButton::clicked, this, &PrintFrame::anteprima);
     connect(cancel, &QPushButton::clicked, this, [this] { guarded(objectName(), [this] { annulla(); }); });
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
@@ -179,7 +179,7 @@ void PrintFrame::guardedList(const std::function<void()> &action)
     try {
         action();
     } catch (const platform::DbError &) {
-        platform::MsgBox(spec_.failureMessage);
+        platform::MsgBox(shape_.failureMessage);
     }
 }
 
@@ -188,7 +188,7 @@ void PrintFrame::setTotalsAvailability(bool available) { totals_->setEnabled(ava
 void PrintFrame::anteprima()
 {
     PrintRequest r;
-    r.kind = spec_.kind;
+    r.kind = shape_.kind;
     r.start = dates_[0]->displayText();
     r.end = dates_[1]->displayText();
     r.euro = euro_->isChecked();

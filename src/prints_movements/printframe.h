@@ -23,7 +23,7 @@ class QPushButton;
 class QRadioButton;
 
 // How a print window's frame is made: its lists, boxes and options, in the numbering of its controls.
-struct FrameSpec {
+struct FrameShape {
     QString name;
     QString caption;
     PrintKind kind = PrintKind::Cash;
@@ -56,7 +56,7 @@ public:
     virtual void annulla() = 0;
 
 protected:
-    PrintFrame(platform::Database &db, const FrameSpec &spec, QWidget *parent);
+    PrintFrame(platform::Database &db, const FrameShape &shape, QWidget *parent);
 
     // A choice in a list, by the user (the entry is already current); failures show the window's message.
     virtual void listChosen(int index) = 0;
@@ -90,7 +90,7 @@ protected:
     bool groupOn(int index) const;
 
     platform::Database &db_;
-    FrameSpec spec_;
+    FrameShape shape_;
     std::map<int, QComboBox *> lists_;
     std::vector<QCheckBox *> groups_;
     QCheckBox *totals_ = nullptr;
