@@ -21,6 +21,7 @@
 #include "meters/registration.h"
 #include "utilities/registration.h"
 #include "tax_forms/registration.h"
+#include "tax_returns/registration.h"
 #include "tax_deductions/registration.h"
 #include "data_utilities/registration.h"
 #include "registers/registration.h"
@@ -58,6 +59,7 @@ void registerAllWindows()
     registerMeterWindows();
     registerUtilityWindows();
     registerTaxFormWindows();
+    registerTaxReturnWindows();
     registerTaxDeductionWindows();
     registerDataUtilityWindows();
     registerRegisterBookWindows();

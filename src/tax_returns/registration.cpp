@@ -1,0 +1,7 @@
+#include "registration.h"
+
+#include "forms/factory.h"
+
+void registerTaxReturnWindows()
+{
+}
