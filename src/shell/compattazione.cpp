@@ -34,10 +34,9 @@ void step(CompactionStep s, const QString &file)
     throw platform::DbError(platform::DbError::Kind::General, message, file);
 }
 
-enum class Outcome { Done, Refused };
+}  // namespace
 
-// One file: the connection must already be closed. Throws on failure with the file untouched.
-Outcome compactFile(const CompactionFiles &f)
+bool compactClosedFile(const CompactionFiles &f)
 {
     // Our own mark on the file, or a new one when we did not hold it: the exclusive lock is refused
     // while any other workstation has its shared mark on the file.
@@ -48,7 +47,7 @@ Outcome compactFile(const CompactionFiles &f)
         lock = ownLock.get();
     }
     if (!lock->tryLockExclusive())
-        return Outcome::Refused;
+        return false;
 
     platform::WaitCursor busy;
     const QString key = archiveKey();
@@ -90,17 +89,15 @@ Outcome compactFile(const CompactionFiles &f)
         QFile::remove(f.workFile);
         throw;
     }
-    return Outcome::Done;
+    return true;
 }
 
-void refuse(const QString &base)
+void refuseFileInUse(const QString &base)
 {
     platform::MsgBox(QStringLiteral("Database ") + base +
                          QStringLiteral(" aperto da altro utente impossibile attivare la copia / compattazione!"),
                      platform::Buttons::Ok, platform::Icon::Information);
 }
-
-}  // namespace
 
 void setCompactionProbe(CompactionProbe p) { probe() = std::move(p); }
 
@@ -118,9 +115,8 @@ CompactionFiles compactionFiles(const QString &databaseFile, const QString &data
     return f;
 }
 
-bool CompattaArchivio()
+QStringList archiveDatabaseFiles()
 {
-    // The main file first, then the linked one, named by the connection before it is closed.
     QStringList files{archivePath()};
     if (DbArchivio.isOpen()) {
         QString linked = schema::linkedDatabasePath(DbArchivio);
@@ -129,17 +125,27 @@ bool CompattaArchivio()
         if (!linked.isEmpty())
             files << linked;
     }
+    return files;
+}
 
+QString shownDatabaseName(int index, const CompactionFiles &f)
+{
+    return index == 0 ? QStringLiteral("Stabiarc") : f.base;
+}
+
+bool CompattaArchivio()
+{
+    // The main file first, then the linked one, named by the connection before it is closed.
+    const QStringList files = archiveDatabaseFiles();
     for (int i = 0; i < files.size(); ++i) {
         const CompactionFiles f = compactionFiles(files.at(i), PercorsoDati);
-        // The main file is named as the users know it.
-        const QString shownName = i == 0 ? QStringLiteral("Stabiarc") : f.base;
+        const QString shownName = shownDatabaseName(i, f);
         DbArchivio.close();
-        Outcome outcome = Outcome::Done;
+        bool done = true;
         QString source;
         QString error;
         try {
-            outcome = compactFile(f);
+            done = compactClosedFile(f);
         } catch (const platform::DbError &e) {
             source = f.database;
             error = e.message();
@@ -150,8 +156,8 @@ bool CompattaArchivio()
         // Every way out reopens the database, and drops the exclusive lock with the old marks.
         closeArchive();
         ApriArchivio();
-        if (outcome == Outcome::Refused) {
-            refuse(shownName);
+        if (!done) {
+            refuseFileInUse(shownName);
             return false;
         }
         if (!error.isEmpty()) {

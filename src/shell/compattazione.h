@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -34,3 +35,15 @@ struct CompactionFiles {
     QString base;        // name up to its first "."
 };
 CompactionFiles compactionFiles(const QString &databaseFile, const QString &dataFolder);
+
+// The database file and, when the connection links one, the second file, as absolute paths.
+QStringList archiveDatabaseFiles();
+// How the messages name a file of archiveDatabaseFiles(): the main one as the users know it.
+QString shownDatabaseName(int index, const CompactionFiles &f);
+
+// Compacts one file whose connection is closed, as CompattaArchivio does for each: false, with nothing
+// touched, when another workstation has the file open; throws platform::DbError on a failure, the file
+// left as it was.
+bool compactClosedFile(const CompactionFiles &f);
+// "Database <name> aperto da altro utente impossibile attivare la copia / compattazione!"
+void refuseFileInUse(const QString &shownName);

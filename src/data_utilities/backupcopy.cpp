@@ -1,0 +1,133 @@
+#include "backupcopy.h"
+
+#include "platform/clock.h"
+#include "platform/database.h"
+#include "platform/waitcursor.h"
+#include "shell/archivio.h"
+#include "shell/compattazione.h"
+#include "shell/globals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <memory>
+
+namespace BackupCopy {
+
+namespace {
+
+Probe &probe()
+{
+    static Probe p;
+    return p;
+}
+
+void reach(Step s, const QString &destination)
+{
+    if (probe())
+        probe()(s, destination);
+}
+
+[[noreturn]] void fail(const QString &message, const QString &file)
+{
+    throw platform::DbError(platform::DbError::Kind::General, message, file);
+}
+
+// Whether another workstation has the file open, asked without closing our own connection: our shared
+// mark is turned exclusive for a moment and back.
+bool inUseElsewhere(const QString &databaseFile)
+{
+    if (PresenceLock *own = presenceLockFor(databaseFile)) {
+        const bool alone = own->tryLockExclusive();
+        own->lockShared();
+        return !alone;
+    }
+    PresenceLock probeLock(lockFileFor(databaseFile));
+    const bool alone = probeLock.tryLockExclusive();
+    probeLock.unlock();
+    return !alone;
+}
+
+}  // namespace
+
+QString copyName(const QDateTime &stamp, const QString &fileName)
+{
+    return stamp.toString(QStringLiteral("yyyy-MM-dd-HH-mm-")) + fileName;
+}
+
+void setProbe(Probe p) { probe() = std::move(p); }
+
+void writeCheckedCopy(const QString &databaseFile, const QString &destination, const QString &key)
+{
+    const QFileInfo target(destination);
+    const QString work = target.dir().filePath(QStringLiteral("~") + target.fileName() + QStringLiteral(".tmp"));
+    try {
+        reach(Step::Export, destination);
+        {
+            platform::Database source;
+            source.open(databaseFile, key);
+            source.exportCopy(work, key);
+        }
+        reach(Step::Verify, destination);
+        {
+            platform::Database copy;
+            copy.open(work, key);
+            const QString check = copy.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+            if (check != QLatin1String("ok"))
+                fail(QStringLiteral("Copia non valida: %1").arg(check), work);
+        }
+        reach(Step::Rename, destination);
+        if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(destination).constData()) != 0)
+            fail(QStringLiteral("Impossibile scrivere %1").arg(destination), destination);
+    } catch (...) {
+        QFile::remove(work);
+        throw;
+    }
+}
+
+FileOutcome copyFile(const QString &databaseFile, const QString &backupFolder, bool compactFirst)
+{
+    FileOutcome out;
+    const CompactionFiles f = compactionFiles(databaseFile, PercorsoDati);
+    const QString key = archiveKey();
+    platform::WaitCursor busy;
+    try {
+        if (compactFirst) {
+            DbArchivio.close();
+            bool done = false;
+            try {
+                done = compactClosedFile(f);
+            } catch (...) {
+                closeArchive();
+                ApriArchivio();
+                throw;
+            }
+            closeArchive();
+            ApriArchivio();
+            if (!done) {
+                out.refused = true;
+                return out;
+            }
+        } else {
+            if (inUseElsewhere(f.database)) {
+                out.refused = true;
+                return out;
+            }
+            writeCheckedCopy(f.database, f.safetyCopy, key);
+        }
+        const QString name = copyName(platform::now(), f.base + QStringLiteral(".mdb"));
+        writeCheckedCopy(f.database, QDir(backupFolder).filePath(name), key);
+        out.copyName = name;
+    } catch (const platform::DbError &e) {
+        out.errorSource = e.source().isEmpty() ? f.database : e.source();
+        out.error = e.message();
+    } catch (const std::exception &) {
+        out.errorSource = f.database;
+        out.error = platform::dbErrorText(platform::DbError::Kind::General);
+    }
+    return out;
+}
+
+}  // namespace BackupCopy
