@@ -83,7 +83,8 @@ frmCATGRID::frmCATGRID(platform::Database &db, QWidget *parent) : QWidget(parent
     for (int i = 0; i < 4; ++i) {
         lists_[static_cast<size_t>(i)] = new QComboBox(select);
         lists_[static_cast<size_t>(i)]->setObjectName(QStringLiteral("Combokey(%1)").arg(i));
-        lists_[static_cast<size_t>(i)]->setMinimumContentsLength(24);
+        lists_[static_cast<size_t>(i)]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        lists_[static_cast<size_t>(i)]->setMinimumContentsLength(14);
         lists_[static_cast<size_t>(i)]->installEventFilter(this);
     }
     // Condominium, staircase and table one under the other; the supercondominiums at their right.
@@ -122,6 +123,7 @@ frmCATGRID::frmCATGRID(platform::Database &db, QWidget *parent) : QWidget(parent
     searchRow->addWidget(seek_);
     grid->addLayout(searchRow, 1, 5);
     grid->setColumnStretch(6, 1);
+    search_->setMinimumWidth(search_->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 10);
 
     grid_ = new QTableWidget(0, kColumnCount, this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
