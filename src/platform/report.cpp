@@ -57,6 +57,7 @@ struct FormSheet {
     bool present = false;
     double widthMm = 0, heightMm = 0;  // one record's room; 0: the sheet within the margins
     int across = 1, down = 1;
+    int copies = 1;  // rooms each record fills, one after the other
     std::vector<FormItem> items;
 };
 
@@ -632,12 +633,12 @@ void parseFormLine(Template &t, int lineNo, const QString &key, const QString &v
         if (parts.size() != 2 || !readMm(parts[0], f.widthMm) || !readMm(parts[1], f.heightMm) || f.widthMm <= 0
             || f.heightMm <= 0)
             badTemplate(t, lineNo, QStringLiteral("la misura del modulo è \"larghezza, altezza\" in mm"));
-    } else if (key == QLatin1String("across") || key == QLatin1String("down")) {
+    } else if (key == QLatin1String("across") || key == QLatin1String("down") || key == QLatin1String("copies")) {
         bool ok = false;
         const int n = value.toInt(&ok);
         if (!ok || n < 1 || n > 100)
             badTemplate(t, lineNo, QStringLiteral("\"%1\" è un numero da 1 a 100").arg(key));
-        (key == QLatin1String("across") ? f.across : f.down) = n;
+        (key == QLatin1String("across") ? f.across : key == QLatin1String("down") ? f.down : f.copies) = n;
     } else if (key == QLatin1String("field")) {
         const QStringList parts = value.split(QLatin1Char('|'));
         FormItem item;
@@ -662,8 +663,8 @@ void parseFormLine(Template &t, int lineNo, const QString &key, const QString &v
     }
 }
 
-// Every record of the source on its own room of the sheet, left to right and down, a new sheet when
-// the sheet is full. Texts are never cut: a field's width only places an aligned text.
+// Every record of the source on its own room of the sheet (its copies on the rooms that follow), left
+// to right and down, a new sheet when the sheet is full. Texts are never cut: a field's width only places an aligned text.
 RenderedReport renderForm(Database &db, const Template &t, const QString &title)
 {
     RenderedReport r;
@@ -690,8 +691,10 @@ RenderedReport renderForm(Database &db, const Template &t, const QString &title)
     const double roomWidth = f.widthMm > 0 ? f.widthMm : (sheet.width() / Printer::kTwipsPerMm - t.marginLeft - t.marginRight);
     const double roomHeight = f.heightMm > 0 ? f.heightMm : (sheet.height() / Printer::kTwipsPerMm - t.marginTop - t.marginBottom);
     const size_t perSheet = size_t(f.across) * size_t(f.down);
-    for (size_t i = 0; i < src.rows.size(); ++i) {
-        const size_t k = i % perSheet;
+    const size_t rooms = src.rows.size() * size_t(f.copies);
+    for (size_t room = 0; room < rooms; ++room) {
+        const size_t i = room / size_t(f.copies);
+        const size_t k = room % perSheet;
         if (k == 0)
             r.pages.push_back({});
         const double originX = (t.marginLeft + double(k % size_t(f.across)) * roomWidth) * Printer::kTwipsPerMm;

@@ -41,20 +41,27 @@ const PayerTables &tablesOf(PayerKind kind)
     return kind == PayerKind::Condominium ? kCondominiumTables : kSupercondominiumTables;
 }
 
+// The payment lines of W's invoice paid from a bank or cash account.
+QString paymentLinesFrom()
+{
+    return QStringLiteral(" FROM ANMOVIME P JOIN ANTIPMOV PT ON PT.ATI_TIPMOV = P.AMO_TIPMOV"
+                          " WHERE P.AMO_PUNT = W.AMO_PUNT AND W.AMO_PUNT <> '' AND substr(P.AMO_CAUSALE, 1, 3) = 'PAG'"
+                          " AND PT.ATI_BCA IN ('B', 'C')");
+}
+
 // The withholding lines due, without the principal account: the payer's code column is X.CODE.
 // An invoice with more than one payment line still gives its withholding once.
 QString dueLinesFrom(const PayerTables &t)
 {
-    return QStringLiteral(
+    return (QStringLiteral(
                " FROM ANMOVIME W"
                " JOIN ANFORN F ON F.AFO_CODFOR = W.AMO_CODFOR"
                " JOIN TBCAUSALI K ON K.TBC_CODICE = F.AFO_CODICE"
                " JOIN %1 X ON X.%2 = W.%3"
                " WHERE W.AMO_TIPMOV = '002' AND W.AMO_DTMOV >= ? AND W.AMO_DTMOV <= ?"
                " AND (COALESCE(?, '') = '' OR W.%3 = ?)"
-               " AND EXISTS (SELECT 1 FROM ANMOVIME P JOIN ANTIPMOV PT ON PT.ATI_TIPMOV = P.AMO_TIPMOV"
-               "   WHERE P.AMO_PUNT = W.AMO_PUNT AND W.AMO_PUNT <> '' AND substr(P.AMO_CAUSALE, 1, 3) = 'PAG'"
-               "   AND PT.ATI_BCA IN ('B', 'C'))")
+               " AND EXISTS (SELECT 1")
+        + paymentLinesFrom() + QStringLiteral(")"))
         .arg(QLatin1String(t.table), QLatin1String(t.code), QLatin1String(t.codeColumn));
 }
 
@@ -111,10 +118,11 @@ std::vector<DueWithholding> WithholdingSelection::lines() const
 {
     const PayerTables &t = tablesOf(filter_.kind);
     const QString sql =
-        QStringLiteral("SELECT W.AMO_CODMOV, X.%1, X.%2, W.AMO_CODGES, W.AMO_CODFOR, W.AMO_CAUSALE, W.AMO_DTMOV,"
+        (QStringLiteral("SELECT W.AMO_CODMOV, X.%1, X.%2, W.AMO_CODGES, W.AMO_CODFOR, W.AMO_CAUSALE, W.AMO_DTMOV,"
                        " W.AMO_RITE, W.AMO_INTERESSI, W.AMO_IMPORTO, W.AMO_IMPONIB, W.AMO_NETTO, K.TBC_CODNUM,"
                        " F.AFO_COGNOME, F.AFO_NOME, A.ATI_TIPMOV, A.ATI_AGENZIA, B.TBA_DESCR, A.ATI_CONTO,"
-                       " A.ATI_ABI, A.ATI_CAB, X.%3, X.%4, X.%5, X.%6, X.%7")
+                       " A.ATI_ABI, A.ATI_CAB, X.%3, X.%4, X.%5, X.%6, X.%7, (SELECT MIN(P.AMO_DTMOV)")
+         + paymentLinesFrom() + QStringLiteral(")"))
             .arg(QLatin1String(t.code), QLatin1String(t.descrb), QLatin1String(t.codfisc), QLatin1String(t.descr1),
                  QLatin1String(t.descr2), QLatin1String(t.citta), QLatin1String(t.prov))
         + dueLinesFrom(t).replace(
@@ -154,6 +162,7 @@ std::vector<DueWithholding> WithholdingSelection::lines() const
         d.descr2 = q.text(23);
         d.citta = q.text(24);
         d.prov = q.text(25);
+        d.paidOn = q.value(26).toDate();
         out.push_back(std::move(d));
     }
     return out;

@@ -34,6 +34,7 @@ struct DueWithholding {
     QString codfor;
     QString causale;
     QDate date;
+    QDate paidOn;  // the payment line's date (the earliest, should an invoice have more than one)
     double rite = 0;
     double interessi = 0;
     double importo = 0;
