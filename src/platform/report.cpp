@@ -25,6 +25,8 @@ constexpr double kLireRate = 1936.27;
 const QString kSource = QStringLiteral("Stampa");
 
 enum class Format { Text, Date, Number, Lire };
+// The decimals of the "truncated" number format: whole units, the fraction dropped toward zero.
+constexpr int kTruncated = -1;
 
 struct Column {
     QString field;
@@ -120,6 +122,9 @@ bool parseFormat(const QString &text, Format &format, int &decimals)
     } else if (f == QLatin1String("integer")) {
         format = Format::Number;
         decimals = 0;
+    } else if (f == QLatin1String("truncated")) {
+        format = Format::Number;
+        decimals = kTruncated;
     } else if (f == QLatin1String("number")) {
         format = Format::Number;
         decimals = 2;
@@ -137,6 +142,11 @@ bool parseFormat(const QString &text, Format &format, int &decimals)
 
 QString formatNumber(double value, int decimals)
 {
+    if (decimals == kTruncated) {
+        // The cents first: a sum a hair under a whole euro is that euro, not the one below.
+        const qint64 whole = static_cast<qint64>(std::llround(value * 100.0)) / 100;
+        return italian().toString(whole);
+    }
     const double scale = std::pow(10.0, decimals);
     if (std::abs(value) * scale < 0.5)
         value = 0;  // no "-0,00"

@@ -1,7 +1,16 @@
 #include "registration.h"
 
+#include "frm770CU.h"
+#include "frm770SC.h"
+#include "frm770SS.h"
+#include "frm770ST.h"
+
 #include "forms/factory.h"
 
 void registerTaxReturnWindows()
 {
+    registerGuarded<frm770SC>(QStringLiteral("frm770SC"), OpenRule::Modal);
+    registerGuarded<frm770SS>(QStringLiteral("frm770SS"), OpenRule::Modal);
+    registerGuarded<frm770ST>(QStringLiteral("frm770ST"), OpenRule::Modal);
+    registerGuarded<frm770CU>(QStringLiteral("frm770CU"), OpenRule::Modal);
 }
