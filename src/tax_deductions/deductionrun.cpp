@@ -38,10 +38,10 @@ bool emptyDate(const QString &text) { return text.isEmpty() || text == QStringLi
 // Where the owner of the year's rows and of its causes is found.
 QString causesSql(bool super)
 {
-    return super ? QStringLiteral("SELECT ACA_CODCAU, ACA_PERS FROM ANCAUS WHERE ACA_CODSUP = ? AND ACA_CODCON = '' "
-                                  "AND ACA_CODGES = ? ORDER BY rowid")
-                 : QStringLiteral("SELECT ACA_CODCAU, ACA_PERS FROM ANCAUS WHERE ACA_CODCON = ? AND ACA_CODGES = ? "
-                                  "ORDER BY rowid");
+    return super ? QStringLiteral("SELECT ACA_CODCAU, ACA_PERS, ACA_DTSCAD FROM ANCAUS WHERE ACA_CODSUP = ? "
+                                  "AND ACA_CODCON = '' AND ACA_CODGES = ? ORDER BY rowid")
+                 : QStringLiteral("SELECT ACA_CODCAU, ACA_PERS, ACA_DTSCAD FROM ANCAUS WHERE ACA_CODCON = ? "
+                                  "AND ACA_CODGES = ? ORDER BY rowid");
 }
 
 // The net of the account's movements (own row and sub-accounts with a chart row) paid in the range;
@@ -242,6 +242,18 @@ QString periodLabel(const Working &work)
 
 }  // namespace
 
+Choices deductionYears(Database &db, bool condo, const QString &code)
+{
+    const QString sql = condo ? QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODCON = ? "
+                                               "AND AGE_TIPINT <> '' ORDER BY AGE_DTINI DESC")
+                              : QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODSUP = ? "
+                                               "AND AGE_TIPINT <> '' ORDER BY AGE_DTINI DESC");
+    Choices out;
+    for (const QVariantList &r : db.rows(sql, {code}))
+        out.push_back({textOrEmpty(r.value(0)), textOrEmpty(r.value(1))});
+    return out;
+}
+
 double roundEven(double value, int decimals)
 {
     if (!std::isfinite(value) || value == 0.0 || decimals < 0 || decimals > 15)
@@ -353,8 +365,20 @@ std::optional<Refusal> setUp(Database &db, const Choice &choice, Working &work)
         work.units.push_back(Unit{u.text(0), u.text(1), u.text(2), u.text(3), u.text(4), {}, {}});
 
     const QString owner = c.supercondominium ? c.codsup : c.codcon;
-    if (db.rows(causesSql(c.supercondominium), {owner, c.codges}).empty())
+    const auto causes = db.rows(causesSql(c.supercondominium), {owner, c.codges});
+    if (causes.empty())
         return runError(QStringLiteral("Nessuna causale trovata!"));
+    // The balances are handed over under the year's own adjustment causal and its due date: a causal
+    // without one ends the run here, before any file or row is written.
+    for (const QVariantList &r : causes) {
+        if (textOrEmpty(r.value(1)) != QStringLiteral("C"))
+            continue;
+        work.handOverCausal = textOrEmpty(r.value(0));
+        work.handOverDue = QDate::fromString(textOrEmpty(r.value(2)).left(10), Qt::ISODate);
+        if (!work.handOverDue.isValid())
+            return runError(QStringLiteral("Inserire data scadenza causale di conguaglio!"));
+        break;
+    }
     if (!c.codgesLinked.isEmpty()) {
         for (const QVariantList &r : db.rows(causesSql(c.supercondominium), {owner, c.codgesLinked})) {
             if (textOrEmpty(r.value(1)) == QStringLiteral("C")) {

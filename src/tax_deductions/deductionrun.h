@@ -2,6 +2,7 @@
 
 #include "closing_final/finalscope.h"
 
+#include "forms/selectors.h"
 #include "shell/refusal.h"
 
 #include "platform/database.h"
@@ -65,6 +66,8 @@ struct Working {
     QDate paidFrom, paidTo;          // expenses paid in this range count
     QDate paymentsFrom, paymentsTo;  // payments on account in this range count
     QString adjustmentCausal;        // of the linked year, "" for none
+    QString handOverCausal;          // the year's own adjustment causal, "" for none
+    QDate handOverDue;               // its due date
     QString scopeLabel;              // 20 characters
     std::vector<Unit> units;
     std::vector<Column> columns;
@@ -75,13 +78,17 @@ struct Working {
     int balanceColumn = -1;
 };
 
+// The deduction management years of a condominium (CONDO) or supercondominium, latest start first.
+Choices deductionYears(platform::Database &db, bool condo, const QString &code);
+
 // Half to even on the exact binary value of `value`: 54.50000000000001 rounds up, 100.125 to 100.12.
 double roundEven(double value, int decimals);
 
 // The range of expenses paid that a tax year counts.
 std::pair<QDate, QDate> paidRange(const QString &taxYear, Period2012 period);
 
-// Checks the choice and loads the units, the linked year's adjustment causal and the scope label.
+// Checks the choice and loads the units, the linked year's adjustment causal, the year's own adjustment
+// causal (refused without a due date, before anything is written) and the scope label.
 std::optional<Refusal> setUp(platform::Database &db, const Choice &choice, Working &work);
 
 // Every account's expenses paid in the range, in chart order: an account with a millesimal table shared

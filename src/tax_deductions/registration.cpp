@@ -2,6 +2,9 @@
 
 #include "forms/factory.h"
 
+#include "frmRIPCONS36.h"
+
 void registerTaxDeductionWindows()
 {
+    registerGuarded<frmRIPCONS36>(QStringLiteral("frmRIPCONS36"), OpenRule::Modal);
 }
