@@ -1,5 +1,7 @@
 #include "registration.h"
 
+#include "frmCOMAGEENT.h"
+
 #include "forms/factory.h"
 
 #include "frmRIPCONS36.h"
@@ -7,4 +9,5 @@
 void registerTaxDeductionWindows()
 {
     registerGuarded<frmRIPCONS36>(QStringLiteral("frmRIPCONS36"), OpenRule::Modal);
+    registerGuarded<frmCOMAGEENT>(QStringLiteral("frmCOMAGEENT"), OpenRule::Modal);
 }
