@@ -35,8 +35,8 @@
 
 namespace {
 
-const QString kMinimumKey = QStringLiteral("ImpMinF24");
-const QString kWrongNumber = QStringLiteral("Numero non corretto!");
+const QString kF24MinimumKey = QStringLiteral("ImpMinF24");
+const QString kF24WrongNumber = QStringLiteral("Numero non corretto!");
 
 QLabel *f24Label(QWidget *window, int index, const QString &text)
 {
@@ -151,7 +151,7 @@ void frmF24::load()
     modeChosen();
     dates_[0]->setText(Sedici(DataTesto(platform::today())));
     dates_[1]->setText(dates_[0]->text());
-    const QString stored = platform::Settings::get(platform::Settings::kMain, kMinimumKey, QStringLiteral("200"));
+    const QString stored = platform::Settings::get(platform::Settings::kMain, kF24MinimumKey, QStringLiteral("200"));
     const std::optional<double> value = tax_forms::parseMinimum(stored);
     minimum_->setText(value ? FormatoImporto(*value) : stored);
 }
@@ -172,7 +172,7 @@ bool frmF24::minimumLeft()
         return true;
     const std::optional<double> value = tax_forms::parseMinimum(typed);
     if (!value) {
-        platform::MsgBox(kWrongNumber, platform::Buttons::Ok, platform::Icon::Critical);
+        platform::MsgBox(kF24WrongNumber, platform::Buttons::Ok, platform::Icon::Critical);
         QTimer::singleShot(0, minimum_, [box = minimum_] { box->setFocus(); });
         return false;
     }
@@ -216,7 +216,7 @@ std::optional<tax_forms::WithholdingFilter> frmF24::checkedFilter(double &minimu
     // The minimum is read as an amount, never as SQL text: what is no amount stops here.
     const std::optional<double> typed = tax_forms::parseMinimum(minimum_->text());
     if (!typed) {
-        platform::MsgBox(kWrongNumber, platform::Buttons::Ok, platform::Icon::Critical);
+        platform::MsgBox(kF24WrongNumber, platform::Buttons::Ok, platform::Icon::Critical);
         minimum_->setFocus();
         return std::nullopt;
     }
@@ -338,7 +338,7 @@ void frmF24::modello()
 
 void frmF24::saveMinimum()
 {
-    platform::Settings::set(platform::Settings::kMain, kMinimumKey, minimum_->text());
+    platform::Settings::set(platform::Settings::kMain, kF24MinimumKey, minimum_->text());
 }
 
 void frmF24::closeEvent(QCloseEvent *event)
