@@ -38,7 +38,7 @@ std::optional<Devices::Letter> letterOfKind(QChar kind)
     }
 }
 
-QDate dateOf(const QVariant &value) { return value.isNull() ? QDate() : value.toDate(); }
+QDate deviceDateOf(const QVariant &value) { return value.isNull() ? QDate() : value.toDate(); }
 
 }  // namespace
 
@@ -81,7 +81,7 @@ std::optional<Device> find(platform::Database &db, const QString &code)
     const auto &r = rows.front();
     const QString kind = r.value(1).toString();
     return Device{r.value(0).toString(), kind.isEmpty() ? QChar() : kind.at(0), r.value(2).toString(),
-                  r.value(3).toString(), dateOf(r.value(4)), dateOf(r.value(5))};
+                  r.value(3).toString(), deviceDateOf(r.value(4)), deviceDateOf(r.value(5))};
 }
 
 void remove(platform::Database &db, qint64 row)

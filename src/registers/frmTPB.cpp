@@ -21,9 +21,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
-const QChar kKinds[] = {QLatin1Char('T'), QLatin1Char('P'), QLatin1Char('B'),
+const QChar kDeviceKinds[] = {QLatin1Char('T'), QLatin1Char('P'), QLatin1Char('B'),
                         QLatin1Char('E'), QLatin1Char('A'), QLatin1Char('H')};
 
 RecordWindowParams deviceParams()
@@ -37,18 +39,18 @@ RecordWindowParams deviceParams()
     return p;
 }
 
-int kindIndex(QChar kind)
+int deviceKindIndex(QChar kind)
 {
     for (int i = 0; i < 6; ++i)
-        if (kKinds[i] == kind)
+        if (kDeviceKinds[i] == kind)
             return i;
     return -1;
 }
 
 // Plates and bus cards have neither a period nor a supplier.
-bool undated(QChar kind) { return kind == QLatin1Char('T') || kind == QLatin1Char('B'); }
+bool undatedKind(QChar kind) { return kind == QLatin1Char('T') || kind == QLatin1Char('B'); }
 
-int entryWithCode(const QComboBox *box, const QString &code)
+int deviceEntryWithCode(const QComboBox *box, const QString &code)
 {
     for (int i = 0; i < box->count(); ++i)
         if (box->itemData(i).toString() == code)
@@ -84,7 +86,7 @@ frmTPB::frmTPB(platform::Database &db, bool insert, const QString &code, QWidget
         options_[i] = new QRadioButton(captions[i], frame);
         options_[i]->setObjectName(QStringLiteral("Option%1").arg(i + 1));
         kinds->addWidget(options_[i], i, 0);
-        const QChar kind = kKinds[i];
+        const QChar kind = kDeviceKinds[i];
         connect(options_[i], &QRadioButton::clicked, this, [this, kind] { chooseKind(kind); });
     }
     topUp_ = makeLineEdit(frame, QStringLiteral("txtFields(1)"), 8);
@@ -146,41 +148,41 @@ void frmTPB::load(const QString &code)
         dates_[0]->setText(DataTesto(device->start));
     if (device->end.isValid())
         dates_[1]->setText(DataTesto(device->end));
-    owner_->setCurrentIndex(entryWithCode(owner_, device->owner));
-    supplier_->setCurrentIndex(device->supplier.isEmpty() ? -1 : entryWithCode(supplier_, device->supplier));
+    owner_->setCurrentIndex(deviceEntryWithCode(owner_, device->owner));
+    supplier_->setCurrentIndex(device->supplier.isEmpty() ? -1 : deviceEntryWithCode(supplier_, device->supplier));
     // The units of the owner are there from the start, so that a top-up can be put under one.
     fillChoices(unit_, Devices::unitsOf(db_, device->owner));
     topUp_->setText(QStringLiteral("0"));
     kind_ = device->kind;
-    const int index = kindIndex(kind_);
+    const int index = deviceKindIndex(kind_);
     if (index >= 0) {
         options_[index]->setChecked(true);
         chooseKind(kind_);
         const bool bus = kind_ == QLatin1Char('B');
         for (QLineEdit *date : dates_)
-            date->setEnabled(!undated(kind_));
-        supplier_->setEnabled(!undated(kind_));
+            date->setEnabled(!undatedKind(kind_));
+        supplier_->setEnabled(!undatedKind(kind_));
         topUp_->setEnabled(bus);
     }
     // The kind of a device stays: only a bus card's own option remains, for its top-up.
     for (int i = 0; i < 6; ++i)
-        options_[i]->setEnabled(kKinds[i] == QLatin1Char('B') && kind_ == QLatin1Char('B'));
+        options_[i]->setEnabled(kDeviceKinds[i] == QLatin1Char('B') && kind_ == QLatin1Char('B'));
 }
 
 QRadioButton *frmTPB::option(QChar kind) const
 {
-    const int index = kindIndex(kind);
+    const int index = deviceKindIndex(kind);
     return index < 0 ? nullptr : options_[index];
 }
 
 void frmTPB::chooseKind(QChar kind)
 {
-    const int index = kindIndex(kind);
+    const int index = deviceKindIndex(kind);
     if (index < 0)
         return;
     options_[index]->setChecked(true);
     kind_ = kind;
-    if (undated(kind)) {
+    if (undatedKind(kind)) {
         for (QLineEdit *date : dates_) {
             date->setText(kEmptyDate);
             date->setEnabled(false);
@@ -219,8 +221,12 @@ void frmTPB::topUpLeft()
     const QString text = topUp_->text();
     if (text.trimmed().isEmpty())
         return;
-    if (const std::optional<qint64> cents = parseTopUp(text))
-        topUp_->setText(FormatoImporto(static_cast<double>(*cents) / 100.0));
+    if (const std::optional<qint64> cents = parseTopUp(text)) {
+        // The limit is on typing: the separators added here must not cut the amount.
+        const QString shown = FormatoImporto(static_cast<double>(*cents) / 100.0);
+        topUp_->setMaxLength(std::max(8, static_cast<int>(shown.size())));
+        topUp_->setText(shown);
+    }
 }
 
 bool frmTPB::eventFilter(QObject *watched, QEvent *event)

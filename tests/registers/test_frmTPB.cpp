@@ -116,7 +116,8 @@ TEST_F(DeviceRecordTest, FieldRulesOfCodeTopUpAndDates)
     EXPECT_EQ(w.codeBox()->text(), "AB12");
 
     struct Case { QString typed; QString shown; };
-    const Case amounts[] = {{"10", "10,00"}, {"1234,5", "1.234,50"}, {"10.5", "10,50"}, {"abc", "abc"}, {"", ""}};
+    const Case amounts[] = {{"10", "10,00"}, {"1234,5", "1.234,50"}, {"12345678", "12.345.678,00"},
+                            {"10.5", "10,50"}, {"abc", "abc"},       {"", ""}};
     for (const Case &c : amounts) {
         typeInto(w.topUpBox(), c.typed);
         EXPECT_EQ(w.topUpBox()->text(), c.shown) << c.typed.toStdString();
