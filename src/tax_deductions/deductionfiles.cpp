@@ -21,24 +21,24 @@ namespace DeductionFiles {
 
 namespace {
 
-int decimalsOf(const Column &col)
+int columnDecimals(const Column &col)
 {
     return col.kind == QLatin1Char('S') ? std::max(0, static_cast<int>(roundEven(col.decimals.toDouble(), 0))) : 0;
 }
 
-bool showsValues(const Column &col, const FinalScope::Choice &choice)
+bool columnShowsValues(const Column &col, const FinalScope::Choice &choice)
 {
     return col.kind == QLatin1Char('S') && !choice.withoutValues;
 }
 
-QString headingText(const QVariantMap &heading, const FinalScope::Choice &choice, const char *field)
+QString runHeadingText(const QVariantMap &heading, const FinalScope::Choice &choice, const char *field)
 {
     const QString key = (choice.supercondominium ? QStringLiteral("ASU_") : QStringLiteral("ACO_")) + QLatin1String(field);
     const QVariant v = heading.value(key);
     return v.isNull() ? QString() : v.toString();
 }
 
-const QString kTemporaryEnding = QStringLiteral(".~tmp");
+const QString kPendingEnding = QStringLiteral(".~tmp");
 
 }  // namespace
 
@@ -97,7 +97,7 @@ std::vector<Owner> mergeByOwner(const Working &work)
             const Column &col = work.columns[c];
             // Summed as the units' cells show them: values to the table's decimals, shares to the cent.
             if (col.kind == QLatin1Char('S') && u < col.values.size())
-                o.values[c] += roundEven(col.values[u], decimalsOf(col));
+                o.values[c] += roundEven(col.values[u], columnDecimals(col));
             if (u < col.shares.size())
                 o.shares[c] += roundEven(col.shares[u], 2);
         }
@@ -107,7 +107,7 @@ std::vector<Owner> mergeByOwner(const Working &work)
     for (const auto &entry : index) {
         Owner o = owners[entry.second];
         for (size_t c = 0; c < columns; ++c) {
-            o.values[c] = roundEven(o.values[c], decimalsOf(work.columns[c]));
+            o.values[c] = roundEven(o.values[c], columnDecimals(work.columns[c]));
             o.shares[c] = roundEven(o.shares[c], 2);
         }
         out.push_back(std::move(o));
@@ -126,32 +126,32 @@ Listing build(const Working &work, const FinalScope::Choice &choice, const QVari
         return choice.merged ? FinalScope::pattern(col.amountLire, 0) : col.amountLireText;
     };
     auto valuesTotal = [&](const Column &col) {
-        return choice.merged ? FinalScope::pattern(col.divisor, decimalsOf(col)) : col.divisorText;
+        return choice.merged ? FinalScope::pattern(col.divisor, columnDecimals(col)) : col.divisorText;
     };
 
     // A column is as wide as its totals' texts; a longer cell widens it rather than lose its first digits.
     std::vector<std::vector<int>> widths;
     for (const Column &col : columns) {
         const int amount = static_cast<int>(amountTotal(col).size());
-        if (showsValues(col, choice))
+        if (columnShowsValues(col, choice))
             widths.push_back({static_cast<int>(valuesTotal(col).size()), amount});
         else
             widths.push_back({amount});
     }
     Listing listing(24, widths);
 
-    listing.addFree(AllineaSinistra(headingText(heading, choice, "INTRIP1"), 50) + QStringLiteral("RIPARTO FISCALE ANNO ")
+    listing.addFree(AllineaSinistra(runHeadingText(heading, choice, "INTRIP1"), 50) + QStringLiteral("RIPARTO FISCALE ANNO ")
                     + work.taxYear);
-    listing.addFree(AllineaSinistra(headingText(heading, choice, "INTRIP2"), 50) + yearText);
-    listing.addFree(AllineaSinistra(headingText(heading, choice, "INTRIP3"), 50));
-    listing.addFree(headingText(heading, choice, "CAP") + QLatin1Char(' ') + headingText(heading, choice, "CITTA"));
+    listing.addFree(AllineaSinistra(runHeadingText(heading, choice, "INTRIP2"), 50) + yearText);
+    listing.addFree(AllineaSinistra(runHeadingText(heading, choice, "INTRIP3"), 50));
+    listing.addFree(runHeadingText(heading, choice, "CAP") + QLatin1Char(' ') + runHeadingText(heading, choice, "CITTA"));
     listing.addFree(QString());
     listing.addFree(QString());
 
     const QString currency = lire ? QStringLiteral(" Lire") : QStringLiteral(" Euro");
     std::vector<Cell> titles, stars, measures, equals, totals;
     for (const Column &col : columns) {
-        const bool values = showsValues(col, choice);
+        const bool values = columnShowsValues(col, choice);
         titles.push_back(Cell::title(col.descr));
         stars.push_back(Cell::ruler(QLatin1Char('*')));
         measures.push_back(Cell::title(values ? col.measure : QString(), currency));
@@ -170,8 +170,8 @@ Listing build(const Working &work, const FinalScope::Choice &choice, const QVari
                 // An owner's lire come from his euro sum, not from the units' lire.
                 const QString amount = lire ? FinalScope::pattern(roundEven(o.shares[c] * kLireEuro, 0), 0)
                                             : FinalScope::pattern(o.shares[c], 2);
-                cells.push_back(showsValues(columns[c], choice)
-                                    ? Cell::numbers({FinalScope::pattern(o.values[c], decimalsOf(columns[c])), amount})
+                cells.push_back(columnShowsValues(columns[c], choice)
+                                    ? Cell::numbers({FinalScope::pattern(o.values[c], columnDecimals(columns[c])), amount})
                                     : Cell::numbers({amount}));
             }
             listing.addRow(AllineaSinistra(o.name, 20), cells);
@@ -182,8 +182,8 @@ Listing build(const Working &work, const FinalScope::Choice &choice, const QVari
             for (const Column &col : columns) {
                 const QString amount = lire ? FinalScope::pattern(col.sharesLire.at(u), 0)
                                             : FinalScope::pattern(col.shares.at(u), 2);
-                cells.push_back(showsValues(col, choice)
-                                    ? Cell::numbers({FinalScope::pattern(col.values.at(u), decimalsOf(col)), amount})
+                cells.push_back(columnShowsValues(col, choice)
+                                    ? Cell::numbers({FinalScope::pattern(col.values.at(u), columnDecimals(col)), amount})
                                     : Cell::numbers({amount}));
             }
             const DeductionRun::Unit &unit = work.units[u];
@@ -219,7 +219,7 @@ std::optional<Refusal> Pending::write(platform::Database &db, const Working &wor
             discard();
             return Refusal{QStringLiteral("Nome del file di stampa non valido!")};
         }
-        const QString temporary = path + kTemporaryEnding;
+        const QString temporary = path + kPendingEnding;
         temporaries_ << temporary;
         if (auto refusal = build(work, choice, heading, texts.year, lire).write(temporary)) {
             discard();

@@ -34,11 +34,17 @@
 
 namespace {
 
-void refuseRun(const QString &text) { platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Critical); }
+void refuseDeductionRun(const QString &text)
+{
+    platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Critical);
+}
 
-void inform(const QString &text) { platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Information); }
+void informDeductionRun(const QString &text)
+{
+    platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Information);
+}
 
-bool fourDigitYear(const QString &text)
+bool typedTaxYear(const QString &text)
 {
     if (text.size() != 4)
         return false;
@@ -166,7 +172,7 @@ void frmRIPCONS36::yearLeft()
 {
     const QString year = text1_->text();
     // The date fields take only digits: another text leaves them as they are.
-    if (fourDigitYear(year)) {
+    if (typedTaxYear(year)) {
         dates_[0]->setText(QStringLiteral("01/01/") + year);
         dates_[1]->setText(QStringLiteral("31/12/") + year);
     }
@@ -278,7 +284,7 @@ void frmRIPCONS36::runSteps()
             refusal = DeductionRun::summaryColumns(db_, c, work_);
     }
     for (const QString &text : notices)
-        inform(text);
+        informDeductionRun(text);
     if (refusal)
         return showRefusal(*refusal);
 
@@ -290,20 +296,20 @@ void frmRIPCONS36::runSteps()
     if (outcome.refusal)
         return showRefusal(*outcome.refusal);
     if (outcome.deductionData)
-        inform(QStringLiteral("Inseriti dati per la trasmissione all'Agenzia delle Entrate"));
-    inform(QStringLiteral("Fine riparto."));
+        informDeductionRun(QStringLiteral("Inseriti dati per la trasmissione all'Agenzia delle Entrate"));
+    informDeductionRun(QStringLiteral("Fine riparto."));
 }
 
 void frmRIPCONS36::stampa(bool lire)
 {
     guarded(objectName(), [this, lire] {
         if (txtKeyG.isEmpty())
-            return refuseRun(QStringLiteral("Selezionare gestione!"));
+            return refuseDeductionRun(QStringLiteral("Selezionare gestione!"));
         const DeductionRun::Choice c = choice();
         const QString path =
             sAnno.isEmpty() ? QString() : DeductionFiles::filePath(c.scope, listTexts(), sAnno, lire);
         if (path.isEmpty() || !QFileInfo::exists(path))
-            return refuseRun(widelisting::kMissingFile);
+            return refuseDeductionRun(widelisting::kMissingFile);
         StampaFileTesto(db_, path, sTiposel, sTipoPO, c.scope.merged);
     });
 }
@@ -311,10 +317,10 @@ void frmRIPCONS36::stampa(bool lire)
 void frmRIPCONS36::nominativi()
 {
     if (txtKeyC.isEmpty())
-        return refuseRun(RipPrints::kChooseCondominium);
+        return refuseDeductionRun(RipPrints::kChooseCondominium);
     guarded(objectName(), [this] {
         if (!DeductionFiles::prepareNamesCheck(db_, txtKeyC))
-            return refuseRun(RipPrints::kNamesCorrect);
+            return refuseDeductionRun(RipPrints::kNamesCorrect);
         platform::WaitCursor wait;
         platform::Report::preview(db_, platform::templatePath(RipPrints::kNamesTemplate), RipPrints::kNamesTitle, this);
     });

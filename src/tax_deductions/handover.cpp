@@ -10,9 +10,9 @@ namespace HandOver {
 namespace {
 
 // A code that the window leaves without value is stored as the empty text.
-QString codeOrEmpty(const QString &code) { return code.isNull() ? QStringLiteral("") : code; }
+QString handOverCode(const QString &code) { return code.isNull() ? QStringLiteral("") : code; }
 
-double cellOf(const Working &work, int column, size_t unit)
+double handOverCell(const Working &work, int column, size_t unit)
 {
     return column < 0 ? 0.0 : roundEven(work.columns[static_cast<size_t>(column)].shares.at(unit), 2);
 }
@@ -27,8 +27,8 @@ void writeDeductionData(platform::Database &db, const FinalScope::Choice &choice
                 {choice.codges, codint, work.taxYear});
         db.exec(QStringLiteral("INSERT INTO ANDETRAZ (AID_CODGES, AID_CODINT, AID_ANNO, AID_TOTSPESA, AID_ACCONTI) "
                                "VALUES (?, ?, ?, ?, ?)"),
-                {choice.codges, codint, work.taxYear, cellOf(work, work.totalColumn, u),
-                 cellOf(work, work.paymentsColumn, u)});
+                {choice.codges, codint, work.taxYear, handOverCell(work, work.totalColumn, u),
+                 handOverCell(work, work.paymentsColumn, u)});
     }
 }
 
@@ -43,9 +43,9 @@ void writeBalances(platform::Database &db, const FinalScope::Choice &choice, con
         const DeductionRun::Unit &u = work.units[i];
         db.exec(QStringLiteral("INSERT INTO TMPKONS (TTP_CODSUP, TTP_CODCON, TTP_CODSCA, TTP_CODGES, TTP_CODINT, "
                                "TTP_CODPER, TTP_CODCAU, TTP_IMPORTO, TTP_DTSCAD) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {choice.supercondominium ? codeOrEmpty(choice.codsup) : QStringLiteral(""),
-                 choice.condominium ? codeOrEmpty(choice.codcon) : QStringLiteral(""), u.codsca, choice.codges, u.codint,
-                 u.codper, codeOrEmpty(work.handOverCausal), cellOf(work, work.balanceColumn, i), due});
+                {choice.supercondominium ? handOverCode(choice.codsup) : QStringLiteral(""),
+                 choice.condominium ? handOverCode(choice.codcon) : QStringLiteral(""), u.codsca, choice.codges, u.codint,
+                 u.codper, handOverCode(work.handOverCausal), handOverCell(work, work.balanceColumn, i), due});
     }
 }
 

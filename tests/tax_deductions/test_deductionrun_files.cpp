@@ -15,13 +15,13 @@ using DeductionRun::Period2012;
 
 namespace {
 
-QByteArray readBytes(const QString &path)
+QByteArray deductionFileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString goldenPath(const QString &name)
+QString deductionGoldenPath(const QString &name)
 {
     return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("golden/") + name);
 }
@@ -165,13 +165,13 @@ TEST_F(DeductionHandOverTest, FourVariantsMatchTheirGoldenFiles)
         EXPECT_EQ(QFileInfo(path(false)).fileName(), c.euroName);
         for (const bool lire : {false, true}) {
             const QString name = QString::fromLatin1(c.golden) + (lire ? "_lire.txt" : "_euro.txt");
-            const QByteArray written = readBytes(path(lire));
+            const QByteArray written = deductionFileBytes(path(lire));
             if (!out.isEmpty()) {
                 QFile copy(out + "/" + name);
                 if (copy.open(QIODevice::WriteOnly))
                     copy.write(written);
             }
-            EXPECT_EQ(written, readBytes(goldenPath(name))) << name.toStdString();
+            EXPECT_EQ(written, deductionFileBytes(deductionGoldenPath(name))) << name.toStdString();
             EXPECT_TRUE(written.endsWith("\r\n"));
             EXPECT_EQ(written.count("\r\n"), written.count('\n'));
         }
@@ -183,7 +183,7 @@ TEST_F(DeductionHandOverTest, FourVariantsMatchTheirGoldenFiles)
 TEST_F(DeductionHandOverTest, TheCellsOfTheFile)
 {
     ASSERT_FALSE(run().refusal);
-    const QStringList lines = platform::fromCp1252(readBytes(path(false))).split("\r\n");
+    const QStringList lines = platform::fromCp1252(deductionFileBytes(path(false))).split("\r\n");
     // Heading as stored: the apostrophe is not doubled.
     EXPECT_EQ(lines[0], QString("CONDOMINIO L'ARCO").leftJustified(50) + "RIPARTO FISCALE ANNO 2012");
     EXPECT_EQ(lines[1], QString("VIA ROMA 1").leftJustified(50) + "LAVORI");
@@ -197,7 +197,7 @@ TEST_F(DeductionHandOverTest, TheCellsOfTheFile)
     EXPECT_TRUE(lines[11].endsWith("  B'2"));
     // The personal-expense column is 7 wide (0,35 widened); its lire column (678) is widened to its " Lire".
     EXPECT_EQ(lines[11].mid(41, 9), "     0,05");
-    const QStringList lireLines = platform::fromCp1252(readBytes(path(true))).split("\r\n");
+    const QStringList lireLines = platform::fromCp1252(deductionFileBytes(path(true))).split("\r\n");
     EXPECT_EQ(lireLines[8].mid(41, 7), "   Lire");
     EXPECT_EQ(lireLines[14].left(48), QStringLiteral("TOTALI").leftJustified(24) + "  1000,000 193627    678");
     // B'2 paid in excess: its balance keeps its minus.
@@ -257,7 +257,7 @@ TEST_F(DeductionHandOverTest, RowsOfTheRunsUnitsAreReplacedWhicheverScopeWroteTh
 TEST_F(DeductionHandOverTest, AFailedRunLeavesTheEarlierFilesAndRows)
 {
     ASSERT_FALSE(run().refusal);
-    const QByteArray euro = readBytes(path(false));
+    const QByteArray euro = deductionFileBytes(path(false));
     const QStringList before = handOver();
     const QStringList deduction = rows("SELECT * FROM ANDETRAZ ORDER BY AID_CODINT");
     const QStringList files = folderFiles();
@@ -266,7 +266,7 @@ TEST_F(DeductionHandOverTest, AFailedRunLeavesTheEarlierFilesAndRows)
     // The rows fail after the files were written under their temporary names.
     db().exec("CREATE TEMP TRIGGER refuse_handover BEFORE INSERT ON TMPKONS BEGIN SELECT RAISE(ABORT, 'no'); END");
     EXPECT_THROW(run(), platform::DbError);
-    EXPECT_EQ(readBytes(path(false)), euro);
+    EXPECT_EQ(deductionFileBytes(path(false)), euro);
     EXPECT_EQ(folderFiles(), files);
     EXPECT_EQ(handOver(), before);
     EXPECT_EQ(rows("SELECT * FROM ANDETRAZ ORDER BY AID_CODINT"), deduction);
@@ -305,7 +305,7 @@ TEST_F(DeductionHandOverTest, MergedRowsSumTheUnitsAsShown)
     EXPECT_EQ(owners[0].name, QString("ROSSI ANNA").leftJustified(20));
     EXPECT_DOUBLE_EQ(owners[0].values[0], 666.667);
     EXPECT_DOUBLE_EQ(owners[0].shares[0], 66.66);
-    const QStringList lire = platform::fromCp1252(readBytes(path(true))).split("\r\n");
+    const QStringList lire = platform::fromCp1252(deductionFileBytes(path(true))).split("\r\n");
     // 66,66 x 1936,27 = 129071,76: an owner's lire come from his euro sum, not from the units' 64542 + 64542.
     EXPECT_TRUE(lire[10].startsWith(QString("ROSSI ANNA").leftJustified(24) + "   666,667 129072  "));
     EXPECT_FALSE(lire[10].endsWith("A1"));
