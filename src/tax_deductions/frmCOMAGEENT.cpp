@@ -117,6 +117,7 @@ frmCOMAGEENT::frmCOMAGEENT(platform::Database &db, QWidget *parent) : QDialog(pa
     intermediaries_ = new QComboBox(commitFrame);
     intermediaries_->setObjectName(QStringLiteral("DBComboFor"));
     intermediaries_->setGeometry(twips(6240, 600, 2655, 315));
+    intermediaries_->installEventFilter(this);  // a click on the list takes its current row, if any
     placedLabel(QStringLiteral("E-mail contatto"), "LabelIT", commitFrame, 240, 1080);
     email_ = placedField("TextIT", commitFrame, 6240, 1080, 2655);
 
@@ -324,6 +325,8 @@ void frmCOMAGEENT::esci()
 
 bool frmCOMAGEENT::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == intermediaries_ && event->type() == QEvent::MouseButtonPress && intermediaries_->isEnabled())
+        clickIntermediary();
     if (event->type() == QEvent::FocusIn) {
         if (auto *field = qobject_cast<QLineEdit *>(watched))
             QTimer::singleShot(0, field, [field] { field->selectAll(); });

@@ -6,7 +6,9 @@
 #include "platform/dialogs.h"
 #include "shell/globals.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -99,6 +101,12 @@ TEST_F(CommunicationWindowTest, IntermediaryEmailShowsAsStoredUntilTheCondominiu
     child<QRadioButton>(&w, "OptionIT(1)")->click();
     auto *list = child<QComboBox>(&w, "DBComboFor");
     EXPECT_TRUE(list->isEnabled());
+    // A click before any row is current empties the e-mail.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(list, &press);
+    list->hidePopup();
+    EXPECT_EQ(child(&w, "TextIT")->text(), "");
     choose(&w, "DBComboFor", list->findText("CAF Nord"));
     EXPECT_EQ(child(&w, "TextIT")->text(), "Caf@Nord.it");
     child<QRadioButton>(&w, "OptionIT(0)")->click();
