@@ -1,5 +1,7 @@
 #include "frmSTCONS36.h"
 
+#include "deductionband.h"
+
 #include "fiscalstatement.h"
 
 #include "forms/buttonbar.h"
@@ -25,58 +27,17 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel *statementLabel(QWidget *parent, const QString &text, const QString &name)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
-
-// A date box takes a year's first or last day only when the year has the four digits of its mask.
-bool statementYearFitsMask(const QString &year)
-{
-    if (year.size() != 4)
-        return false;
-    for (const QChar c : year)
-        if (!c.isDigit())
-            return false;
-    return true;
-}
-
-}  // namespace
-
 frmSTCONS36::frmSTCONS36(platform::Database &db, QWidget *parent) : QDialog(parent), db_(db)
 {
     setObjectName(QStringLiteral("frmSTCONS36"));
     setWindowTitle(QStringLiteral("Stampa consuntivo detrazioni fiscali"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    QComboBox *combos[3];
-    const int indexes[3] = {0, 1, 3};
-    for (int i = 0; i < 3; ++i) {
-        combos[i] = new QComboBox(this);
-        combos[i]->setObjectName(QStringLiteral("Combokey(%1)").arg(indexes[i]));
-    }
-    year_ = new QLineEdit(this);
-    year_->setObjectName(QStringLiteral("Text1"));
-    year_->setMaxLength(4);
-    installKeyFilter(year_, SoloNumeri);
+    const DeductionBand::Band band = DeductionBand::make(this, QStringLiteral("Spese anno"));
+    QComboBox *const *combos = band.combos;
+    year_ = band.year;
     year_->installEventFilter(this);
-
-    auto *grid = new QGridLayout;
-    grid->addWidget(statementLabel(this, QStringLiteral("Condominio"), QStringLiteral("lbl(0)")), 0, 0);
-    grid->addWidget(combos[0], 0, 1);
-    grid->addWidget(statementLabel(this, QStringLiteral("Supercondominio"), QStringLiteral("lbl(1)")), 0, 2);
-    grid->addWidget(combos[1], 0, 3);
-    grid->addWidget(statementLabel(this, QStringLiteral("Gestione"), QStringLiteral("lbl(2)")), 1, 0);
-    grid->addWidget(combos[2], 1, 1);
-    grid->addWidget(statementLabel(this, QStringLiteral("Spese anno"), QStringLiteral("lbl(3)")), 1, 2);
-    grid->addWidget(year_, 1, 3);
+    auto *grid = band.grid;
 
     frame2012_ = new QGroupBox(this);
     frame2012_->setObjectName(QStringLiteral("Frame2012"));
@@ -98,7 +59,7 @@ frmSTCONS36::frmSTCONS36(platform::Database &db, QWidget *parent) : QDialog(pare
     for (int i = 0; i < 2; ++i) {
         dates_[i] = makeDateField(this, QStringLiteral("MaskEdFields(%1)").arg(i));
         dates_[i]->installEventFilter(this);
-        QLabel *label = statementLabel(this, QString::fromLatin1(dateCaptions[i]), QStringLiteral("lbl(%1)").arg(4 + i));
+        QLabel *label = DeductionBand::label(this, QString::fromLatin1(dateCaptions[i]), QStringLiteral("lbl(%1)").arg(4 + i));
         label->setBuddy(dates_[i]);
         dates->addWidget(label);
         dates->addWidget(dates_[i]);
@@ -142,7 +103,7 @@ void frmSTCONS36::setPreviousYear() { year_->setText(QString::number(platform::t
 void frmSTCONS36::yearLeft()
 {
     const QString year = year_->text();
-    if (statementYearFitsMask(year)) {
+    if (DeductionBand::yearFitsMask(year)) {
         dates_[0]->setText(QStringLiteral("01/01/") + year);
         dates_[1]->setText(QStringLiteral("31/12/") + year);
     }

@@ -1,5 +1,7 @@
 #include "frmTRAVER36.h"
 
+#include "deductionband.h"
+
 #include "fiscalstatement.h"
 #include "transfer.h"
 
@@ -23,62 +25,22 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel *transferLabel(QWidget *parent, const QString &text, const QString &name)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
-
-bool transferYearFitsMask(const QString &year)
-{
-    if (year.size() != 4)
-        return false;
-    for (const QChar c : year)
-        if (!c.isDigit())
-            return false;
-    return true;
-}
-
-}  // namespace
-
 frmTRAVER36::frmTRAVER36(platform::Database &db, QWidget *parent) : QDialog(parent), db_(db)
 {
     setObjectName(QStringLiteral("frmTRAVER36"));
     setWindowTitle(QStringLiteral("Trasferimento versamenti eccedenti"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    QComboBox *combos[3];
-    const int indexes[3] = {0, 1, 3};
-    for (int i = 0; i < 3; ++i) {
-        combos[i] = new QComboBox(this);
-        combos[i]->setObjectName(QStringLiteral("Combokey(%1)").arg(indexes[i]));
-    }
-    year_ = new QLineEdit(this);
-    year_->setObjectName(QStringLiteral("Text1"));
-    year_->setMaxLength(4);
-    installKeyFilter(year_, SoloNumeri);
+    const DeductionBand::Band band = DeductionBand::make(this, QStringLiteral("Anno"));
+    QComboBox *const *combos = band.combos;
+    year_ = band.year;
     year_->installEventFilter(this);
-
-    auto *grid = new QGridLayout;
-    grid->addWidget(transferLabel(this, QStringLiteral("Condominio"), QStringLiteral("lbl(0)")), 0, 0);
-    grid->addWidget(combos[0], 0, 1);
-    grid->addWidget(transferLabel(this, QStringLiteral("Supercondominio"), QStringLiteral("lbl(1)")), 0, 2);
-    grid->addWidget(combos[1], 0, 3);
-    grid->addWidget(transferLabel(this, QStringLiteral("Gestione"), QStringLiteral("lbl(2)")), 1, 0);
-    grid->addWidget(combos[2], 1, 1);
-    grid->addWidget(transferLabel(this, QStringLiteral("Anno"), QStringLiteral("lbl(3)")), 1, 2);
-    grid->addWidget(year_, 1, 3);
+    auto *grid = band.grid;
     const char *dateCaptions[2] = {"Acconti versati dal ", "al "};
     for (int i = 0; i < 2; ++i) {
         dates_[i] = makeDateField(this, QStringLiteral("MaskEdFields(%1)").arg(i));
         dates_[i]->installEventFilter(this);
-        QLabel *label = transferLabel(this, QString::fromLatin1(dateCaptions[i]), QStringLiteral("lbl(%1)").arg(4 + i));
+        QLabel *label = DeductionBand::label(this, QString::fromLatin1(dateCaptions[i]), QStringLiteral("lbl(%1)").arg(4 + i));
         label->setBuddy(dates_[i]);
         grid->addWidget(label, 2, i * 2);
         grid->addWidget(dates_[i], 2, i * 2 + 1);
@@ -121,7 +83,7 @@ void frmTRAVER36::yearLeft()
 {
     // A year that does not fit the date mask leaves the dates as they were.
     const QString year = year_->text();
-    if (!transferYearFitsMask(year))
+    if (!DeductionBand::yearFitsMask(year))
         return;
     dates_[0]->setText(QStringLiteral("01/01/") + year);
     dates_[1]->setText(QStringLiteral("31/12/") + year);

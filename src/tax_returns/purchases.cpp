@@ -1,5 +1,8 @@
 #include "purchases.h"
 
+#include "amounttext.h"
+#include "tax_forms/invoicetotal.h"
+
 #include "platform/database.h"
 #include "shell/funzioni.h"
 #include "shell/money.h"
@@ -11,16 +14,6 @@
 namespace Purchases {
 
 namespace {
-
-// What an invoice line adds to its supplier's total. The posting writes AMO_TOTFAT as 0 on the lines of
-// an invoice with withholding, so for such an invoice (its withholding line points at it) the invoice
-// line's own amount, the invoice total, counts instead.
-QString purchaseInvoiceTotal()
-{
-    return QStringLiteral(
-        "CASE WHEN EXISTS (SELECT 1 FROM ANMOVIME R WHERE R.AMO_PUNT = M.AMO_CODMOV AND R.AMO_CAUSALE LIKE 'RIT %') "
-        "THEN M.AMO_IMPORTO ELSE M.AMO_TOTFAT END");
-}
 
 const char *const kAgentColumns[] = {"CODFISC", "CCODFISC", "DESCR1", "DESCR2", "CITTA", "PROV", "CODCOM",
                                      "TU", "IP", "SEZURB", "FOGLIO", "PARTIC1", "PARTIC2", "SUBALT"};
@@ -56,7 +49,7 @@ QString purchasesSql(bool super)
                           "OR (? = 1 AND F.AFO_ELENCOF = 'NO' AND F.AFO_PROF = 'NO' AND F.AFO_TIPFAT = 'SI')) "
                           "GROUP BY %1 "
                           "ORDER BY F.AFO_CFISC, F.AFO_NFISC")
-        .arg(grouped, purchaseInvoiceTotal(), agentTable, key, movementKey, p);
+        .arg(grouped, tax_forms::invoiceTotalSql(QStringLiteral("M")), agentTable, key, movementKey, p);
 }
 
 }  // namespace
@@ -111,7 +104,7 @@ std::vector<QStringList> scheduleRows(const Selection &selection)
         if (slot == 0)
             startRow();
         const QString values[] = {s.codfisc, s.cfisc, s.nfisc, s.sesso, birthDateText(s.natoil), s.natoa,
-                                  s.natopr, s.citta, s.prov, s.indiriza, wholeEuroText(s.total)};
+                                  s.natopr, s.citta, s.prov, s.indiriza, tax_returns::truncatedEuroText(s.total)};
         for (int i = 0; i < kSlotCount; ++i)
             row[kAgentCount + slot * kSlotCount + i] = values[i];
         if (++slot == kSlotsPerRow) {
@@ -148,12 +141,6 @@ QString birthDateText(const QString &isoDate)
 {
     const QDate date = QDate::fromString(isoDate.left(10), Qt::ISODate);
     return date.isValid() ? date.toString(QStringLiteral("dd MM yyyy")) : QString(QLatin1String(""));
-}
-
-QString wholeEuroText(double total)
-{
-    // Whole euros toward zero, from the cents: a sum that lands a hair under a whole euro stays whole.
-    return FormatoIntero(double(money::cents(total) / 100));
 }
 
 }  // namespace Purchases

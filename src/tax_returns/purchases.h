@@ -56,7 +56,5 @@ void fill(platform::Database &db, const Selection &selection);
 
 // "05 03 1960" for a birth date of 5 March 1960; empty without a date.
 QString birthDateText(const QString &isoDate);
-// The total truncated toward zero to whole euros, grouped by thousands: 1234,99 is "1.234".
-QString wholeEuroText(double total);
 
 }  // namespace Purchases

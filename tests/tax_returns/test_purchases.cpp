@@ -1,6 +1,7 @@
 #include "support/apptest.h"
 
 #include "tax_returns/frm770SW.h"
+#include "tax_returns/amounttext.h"
 #include "tax_returns/purchases.h"
 
 #include "movements/entry.h"
@@ -213,7 +214,7 @@ TEST(PurchasesSchedule, WholeEuroTextTruncatesTowardZero)
     } cases[] = {{258.23, "258"}, {1234.99, "1.234"}, {-12.7, "-12"}, {0.6, "0"},
                  {0.1 + 0.2 + 299.7, "300"}, {123456789.5, "123.456.789"}};
     for (const auto &c : cases)
-        EXPECT_EQ(Purchases::wholeEuroText(c.total), QLatin1String(c.text)) << c.total;
+        EXPECT_EQ(tax_returns::truncatedEuroText(c.total), QLatin1String(c.text)) << c.total;
 }
 
 TEST_F(PurchasesTest, WindowFillsTheScheduleOnlyWhenThePrintIsConfirmed)
