@@ -102,7 +102,10 @@ frmCOMAGEENT::frmCOMAGEENT(platform::Database &db, QWidget *parent) : QDialog(pa
         });
     }
     protocolLabel_ = placedLabel(QStringLiteral("Protocollo telematico da sostituire / annullare"), "LabelPT",
-                                 sendingFrame, 3480, 600, 2700);
+                                 sendingFrame, 3480, 450, 2700);
+    // This platform's font is wider than the design's: the caption takes two lines beside its field.
+    protocolLabel_->setWordWrap(true);
+    protocolLabel_->setGeometry(twips(3480, 450, 2700, 570));
     protocol_ = placedField("TextPT", sendingFrame, 6240, 600, 2655, 17);
 
     auto *commitFrame = new QGroupBox(QStringLiteral("Soggetto che assume l'impegno alla trasmissione telematica"), this);
@@ -112,7 +115,7 @@ frmCOMAGEENT::frmCOMAGEENT(platform::Database &db, QWidget *parent) : QDialog(pa
     for (int i = 0; i < 2; ++i) {
         commits_[i] = new QRadioButton(QString::fromUtf8(commits[i]), commitFrame);
         commits_[i]->setObjectName(QStringLiteral("OptionIT(%1)").arg(i));
-        commits_[i]->setGeometry(twips(240, 360 + 240 * i, 3000, 255));
+        commits_[i]->setGeometry(twips(240, 360 + 240 * i, 4200, 255));
     }
     intermediaries_ = new QComboBox(commitFrame);
     intermediaries_->setObjectName(QStringLiteral("DBComboFor"));
