@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
 #include <memory>
 
 namespace BackupCopy {
@@ -28,11 +27,6 @@ void reach(Step s, const QString &destination)
 {
     if (probe())
         probe()(s, destination);
-}
-
-[[noreturn]] void fail(const QString &message, const QString &file)
-{
-    throw platform::DbError(platform::DbError::Kind::General, message, file);
 }
 
 // Whether another workstation has the file open, asked without closing our own connection: our shared
@@ -63,28 +57,10 @@ void writeCheckedCopy(const QString &databaseFile, const QString &destination, c
 {
     const QFileInfo target(destination);
     const QString work = target.dir().filePath(QStringLiteral("~") + target.fileName() + QStringLiteral(".tmp"));
-    try {
-        reach(Step::Export, destination);
-        {
-            platform::Database source;
-            source.open(databaseFile, key);
-            source.exportCopy(work, key);
-        }
-        reach(Step::Verify, destination);
-        {
-            platform::Database copy;
-            copy.open(work, key);
-            const QString check = copy.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
-            if (check != QLatin1String("ok"))
-                fail(QStringLiteral("Copia non valida: %1").arg(check), work);
-        }
-        reach(Step::Rename, destination);
-        if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(destination).constData()) != 0)
-            fail(QStringLiteral("Impossibile scrivere %1").arg(destination), destination);
-    } catch (...) {
-        QFile::remove(work);
-        throw;
-    }
+    ::writeCheckedCopy(databaseFile, work, destination, key, [&destination](CheckedCopyStage stage) {
+        static const Step steps[] = {Step::Export, Step::Verify, Step::Rename};
+        reach(steps[static_cast<int>(stage)], destination);
+    });
 }
 
 FileOutcome copyFile(const QString &databaseFile, const QString &backupFolder, bool compactFirst)

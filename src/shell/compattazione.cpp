@@ -36,6 +36,42 @@ void step(CompactionStep s, const QString &file)
 
 }  // namespace
 
+void writeCheckedCopy(const QString &databaseFile, const QString &workFile, const QString &destination,
+                      const QString &key, const std::function<void(CheckedCopyStage)> &before)
+{
+    const auto reach = [&before](CheckedCopyStage stage) {
+        if (before)
+            before(stage);
+    };
+    try {
+        // sqlcipher_export writes a fresh, packed and still encrypted file.
+        reach(CheckedCopyStage::Export);
+        {
+            platform::Database source;
+            source.open(databaseFile, key);
+            source.exportCopy(workFile, key);
+        }
+
+        // The copy takes its place only once it opens with the key and reads back whole.
+        reach(CheckedCopyStage::Verify);
+        {
+            platform::Database copy;
+            copy.open(workFile, key);
+            const QString check = copy.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+            if (check != QLatin1String("ok"))
+                fail(QStringLiteral("Copia non valida: %1").arg(check), workFile);
+        }
+
+        // One rename: the destination is either the old file or the new one, never half of each.
+        reach(CheckedCopyStage::Rename);
+        if (std::rename(QFile::encodeName(workFile).constData(), QFile::encodeName(destination).constData()) != 0)
+            fail(QStringLiteral("Impossibile scrivere %1").arg(destination), destination);
+    } catch (...) {
+        QFile::remove(workFile);
+        throw;
+    }
+}
+
 bool compactClosedFile(const CompactionFiles &f)
 {
     // Our own mark on the file, or a new one when we did not hold it: the exclusive lock is refused
@@ -62,33 +98,10 @@ bool compactClosedFile(const CompactionFiles &f)
     if (!QFile::copy(f.database, f.safetyCopy))
         fail(QStringLiteral("Impossibile copiare %1 in %2").arg(f.database, f.safetyCopy), f.safetyCopy);
 
-    try {
-        // sqlcipher_export writes a fresh, packed and still encrypted file.
-        step(CompactionStep::Compact, f.database);
-        {
-            platform::Database source;
-            source.open(f.database, key);
-            source.exportCopy(f.workFile, key);
-        }
-
-        // The compacted copy replaces the file only once it opens with the key and reads back whole.
-        step(CompactionStep::Verify, f.database);
-        {
-            platform::Database copy;
-            copy.open(f.workFile, key);
-            const QString check = copy.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
-            if (check != QLatin1String("ok"))
-                fail(QStringLiteral("Copia compattata non valida: %1").arg(check), f.workFile);
-        }
-
-        // One rename: the file is either the old one or the compacted one, never half of each.
-        step(CompactionStep::Replace, f.database);
-        if (std::rename(QFile::encodeName(f.workFile).constData(), QFile::encodeName(f.database).constData()) != 0)
-            fail(QStringLiteral("Impossibile sostituire %1").arg(f.database), f.database);
-    } catch (...) {
-        QFile::remove(f.workFile);
-        throw;
-    }
+    writeCheckedCopy(f.database, f.workFile, f.database, key, [&f](CheckedCopyStage stage) {
+        static const CompactionStep steps[] = {CompactionStep::Compact, CompactionStep::Verify, CompactionStep::Replace};
+        step(steps[static_cast<int>(stage)], f.database);
+    });
     return true;
 }
 

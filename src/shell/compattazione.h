@@ -41,6 +41,13 @@ QStringList archiveDatabaseFiles();
 // How the messages name a file of archiveDatabaseFiles(): the main one as the users know it.
 QString shownDatabaseName(int index, const CompactionFiles &f);
 
+enum class CheckedCopyStage { Export, Verify, Rename };
+// Writes an encrypted, compact copy of DATABASEFILE into WORKFILE, checks that it opens with the key and
+// reads back whole, and only then renames it to DESTINATION in one step; the work file goes on any failure.
+// BEFORE runs before each stage (tests throw from it). Throws platform::DbError.
+void writeCheckedCopy(const QString &databaseFile, const QString &workFile, const QString &destination,
+                      const QString &key, const std::function<void(CheckedCopyStage)> &before = {});
+
 // Compacts one file whose connection is closed, as CompattaArchivio does for each: false, with nothing
 // touched, when another workstation has the file open; throws platform::DbError on a failure, the file
 // left as it was.

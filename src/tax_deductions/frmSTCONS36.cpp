@@ -1,7 +1,5 @@
 #include "frmSTCONS36.h"
 
-#include "deductionband.h"
-
 #include "fiscalstatement.h"
 
 #include "forms/buttonbar.h"
@@ -27,17 +25,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-frmSTCONS36::frmSTCONS36(platform::Database &db, QWidget *parent) : QDialog(parent), db_(db)
+frmSTCONS36::frmSTCONS36(platform::Database &db, QWidget *parent)
+    : DeductionYearWindow(db, QStringLiteral("frmSTCONS36"), QStringLiteral("Stampa consuntivo detrazioni fiscali"),
+                          QStringLiteral("Spese anno"), parent)
 {
-    setObjectName(QStringLiteral("frmSTCONS36"));
-    setWindowTitle(QStringLiteral("Stampa consuntivo detrazioni fiscali"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-
-    const DeductionBand::Band band = DeductionBand::make(this, QStringLiteral("Spese anno"));
-    QComboBox *const *combos = band.combos;
-    year_ = band.year;
-    year_->installEventFilter(this);
-    auto *grid = band.grid;
+    auto *grid = grid_;
 
     frame2012_ = new QGroupBox(this);
     frame2012_->setObjectName(QStringLiteral("Frame2012"));
@@ -54,16 +46,7 @@ frmSTCONS36::frmSTCONS36(platform::Database &db, QWidget *parent) : QDialog(pare
     frame2012_->setVisible(false);
     grid->addWidget(frame2012_, 2, 2, 1, 2);
 
-    const char *dateCaptions[2] = {"Acconti versati dal ", "al "};
-    auto *dates = new QHBoxLayout;
-    for (int i = 0; i < 2; ++i) {
-        dates_[i] = makeDateField(this, QStringLiteral("MaskEdFields(%1)").arg(i));
-        dates_[i]->installEventFilter(this);
-        QLabel *label = DeductionBand::label(this, QString::fromLatin1(dateCaptions[i]), QStringLiteral("lbl(%1)").arg(4 + i));
-        label->setBuddy(dates_[i]);
-        dates->addWidget(label);
-        dates->addWidget(dates_[i]);
-    }
+    QHBoxLayout *dates = dateRow();
     const CurrencyFrame currency = makeCurrencyFrame(this);
     euro_ = currency.euro;
     euro_->setChecked(true);
@@ -80,44 +63,23 @@ frmSTCONS36::frmSTCONS36(platform::Database &db, QWidget *parent) : QDialog(pare
     layout->addLayout(grid);
     layout->addLayout(buttons);
 
-    setTabOrder(combos[0], combos[1]);
-    setTabOrder(combos[1], combos[2]);
-    setTabOrder(combos[2], year_);
-    setTabOrder(year_, dates_[0]);
-    setTabOrder(dates_[0], dates_[1]);
-
     connect(preview, &QPushButton::clicked, this, &frmSTCONS36::anteprima);
     connect(cancel, &QPushButton::clicked, this, &frmSTCONS36::annulla);
     connect(exit, &QPushButton::clicked, this, &frmSTCONS36::esci);
 
-    selection_ = new OwnerSelection(db_, FiscalStatement::deductionYearLists(), combos[0], combos[1], combos[2], this);
-    selection_->load();
-    setPreviousYear();
-    dates_[0]->setText(QStringLiteral("01/01/") + year_->text());
-    dates_[1]->setText(QStringLiteral("31/12/") + year_->text());
-    frame2012_->setVisible(year_->text() == QLatin1String("2012"));
+    finishOpening();
 }
-
-void frmSTCONS36::setPreviousYear() { year_->setText(QString::number(platform::today().year() - 1)); }
 
 void frmSTCONS36::yearLeft()
 {
-    const QString year = year_->text();
-    if (DeductionBand::yearFitsMask(year)) {
-        dates_[0]->setText(QStringLiteral("01/01/") + year);
-        dates_[1]->setText(QStringLiteral("31/12/") + year);
-    }
-    frame2012_->setVisible(year == QLatin1String("2012"));
+    DeductionYearWindow::yearLeft();
+    frame2012_->setVisible(year_->text() == QLatin1String("2012"));
 }
 
 void frmSTCONS36::anteprima()
 {
-    // An access key presses the button without moving the focus: the field being left is handled first.
-    if (year_->hasFocus())
-        yearLeft();
-    for (QLineEdit *date : dates_)
-        if (date->hasFocus() && !checkDateField(date))
-            return;
+    if (!fieldLeft())
+        return;
 
     FiscalStatement::Choice c;
     c.taxYear = year_->text();
@@ -148,27 +110,3 @@ void frmSTCONS36::anteprima()
     });
 }
 
-void frmSTCONS36::annulla()
-{
-    selection_->reset();
-    setPreviousYear();
-}
-
-void frmSTCONS36::esci()
-{
-    CondominioCorrente = selection_->condominiumText();
-    close();
-}
-
-bool frmSTCONS36::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == year_ && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, year_, [this] { year_->selectAll(); });
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == year_)
-            yearLeft();
-        else if (watched == dates_[0] || watched == dates_[1])
-            checkDateField(static_cast<QLineEdit *>(watched));
-    }
-    return QDialog::eventFilter(watched, event);
-}
