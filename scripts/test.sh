@@ -10,4 +10,4 @@ build=${BUILD_DIR:-$here/build-test}
 BUILD_DIR=$build "$here/scripts/build.sh" -DTESSARO_SANITIZE=ON -DTESSARO_UNITY=ON
 cd "$build"
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${JOBS:-$(nproc)}"
