@@ -1,4 +1,4 @@
-#include "millesimal/millfixture.h"
+#include "mainwindowfixture.h"
 
 #include "app/allwindows.h"
 #include "years/years.h"
@@ -38,27 +38,6 @@ const char *nameOf(Way way)
     case Way::CloseBox: return "close box";
     }
     return "";
-}
-
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-// Menu items that run a command of the main window instead of opening a window.
-const QStringList kCommands = {
-    QStringLiteral("mnuUtiImp"), QStringLiteral("mnuUtiCom"),    QStringLiteral("mnuUtiRes"),
-    QStringLiteral("mnuUtiAgg"), QStringLiteral("mnuFinAff"),    QStringLiteral("mnuFinSov"),
-    QStringLiteral("mnuHelpGuida"), QStringLiteral("mnuHelpInfo"),
-};
-
-void collectItems(const QMenu *menu, QList<QAction *> &items)
-{
-    for (QAction *a : menu->actions()) {
-        if (a->isSeparator())
-            continue;
-        if (a->menu())
-            collectItems(a->menu(), items);
-        else
-            items << a;
-    }
 }
 
 QPushButton *exitButton(QWidget *window)
@@ -106,55 +85,8 @@ void leave(QWidget *window, Way way)
     frameOrSelf(window)->close();
 }
 
-// The main window on a small estate: condominium 001 with two staircases, units, owners, a
-// millesimal table with values and a year with its instalments; the edition is the test's parameter.
-class AllWindowsTest : public MillTest, public ::testing::WithParamInterface<bool> {
+class AllWindowsTest : public MainWindowTest {
 protected:
-    void SetUp() override
-    {
-        MillTest::SetUp();
-        buildEstate();
-        addTable(QStringLiteral("001"), QStringLiteral("001"), {}, QStringLiteral("GENERALE"));
-        for (const char *unit : {"0001", "0002", "0003", "0004"})
-            addValue(QStringLiteral("001"), QLatin1String(unit), 250);
-        Years::insertYearWithPlan(db(), YearOwner{true, QStringLiteral("001")},
-                                  YearFields{QStringLiteral("GESTIONE 2025"), QDate(2025, 1, 1), QDate(2025, 12, 31),
-                                             {}, {}, {}},
-                                  2);
-
-        ASSERT_TRUE(program.isValid());
-        setProgramFolder(program.path());
-        const QString installation = program.filePath(QStringLiteral("tessaro.ini"));
-        {
-            QSettings ini(installation, QSettings::IniFormat);
-            ini.setValue(QStringLiteral("Installazione/Olmeto"), GetParam() ? QStringLiteral("1") : QStringLiteral("0"));
-            ini.setValue(QStringLiteral("Installazione/ChiaveArchivio"), TestDb::kKey);
-        }
-        platform::InstallationSettings::setFile(installation);
-        platform::Settings::set(QStringLiteral("Settings"), QStringLiteral("Percorso"),
-                                QFileInfo(db().path()).absolutePath() + QLatin1Char('/'));
-        platform::Settings::set(QStringLiteral("Settings"), QStringLiteral("defCondominio"), QStringLiteral("ROSSI"));
-
-        registerAllWindows();
-
-        main = std::make_unique<fMDIMain>();
-        main->load();
-        ASSERT_TRUE(DbArchivio.isOpen()) << boxes.texts().join(QLatin1Char('|')).toStdString();
-        ASSERT_EQ(ModoOlmeto, GetParam());
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-    }
-
-    void TearDown() override
-    {
-        main.reset();
-        settle();
-        closeArchive();
-        platform::InstallationSettings::setFile({});
-        setProgramFolder({});
-        MillTest::TearDown();
-    }
-
     // Opens the window of the menu item and leaves it by `way`; every window it left behind is
     // closed afterwards, so that the next item starts from the bare main window.
     void openAndLeave(QAction *item, Way way)
@@ -218,19 +150,12 @@ protected:
         EXPECT_EQ(loadedWindowCount(), 1) << where;
     }
 
-    QTemporaryDir program;
-    std::unique_ptr<fMDIMain> main;
 };
 
 TEST_P(AllWindowsTest, EveryWindowOpensFromItsMenuItemAndClosesEveryWay)
 {
-    QList<QAction *> items;
-    for (QAction *menu : main->menuBar()->actions())
-        collectItems(menu->menu(), items);
     int windows = 0;
-    for (QAction *item : std::as_const(items)) {
-        if (!item->isEnabled() || !item->isVisible() || kCommands.contains(item->objectName()))
-            continue;
+    for (QAction *item : windowItems(*main)) {
         ++windows;
         for (Way way : {Way::Esci, Way::Escape, Way::CloseBox})
             openAndLeave(item, way);
@@ -290,9 +215,6 @@ TEST_P(AllWindowsTest, AccessKeysActOnlyInTheWindowInFront)
     EXPECT_FALSE(years.isNull());
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, AllWindowsTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool> &info) {
-                             return info.param ? std::string("Olmeto") : std::string("Standard");
-                         });
+INSTANTIATE_TEST_SUITE_P(Editions, AllWindowsTest, ::testing::Values(false, true), editionName);
 
 }  // namespace
