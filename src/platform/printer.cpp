@@ -146,7 +146,7 @@ public:
             return;
         if (kind_ == Kind::System && QPrinterInfo::availablePrinterNames().isEmpty())
             throw PrintError(PrintError::Kind::NoPrinter, PrintError::kNoPrinter);
-        if (!device_->isValid())
+        if (kind_ == Kind::System && !device_->isValid())
             throw PrintError(PrintError::Kind::DeviceFailed, QStringLiteral("La stampante %1 non è disponibile.").arg(name()));
         auto painter = std::make_unique<QPainter>();
         if (!painter->begin(device_)) {

@@ -11,6 +11,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/printer.h"
+#include "shell/frmPARSTAMPA.h"
 #include "shell/globals.h"
 
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <set>
 
 using platform::Answer;
 using platform::PrinterCapture;
@@ -67,6 +69,13 @@ protected:
         estate().row("ANRICH", {{"ARI_CODCON", "001"}, {"ARI_CODSUP", "01"}, {"ARI_CODGES", "0001"},
                                 {"ARI_CODINT", unit}, {"ARI_CODPER", owner}, {"ARI_CODCAU", "R1"},
                                 {"ARI_IMPORTO", amount}, {"ARI_DTSCAD", "2026-03-31"}});
+    }
+
+    // The counters and rows as the fixture left them.
+    void restart()
+    {
+        db().exec(QStringLiteral("UPDATE TBVERS SET TBV_CTVER = '41', TBV_CITTA = 'TORINO', TBV_MEMO = NULL"));
+        db().exec(QStringLiteral("UPDATE TBCONTATORI SET CONT_NOV = 7"));
     }
 
     // Every counter a print consumes and every row a print writes.
@@ -173,8 +182,34 @@ TEST_F(PrintFamilies, AFailedJobSaysSoAndConsumesNothingAnAcceptedOneMovesTheCou
         ASSERT_FALSE(printers.recordings().empty());
         EXPECT_GE(printers.last()->documents, 1);
         EXPECT_EQ(state(), family.accepted);
-        // Back to the start for the next family.
-        db().exec(QStringLiteral("UPDATE TBVERS SET TBV_CTVER = '41', TBV_CITTA = 'TORINO', TBV_MEMO = NULL"));
-        db().exec(QStringLiteral("UPDATE TBCONTATORI SET CONT_NOV = 7"));
+        restart();
+    }
+}
+
+// The user's printer offsets move every item of the pre-printed forms by the same amount, and nothing else.
+TEST_F(PrintFamilies, PrinterOffsetsMoveThePreprintedFormsOnly)
+{
+    const std::set<std::string> preprinted = {"bank slip", "postal slip"};
+    for (const Family &family : kFamilies) {
+        SCOPED_TRACE(family.name);
+        std::shared_ptr<platform::PrintRecording> at[2];
+        for (int i = 0; i < 2; ++i) {
+            setPrinterOffsets(i == 0 ? 0 : 150, i == 0 ? 0 : -40);  // 1,5 mm right, 0,4 mm up
+            PrinterCapture printers;
+            boxes.clear();
+            family.print(db(), boxes);
+            ASSERT_FALSE(printers.recordings().empty());
+            at[i] = printers.last();
+            restart();
+        }
+        setPrinterOffsets(0, 0);
+        const bool moves = preprinted.count(family.name) > 0;
+        ASSERT_FALSE(at[0]->texts.empty());
+        ASSERT_EQ(at[1]->texts.size(), at[0]->texts.size());
+        for (size_t k = 0; k < at[0]->texts.size(); ++k) {
+            EXPECT_EQ(at[1]->texts[k].text, at[0]->texts[k].text);
+            EXPECT_NEAR(at[1]->texts[k].x - at[0]->texts[k].x, moves ? 1.5 * platform::Printer::kTwipsPerMm : 0, 0.5);
+            EXPECT_NEAR(at[1]->texts[k].y - at[0]->texts[k].y, moves ? -0.4 * platform::Printer::kTwipsPerMm : 0, 0.5);
+        }
     }
 }

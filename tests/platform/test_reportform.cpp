@@ -132,10 +132,10 @@ TEST_F(ReportForm, PrinterOffsetsMoveEveryItemOfAPreprintedFormOnly)
     const QString form = QStringLiteral("[report]\nsource = table TMPMODULO\nsort = NOME\n"
                                         "[form]\n%1size = 100, 50\nacross = 2\ndown = 2\n"
                                         "field = NOME | 20 | 30\ntext = 5 | 6 | Pagato da {NOME}\n");
-    const QString preprinted = write(form.arg(QStringLiteral("preprinted = yes\n")));
-    const RenderedReport still = Report::render(t.db(), preprinted, QStringLiteral("Moduli"));
     const QString plainPath = dir.filePath(QStringLiteral("BIANCO.RPT"));
     QFile::rename(write(form.arg(QString())), plainPath);
+    const QString preprinted = write(form.arg(QStringLiteral("preprinted = yes\n")));
+    const RenderedReport still = Report::render(t.db(), preprinted, QStringLiteral("Moduli"));
 
     struct Restore {
         ~Restore() { setFormOffsets({}); }
