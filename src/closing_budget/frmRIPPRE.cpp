@@ -7,6 +7,7 @@
 #include "condominiums/condominiums.h"
 #include "condominiums/supercondominiums.h"
 #include "forms/guard.h"
+#include "forms/printstep.h"
 #include "forms/selectors.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"
@@ -15,7 +16,6 @@
 #include "shell/funzioni.h"
 #include "shell/globals.h"
 #include "shell/keyfilters.h"
-#include "shell/stampafiletesto.h"
 #include "shell/typednumbers.h"
 #include "years/years.h"
 
@@ -249,7 +249,7 @@ void frmRIPPRE::stampaRiparto()
         showRefusal(*file.refusal);
         return;
     }
-    guarded(objectName(), [&] { StampaFileTesto(db_, file.path, sTiposel, sTipoPO, c.merged); });
+    printListingFile(objectName(), db_, file.path, sTiposel, sTipoPO, c.merged);
 }
 
 void frmRIPPRE::stampaRateazione()
@@ -259,14 +259,9 @@ void frmRIPPRE::stampaRateazione()
         showRefusal(*file.refusal);
         return;
     }
-    std::optional<Refusal> refusal;
-    {
-        platform::WaitCursor wait;
-        platform::Printer printer = platform::Printer::system();
-        refusal = RipPrints::printLines(file.path, printer);
-    }
-    if (refusal)
-        showRefusal(*refusal);
+    DirectPrint print;
+    print.source = objectName();
+    printDirect(print, [&](platform::Printer &printer) { return RipPrints::printLines(file.path, printer); });
 }
 
 void frmRIPPRE::nominativi() { namesCheck(db_, txtKeyC, this); }

@@ -10,6 +10,7 @@
 #include "condominiums/condominiums.h"
 #include "condominiums/supercondominiums.h"
 #include "forms/guard.h"
+#include "forms/printstep.h"
 #include "forms/selectors.h"
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"
@@ -244,7 +245,7 @@ void frmRIPCONS::runSteps()
 
 void frmRIPCONS::printListing(const QString &path)
 {
-    StampaFileTesto(db_, path, sTiposel, sTipoPO, checks_[1]->isChecked());
+    printListingFile(objectName(), db_, path, sTiposel, sTipoPO, checks_[1]->isChecked());
 }
 
 void frmRIPCONS::stampaEuro()

@@ -2,10 +2,10 @@
 
 #include "forms/buttonbar.h"
 #include "forms/guard.h"
+#include "forms/printstep.h"
 #include "forms/windowstate.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
-#include "platform/printer.h"
 #include "platform/report.h"
 #include "platform/waitcursor.h"
 #include "shell/globals.h"
@@ -200,11 +200,8 @@ void ReturnWindow::printAction() { stampa(); }
 
 void ReturnWindow::stampa()
 {
-    if (platform::Printer::installedPrinterCount() == 0) {
-        platform::MsgBox(QStringLiteral("Nessuna stampante definita nel sistema!"), platform::Buttons::Ok,
-                         platform::Icon::Critical);
+    if (!printerInstalled())
         return;
-    }
     const std::optional<ReturnAgent> agent = checkedAgent();
     if (!agent)
         return;

@@ -2,6 +2,7 @@
 
 #include "forms/currencyframe.h"
 #include "forms/fieldwidgets.h"
+#include "forms/printstep.h"
 #include "platform/help.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"
@@ -223,15 +224,13 @@ Voucher MovementForm::voucher() const
 
 bool MovementForm::printed(const Voucher &voucher)
 {
-    try {
-        platform::Printer printer = platform::Printer::system();
-        printVoucher(printer, voucher);
-        return true;
-    } catch (const std::exception &e) {
-        platform::MsgBox(QStringLiteral("StampaPezza ") + QString::fromUtf8(e.what()), platform::Buttons::Ok,
-                         platform::Icon::Critical);
-        return false;
-    }
+    DirectPrint print;
+    print.source = QStringLiteral("StampaPezza");
+    print.noPrinterAsError = true;  // any printing error, a missing printer included, shows its source
+    return printDirect(print, [&](platform::Printer &printer) -> std::optional<Refusal> {
+               printVoucher(printer, voucher);
+               return std::nullopt;
+           }) == PrintOutcome::Printed;
 }
 
 QWidget *MovementForm::frame() const

@@ -82,7 +82,7 @@ public:
     Voucher voucher() const;
     // What the typed boxes hold, for the checks and the save.
     MovementEntry::Typed typed() const;
-    // Prints it; a failure is shown and false returned.
+    // Prints it through the print step; a failure is shown (source "StampaPezza") and false returned.
     static bool printed(const Voucher &voucher);
     // The MDI frame of the window, or the window itself.
     QWidget *frame() const;

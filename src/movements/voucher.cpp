@@ -1,7 +1,6 @@
 #include "voucher.h"
 
 #include "forms/fieldwidgets.h"
-#include "platform/waitcursor.h"
 #include "shell/funzioni.h"
 #include "shell/typednumbers.h"
 
@@ -53,7 +52,6 @@ QString ratePrefix(const QString &rate)
 
 void printVoucher(platform::Printer &printer, const Voucher &v)
 {
-    platform::WaitCursor wait;
     printer.setFontName(QStringLiteral("Courier new"));
     printer.setFontSize(12);
     Sheet s(printer, v.lire);

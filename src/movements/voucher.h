@@ -23,4 +23,5 @@ struct Voucher {
         withholdingCharges, net, paymentCharges, total;
 };
 
+// Draws the voucher as one document; a printer failure throws platform::PrintError.
 void printVoucher(platform::Printer &printer, const Voucher &voucher);

@@ -4,6 +4,7 @@
 #include "condominiums/supercondominiums.h"
 #include "forms/buttonbar.h"
 #include "forms/guard.h"
+#include "forms/printstep.h"
 #include "forms/selectors.h"
 #include "forms/windowstate.h"
 #include "platform/clock.h"
@@ -464,6 +465,10 @@ void frmCIRETI::circolari()
         refuse(QStringLiteral("Selezionare una lettera!"));
         return;
     }
+    DirectPrint print;
+    print.source = objectName();
+    if (!printerInstalled(print))
+        return;
     std::vector<Letters::Recipient> recipients;
     if (!run([&] { recipients = Circulars::recipients(db_, residence()); }))
         return;
@@ -472,7 +477,10 @@ void frmCIRETI::circolari()
         return;
     }
     if (platform::MsgBox(QStringLiteral("Confermi stampa circolari?"), platform::Buttons::YesNo) == platform::Answer::Yes)
-        run([&] { Letters::StCirco(db_, heading_, letter, recipients, ModoOlmeto); });
+        printDirect(print, [&](platform::Printer &printer) -> std::optional<Refusal> {
+            Letters::StCirco(db_, printer, heading_, letter, recipients, ModoOlmeto);
+            return std::nullopt;
+        });
     activateWindow();
 }
 

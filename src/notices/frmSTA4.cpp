@@ -6,6 +6,7 @@
 #include "condominiums/supercondominiums.h"
 #include "forms/buttonbar.h"
 #include "forms/guard.h"
+#include "forms/printstep.h"
 #include "payments/dues.h"
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"
@@ -109,6 +110,10 @@ void frmSTA4::stampa()
     });
     if (!choice)
         return;
+    DirectPrint print;
+    print.source = objectName();
+    if (!printerInstalled(print))
+        return;
     const QString textCode = chosenCode(letter_);
     std::optional<Dues::Result> dues;
     guarded(objectName(), [&] {
@@ -122,8 +127,9 @@ void frmSTA4::stampa()
         return;
     }
     if (platform::MsgBox(QStringLiteral("Confermi stampa?"), platform::Buttons::YesNo) == platform::Answer::Yes)
-        guarded(objectName(), [&] {
-            Letters::StModA4(db_, heading_, textCode, dues->owners, noLire_->isChecked(), ModoOlmeto);
+        printDirect(print, [&](platform::Printer &printer) -> std::optional<Refusal> {
+            Letters::StModA4(db_, printer, heading_, textCode, dues->owners, noLire_->isChecked(), ModoOlmeto);
+            return std::nullopt;
         });
     activateWindow();
 }

@@ -156,24 +156,22 @@ void printLetter(platform::Printer &printer, const QStringList &lines)
     printer.endDoc();
 }
 
-void StModA4(platform::Database &db, const Texts::Heading &heading, const QString &textCode,
-             const std::vector<Dues::DovutoProprietario> &owners, bool noLire, bool olmeto)
+void StModA4(platform::Database &db, platform::Printer &printer, const Texts::Heading &heading,
+             const QString &textCode, const std::vector<Dues::DovutoProprietario> &owners, bool noLire, bool olmeto)
 {
     const QString body = Texts::CorpoLettera(db, textCode);
     for (const Dues::DovutoProprietario &owner : owners) {
         const QStringList volume = olmeto ? noticeVolume(db, owner.code) : QStringList();
-        platform::Printer printer = platform::Printer::system();
         printLetter(printer, noticeLines(heading, owner, body, noLire, olmeto, volume));
     }
 }
 
-void StCirco(platform::Database &db, const Texts::Heading &heading, const QString &textCode,
-             const std::vector<Recipient> &recipients, bool olmeto)
+void StCirco(platform::Database &db, platform::Printer &printer, const Texts::Heading &heading,
+             const QString &textCode, const std::vector<Recipient> &recipients, bool olmeto)
 {
     const QString body = Texts::CorpoLettera(db, textCode);
     for (const Recipient &person : recipients) {
         const QStringList volume = olmeto ? circularVolume(db, person.code) : QStringList();
-        platform::Printer printer = platform::Printer::system();
         printLetter(printer, circularLines(heading, person, body, olmeto, volume));
     }
 }

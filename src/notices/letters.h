@@ -47,11 +47,12 @@ QStringList circularVolume(platform::Database &db, const QString &codper);
 // Prints the lines as one document: a new sheet whenever the next line would pass the bottom.
 void printLetter(platform::Printer &printer, const QStringList &lines);
 
-// One notice per owner, each a print job of its own on the system printer.
-void StModA4(platform::Database &db, const Texts::Heading &heading, const QString &textCode,
-             const std::vector<Dues::DovutoProprietario> &owners, bool noLire, bool olmeto);
-// One circular per recipient, each a print job of its own on the system printer.
-void StCirco(platform::Database &db, const Texts::Heading &heading, const QString &textCode,
-             const std::vector<Recipient> &recipients, bool olmeto);
+// One notice per owner, each a print job of its own on the printer. A printer failure throws
+// platform::PrintError: the letters already handed to the printer stay printed, no later one is.
+void StModA4(platform::Database &db, platform::Printer &printer, const Texts::Heading &heading,
+             const QString &textCode, const std::vector<Dues::DovutoProprietario> &owners, bool noLire, bool olmeto);
+// One circular per recipient, each a print job of its own on the printer; failures as StModA4.
+void StCirco(platform::Database &db, platform::Printer &printer, const Texts::Heading &heading,
+             const QString &textCode, const std::vector<Recipient> &recipients, bool olmeto);
 
 }  // namespace Letters

@@ -1,10 +1,9 @@
 #include "frmVERPROPST.h"
 
 #include "forms/guard.h"
+#include "forms/printstep.h"
 #include "platform/msgbox.h"
-#include "platform/printer.h"
 #include "platform/units.h"
-#include "platform/waitcursor.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -92,46 +91,34 @@ QString frmVERPROPST::memoTyped() const
 
 void frmVERPROPST::stampa()
 {
-    const QString source = QStringLiteral("Cmd_sta_Click");
-    try {
-        print();
-    } catch (const platform::DbError &e) {
-        platform::showError(source, e.message());
-        return;
-    } catch (const std::exception &e) {
-        platform::showError(source, QString::fromUtf8(e.what()));
-        return;
-    }
-    question_->setText(QStringLiteral("Altra copia ?"));
-    exit_->setText(QStringLiteral("&Esci"));
-}
-
-void frmVERPROPST::print()
-{
     const QString memo = memoTyped();
     const QString typedPlace = placeField_->text();
-    platform::WaitCursor wait;
-    // Taken only now, so that a receipt never printed uses no number; later copies reuse it.
-    if (number_.isEmpty())
-        number_ = Receipts::takeNumber(db_);
-    Receipts::storePlaceAndMemo(db_, typedPlace, memo);
+    QString number = number_;
+    DirectPrint print;
+    print.source = QStringLiteral("Cmd_sta_Click");
+    print.db = &db_;
+    // The number is taken with the first copy and kept only when that copy has been printed; later
+    // copies reuse it.
+    const PrintOutcome outcome = printDirect(print, [&](platform::Printer &printer) -> std::optional<Refusal> {
+        if (number.isEmpty())
+            number = Receipts::takeNumber(db_);
+        Receipts::storePlaceAndMemo(db_, typedPlace, memo);
+        Receipt receipt;
+        receipt.input = input_;
+        receipt.owner = Receipts::owner(db_, input_.owner);
+        receipt.units = Receipts::confirmedUnits(db_);
+        receipt.number = number;
+        receipt.place = typedPlace;
+        receipt.memo = memo;
+        printReceipt(printer, receipt);
+        return std::nullopt;
+    });
+    if (outcome != PrintOutcome::Printed)
+        return;
+    number_ = number;
     place_ = typedPlace;
-
-    Receipt receipt;
-    receipt.input = input_;
-    receipt.owner = Receipts::owner(db_, input_.owner);
-    receipt.units = Receipts::confirmedUnits(db_);
-    receipt.number = number_;
-    receipt.place = typedPlace;
-    receipt.memo = memo;
-    const QStringList lines = receiptLines(receipt);
-
-    platform::Printer printer = platform::Printer::system();
-    printer.setFontName(QStringLiteral("Courier New"));
-    printer.setFontSize(12);
-    for (const QString &line : lines)
-        printer.printLine(line);
-    printer.endDoc();
+    question_->setText(QStringLiteral("Altra copia ?"));
+    exit_->setText(QStringLiteral("&Esci"));
 }
 
 void frmVERPROPST::reject()

@@ -26,7 +26,6 @@ public:
 
 private:
     QString memoTyped() const;
-    void print();
 
     platform::Database &db_;
     ReceiptInput input_;

@@ -1,6 +1,7 @@
 #include "receipt.h"
 
 #include "platform/database.h"
+#include "platform/printer.h"
 #include "shell/funzioni.h"
 
 namespace {
@@ -101,6 +102,15 @@ QStringList receiptLines(const Receipt &r)
     lines << QString() << totalLine(r) << QString();
     ownerBlock(lines, r.owner);
     return lines;
+}
+
+void printReceipt(platform::Printer &printer, const Receipt &receipt)
+{
+    printer.setFontName(QStringLiteral("Courier New"));
+    printer.setFontSize(12);
+    for (const QString &line : receiptLines(receipt))
+        printer.printLine(line);
+    printer.endDoc();
 }
 
 namespace Receipts {

@@ -8,7 +8,8 @@
 
 namespace platform {
 class Database;
-}
+class Printer;
+}  // namespace platform
 
 // What the receipt takes from the payment being saved; the confirmed rows it lists are read from
 // TMPVERS as the payment window left it.
@@ -53,6 +54,9 @@ struct Receipt {
 // are short enough to leave room for it.
 QStringList receiptLines(const Receipt &receipt);
 
+// One copy: the lines in "Courier New" 12 from the top-left corner, ended as one document.
+void printReceipt(platform::Printer &printer, const Receipt &receipt);
+
 // The data the receipt is printed from and the receipt book in TBVERS (its one row: the last number
 // issued, the place of issue, the memo printed at the foot).
 namespace Receipts {
@@ -70,7 +74,8 @@ struct Book {
 };
 Book read(platform::Database &db);
 
-// The next receipt number, taken and written at once so that two workstations never print the same one.
+// The next receipt number, written in a write transaction of its own (a savepoint of the print's
+// transaction), so that two workstations never print the same one.
 QString takeNumber(platform::Database &db);
 
 // Keeps place and memo for the next receipt; the counter is left alone.

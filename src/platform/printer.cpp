@@ -9,8 +9,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QtDebug>
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace platform {
@@ -18,6 +20,12 @@ namespace platform {
 namespace {
 
 PrinterCapture *g_capture = nullptr;
+FormOffsets g_formOffsets;
+
+// The fixed-position prints are laid out on Courier New's metrics. Where it is not installed, the
+// metric-compatible Liberation Mono (scripts/deps.sh installs it) keeps every column where it belongs;
+// any other monospaced font would not.
+const QString kCourierStandIn = QStringLiteral("Liberation Mono");
 
 QFont toQFont(const PrinterFont &font)
 {
@@ -26,6 +34,7 @@ QFont toQFont(const PrinterFont &font)
     f.setBold(font.bold);
     f.setItalic(font.italic);
     if (font.name.contains(QLatin1String("courier"), Qt::CaseInsensitive)) {
+        f.setFamilies({font.name, kCourierStandIn});
         f.setStyleHint(QFont::TypeWriter);
         f.setFixedPitch(true);
     }
@@ -54,6 +63,17 @@ QStringList splitLines(const QString &text)
 class RecordingBackend : public PrinterBackend {
 public:
     explicit RecordingBackend(std::shared_ptr<PrintRecording> rec) : rec_(std::move(rec)) {}
+
+    void start() override
+    {
+        if (rec_->noPrinter)
+            throw PrintError(PrintError::Kind::NoPrinter, PrintError::kNoPrinter);
+        if (rec_->failToStart)
+            throw PrintError(PrintError::Kind::DeviceFailed,
+                             QStringLiteral("Impossibile avviare la stampa sulla stampante di prova."));
+        firstText_ = rec_->texts.size();
+        firstLine_ = rec_->lines.size();
+    }
 
     bool setPaperSize(PaperSize paper) override
     {
@@ -85,19 +105,33 @@ public:
     void newPage() override {}
     void endDoc(int pages) override
     {
+        if (rec_->refuseJobs) {
+            abort();
+            throw PrintError(PrintError::Kind::Refused,
+                             QStringLiteral("La stampante di prova ha rifiutato il lavoro di stampa."));
+        }
         ++rec_->documents;
         rec_->pages = pages;
+    }
+    void abort() override
+    {
+        rec_->texts.resize(std::min(rec_->texts.size(), firstText_));
+        rec_->lines.resize(std::min(rec_->lines.size(), firstLine_));
     }
 
 private:
     std::shared_ptr<PrintRecording> rec_;
+    size_t firstText_ = 0;  // where the open document's items begin
+    size_t firstLine_ = 0;
 };
 
 // The system printer, a PDF file or a caller's QPrinter.
 class DeviceBackend : public PrinterBackend {
 public:
-    DeviceBackend(QPrinter *device, std::unique_ptr<QPrinter> owned, bool checkPapers)
-        : device_(device), owned_(std::move(owned)), checkPapers_(checkPapers)
+    enum class Kind { System, Pdf, Caller };
+
+    DeviceBackend(QPrinter *device, std::unique_ptr<QPrinter> owned, Kind kind)
+        : device_(device), owned_(std::move(owned)), kind_(kind)
     {
     }
     ~DeviceBackend() override
@@ -106,10 +140,29 @@ public:
             painter_->end();
     }
 
+    void start() override
+    {
+        if (painter_)
+            return;
+        if (kind_ == Kind::System && QPrinterInfo::availablePrinterNames().isEmpty())
+            throw PrintError(PrintError::Kind::NoPrinter, PrintError::kNoPrinter);
+        if (kind_ == Kind::System && !device_->isValid())
+            throw PrintError(PrintError::Kind::DeviceFailed, QStringLiteral("La stampante %1 non è disponibile.").arg(name()));
+        auto painter = std::make_unique<QPainter>();
+        if (!painter->begin(device_)) {
+            if (kind_ == Kind::Pdf)
+                throw PrintError(PrintError::Kind::DeviceFailed,
+                                 QStringLiteral("Impossibile scrivere il file %1.").arg(device_->outputFileName()));
+            throw PrintError(PrintError::Kind::Refused,
+                             QStringLiteral("La stampante %1 non ha accettato il lavoro di stampa.").arg(name()));
+        }
+        painter_ = std::move(painter);
+    }
+
     bool setPaperSize(PaperSize paper) override
     {
         const QPageSize size = toQPageSize(paper);
-        if (checkPapers_) {
+        if (kind_ == Kind::System) {
             const QPrinterInfo info(*device_);
             if (!info.isNull()) {
                 const auto offered = info.supportedPageSizes();
@@ -133,8 +186,7 @@ public:
     }
     void drawText(int, int, double x, double y, const PrinterFont &font, const QString &text) override
     {
-        if (!ensurePainter())
-            return;
+        start();
         const QFont f = toQFont(font);
         painter_->setFont(f);
         const QFontMetricsF fm(f, device_);
@@ -142,8 +194,7 @@ public:
     }
     void drawLine(int, int, double x1, double y1, double x2, double y2, bool box, bool filled) override
     {
-        if (!ensurePainter())
-            return;
+        start();
         painter_->setPen(QPen(Qt::black, std::max(1.0, device_->resolution() / 150.0)));
         if (!box) {
             painter_->drawLine(QPointF(toDevice(x1), toDevice(y1)), QPointF(toDevice(x2), toDevice(y2)));
@@ -157,38 +208,54 @@ public:
     }
     void newPage() override
     {
-        if (ensurePainter())
-            device_->newPage();
+        start();
+        if (!device_->newPage())
+            throw PrintError(PrintError::Kind::DeviceFailed,
+                             QStringLiteral("La stampante %1 non ha accettato una nuova pagina.").arg(name()));
     }
     void endDoc(int) override
     {
-        if (painter_) {
-            painter_->end();
-            painter_.reset();
-        }
+        if (!painter_)
+            return;
+        const bool ended = painter_->end();
+        painter_.reset();
+        if (!ended)
+            throw PrintError(PrintError::Kind::Refused,
+                             QStringLiteral("La stampante %1 non ha completato il lavoro di stampa.").arg(name()));
+    }
+    void abort() override
+    {
+        if (!painter_)
+            return;
+        device_->abort();
+        painter_->end();
+        painter_.reset();
     }
 
 private:
     double toDevice(double twips) const { return twips * device_->resolution() / kTwipsPerInch; }
-    bool ensurePainter()
+    QString name() const
     {
-        if (!painter_) {
-            painter_ = std::make_unique<QPainter>();
-            if (!painter_->begin(device_)) {
-                painter_.reset();
-                return false;
-            }
-        }
-        return true;
+        return kind_ == Kind::Pdf ? device_->outputFileName() : QLatin1Char('"') + device_->printerName() + QLatin1Char('"');
     }
 
     QPrinter *device_;
     std::unique_ptr<QPrinter> owned_;
-    bool checkPapers_;
+    Kind kind_;
     std::unique_ptr<QPainter> painter_;
 };
 
 }  // namespace
+
+const QString PrintError::kNoPrinter = QStringLiteral("Nessuna stampante definita nel sistema!");
+
+PrintError::PrintError(Kind kind, const QString &description)
+    : std::runtime_error(description.toStdString()), kind_(kind), description_(description)
+{
+}
+
+void setFormOffsets(FormOffsets offsets) { g_formOffsets = offsets; }
+FormOffsets formOffsets() { return g_formOffsets; }
 
 std::optional<PaperSize> paperSizeFromCode(int code)
 {
@@ -266,12 +333,22 @@ Printer Printer::system()
         auto rec = std::make_shared<PrintRecording>();
         rec->refusedPapers = g_capture->refusedPapers_;
         rec->refuseLandscape = g_capture->refuseLandscape_;
+        rec->noPrinter = g_capture->installed_ <= 0;
+        rec->failToStart = g_capture->failToStart_;
+        rec->refuseJobs = g_capture->refuseJobs_;
         g_capture->recordings_.push_back(rec);
         return recording(rec);
     }
-    auto device = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    // Without a default printer the first one installed; without any, the job fails when it starts.
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
+        if (!all.isEmpty())
+            info = all.first();
+    }
+    auto device = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     QPrinter *raw = device.get();
-    return Printer(std::make_unique<DeviceBackend>(raw, std::move(device), true));
+    return Printer(std::make_unique<DeviceBackend>(raw, std::move(device), DeviceBackend::Kind::System));
 }
 
 Printer Printer::pdf(const QString &path)
@@ -282,7 +359,7 @@ Printer Printer::pdf(const QString &path)
     device->setPageSize(QPageSize(QPageSize::A4));
     device->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     QPrinter *raw = device.get();
-    return Printer(std::make_unique<DeviceBackend>(raw, std::move(device), false));
+    return Printer(std::make_unique<DeviceBackend>(raw, std::move(device), DeviceBackend::Kind::Pdf));
 }
 
 Printer Printer::recording(std::shared_ptr<PrintRecording> rec)
@@ -292,7 +369,7 @@ Printer Printer::recording(std::shared_ptr<PrintRecording> rec)
 
 Printer Printer::onDevice(QPrinter *device)
 {
-    Printer p(std::make_unique<DeviceBackend>(device, nullptr, false));
+    Printer p(std::make_unique<DeviceBackend>(device, nullptr, DeviceBackend::Kind::Caller));
     p.orientation_ = device->pageLayout().orientation() == QPageLayout::Landscape ? Orientation::Landscape
                                                                                    : Orientation::Portrait;
     return p;
@@ -312,15 +389,17 @@ QString Printer::defaultPrinterName()
     return QPrinterInfo::defaultPrinterName();
 }
 
-Printer::Printer(std::unique_ptr<PrinterBackend> backend) : backend_(std::move(backend)) {}
+Printer::Printer(std::unique_ptr<PrinterBackend> backend)
+    : backend_(std::move(backend)), uncaught_(std::uncaught_exceptions())
+{
+}
 
 Printer::Printer(Printer &&) noexcept = default;
 
 Printer &Printer::operator=(Printer &&other) noexcept
 {
     if (this != &other) {
-        if (backend_)
-            endDoc();  // what this printer drew is not lost
+        finish();  // what this printer drew is not lost
         backend_ = std::move(other.backend_);
         font_ = other.font_;
         paper_ = other.paper_;
@@ -332,14 +411,27 @@ Printer &Printer::operator=(Printer &&other) noexcept
         document_ = other.document_;
         page_ = other.page_;
         open_ = std::exchange(other.open_, false);
+        uncaught_ = other.uncaught_;
     }
     return *this;
 }
 
-Printer::~Printer()
+Printer::~Printer() { finish(); }
+
+// A destructor cannot report: callers that must know call endDoc themselves.
+void Printer::finish() noexcept
 {
-    if (backend_)
+    if (!backend_ || !open_)
+        return;
+    if (std::uncaught_exceptions() > uncaught_) {
+        abort();  // a print broken off half-way is not handed to the printer
+        return;
+    }
+    try {
         endDoc();
+    } catch (const PrintError &e) {
+        qWarning("%s", e.what());
+    }
 }
 
 bool Printer::setPaperSize(PaperSize paper)
@@ -392,11 +484,17 @@ void Printer::setOffsets(int leftHundredthsMm, int topHundredthsMm)
     offsetY_ = hundredthsOfMillimetreToTwips(topHundredthsMm);
 }
 
-void Printer::startDocument() { open_ = true; }
+void Printer::start()
+{
+    if (open_)
+        return;
+    backend_->start();
+    open_ = true;
+}
 
 void Printer::drawPiece(const QString &piece)
 {
-    startDocument();
+    start();
     if (!piece.isEmpty())
         backend_->drawText(document_, page_, x_ + offsetX_, y_ + offsetY_, font_, piece);
 }
@@ -439,7 +537,7 @@ double Printer::textHeight(const QString &text) const
 
 void Printer::line(double x1, double y1, double x2, double y2)
 {
-    startDocument();
+    start();
     backend_->drawLine(document_, page_, x1 + offsetX_, y1 + offsetY_, x2 + offsetX_, y2 + offsetY_, false,
                        false);
     x_ = x2;
@@ -448,7 +546,7 @@ void Printer::line(double x1, double y1, double x2, double y2)
 
 void Printer::box(double x1, double y1, double x2, double y2, bool filled)
 {
-    startDocument();
+    start();
     backend_->drawLine(document_, page_, x1 + offsetX_, y1 + offsetY_, x2 + offsetX_, y2 + offsetY_, true,
                        filled);
     x_ = x2;
@@ -457,7 +555,7 @@ void Printer::box(double x1, double y1, double x2, double y2, bool filled)
 
 void Printer::newPage()
 {
-    startDocument();
+    start();
     backend_->newPage();
     ++page_;
     x_ = 0;
@@ -468,7 +566,21 @@ void Printer::endDoc()
 {
     if (!open_)
         return;
-    backend_->endDoc(page_);
+    const int pages = page_;
+    resetDocument();
+    backend_->endDoc(pages);
+}
+
+void Printer::abort()
+{
+    if (!open_)
+        return;
+    resetDocument();
+    backend_->abort();
+}
+
+void Printer::resetDocument()
+{
     open_ = false;
     ++document_;
     page_ = 1;
@@ -495,6 +607,18 @@ PrinterCapture &PrinterCapture::refusePaper(PaperSize paper)
 PrinterCapture &PrinterCapture::refuseLandscape()
 {
     refuseLandscape_ = true;
+    return *this;
+}
+
+PrinterCapture &PrinterCapture::failToStart(bool fail)
+{
+    failToStart_ = fail;
+    return *this;
+}
+
+PrinterCapture &PrinterCapture::refuseJobs(bool refuse)
+{
+    refuseJobs_ = refuse;
     return *this;
 }
 

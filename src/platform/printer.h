@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 class QPrinter;
@@ -27,6 +28,32 @@ QString paperSizeName(PaperSize paper);
 QPageSize toQPageSize(PaperSize paper);
 // The whole sheet in twips, turned for the orientation.
 QSizeF paperSizeTwips(PaperSize paper, Orientation orientation);
+
+// A print job that cannot go on: no printer installed, the printer refused the job, the device did not
+// start or did not finish. Thrown by the first drawing call of a job (which starts it), by newPage and
+// endDoc, and again by every drawing call after a failed start: nothing is drawn into the void.
+class PrintError : public std::runtime_error {
+public:
+    enum class Kind { NoPrinter, Refused, DeviceFailed };
+    PrintError(Kind kind, const QString &description);
+    Kind kind() const { return kind_; }
+    QString description() const { return description_; }
+
+    static const QString kNoPrinter;  // "Nessuna stampante definita nel sistema!"
+
+private:
+    Kind kind_;
+    QString description_;
+};
+
+// The user's calibration of pre-printed forms: printer offsets in hundredths of a millimetre, set by the
+// program from its settings. Only the prints on pre-printed forms apply them.
+struct FormOffsets {
+    int left = 0;
+    int top = 0;
+};
+void setFormOffsets(FormOffsets offsets);
+FormOffsets formOffsets();
 
 struct PrinterFont {
     QString name = QStringLiteral("Courier New");
@@ -61,10 +88,15 @@ struct PrintRecording {
     // What the backend refuses, so that callers' messages can be tested.
     std::set<PaperSize> refusedPapers;
     bool refuseLandscape = false;
+    bool noPrinter = false;    // starting a job fails: no printer installed
+    bool failToStart = false;  // starting a job fails: the device does not start
+    bool refuseJobs = false;   // ending a job fails: the printer refuses it when it is handed over
 
+    // What was drawn of the documents ended and of the one open; a refused or abandoned document
+    // leaves nothing here.
     std::vector<PrintedText> texts;
     std::vector<PrintedLine> lines;
-    int documents = 0;   // documents ended
+    int documents = 0;   // documents ended and accepted
     int pages = 0;       // pages of the last document drawn on
     PaperSize paper = PaperSize::A4;
     Orientation orientation = Orientation::Portrait;
@@ -74,9 +106,11 @@ struct PrintRecording {
 };
 
 // Where a Printer's drawing goes. Coordinates are twips from the top-left of the printable area.
+// start, newPage and endDoc throw PrintError when the job cannot go on; abort drops the open job.
 class PrinterBackend {
 public:
     virtual ~PrinterBackend() = default;
+    virtual void start() = 0;
     virtual bool setPaperSize(PaperSize paper) = 0;
     virtual bool setOrientation(Orientation orientation) = 0;
     virtual QSizeF pageSize() const = 0;
@@ -86,11 +120,14 @@ public:
                           bool box, bool filled) = 0;
     virtual void newPage() = 0;
     virtual void endDoc(int pages) = 0;
+    virtual void abort() = 0;
 };
 
 // A drawing surface in twips, drawn line by line like the printer object of the old platform:
 // a current position, a current font, text, lines and boxes, new page and end of document.
-// The document starts with the first thing drawn; destroying the printer ends an open document.
+// The job starts with the first thing drawn (or start()); a job that cannot start, a page the device
+// refuses and a job refused at its end throw PrintError, which the caller cannot miss. Destroying the
+// printer ends an open job, or drops it when an exception is on its way.
 class Printer {
 public:
     static constexpr double kTwipsPerMm = kTwipsPerInch / kMillimetresPerInch;
@@ -150,13 +187,20 @@ public:
     void line(double x1, double y1, double x2, double y2);
     void box(double x1, double y1, double x2, double y2, bool filled = false);
 
+    // Starts the job now; nothing when it is open already. Throws PrintError.
+    void start();
+    bool started() const { return open_; }
     void newPage();
+    // Hands the job to the printer; throws PrintError when it is refused. Nothing when no job is open.
     void endDoc();
+    // Drops the open job: nothing of it is printed.
+    void abort();
     int page() const { return page_; }
 
 private:
     void drawPiece(const QString &piece);
-    void startDocument();
+    void resetDocument();
+    void finish() noexcept;
 
     std::unique_ptr<PrinterBackend> backend_;
     PrinterFont font_;
@@ -169,10 +213,12 @@ private:
     int document_ = 0;
     int page_ = 1;
     bool open_ = false;
+    int uncaught_ = 0;  // exceptions on their way when the printer was made
 };
 
 // While alive, Printer::system() records instead of printing and the installed-printer count is the
-// one given. Tests read every recording made, in order.
+// one given (with none, a job fails to start as on a machine without printers). Tests read every
+// recording made, in order.
 class PrinterCapture {
 public:
     explicit PrinterCapture(int installedPrinters = 1);
@@ -183,6 +229,8 @@ public:
     // Applied to every recording made from now on.
     PrinterCapture &refusePaper(PaperSize paper);
     PrinterCapture &refuseLandscape();
+    PrinterCapture &failToStart(bool fail = true);   // the device does not start
+    PrinterCapture &refuseJobs(bool refuse = true);  // the printer refuses every job handed over
 
     const std::vector<std::shared_ptr<PrintRecording>> &recordings() const { return recordings_; }
     std::shared_ptr<PrintRecording> last() const;
@@ -192,6 +240,8 @@ private:
     int installed_;
     std::set<PaperSize> refusedPapers_;
     bool refuseLandscape_ = false;
+    bool failToStart_ = false;
+    bool refuseJobs_ = false;
     std::vector<std::shared_ptr<PrintRecording>> recordings_;
 };
 

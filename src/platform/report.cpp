@@ -60,6 +60,7 @@ struct FormSheet {
     double widthMm = 0, heightMm = 0;  // one record's room; 0: the sheet within the margins
     int across = 1, down = 1;
     int copies = 1;  // rooms each record fills, one after the other
+    bool preprinted = false;  // the user's printer offsets move every item
     std::vector<FormItem> items;
 };
 
@@ -105,6 +106,15 @@ QString quoted(const QString &identifier) { return QLatin1Char('"') + identifier
         where += QStringLiteral(", riga %1").arg(lineNo);
     throw DbError(DbError::Kind::General, QStringLiteral("Modello di stampa non valido (%1): %2").arg(where, reason),
                   kSource);
+}
+
+bool readYesNo(const Template &t, int lineNo, const QString &key, const QString &value)
+{
+    if (value.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (value.compare(QLatin1String("no"), Qt::CaseInsensitive) != 0)
+        badTemplate(t, lineNo, QStringLiteral("\"%1\" vale yes o no").arg(key));
+    return false;
 }
 
 bool parseFormat(const QString &text, Format &format, int &decimals)
@@ -278,12 +288,7 @@ Template parseTemplate(const QString &path)
                 t.grandTotal = true;
                 t.grandTotalLabel = value;
             } else if (key == QLatin1String("totalsonly")) {
-                if (value.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
-                    t.totalsOnly = true;
-                else if (value.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0)
-                    t.totalsOnly = false;
-                else
-                    badTemplate(t, lineNo, QStringLiteral("\"totalsonly\" vale yes o no"));
+                t.totalsOnly = readYesNo(t, lineNo, key, value);
             } else {
                 unknownKey();
             }
@@ -649,6 +654,8 @@ void parseFormLine(Template &t, int lineNo, const QString &key, const QString &v
         if (!ok || n < 1 || n > 100)
             badTemplate(t, lineNo, QStringLiteral("\"%1\" è un numero da 1 a 100").arg(key));
         (key == QLatin1String("across") ? f.across : key == QLatin1String("down") ? f.down : f.copies) = n;
+    } else if (key == QLatin1String("preprinted")) {
+        f.preprinted = readYesNo(t, lineNo, key, value);
     } else if (key == QLatin1String("field")) {
         const QStringList parts = value.split(QLatin1Char('|'));
         FormItem item;
@@ -701,14 +708,20 @@ RenderedReport renderForm(Database &db, const Template &t, const QString &title)
     const double roomWidth = f.widthMm > 0 ? f.widthMm : (sheet.width() / Printer::kTwipsPerMm - t.marginLeft - t.marginRight);
     const double roomHeight = f.heightMm > 0 ? f.heightMm : (sheet.height() / Printer::kTwipsPerMm - t.marginTop - t.marginBottom);
     const size_t perSheet = size_t(f.across) * size_t(f.down);
+    // A pre-printed form follows the user's calibration of the printer; the defaults move nothing.
+    double shiftX = 0, shiftY = 0;
+    if (f.preprinted) {
+        shiftX = hundredthsOfMillimetreToTwips(formOffsets().left);
+        shiftY = hundredthsOfMillimetreToTwips(formOffsets().top);
+    }
     const size_t rooms = src.rows.size() * size_t(f.copies);
     for (size_t room = 0; room < rooms; ++room) {
         const size_t i = room / size_t(f.copies);
         const size_t k = room % perSheet;
         if (k == 0)
             r.pages.push_back({});
-        const double originX = (t.marginLeft + double(k % size_t(f.across)) * roomWidth) * Printer::kTwipsPerMm;
-        const double originY = (t.marginTop + double(k / size_t(f.across)) * roomHeight) * Printer::kTwipsPerMm;
+        const double originX = (t.marginLeft + double(k % size_t(f.across)) * roomWidth) * Printer::kTwipsPerMm + shiftX;
+        const double originY = (t.marginTop + double(k / size_t(f.across)) * roomHeight) * Printer::kTwipsPerMm + shiftY;
         for (const FormItem &item : f.items) {
             ReportLine line;
             line.kind = item.field.isEmpty() ? ReportLine::Kind::FormText : ReportLine::Kind::FormField;

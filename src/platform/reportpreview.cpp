@@ -1,6 +1,7 @@
 #include "reportpreview.h"
 
 #include "platform/dialogs.h"
+#include "platform/msgbox.h"
 
 #include <QHBoxLayout>
 #include <QPageLayout>
@@ -74,7 +75,12 @@ int ReportPreview::pageCount() const { return int(report_.pages.size()); }
 void ReportPreview::paint(QPrinter *printer)
 {
     Printer target = Printer::onDevice(printer);
-    Report::draw(report_, target);
+    try {
+        Report::draw(report_, target);
+    } catch (const PrintError &e) {
+        target.abort();
+        showError(windowTitle(), e.description());
+    }
 }
 
 void ReportPreview::printReport()
@@ -95,7 +101,11 @@ void ReportPreview::savePdf()
         return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
-    Report::writePdf(report_, path);
+    try {
+        Report::writePdf(report_, path);
+    } catch (const PrintError &e) {
+        showError(windowTitle(), e.description());
+    }
 }
 
 }  // namespace platform

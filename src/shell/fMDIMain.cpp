@@ -548,8 +548,8 @@ void fMDIMain::load()
     if (!PercorsoDati.endsWith(QLatin1Char('/')))
         PercorsoDati += QLatin1Char('/');
     PercorsoBackup = platform::Settings::get(platform::Settings::kMain, QStringLiteral("PercorsoBak"), programFolder());
-    OffsetStampaX = platform::Settings::get(platform::Settings::kMain, QStringLiteral("LeftST"), QStringLiteral("0")).toInt();
-    OffsetStampaY = platform::Settings::get(platform::Settings::kMain, QStringLiteral("TopST"), QStringLiteral("0")).toInt();
+    setPrinterOffsets(platform::Settings::get(platform::Settings::kMain, QStringLiteral("LeftST"), QStringLiteral("0")).toInt(),
+                      platform::Settings::get(platform::Settings::kMain, QStringLiteral("TopST"), QStringLiteral("0")).toInt());
     toolbar_->setVisible(platform::Settings::get(platform::Settings::kMain, QStringLiteral("MainToolbar"), QStringLiteral("1")) !=
                          QLatin1String("0"));
     statusBar()->setVisible(platform::Settings::get(platform::Settings::kMain, QStringLiteral("MainStatusBar"), QStringLiteral("1")) !=

@@ -2,6 +2,7 @@
 
 #include "globals.h"
 
+#include "platform/printer.h"
 #include "platform/settings.h"
 
 #include <QFormLayout>
@@ -51,10 +52,16 @@ frmPARSTAMPA::frmPARSTAMPA(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
 }
 
+void setPrinterOffsets(int left, int top)
+{
+    OffsetStampaX = left;
+    OffsetStampaY = top;
+    platform::setFormOffsets({left, top});
+}
+
 void frmPARSTAMPA::salva()
 {
-    OffsetStampaX = left_->value();
-    OffsetStampaY = top_->value();
+    setPrinterOffsets(left_->value(), top_->value());
     platform::Settings::set(platform::Settings::kMain, QStringLiteral("LeftST"), OffsetStampaX);
     platform::Settings::set(platform::Settings::kMain, QStringLiteral("TopST"), OffsetStampaY);
 }

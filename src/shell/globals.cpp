@@ -1,5 +1,7 @@
 #include "globals.h"
 
+#include "platform/printer.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -46,4 +48,5 @@ void resetGlobals()
     ModoOlmeto = false;
     OffsetStampaX = 0;
     OffsetStampaY = 0;
+    platform::setFormOffsets({});
 }

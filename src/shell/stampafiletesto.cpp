@@ -2,9 +2,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/database.h"
-#include "platform/msgbox.h"
 #include "platform/printer.h"
-#include "platform/waitcursor.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -165,60 +163,42 @@ std::vector<QStringList> pages(const QStringList &lines, const std::vector<Colum
 
 }  // namespace widelisting
 
-void StampaFileTesto(platform::Database &db, const QString &path, const QString &tipo, const QString &pref,
-                     bool accorpato, platform::Printer *printer)
+std::optional<Refusal> StampaFileTesto(platform::Database &db, const QString &path, const QString &tipo,
+                                       const QString &pref, bool accorpato, platform::Printer &printer)
 {
     using namespace widelisting;
-    platform::WaitCursor wait;
-    auto fail = [&](const QString &message) {
-        wait.restore();
-        platform::MsgBox(message, platform::Buttons::Ok, platform::Icon::Critical);
-    };
-
     const std::optional<QStringList> lines = readPrintFile(path);
-    if (!lines) {
-        fail(kMissingFile);
-        return;
-    }
+    if (!lines)
+        return Refusal{kMissingFile};
     const int lineCount = int(lines->size());
     const QString ruler = lineCount >= 8 ? lines->at(7) : QString();
     const std::optional<Layout> layout = chooseLayout(db, tipo, pref, lineCount, int(ruler.size()));
-    if (!layout || lineCount < kMinimumLines) {
-        fail(kNoLayout);
-        return;
-    }
+    if (!layout || lineCount < kMinimumLines)
+        return Refusal{kNoLayout};
     const std::vector<Column> columns = rulerColumns(ruler);
     const std::vector<std::vector<int>> sliceList = slices(columns, layout->ncar);
-    if (sliceList.empty()) {
-        fail(kNoLayout);
-        return;
-    }
+    if (sliceList.empty())
+        return Refusal{kNoLayout};
 
-    std::optional<platform::Printer> systemPrinter;
-    if (!printer) {
-        systemPrinter.emplace(platform::Printer::system());
-        printer = &*systemPrinter;
-    }
     const auto paper = platform::paperSizeFromCode(layout->paperSize);
     const bool accepted = (layout->orientation == 1 || layout->orientation == 2) && paper &&
-                          printer->setFontName(QStringLiteral("Courier New")) &&
-                          printer->setFontSize(layout->fontSize) &&
-                          printer->setOrientation(platform::Orientation(layout->orientation)) &&
-                          printer->setPaperSize(*paper);
-    if (!accepted) {
-        fail(kPrinterRefuses);
-        return;
-    }
-    printer->setFontBold(false);
-    printer->setFontItalic(false);
+                          printer.setFontName(QStringLiteral("Courier New")) &&
+                          printer.setFontSize(layout->fontSize) &&
+                          printer.setOrientation(platform::Orientation(layout->orientation)) &&
+                          printer.setPaperSize(*paper);
+    if (!accepted)
+        return Refusal{kPrinterRefuses};
+    printer.setFontBold(false);
+    printer.setFontItalic(false);
 
     const std::vector<QStringList> printed = pages(*lines, columns, sliceList, *layout, accorpato);
     for (size_t p = 0; p < printed.size(); ++p) {
         if (p > 0)
-            printer->newPage();
-        printer->moveTo(0, 0);
+            printer.newPage();
+        printer.moveTo(0, 0);
         for (const QString &line : printed[p])
-            printer->printLine(line);
+            printer.printLine(line);
     }
-    printer->endDoc();
+    printer.endDoc();
+    return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "refusal.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,11 +14,12 @@ class Printer;
 }  // namespace platform
 
 // Prints a wide listing file (the fixed-width allocation and instalment listings) page by page, in
-// slices of columns, with the layout row of TBSTARIP that fits the file. Shows its own messages
-// (critical icon) and prints nothing when no layout fits or the printer refuses the layout.
-// `printer` is the system printer when null.
-void StampaFileTesto(platform::Database &db, const QString &path, const QString &tipo, const QString &pref,
-                     bool accorpato, platform::Printer *printer = nullptr);
+// slices of columns, with the layout row of TBSTARIP that fits the file, as one document. Draws nothing
+// and returns the refusal (critical icon) when the file is missing, no layout fits or the printer
+// refuses the layout; a printer failure throws platform::PrintError. Windows run it through their
+// print step (forms/printstep.h).
+std::optional<Refusal> StampaFileTesto(platform::Database &db, const QString &path, const QString &tipo,
+                                       const QString &pref, bool accorpato, platform::Printer &printer);
 
 // The steps of StampaFileTesto, apart so that they can be checked without a printer.
 namespace widelisting {

@@ -43,7 +43,8 @@ void fillGeneric(platform::Database &db, const std::vector<Dues::DovutoProprieta
 // True when the slip layout code (exact case) has a pre-printed form.
 bool hasLayout(const QString &codban);
 // Draws one page per owner on the form of the account's layout code and ends the document, also when
-// there is nobody to print. The forms that number their slips take the owners' numbers at once.
+// there is nobody to print. The forms that number their slips take the owners' numbers at once; run it
+// inside the print's transaction (printDirect) so that a failed print gives them back.
 void printLayout(platform::Database &db, platform::Printer &printer, const std::vector<Dues::DovutoProprietario> &owners,
                  const SlipContext &context);
 

@@ -5,6 +5,7 @@
 #include "forms/buttonbar.h"
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
+#include "forms/printstep.h"
 #include "forms/selectors.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"
@@ -116,10 +117,12 @@ bool frmSTBB::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-std::optional<Dues::Result> frmSTBB::gathered()
+std::optional<Dues::Result> frmSTBB::gathered(const DirectPrint *print)
 {
     const std::optional<SlipChoice> choice = selection_->check([this] { return accountChosen(accounts_); });
     if (!choice)
+        return std::nullopt;
+    if (print && !printerInstalled(*print))
         return std::nullopt;
     std::optional<Dues::Result> result;
     guarded(objectName(), [&] {
@@ -140,7 +143,11 @@ std::optional<Dues::Result> frmSTBB::gathered()
 
 void frmSTBB::stampa()
 {
-    const std::optional<Dues::Result> dues = gathered();
+    DirectPrint print;
+    print.source = objectName();
+    print.db = &db_;  // the slip numbers are kept only for slips printed
+    print.preprintedForm = true;
+    const std::optional<Dues::Result> dues = gathered(&print);
     if (!dues)
         return;
     // Exactly the codes that have a form: the postal "PTI", small letters or none are no bank's form.
@@ -149,9 +156,9 @@ void frmSTBB::stampa()
                          platform::Icon::Critical);
         return;
     }
-    guarded(objectName(), [&] {
-        platform::Printer printer = platform::Printer::system();
+    printDirect(print, [&](platform::Printer &printer) -> std::optional<Refusal> {
         BankSlips::printLayout(db_, printer, dues->owners, context_);
+        return std::nullopt;
     });
 }
 

@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QLineEdit;
+struct DirectPrint;
 
 // Bank payment slips: the selection of the slip windows, the account in Combokey(2), the invitation
 // and pay-by dates MaskEdFields(2) and (3); "&Stampa" (Cmd_sta) draws the slips on the form of the
@@ -36,8 +37,9 @@ protected:
 
 private:
     // The checks of both prints, the amounts due and the window's values for the slips; empty when a
-    // check failed or nothing is due (the message was shown).
-    std::optional<Dues::Result> gathered();
+    // check failed or nothing is due (the message was shown). A direct print checks its printer after
+    // the choices and before the amounts due are gathered.
+    std::optional<Dues::Result> gathered(const DirectPrint *print = nullptr);
 
     platform::Database &db_;
     SlipSelection *selection_;

@@ -326,8 +326,8 @@ void printLayout(platform::Database &db, platform::Printer &printer, const std::
     if (found == layouts().end())
         return;
     const Layout &layout = found->second;
-    // The numbers are reserved before anything is drawn: a run that fails leaves a gap, never a number
-    // that another slip will bear again.
+    // The numbers are reserved before anything is drawn, in the print's transaction: a run that fails
+    // gives them back, and no other workstation can take them meanwhile.
     int number = 0;
     if (!layout.counter.isEmpty() && !owners.empty())
         number = PrendiContatore(db, layout.counter, int(owners.size()));

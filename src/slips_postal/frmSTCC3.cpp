@@ -2,8 +2,7 @@
 
 #include "slips.h"
 
-#include "forms/guard.h"
-#include "platform/printer.h"
+#include "forms/printstep.h"
 
 frmSTCC3::frmSTCC3(platform::Database &db, QWidget *parent)
     : PostalSlipWindow(db, QStringLiteral("frmSTCC3"),
@@ -17,12 +16,13 @@ void frmSTCC3::stampa()
     const std::optional<SlipChoice> choice = selection_->check();
     if (!choice)
         return;
+    DirectPrint print;
+    print.source = objectName();
+    print.preprintedForm = true;
+    if (!printerInstalled(print))
+        return;
     const std::optional<Dues::Result> dues = gather(*choice);
     if (!dues || dues->owners.empty())
         return;
-    guarded(objectName(), [&] {
-        platform::Printer printer = platform::Printer::system();
-        if (const auto refusal = Slips::printContinuous(printer, dues->owners))
-            showRefusal(*refusal);
-    });
+    printDirect(print, [&](platform::Printer &printer) { return Slips::printContinuous(printer, dues->owners); });
 }

@@ -9,6 +9,7 @@
 #include "condominiums/supercondominiums.h"
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
+#include "forms/printstep.h"
 #include "forms/selectors.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
@@ -310,7 +311,7 @@ void frmRIPCONS36::stampa(bool lire)
             sAnno.isEmpty() ? QString() : DeductionFiles::filePath(c.scope, listTexts(), sAnno, lire);
         if (path.isEmpty() || !QFileInfo::exists(path))
             return refuseDeductionRun(widelisting::kMissingFile);
-        StampaFileTesto(db_, path, sTiposel, sTipoPO, c.scope.merged);
+        printListingFile(objectName(), db_, path, sTiposel, sTipoPO, c.scope.merged);
     });
 }
 

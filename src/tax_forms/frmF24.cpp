@@ -5,11 +5,11 @@
 #include "forms/buttonbar.h"
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
+#include "forms/printstep.h"
 #include "forms/selectors.h"
 #include "forms/windowstate.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
-#include "platform/printer.h"
 #include "platform/report.h"
 #include "platform/settings.h"
 #include "platform/waitcursor.h"
@@ -303,11 +303,8 @@ void frmF24::pagamento()
 
 void frmF24::modello()
 {
-    if (platform::Printer::installedPrinterCount() == 0) {
-        platform::MsgBox(QStringLiteral("Nessuna stampante definita nel sistema!"), platform::Buttons::Ok,
-                         platform::Icon::Critical);
+    if (!printerInstalled())
         return;
-    }
     double minimum = 0;
     const std::optional<tax_forms::WithholdingFilter> filter = checkedFilter(minimum);
     if (!filter)

@@ -132,7 +132,7 @@ TEST_F(PrintFileTest, StampaFileTestoPrintsTheAllocationFileByItsRuler)
     platform::MsgBoxScript script;
     auto rec = std::make_shared<platform::PrintRecording>();
     platform::Printer printer = platform::Printer::recording(rec);
-    StampaFileTesto(db(), path(kFile), "A4", "V", false, &printer);
+    EXPECT_EQ(StampaFileTesto(db(), path(kFile), "A4", "V", false, printer), std::nullopt);
     EXPECT_TRUE(script.shown().empty());
     ASSERT_EQ(rec->documents, 1);
     const QStringList file = lines(kFile);

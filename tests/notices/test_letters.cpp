@@ -132,10 +132,11 @@ TEST_F(NoticePrintTest, PlacesHeadingAddressBodyRowsAndTotalAsTheEditionSays)
         h.side = c.side.isNull() ? QStringLiteral("S") : c.side.toString();
         Dues::DovutoProprietario o = owner(c.rows);
         o.nation = c.nation;
-        platform::PrinterCapture capture;
-        Letters::StModA4(db(), h, QStringLiteral("00001"), {o}, c.noLire, c.olmeto);
-        ASSERT_EQ(capture.recordings().size(), 1u);
-        const QStringList lines = printedLines(*capture.last());
+        auto rec = std::make_shared<platform::PrintRecording>();
+        platform::Printer printer = platform::Printer::recording(rec);
+        Letters::StModA4(db(), printer, h, QStringLiteral("00001"), {o}, c.noLire, c.olmeto);
+        ASSERT_EQ(rec->documents, 1);
+        const QStringList lines = printedLines(*rec);
         const QString hi(c.headingIndent, QLatin1Char(' '));
         EXPECT_EQ(lines[4], QString());
         EXPECT_EQ(lines[5], hi + "AMMINISTRAZIONE L'ARCO");
@@ -162,19 +163,20 @@ TEST_F(NoticePrintTest, PlacesHeadingAddressBodyRowsAndTotalAsTheEditionSays)
 TEST_F(NoticePrintTest, EveryLetterIsAJobOfItsOwnAndALongOneRunsOnANewSheet)
 {
     {
-        platform::PrinterCapture capture;
-        Letters::StModA4(db(), heading, QStringLiteral("00001"), std::vector(10, owner(1)), true, false);
-        ASSERT_EQ(capture.recordings().size(), 10u);
-        for (const auto &rec : capture.recordings())
-            EXPECT_EQ(rec->documents, 1);
+        auto rec = std::make_shared<platform::PrintRecording>();
+        platform::Printer printer = platform::Printer::recording(rec);
+        Letters::StModA4(db(), printer, heading, QStringLiteral("00001"), std::vector(10, owner(1)), true, false);
+        EXPECT_EQ(rec->documents, 10);
+        EXPECT_EQ(rec->textOf(1, 9), rec->textOf(1, 0));
     }
     QString longBody;
     for (int i = 0; i < 120; ++i)
         longBody += QStringLiteral("riga %1\n").arg(i);
     db().exec(QStringLiteral("UPDATE ANTESTI SET ATA_TESTO = ?"), {longBody});
-    platform::PrinterCapture capture;
-    Letters::StModA4(db(), heading, QStringLiteral("00001"), {owner(1)}, true, false);
-    const auto &rec = *capture.last();
+    auto recording = std::make_shared<platform::PrintRecording>();
+    platform::Printer printer = platform::Printer::recording(recording);
+    Letters::StModA4(db(), printer, heading, QStringLiteral("00001"), {owner(1)}, true, false);
+    const auto &rec = *recording;
     EXPECT_EQ(rec.documents, 1);
     EXPECT_GE(rec.pages, 2);
     platform::Printer probe = platform::Printer::recording(std::make_shared<platform::PrintRecording>());

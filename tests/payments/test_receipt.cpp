@@ -4,6 +4,8 @@
 #include "payments/frmVERPROPST.h"
 #include "payments/receipt.h"
 
+#include "forms/printstep.h"
+
 #include "platform/database.h"
 #include "platform/printer.h"
 
@@ -217,6 +219,45 @@ TEST_F(ReceiptTest, TwoConnectionsTakingReceiptsGetDistinctNumbers)
     all.insert(taken[1].begin(), taken[1].end());
     EXPECT_EQ(all.size(), size_t(2 * kEach));
     EXPECT_EQ(value("SELECT TBV_CTVER FROM TBVERS").toString(), QString::number(123 + 2 * kEach));
+}
+
+// While one workstation's print holds the counter, another's waits for it and, past the wait, fails
+// without a number; printed afterwards it gets the next one.
+TEST_F(ReceiptTest, TwoWorkstationsPrintingAtOnceNeverShareANumber)
+{
+    platform::PrinterCapture capture;
+    platform::Database other;
+    other.open(dataFolder() + "/stabiarc.mdb", TestDb::kKey);
+    other.setBusyTimeout(50);
+    other.setBusyPrompt({});
+    auto printOn = [](platform::Database &db, QString &number) {
+        DirectPrint print;
+        print.source = QStringLiteral("Cmd_sta_Click");
+        print.db = &db;
+        return printDirect(print, [&](platform::Printer &printer) -> std::optional<Refusal> {
+            number = Receipts::takeNumber(db);
+            printer.printLine(number);
+            return std::nullopt;
+        });
+    };
+    QString first, meanwhile, after;
+    PrintOutcome waiting = PrintOutcome::Printed;
+    DirectPrint print;
+    print.db = &db();
+    EXPECT_EQ(printDirect(print,
+                          [&](platform::Printer &printer) -> std::optional<Refusal> {
+                              first = Receipts::takeNumber(db());
+                              waiting = printOn(other, meanwhile);
+                              printer.printLine(first);
+                              return std::nullopt;
+                          }),
+              PrintOutcome::Printed);
+    EXPECT_EQ(first, "124");
+    EXPECT_EQ(waiting, PrintOutcome::Failed);
+    EXPECT_TRUE(meanwhile.isEmpty());
+    EXPECT_EQ(printOn(other, after), PrintOutcome::Printed);
+    EXPECT_EQ(after, "125");
+    EXPECT_EQ(value("SELECT TBV_CTVER FROM TBVERS").toString(), "125");
 }
 
 // The layout alone, for the cases that change its shape.

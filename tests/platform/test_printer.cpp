@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <optional>
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -141,9 +144,9 @@ TEST(Printer, PdfFileIsWritten)
 
 TEST(Printer, CaptureStandsInForTheSystemPrinter)
 {
-    PrinterCapture capture(0);
+    PrinterCapture capture;
     capture.refusePaper(PaperSize::A3);
-    EXPECT_EQ(Printer::installedPrinterCount(), 0);
+    EXPECT_EQ(Printer::installedPrinterCount(), 1);
     {
         Printer printer = Printer::system();
         EXPECT_FALSE(printer.setPaperSize(PaperSize::A3));
@@ -152,4 +155,90 @@ TEST(Printer, CaptureStandsInForTheSystemPrinter)
     ASSERT_EQ(capture.recordings().size(), 1u);
     EXPECT_EQ(capture.last()->documents, 1);
     EXPECT_EQ(capture.last()->textOf(1), QStringList{"ricevuta"});
+}
+
+// No printer, a device that does not start, a job refused when handed over: the caller gets a PrintError
+// it cannot miss and nothing is left printed; a refused start is refused again at the next item.
+TEST(Printer, EveryFailureOfAJobIsAPrintErrorAndPrintsNothing)
+{
+    const struct {
+        const char *name;
+        int installed;
+        bool failToStart, refuseJobs;
+        PrintError::Kind kind;
+        QString description;
+    } cases[] = {
+        {"no printer", 0, false, false, PrintError::Kind::NoPrinter, "Nessuna stampante definita nel sistema!"},
+        {"device fails", 1, true, false, PrintError::Kind::DeviceFailed,
+         "Impossibile avviare la stampa sulla stampante di prova."},
+        {"job refused", 1, false, true, PrintError::Kind::Refused,
+         "La stampante di prova ha rifiutato il lavoro di stampa."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PrinterCapture capture(c.installed);
+        capture.failToStart(c.failToStart).refuseJobs(c.refuseJobs);
+        Printer printer = Printer::system();
+        std::optional<PrintError> error;
+        try {
+            printer.printLine(QStringLiteral("riga"));
+            printer.box(0, 0, 100, 100);
+            printer.newPage();
+            printer.printLine(QStringLiteral("seconda"));
+            printer.endDoc();
+        } catch (const PrintError &e) {
+            error = e;
+        }
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), c.kind);
+        EXPECT_EQ(error->description(), c.description);
+        EXPECT_FALSE(printer.started());
+        if (c.kind != PrintError::Kind::Refused) {
+            EXPECT_THROW(printer.printLine(QStringLiteral("ancora")), PrintError);
+        }
+        const PrintRecording &rec = *capture.last();
+        EXPECT_EQ(rec.documents, 0);
+        EXPECT_TRUE(rec.texts.empty());
+        EXPECT_TRUE(rec.lines.empty());
+    }
+}
+
+TEST(Printer, AJobDroppedOrBrokenOffPrintsNothingButEarlierDocumentsStay)
+{
+    auto rec = std::make_shared<PrintRecording>();
+    Printer printer = Printer::recording(rec);
+    printer.printLine(QStringLiteral("primo"));
+    printer.endDoc();
+    printer.printLine(QStringLiteral("lasciato"));
+    printer.abort();
+    EXPECT_FALSE(printer.started());
+    try {
+        Printer broken = Printer::recording(rec);
+        broken.printLine(QStringLiteral("spezzato"));
+        throw std::runtime_error("guasto a metà stampa");
+    } catch (const std::runtime_error &) {
+    }
+    {
+        Printer ended = Printer::recording(rec);
+        ended.printLine(QStringLiteral("finito"));
+    }  // ends with its printer
+    EXPECT_EQ(rec->documents, 2);
+    QStringList texts;
+    for (const PrintedText &t : rec->texts)
+        texts << t.text;
+    EXPECT_EQ(texts, QStringList({"primo", "finito"}));
+}
+
+// The fixed-position prints are laid out on Courier New's metrics: 0,6 em a character.
+TEST(Printer, CourierNewKeepsItsMetricsWhereItIsNotInstalled)
+{
+    RecordingPrinter p;
+    p.printer.setFont({QStringLiteral("Courier new"), 10, false, false});
+    EXPECT_NEAR(p.printer.textWidth(QString(100, QLatin1Char('x'))), 100 * 0.6 * 10 * kTwipsPerPoint, 10);
+}
+
+TEST(Printer, PdfThatCannotBeWrittenIsAPrintError)
+{
+    Printer printer = Printer::pdf(QStringLiteral("/cartella/inesistente/prova.pdf"));
+    EXPECT_THROW(printer.printLine(QStringLiteral("x")), PrintError);
 }

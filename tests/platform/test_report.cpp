@@ -3,6 +3,7 @@
 #include "platform/reportpreview.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "platform/msgbox.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -293,6 +294,15 @@ TEST_F(Report_, PreviewWindowOrCapture)
     script.answer(pdf);
     preview->savePdf();
     EXPECT_TRUE(QFileInfo::exists(pdf + QStringLiteral(".pdf")));
+
+    // A file that cannot be written is said, not passed over.
+    MsgBoxScript boxes;
+    script.answer(QStringLiteral("/cartella/inesistente/salvata.pdf"));
+    preview->savePdf();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text,
+              QStringLiteral("Anteprima Impossibile scrivere il file /cartella/inesistente/salvata.pdf."));
+    EXPECT_EQ(boxes.shown()[0].icon, Icon::Critical);
     preview->close();  // deletes itself
 }
 

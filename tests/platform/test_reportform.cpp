@@ -126,3 +126,33 @@ TEST_F(ReportForm, BadFormTemplatesAreRefused)
         }
     }
 }
+
+TEST_F(ReportForm, PrinterOffsetsMoveEveryItemOfAPreprintedFormOnly)
+{
+    const QString form = QStringLiteral("[report]\nsource = table TMPMODULO\nsort = NOME\n"
+                                        "[form]\n%1size = 100, 50\nacross = 2\ndown = 2\n"
+                                        "field = NOME | 20 | 30\ntext = 5 | 6 | Pagato da {NOME}\n");
+    const QString plainPath = dir.filePath(QStringLiteral("BIANCO.RPT"));
+    QFile::rename(write(form.arg(QString())), plainPath);
+    const QString preprinted = write(form.arg(QStringLiteral("preprinted = yes\n")));
+    const RenderedReport still = Report::render(t.db(), preprinted, QStringLiteral("Moduli"));
+
+    struct Restore {
+        ~Restore() { setFormOffsets({}); }
+    } restore;
+    setFormOffsets({150, -40});  // 1,5 mm right, 0,4 mm up
+    const RenderedReport moved = Report::render(t.db(), preprinted, QStringLiteral("Moduli"));
+    const RenderedReport plain = Report::render(t.db(), plainPath, QStringLiteral("Moduli"));
+    ASSERT_EQ(moved.pages.size(), still.pages.size());
+    size_t items = 0;
+    for (size_t p = 0; p < still.pages.size(); ++p)
+        for (size_t i = 0; i < still.pages[p].lines.size(); ++i, ++items) {
+            const ReportLine &before = still.pages[p].lines[i];
+            EXPECT_NEAR(moved.pages[p].lines[i].cells[0].x - before.cells[0].x, mm(1.5), 0.5);
+            EXPECT_NEAR(moved.pages[p].lines[i].y - before.y, mm(-0.4), 0.5);
+            EXPECT_EQ(moved.pages[p].lines[i].texts(), before.texts());
+            EXPECT_DOUBLE_EQ(plain.pages[p].lines[i].cells[0].x, before.cells[0].x);
+            EXPECT_DOUBLE_EQ(plain.pages[p].lines[i].y, before.y);
+        }
+    EXPECT_EQ(items, 14u);
+}

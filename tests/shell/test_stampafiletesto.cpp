@@ -244,7 +244,7 @@ TEST_F(StampaFileTesto_, PrintsInCourierWithTheLayoutsSettings)
     MsgBoxScript script;
     auto rec = std::make_shared<PrintRecording>();
     Printer printer = Printer::recording(rec);
-    StampaFileTesto(t.db(), path, QStringLiteral("A3"), QStringLiteral("O"), false, &printer);
+    EXPECT_EQ(StampaFileTesto(t.db(), path, QStringLiteral("A3"), QStringLiteral("O"), false, printer), std::nullopt);
 
     EXPECT_TRUE(script.shown().empty());
     EXPECT_EQ(rec->documents, 1);
@@ -262,7 +262,7 @@ TEST_F(StampaFileTesto_, PrintsInCourierWithTheLayoutsSettings)
     EXPECT_TRUE(std::any_of(third.begin(), third.end(), [](const QString &s) { return s.endsWith("r1c4  A01"); }));
 }
 
-TEST_F(StampaFileTesto_, FailuresShowTheirMessageAndPrintNothing)
+TEST_F(StampaFileTesto_, FailuresReturnTheirMessageAndPrintNothing)
 {
     addLayout("A4", "V", 40, 100, 8, 1, 1, 9);   // too narrow for a 10-character column
     addLayout("A3", "O", 120, 100, 8, 2, 1, 8);  // A3, which the printer below refuses
@@ -282,28 +282,14 @@ TEST_F(StampaFileTesto_, FailuresShowTheirMessageAndPrintNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        MsgBoxScript script;
         auto rec = std::make_shared<PrintRecording>();
         rec->refusedPapers.insert(platform::PaperSize::A3);
         Printer printer = Printer::recording(rec);
-        StampaFileTesto(t.db(), c.file, c.tipo, c.pref, false, &printer);
-        ASSERT_EQ(script.shown().size(), 1u);
-        EXPECT_EQ(script.shown()[0].text, c.message);
-        EXPECT_EQ(script.shown()[0].icon, Icon::Critical);
+        const std::optional<Refusal> refusal = StampaFileTesto(t.db(), c.file, c.tipo, c.pref, false, printer);
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->message, c.message);
+        EXPECT_EQ(refusal->icon, Icon::Critical);
         EXPECT_TRUE(rec->texts.empty());
         EXPECT_EQ(rec->documents, 0);
     }
-}
-
-TEST_F(StampaFileTesto_, SystemPrinterByDefault)
-{
-    addLayout("A4", "V", 200, 100, 10, 1, 1, 9, 0, 0);
-    platform::PrinterCapture capture;
-    MsgBoxScript script;
-    StampaFileTesto(t.db(), writeListing(dir, makeListing(2, 3, true)), QStringLiteral("A4"), QStringLiteral("V"),
-                    true);
-    ASSERT_EQ(capture.recordings().size(), 1u);
-    EXPECT_EQ(capture.last()->documents, 1);
-    EXPECT_EQ(capture.last()->textOf(1).first(), QStringLiteral("CONDOMINIO VIA ROMA 10").leftJustified(50) +
-                                                     QStringLiteral("RIPARTO PREVENTIVO"));
 }

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "shell/refusal.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace platform {
+class Database;
+class Printer;
+}  // namespace platform
+
+// The one way a window prints straight on the printer:
+// 1. With no printer installed nothing is read, written or drawn: "Nessuna stampante definita nel
+//    sistema!" with the critical icon (or, where the window names printer failures by their source,
+//    that text in the error box).
+// 2. The work draws on the system printer, under the busy pointer, inside one write transaction on `db`
+//    when one is given: the numbers it takes and the rows it writes are kept only once the job has been
+//    drawn to its end and accepted by the printer. Two workstations printing at once take turns on the
+//    counters, so they never share a number.
+// 3. A refusal returned by the work, a printer failure (no printer, job refused, device failed) or a
+//    database failure rolls the transaction back and drops the job: nothing is printed and every
+//    counter and row stays as it was. The pointer returns to normal, then the refusal or the critical
+//    box "source description" is shown.
+struct DirectPrint {
+    QString source;                    // names the print in the error box
+    platform::Database *db = nullptr;  // the print's numbers and rows; none when it writes nothing
+    bool noPrinterAsError = false;     // the missing printer shown in the error box with the source
+    bool preprintedForm = false;       // the user's printer offsets move every item
+};
+
+enum class PrintOutcome { Printed, NoPrinter, Refused, Failed };
+
+using PrintWork = std::function<std::optional<Refusal>(platform::Printer &)>;
+
+PrintOutcome printDirect(const DirectPrint &print, const PrintWork &work);
+
+// A wide listing file of the closings (StampaFileTesto) printed through the step.
+PrintOutcome printListingFile(const QString &source, platform::Database &db, const QString &path, const QString &tipo,
+                              const QString &pref, bool merged);
+
+// The printer check alone, for a print action that gathers its data (work tables included) before it
+// prints, and for the prints that go through the report preview: false, after the print's message,
+// when no printer is installed.
+bool printerInstalled(const DirectPrint &print = {});
