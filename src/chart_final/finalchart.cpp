@@ -116,13 +116,6 @@ QString percentText(const QVariant &value)
     return QLocale(QLocale::Italian, QLocale::Italy).toString(value.toDouble(), 'g', 15).remove(QLatin1Char('.'));
 }
 
-QDate parseDate(const QString &text)
-{
-    if (!DataValida(text))
-        return {};
-    return QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
-}
-
 bool tableHasMeterFlag(platform::Database &db, const QString &codtbm)
 {
     if (codtbm.isEmpty())
@@ -143,16 +136,16 @@ std::optional<Refusal> saveAccount(platform::Database &db, const AccountInput &i
         return Refusal{QStringLiteral("Conto già esistente !")};
     QDate start, end;
     if (in.datesEnabled) {
-        if (in.start == QStringLiteral("__/__/____") || in.start.trimmed().isEmpty())
+        if (noDateTyped(in.start))
             return Refusal{QStringLiteral("Inserire data inizio competenza!"), platform::Icon::Critical, 0};
-        if (in.end == QStringLiteral("__/__/____") || in.end.trimmed().isEmpty())
+        if (noDateTyped(in.end))
             return Refusal{QStringLiteral("Inserire data fine competenza!"), platform::Icon::Critical, 1};
-        start = parseDate(CompletaAnno(in.start));
+        start = typedDate(in.start);
         if (!start.isValid())
-            return Refusal{QStringLiteral("Data non corretta !"), platform::Icon::Critical, 0};
-        end = parseDate(CompletaAnno(in.end));
+            return Refusal{kBadDate, platform::Icon::None, 0};
+        end = typedDate(in.end);
         if (!end.isValid())
-            return Refusal{QStringLiteral("Data non corretta !"), platform::Icon::Critical, 1};
+            return Refusal{kBadDate, platform::Icon::None, 1};
         if (end < start)
             return Refusal{
                 QStringLiteral("La data di fine competenza deve essere maggiore di quella di inizio competenza!"),

@@ -47,8 +47,6 @@ FinalRow rowFrom(const QVariantMap &values);
 std::optional<double> parsePercent(const QString &text);
 // A percentage as the boxes show it: "100", "50,5"; empty for null.
 QString percentText(const QVariant &value);
-// A date typed as dd/mm/yyyy; invalid when it is not a real day of years 1000 to 3000.
-QDate parseDate(const QString &text);
 
 // Whether the millesimal table carries a meter flag ("N" or "S"), which asks for an accrual period.
 bool tableHasMeterFlag(platform::Database &db, const QString &codtbm);

@@ -10,7 +10,6 @@
 #include "shell/funzioni.h"
 #include "shell/keyfilters.h"
 
-#include <QEvent>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -31,7 +30,6 @@ frmCOCO::frmCOCO(platform::Database &db, const ChartKey &key, bool insert, const
     QWidget *page = plainPage();
     for (int i = 0; i < 2; ++i) {
         dates_[i] = makeDateField(page, QStringLiteral("MaskEdFields(%1)").arg(i));
-        dates_[i]->installEventFilter(this);
     }
     percent_ = new QLineEdit(page);
     percent_->setObjectName(QStringLiteral("txtFields(2)"));
@@ -91,31 +89,6 @@ void frmCOCO::tableChosen()
     runGuarded([&] { setDatesEnabled(FinalChart::tableHasMeterFlag(db_, codtbm_)); });
 }
 
-bool frmCOCO::checkDate(QLineEdit *field)
-{
-    const QString text = fieldText(field);
-    if (text == kEmptyDate)
-        return true;
-    const QString completed = CompletaAnno(text);
-    if (completed != text)
-        field->setText(completed);
-    if (!FinalChart::parseDate(completed).isValid()) {
-        platform::MsgBox(QStringLiteral("Data non corretta !"));
-        field->setFocus();
-        return false;
-    }
-    return true;
-}
-
-bool frmCOCO::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut)
-        for (QLineEdit *d : dates_)
-            if (watched == d && d->isEnabled())
-                checkDate(d);
-    return ChartAccountWindow::eventFilter(watched, event);
-}
-
 QString frmCOCO::save()
 {
     FinalChart::AccountInput in;
@@ -134,7 +107,7 @@ QString frmCOCO::save()
     const std::optional<Refusal> refusal = FinalChart::saveAccount(db_, in);
     if (refused(refusal)) {
         if (refusal->field >= 0)
-            dates_[refusal->field]->setFocus();
+            focusRefused(dates_[refusal->field]);
         return {};
     }
     return code_->text();

@@ -21,11 +21,6 @@ public:
     frmCOCO(platform::Database &db, const ChartKey &key, bool insert, const QVariantMap &row, const QDate &dtini,
             const QDate &dtfin, QWidget *parent = nullptr);
 
-    // Completes a two-digit year and checks the date field; false when "Data non corretta !" was shown.
-    bool checkDate(QLineEdit *field);
-
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QString save() override;
     void tableChosen() override;

@@ -36,7 +36,6 @@ frmRIPCONS1::frmRIPCONS1(platform::Database &db, const AdjustmentCausal::Owner &
     description_->setObjectName(QStringLiteral("txtFields(0)"));
     description_->setMaxLength(30);
     due_ = makeDateField(frame, QStringLiteral("MaskEdFields(0)"));
-    due_->installEventFilter(this);
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Causale"), frame), 0, 0);
@@ -70,13 +69,6 @@ frmRIPCONS1::frmRIPCONS1(platform::Database &db, const AdjustmentCausal::Owner &
     description_->setText(QStringLiteral("Saldo ") + yearText.toLower());
     if (!endDate.isNull())
         due_->setText(DataTesto(endDate));
-}
-
-bool frmRIPCONS1::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == due_ && event->type() == QEvent::FocusOut)
-        checkDateField(due_);
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmRIPCONS1::salva()

@@ -29,9 +29,6 @@ public:
     QString Ccodcau;
     QDate Cdscad;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     platform::Database &db_;
     AdjustmentCausal::Owner owner_;

@@ -67,10 +67,11 @@ bool listFocusedByUser(const QEvent *event)
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
 
-bool focusGivenByUser(const QEvent *event)
+namespace {
+
+// A click, Tab, Shift+Tab or an access key.
+bool movedByUser(const QEvent *event)
 {
-    if (event->type() != QEvent::FocusIn)
-        return false;
     switch (static_cast<const QFocusEvent *>(event)->reason()) {
     case Qt::MouseFocusReason:
     case Qt::TabFocusReason:
@@ -81,6 +82,10 @@ bool focusGivenByUser(const QEvent *event)
         return false;
     }
 }
+
+}  // namespace
+
+bool focusGivenByUser(const QEvent *event) { return event->type() == QEvent::FocusIn && movedByUser(event); }
 
 void fitToCaption(QPushButton *button)
 {
@@ -107,6 +112,67 @@ void setFieldText(QWidget *field, const QString &text)
         combo->setEditText(text);
     else if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
         plain->setPlainText(text);
+}
+
+// --------------------------------------------------------------------------------- the date conduct
+
+namespace {
+
+// The date conduct's own focus changes: its message box on screen, or the focus going back to the box
+// it refused. The boxes they take the focus from are not being left by the user.
+bool dateConductBusy = false;
+
+class BusyWhile {
+public:
+    BusyWhile() : was_(dateConductBusy) { dateConductBusy = true; }
+    ~BusyWhile() { dateConductBusy = was_; }
+    BusyWhile(const BusyWhile &) = delete;
+    BusyWhile &operator=(const BusyWhile &) = delete;
+
+private:
+    bool was_;
+};
+
+// A date box showing every digit of its mask.
+bool fullDate(const QString &text)
+{
+    return text.size() == 10 && !text.contains(QLatin1Char('_')) && !text.contains(QLatin1Char(' '));
+}
+
+}  // namespace
+
+bool focusLeftByUser(const QEvent *event)
+{
+    if (event->type() != QEvent::FocusOut || dateConductBusy)
+        return false;
+    return movedByUser(event) || static_cast<const QFocusEvent *>(event)->reason() == Qt::OtherFocusReason;
+}
+
+QDate DateField::date() const { return typedDate(displayText()); }
+
+void DateField::showDate(const QVariant &stored) { setText(DataTesto(stored)); }
+
+void DateField::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    // A box disabled or hidden (its window closing) while it has the focus hands it on: no leaving.
+    if (!focusLeftByUser(event) || !isEnabled() || !isVisibleTo(window()))
+        return;
+    if (!checkedOnLeaving_ || checkDateField(this))
+        emit left();
+}
+
+void DateField::keyPressEvent(QKeyEvent *event)
+{
+    // Typed from the start of a full date, the digits make a new date: the old one's digits would
+    // otherwise stay behind the new ones (010224 over 05/03/2024 would read 01/02/2424).
+    const QString typed = event->text();
+    if (typed.size() == 1 && typed.at(0).isDigit() && !hasSelectedText() && cursorPosition() == 0 &&
+        fullDate(displayText()) && !isReadOnly()) {
+        setText(kEmptyDate);
+        setCursorPosition(0);
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void DateField::mousePressEvent(QMouseEvent *event)
@@ -141,7 +207,7 @@ void DateField::keepCursorInTypedPart()
         setCursorPosition(typedEnd);
 }
 
-QLineEdit *makeDateField(QWidget *parent, const QString &objectName)
+DateField *makeDateField(QWidget *parent, const QString &objectName)
 {
     auto *edit = new DateField(parent);
     edit->setObjectName(objectName);
@@ -149,24 +215,51 @@ QLineEdit *makeDateField(QWidget *parent, const QString &objectName)
     return edit;
 }
 
-bool noDateTyped(const QString &text)
+void focusRefused(QLineEdit *field)
 {
-    for (const QChar c : text)
-        if (c.isDigit())
+    if (!field || !field->isEnabled())
+        return;
+    QTimer::singleShot(0, field, [field] {
+        const BusyWhile busy;
+        field->setFocus();
+        field->selectAll();
+    });
+}
+
+bool checkDateField(QLineEdit *field)
+{
+    if (!field->isEnabled())
+        return true;
+    if (noDateTyped(field->displayText()))
+        return true;
+    const QString completed = CompletaAnno(field->displayText());
+    if (completed != field->displayText())
+        field->setText(completed);
+    if (typedDate(field->displayText()).isValid())
+        return true;
+    {
+        const BusyWhile busy;
+        const auto *date = qobject_cast<const DateField *>(field);
+        platform::MsgBox(kBadDate, platform::Buttons::Ok, platform::Icon::None, platform::kNoHelp,
+                         date ? date->refusalTitle() : QString());
+    }
+    focusRefused(field);
+    return false;
+}
+
+bool checkDateFields(std::initializer_list<QLineEdit *> fields)
+{
+    for (QLineEdit *field : fields)
+        if (field && !checkDateField(field))
             return false;
     return true;
 }
 
-QDate typedDate(const QString &text) { return noDateTyped(text) ? QDate() : parseTypedDate(text); }
-
-bool checkDateField(QLineEdit *field)
+bool checkDateCell(const QString &text)
 {
-    if (field->displayText() == kEmptyDate)
+    if (typedDate(text.trimmed()).isValid())
         return true;
-    field->setText(CompletaAnno(field->displayText()));
-    if (parseTypedDate(field->displayText()).isValid())
-        return true;
-    platform::MsgBox(QStringLiteral("Data non corretta !"));
-    QTimer::singleShot(0, field, [field] { field->setFocus(); });
+    const BusyWhile busy;
+    platform::MsgBox(kBadDate);
     return false;
 }

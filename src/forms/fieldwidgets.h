@@ -1,12 +1,19 @@
 #pragma once
 
+#include "shell/funzioni.h"
+
 #include <QDate>
 #include <QLineEdit>
 #include <QString>
 #include <QValidator>
+#include <QVariant>
+
+#include <initializer_list>
 
 class QComboBox;
 class QEvent;
+class QFocusEvent;
+class QKeyEvent;
 class QMouseEvent;
 class QPushButton;
 class QWidget;
@@ -40,34 +47,71 @@ bool listFocusedByUser(const QEvent *event);
 QString fieldText(const QWidget *field);
 void setFieldText(QWidget *field, const QString &text);
 
-// The empty text of a masked date field dd/mm/yyyy.
-inline const QString kEmptyDate = QStringLiteral("__/__/____");
+// --- The date conduct of every date box and date cell ------------------------------------------
+// One rule for dates wherever they are typed: an empty box is no date; a two-digit year is completed
+// (CompletaAnno); anything else must be a calendar date with a year from 1000 to 3000 (DataValida), or
+// it is refused with "Data non corretta !". A box is checked when the user leaves it and again before
+// any write; its refusal never re-enters from the focus changes its own message box causes; a date is
+// copied to other boxes only when it is a date; a disabled box is never the subject of a refusal.
 
-// A masked date field dd/mm/yyyy. A click never puts the cursor past the digits already typed, so the
-// digits typed next fill the field from its start instead of being dropped at its end.
+// The texts of the rule (kEmptyDate, kBadDate, noDateTyped, typedDate, badDateTyped, dateToCopy) are the
+// shell's, beside DataValida, so that the data modules' checks before a write read dates the same way.
+
+// A masked date field dd/mm/yyyy that checks itself when the user leaves it (Tab, a click, an access key,
+// or the window moving the focus on; a message box, a menu or another window taking the focus is no
+// leaving). After a refusal the focus is back in the box with its text selected, so that what is typed
+// replaces it; a digit typed at the start of a full date replaces the whole date. A click never puts
+// the cursor past the digits already typed, so the digits typed next fill the field from its start.
 class DateField : public QLineEdit {
     Q_OBJECT
 
 public:
     using QLineEdit::QLineEdit;
 
+    // The date the box holds; null when it is empty or holds no date.
+    QDate date() const;
+    // Shows a stored date (a QDate, or ISO text as the database returns it); none empties the box.
+    void showDate(const QVariant &stored);
+    // The title of "Data non corretta !" where a window's Part gives its own (the application's title
+    // otherwise).
+    void setRefusalTitle(const QString &title) { refusalTitle_ = title; }
+    QString refusalTitle() const { return refusalTitle_; }
+    // A box whose Part checks it only where its date is used (then through checkDateField).
+    void setCheckedOnLeaving(bool checked) { checkedOnLeaving_ = checked; }
+
+signals:
+    // The user left the box and it passed the check: it holds a date or nothing.
+    void left();
+
 protected:
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void keepCursorInTypedPart();
+
+    QString refusalTitle_;
+    bool checkedOnLeaving_ = true;
 };
 
-QLineEdit *makeDateField(QWidget *parent, const QString &objectName);
+DateField *makeDateField(QWidget *parent, const QString &objectName);
 
-// A date field's text with no digit typed in it ("__/__/____", "  /  /    "): no date.
-bool noDateTyped(const QString &text);
-// The date typed in a date field's text; null when none was typed or it is no date.
-QDate typedDate(const QString &text);
-
-// The check on leaving a date field: an empty mask passes; otherwise a two-digit year is completed in
-// the field, and a text that is no date (parseTypedDate) shows "Data non corretta !" and takes the
-// focus back to the field.
+// The check of a date box, as on leaving it: an empty mask passes; otherwise a two-digit year is
+// completed in the box, and a text that is no date shows "Data non corretta !" (OK button, no icon) and
+// gives the box the focus back with its text selected. A disabled box passes: the user cannot reach it. While its message is on screen, and while it gives the focus back, no other date check
+// runs: those focus changes are not the user leaving a box.
 bool checkDateField(QLineEdit *field);
+// The check before a write or a run: each box in turn, the first refusal stops.
+bool checkDateFields(std::initializer_list<QLineEdit *> fields);
+// The focus to a box a refusal names, its text selected so that typing replaces it.
+void focusRefused(QLineEdit *field);
+// The check of a date typed in a grid cell: "Data non corretta !" when the text is no date.
+bool checkDateCell(const QString &text);
+
+// The focus left a field because the user moved on (Tab, a click, an access key) or the window moved
+// it; not because a message box, a menu, a drop-down or another window took it, nor while the date
+// conduct shows its message or gives the focus back to the box it refused.
+bool focusLeftByUser(const QEvent *event);

@@ -70,7 +70,6 @@ SlipSelection::SlipSelection(platform::Database &db, SlipLists lists, QWidget *w
     auto *dates = new QHBoxLayout;
     for (int i = 0; i < 2; ++i) {
         dates_[i] = makeDateField(window, QStringLiteral("MaskEdFields(%1)").arg(i));
-        dates_[i]->installEventFilter(this);
     }
     auto *to = new QLabel(QStringLiteral("Al "), window);
     to->setObjectName(QStringLiteral("lbl(3)"));
@@ -181,6 +180,8 @@ std::optional<SlipChoice> SlipSelection::check(const std::function<bool()> &afte
     }
     if (afterScope && !afterScope())
         return std::nullopt;
+    if (!checkDateFields({dates_[0], dates_[1]}))
+        return std::nullopt;
     const bool fromTyped = !noDateTyped(dates_[0]->displayText());
     const bool toTyped = !noDateTyped(dates_[1]->displayText());
     if (fromTyped != toTyped) {
@@ -189,15 +190,8 @@ std::optional<SlipChoice> SlipSelection::check(const std::function<bool()> &afte
     }
     SlipChoice c;
     if (fromTyped) {
-        c.from = typedDate(dates_[0]->displayText());
-        c.to = typedDate(dates_[1]->displayText());
-        // The fields refuse a wrong date when left; a text put there otherwise is refused here.
-        for (int i = 0; i < 2; ++i)
-            if (!(i == 0 ? c.from : c.to).isValid()) {
-                platform::MsgBox(QStringLiteral("Data non corretta !"));
-                dates_[i]->setFocus();
-                return std::nullopt;
-            }
+        c.from = dates_[0]->date();
+        c.to = dates_[1]->date();
         if (c.to < c.from) {
             refuseAt(QStringLiteral("La data finale deve essere maggiore di quella iniziale!"), nullptr);
             return std::nullopt;
@@ -222,8 +216,6 @@ std::optional<SlipChoice> SlipSelection::check(const std::function<bool()> &afte
     return c;
 }
 
-bool SlipSelection::dateLeft(int index) { return checkDateField(dates_[index]); }
-
 bool SlipSelection::minimumLeft()
 {
     const QString typed = minimum_->text().trimmed();
@@ -241,10 +233,7 @@ bool SlipSelection::minimumLeft()
 
 bool SlipSelection::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        for (int i = 0; i < 2; ++i)
-            if (watched == dates_[i])
-                dateLeft(i);
+    if (focusLeftByUser(event)) {
         if (watched == minimum_)
             minimumLeft();
     } else if (event->type() == QEvent::FocusIn && watched == minimum_) {

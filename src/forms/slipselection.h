@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/fieldwidgets.h"
 #include "forms/selectors.h"
 #include "platform/database.h"
 
@@ -57,7 +58,7 @@ public:
     SlipSelection(platform::Database &db, SlipLists lists, QWidget *window, QGridLayout *grid, bool gapForAccount);
 
     QComboBox *Combokey(int index) const { return index == 0 ? condo_ : super_; }
-    QLineEdit *MaskEdFields(int index) const { return dates_[index]; }
+    DateField *MaskEdFields(int index) const { return dates_[index]; }
     QLineEdit *txtFields() const { return minimum_; }
     QComboBox *ComboP(int index) const { return owners_[index]; }
 
@@ -87,7 +88,6 @@ public:
     QString failureMessage = QStringLiteral("Selezionare Supercondominio o Condominio!");
 
     // Field handlers (tests call them as the events do).
-    bool dateLeft(int index);
     bool minimumLeft();
 
 protected:
@@ -102,7 +102,7 @@ private:
     SlipLists lists_;
     QComboBox *condo_;
     QComboBox *super_;
-    QLineEdit *dates_[2];
+    DateField *dates_[2];
     QLineEdit *minimum_;
     QComboBox *owners_[2];
 };

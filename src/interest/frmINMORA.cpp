@@ -61,7 +61,6 @@ InterestWindow::InterestWindow(platform::Database &db, bool requests, QWidget *p
     grid->addWidget(years, 1, 1);
     label("Chiusura al", 1, 2);
     closing_ = makeDateField(this, QStringLiteral("MaskEdFields(0)"));
-    closing_->installEventFilter(this);
     closing_->setMinimumWidth(closing_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
     grid->addWidget(closing_, 1, 3);
     const char *captions[3] = {"Giorni di franchigia", "Tasso di interesse", "Importo minimo"};
@@ -126,13 +125,11 @@ QLineEdit *InterestWindow::addField(const char *name, int maxLength, Qt::Alignme
 
 bool InterestWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && watched == closing_) {
-        checkDateField(closing_);
-    } else if (event->type() == QEvent::FocusIn) {
+    if (event->type() == QEvent::FocusIn) {
         for (int i = 0; i < 3; ++i)
             if (watched == fields_[i])
                 QTimer::singleShot(0, fields_[i], [field = fields_[i]] { field->selectAll(); });
-    } else if (event->type() == QEvent::FocusOut && watched == fields_[2]) {
+    } else if (focusLeftByUser(event) && watched == fields_[2]) {
         // The minimum is shown as an amount; a text that is no number stays as typed for the check.
         if (const std::optional<double> amount = parseDecimal(fields_[2]->text(), false))
             fields_[2]->setText(FormatoImporto(*amount));
@@ -225,7 +222,9 @@ void InterestWindow::anteprima()
             case InterestRun::CausaleField: focus = fields_[3]; break;
             default: break;
             }
-            if (focus)
+            if (focus == closing_)
+                focusRefused(closing_);
+            else if (focus)
                 focus->setFocus();
             return;
         }

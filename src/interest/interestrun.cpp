@@ -55,6 +55,8 @@ std::optional<Refusal> check(Database &db, const Input &in, Checked &out)
         return refusal("Selezionare la gestione!", YearField);
     if (db.scalar(QStringLiteral("SELECT IFNULL(AGE_XREC, 0) FROM ANGEST WHERE AGE_CODGES = ?"), {in.codges}, 0).toInt() != 0)
         return refusal("Generazione saldi già effettuata, impossibile calcolo interessi di mora!");
+    if (badDateTyped(in.closingText))
+        return Refusal{kBadDate, platform::Icon::None, ClosingField};
     out.closing = typedDate(in.closingText);
     if (!out.closing.isValid())
         return refusal("Inserire data chiusura!", ClosingField);

@@ -5,6 +5,7 @@
 #include "shell/typednumbers.h"
 
 #include <QLineEdit>
+#include <QTimer>
 
 #include <cmath>
 #include <optional>
@@ -27,11 +28,14 @@ bool tooLarge(const QString &text)
     return v && std::fabs(*v) > kMaxAmount;
 }
 
+// The box is mended before its message shows: the focus the message box takes makes the window
+// leave the box, and a leave that met the wrong text again would tell it a second time.
 void refuseLarge(QLineEdit *box)
 {
-    platform::MsgBox(QStringLiteral("Valore massimo 9.999.999.999,99!"), platform::Buttons::Ok, platform::Icon::Critical);
     box->clear();
-    box->setFocus();
+    platform::MsgBox(QStringLiteral("Valore massimo 9.999.999.999,99!"), platform::Buttons::Ok, platform::Icon::Critical);
+    // Given back once the leaving that met the text, if any, is over.
+    QTimer::singleShot(0, box, [box] { box->setFocus(); });
 }
 
 }  // namespace
@@ -40,12 +44,7 @@ bool typedInAmount(QLineEdit *box, const QString &key)
 {
     const QString before = box->text();
     if (!before.isEmpty() && before != QLatin1String(",") && before != QLatin1String("-") && !parseDecimal(before)) {
-        if (tooLarge(before)) {
-            refuseLarge(box);
-        } else {
-            platform::MsgBox(QStringLiteral("Errore nella digitazione!"), platform::Buttons::Ok, platform::Icon::Critical);
-            box->setText(QStringLiteral("0"));
-        }
+        amountInBox(box);
         return true;  // the key that met the wrong text is dropped
     }
     // The value the key would make, in place of the selection or at the cursor.
@@ -57,4 +56,21 @@ bool typedInAmount(QLineEdit *box, const QString &key)
         return true;
     }
     return false;
+}
+
+double amountInBox(QLineEdit *box)
+{
+    const QString text = box->text().trimmed();
+    if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String(","))
+        return 0.0;
+    if (const std::optional<double> v = parseDecimal(text))
+        return *v;
+    // Pasted or half-typed text is never read in part.
+    if (tooLarge(text)) {
+        refuseLarge(box);
+    } else {
+        box->setText(QStringLiteral("0"));
+        platform::MsgBox(QStringLiteral("Errore nella digitazione!"), platform::Buttons::Ok, platform::Icon::Critical);
+    }
+    return 0.0;
 }

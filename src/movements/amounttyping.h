@@ -9,3 +9,7 @@ class QLineEdit;
 // would take the value past 9.999.999.999,99 empties the box with "Valore massimo 9.999.999.999,99!".
 // Returns whether the key is dropped.
 bool typedInAmount(QLineEdit *box, const QString &key);
+
+// The value of an amount box as the windows read it: "", "-" and "," are 0; a text that does not read as
+// an amount is told as typedInAmount tells it, the box mended before the message shows, and counts 0.
+double amountInBox(QLineEdit *box);

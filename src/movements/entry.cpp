@@ -11,6 +11,8 @@
 #include <QVariantMap>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace MovementEntry {
 
@@ -19,18 +21,7 @@ using platform::Icon;
 
 namespace {
 
-// A mask with no digit typed in it is an empty date.
-
-// "" and "0" are what the window leaves in a box nobody typed in.
-bool blankAmount(const QString &text) { return text.isEmpty() || text == QLatin1String("0"); }
-
 std::optional<double> typed(const QString &text) { return parseDecimal(text.trimmed().isEmpty() ? QStringLiteral("0") : text); }
-
-bool isZero(const QString &text)
-{
-    const std::optional<double> v = typed(text);
-    return v && *v == 0.0;
-}
 
 bool isNegative(const QString &text)
 {
@@ -46,6 +37,24 @@ double rateOf(const QString &text) { return typed(text).value_or(0.0); }
 
 bool oneMovement(Kind kind) { return kind != Kind::Invoice; }
 
+// The date boxes the kind writes, each by the field that takes the focus.
+std::optional<Refusal> badDate(const Input &in)
+{
+    std::vector<std::pair<const QString *, Focus>> boxes;
+    if (in.kind != Kind::Plain)
+        boxes.emplace_back(&in.invoiceDate, InvoiceDateField);
+    boxes.emplace_back(&in.movementDate, MovementDateField);
+    if (oneMovement(in.kind)) {
+        boxes.emplace_back(&in.valueDate, ValueDateField);
+    } else {
+        boxes.emplace_back(&in.withholdingDate, WithholdingDateField);
+        boxes.emplace_back(&in.paymentDate, PaymentDateField);
+    }
+    for (const auto &[text, field] : boxes)
+        if (badDateTyped(*text))
+            return Refusal{kBadDate, Icon::None, field};
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -57,10 +66,16 @@ std::optional<double> storedAmount(const QString &text, bool euro)
     return Arrotonda(euro ? *v : *v / kLireEuro, 2);
 }
 
-std::optional<Refusal> checkAmounts(const QString &amount, const QString &invoiceTotal)
+bool zeroAsStored(const QString &text, bool euro)
+{
+    const std::optional<double> v = storedAmount(text, euro);
+    return v && *v == 0.0;
+}
+
+std::optional<Refusal> checkAmounts(const QString &amount, const QString &invoiceTotal, bool euro)
 {
     // A zero amount would write a movement that moves nothing.
-    if (blankAmount(amount) || isZero(amount))
+    if (zeroAsStored(amount, euro))
         return stop(QStringLiteral("Inserire importo movimento"));
     // The side gives the direction: a negative amount would post against it.
     if (isNegative(amount) || isNegative(invoiceTotal))
@@ -70,6 +85,8 @@ std::optional<Refusal> checkAmounts(const QString &amount, const QString &invoic
 
 std::optional<Refusal> check(Database &db, const Input &in, const std::function<void(const Refusal &)> &warn)
 {
+    if (auto bad = badDate(in))
+        return bad;
     if (in.codcon.isEmpty() && in.codsup.isEmpty())
         return stop(QStringLiteral("Selezionare Condominio o Supercondominio!"));
     if (in.codges.isEmpty())
@@ -97,13 +114,13 @@ std::optional<Refusal> check(Database &db, const Input &in, const std::function<
         return stop(QStringLiteral("Inserire Data valuta"));
     if (in.kind != Kind::Plain && noDateTyped(in.invoiceDate))
         return stop(QStringLiteral("Inserire Data fattura"));
-    if (in.kind == Kind::Supplier && (blankAmount(in.invoiceTotal) || isZero(in.invoiceTotal)))
+    if (in.kind == Kind::Supplier && zeroAsStored(in.invoiceTotal, in.euro))
         return stop(QStringLiteral("Inserire Totale fattura"));
     if (oneMovement(in.kind)) {
-        if (auto refused = checkAmounts(in.amount, in.invoiceTotal))
+        if (auto refused = checkAmounts(in.amount, in.invoiceTotal, in.euro))
             return refused;
     } else {
-        if (blankAmount(in.taxable) || isZero(in.taxable))
+        if (zeroAsStored(in.taxable, in.euro))
             return stop(QStringLiteral("Inserire Imponibile"));
         for (const QString *box : {&in.taxable, &in.cashRate, &in.cashFund, &in.vatRate, &in.vat, &in.exempt,
                                    &in.withholdingRate, &in.withholding, &in.interest, &in.withholdingCharges,

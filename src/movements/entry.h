@@ -41,11 +41,20 @@ struct Input : Typed {
     bool euro = true;
 };
 
-// Where a refusal puts the focus (Refusal::field).
-enum Focus { NoFocus = -1, WithholdingDateField = 3, PaymentDateField = 4 };
+// Where a refusal puts the focus (Refusal::field): the date boxes by their index.
+enum Focus {
+    NoFocus = -1,
+    InvoiceDateField = 0,
+    MovementDateField = 1,
+    ValueDateField = 2,
+    WithholdingDateField = 3,
+    PaymentDateField = 4
+};
 
 // The checks before the question "Confermi inserimento ?", in their order: the first that fails is
-// returned. Warnings (a closed year, an account checked after the movement date) go to `warn` with
+// returned. A date box of the kind that holds digits but no date comes first, with "Data non
+// corretta !": the window refuses it when it is left, and a save pressed from inside the box meets it
+// here. Warnings (a closed year, an account checked after the movement date) go to `warn` with
 // the information icon, and the checks go on.
 std::optional<Refusal> check(platform::Database &db, const Input &in, const std::function<void(const Refusal &)> &warn);
 
@@ -63,9 +72,12 @@ struct Saved {
 // write transaction: a failure leaves a gap in the numbers and nothing else. Expects checked input.
 Saved save(platform::Database &db, const Input &in);
 
-// The amount of a single movement and its invoice total: a zero or blank amount and a negative
-// one are refused (the side gives the direction).
-std::optional<Refusal> checkAmounts(const QString &amount, const QString &invoiceTotal);
+// The amount of a single movement and its invoice total: a blank amount, one that is zero once
+// rounded as it is stored ("0,001"), and a negative one are refused (the side gives the direction).
+std::optional<Refusal> checkAmounts(const QString &amount, const QString &invoiceTotal, bool euro);
+
+// Whether a typed amount is nothing as stored: blank, or zero once converted and rounded to cents.
+bool zeroAsStored(const QString &text, bool euro);
 
 // An amount as stored: the typed value, divided by 1936.27 when typed in lire, rounded to cents.
 // Nothing when the text does not read as a number.

@@ -201,11 +201,10 @@ void frmMOVANN::display(const Cancellation::View &view)
         showOne(form_.combo(2), view.year);
         showOne(form_.combo(3), MovRS.supplier);
     }
-    if (kind == Kind::Supplier)
-        form_.date(0)->setText(DataTesto(row.value(QStringLiteral("AMO_DDFATT"))));
-    form_.date(1)->setText(DataTesto(row.value(QStringLiteral("AMO_DTMOV"))));
-    if (kind == Kind::Plain || kind == Kind::Supplier)
-        form_.date(2)->setText(DataTesto(row.value(QStringLiteral("AMO_DTVAL"))));
+    // Every stored date shows, whatever the kind.
+    form_.date(0)->showDate(row.value(QStringLiteral("AMO_DDFATT")));
+    form_.date(1)->showDate(row.value(QStringLiteral("AMO_DTMOV")));
+    form_.date(2)->showDate(row.value(QStringLiteral("AMO_DTVAL")));
 
     for (const Choice &b : view.banks)
         form_.combo(4)->addItem(b.descr, b.code);
@@ -244,7 +243,7 @@ void frmMOVANN::showInvoice()
     form_.label(14)->setText(form_.combo(3)->currentText());
     form_.label(10)->setText(form_.accountLabel()->text());
     form_.label(11)->setText(form_.combo(5)->currentText());
-    form_.label(15)->setText(form_.date(1)->text());
+    form_.label(15)->setText(form_.date(1)->displayText());
     form_.label(12)->setText(form_.field(0)->text());
     // Rates as stored, never converted.
     const std::pair<int, const char *> rates[] = {{5, "AMO_ALCASSA"}, {7, "AMO_ALIVA"}, {9, "AMO_ALRITE"}};

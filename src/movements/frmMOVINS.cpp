@@ -87,6 +87,8 @@ void frmMOVINS::build()
 {
     for (int i = 0; i < 5; ++i)
         connect(form_.date(i), &QLineEdit::textChanged, this, [this, i] { form_.dateChanged(i); });
+    connect(form_.date(1), &DateField::left, this,
+            [this] { step(QStringLiteral("MaskEdFields"), [this] { movementDateLeft(); }); });
     form_.combo(1)->installEventFilter(this);
     form_.field(0)->installEventFilter(this);
     connect(form_.field(0), &QLineEdit::textChanged, this,
@@ -165,8 +167,7 @@ void frmMOVINS::load()
     form_.field(5)->setText(kept.cashRate);
     form_.field(7)->setText(kept.vatRate);
     form_.field(9)->setText(kept.withholdingRate);
-    form_.lbl(6)->setEnabled(false);
-    form_.date(2)->setEnabled(false);
+    form_.enableValueDate(false);
     form_.debit()->setChecked(true);
     form_.euro()->setChecked(true);
     switchCurrency(true);
@@ -349,9 +350,7 @@ void frmMOVINS::fillSubAccounts()
 void frmMOVINS::chooseBank(int index)
 {
     CodBanca = PadCodice(codeOf(form_.combo(4), index), 3);
-    const bool bank = EntryLists::isBank(bankKinds_, CodBanca);
-    form_.lbl(6)->setEnabled(bank);
-    form_.date(2)->setEnabled(bank);
+    form_.enableValueDate(EntryLists::isBank(bankKinds_, CodBanca));
 }
 
 void frmMOVINS::chooseSubAccount(int index)
@@ -393,9 +392,9 @@ void frmMOVINS::chooseSupplier()
     int kind = 1;
     if (CodFornitore == QLatin1String("00000")) {
         CodFornitore.clear();
-        for (QWidget *w : std::initializer_list<QWidget *>{form_.lbl(4), form_.date(0), form_.lbl(13), form_.field(2),
-                                                           form_.lbl(6), form_.date(2)})
+        for (QWidget *w : std::initializer_list<QWidget *>{form_.lbl(4), form_.date(0), form_.lbl(13), form_.field(2)})
             w->setEnabled(false);
+        form_.enableValueDate(false);
         for (QWidget *w : std::initializer_list<QWidget *>{form_.lbl(7), form_.combo(4), form_.bankButton()})
             w->setEnabled(true);
     } else if (!s.invoices) {
@@ -403,8 +402,7 @@ void frmMOVINS::chooseSupplier()
         for (QWidget *w : std::initializer_list<QWidget *>{form_.lbl(7), form_.combo(4), form_.bankButton(),
                                                            form_.lbl(4), form_.date(0), form_.lbl(13), form_.field(2)})
             w->setEnabled(true);
-        form_.lbl(6)->setEnabled(false);
-        form_.date(2)->setEnabled(false);
+        form_.enableValueDate(false);
     } else {
         kind = 3;
         Remembered &kept = remembered();
@@ -425,8 +423,9 @@ void frmMOVINS::chooseSupplier()
         form_.lbl(4)->setEnabled(true);
         form_.date(0)->setEnabled(true);
         for (QWidget *w : std::initializer_list<QWidget *>{form_.lbl(7), form_.combo(4), form_.bankButton(),
-                                                           form_.lbl(6), form_.date(2), form_.lbl(13), form_.field(2)})
+                                                           form_.lbl(13), form_.field(2)})
             w->setEnabled(false);
+        form_.enableValueDate(false);
     }
     setKind(kind);
     form_.label(14)->setText(form_.supplierList()->currentText());
@@ -434,35 +433,20 @@ void frmMOVINS::chooseSupplier()
 
 // ---------------------------------------------------------------------------------- dates and amounts
 
-bool frmMOVINS::leaveDate(int index)
+void frmMOVINS::movementDateLeft()
 {
-    if (!checkDateField(form_.date(index)))
-        return false;
-    if (index == 1 && InizioGestione.isValid() && FineGestione.isValid()) {
-        const QDate d = parseTypedDate(form_.date(1)->displayText());
-        if (d.isValid() && (d < InizioGestione || d > FineGestione))
-            platform::MsgBox(QStringLiteral("Data fuori gestione!"), platform::Buttons::Ok, platform::Icon::Critical);
-    }
-    return true;
+    if (!InizioGestione.isValid() || !FineGestione.isValid())
+        return;
+    const QDate d = form_.date(1)->date();
+    if (d.isValid() && (d < InizioGestione || d > FineGestione))
+        platform::MsgBox(QStringLiteral("Data fuori gestione!"), platform::Buttons::Ok, platform::Icon::Critical);
 }
 
 double frmMOVINS::rounded(double value) const { return Arrotonda(value, form_.inLire() ? 0 : 2); }
 
 QString frmMOVINS::shown(double value) const { return form_.inLire() ? FormatoIntero(value) : FormatoImporto(value); }
 
-double frmMOVINS::valueOf(int index)
-{
-    QLineEdit *box = form_.field(index);
-    const QString text = box->text().trimmed();
-    if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String(","))
-        return 0.0;
-    if (const std::optional<double> v = parseDecimal(text))
-        return *v;
-    // Pasted or half-typed text is never read in part.
-    platform::MsgBox(QStringLiteral("Errore nella digitazione!"), platform::Buttons::Ok, platform::Icon::Critical);
-    box->setText(QStringLiteral("0"));
-    return 0.0;
-}
+double frmMOVINS::valueOf(int index) { return amountInBox(form_.field(index)); }
 
 void frmMOVINS::showAmount(int index) { form_.field(index)->setText(shown(valueOf(index))); }
 
@@ -581,8 +565,6 @@ bool frmMOVINS::eventFilter(QObject *watched, QEvent *event)
             continue;
         if (type == QEvent::FocusIn)
             QTimer::singleShot(0, form_.date(i), [d = form_.date(i)] { d->selectAll(); });
-        else if (type == QEvent::FocusOut && form_.date(i)->isEnabled())
-            step(QStringLiteral("MaskEdFields"), [this, i] { leaveDate(i); });
         return false;
     }
     if (watched == form_.field(0)) {
@@ -609,7 +591,9 @@ bool frmMOVINS::eventFilter(QObject *watched, QEvent *event)
             }
         } else if (type == QEvent::FocusIn) {
             step(QStringLiteral("txtFields"), [this, i] { enterAmount(i); });
-        } else if (type == QEvent::FocusOut) {
+        } else if (focusLeftByUser(event)) {
+            // A message box taking the focus is not the user leaving the box: its own message would
+            // come again.
             step(QStringLiteral("txtFields"), [this, i] { leaveAmount(i); });
         }
         return false;
@@ -646,8 +630,12 @@ void frmMOVINS::salva()
         return;
     if (refusal) {
         showRefusal(*refusal);
-        if (refusal->field >= 0)
-            form_.date(refusal->field)->setFocus();
+        if (refusal->field >= 0) {
+            // The withholding and payment dates are on the invoice tab.
+            if (refusal->field >= MovementEntry::WithholdingDateField)
+                form_.tabs()->setCurrentIndex(1);
+            focusRefused(form_.date(refusal->field));
+        }
         return;
     }
     if (in.kind == MovementEntry::Kind::Invoice) {

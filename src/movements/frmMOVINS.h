@@ -32,7 +32,7 @@ public:
     QComboBox *combo(int index) const { return form_.combo(index); }
     QComboBox *supplierList() const { return form_.supplierList(); }
     QLineEdit *field(int index) const { return form_.field(index); }
-    QLineEdit *date(int index) const { return form_.date(index); }
+    DateField *date(int index) const { return form_.date(index); }
     QTabWidget *tabs() const { return form_.tabs(); }
 
     void riCalcolaN();
@@ -68,7 +68,8 @@ private:
     void setKind(int kind);
 
     // Amounts and dates.
-    bool leaveDate(int index);
+    // "Data fuori gestione!" for a movement date outside the year: a warning only.
+    void movementDateLeft();
     void enterAmount(int index);
     void leaveAmount(int index);
     void switchCurrency(bool toEuro);

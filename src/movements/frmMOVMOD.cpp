@@ -38,8 +38,6 @@ void enable(std::initializer_list<QWidget *> widgets, bool on)
         w->setEnabled(on);
 }
 
-QString maskOf(const QDate &date) { return date.isValid() ? DataTesto(date) : kEmptyDate; }
-
 MovementForm::Options modificationForm()
 {
     MovementForm::Options options;
@@ -253,9 +251,7 @@ void frmMOVMOD::loadPlain()
            true);
     enable({form_.lbl(4), form_.date(0), form_.lbl(13), form_.field(2), form_.lbl(15), form_.label(1)}, supplier);
 
-    form_.date(0)->setText(maskOf(m.date("AMO_DDFATT")));
-    form_.date(1)->setText(maskOf(m.date("AMO_DTMOV")));
-    form_.date(2)->setText(maskOf(m.date("AMO_DTVAL")));
+    showDates();
     fillBanks();
     fillSubAccounts(false);
     (m.text("AMO_DAAV") == QLatin1String("D") ? form_.debit() : form_.credit())->setChecked(true);
@@ -276,12 +272,13 @@ void frmMOVMOD::loadPlain()
         fillSuppliers();
 }
 
+// Every stored date shows, whatever the kind lets the user change.
 void frmMOVMOD::showDates()
 {
     const Modification::Selected &m = selected_;
-    form_.date(0)->setText(maskOf(m.date("AMO_DDFATT")));
-    form_.date(1)->setText(maskOf(m.date("AMO_DTMOV")));
-    form_.date(2)->setText(maskOf(m.date("AMO_DTVAL")));
+    form_.date(0)->showDate(m.row.value(QStringLiteral("AMO_DDFATT")));
+    form_.date(1)->showDate(m.row.value(QStringLiteral("AMO_DTMOV")));
+    form_.date(2)->showDate(m.row.value(QStringLiteral("AMO_DTVAL")));
 }
 
 void frmMOVMOD::chooseOwnSupplier()
@@ -300,8 +297,7 @@ void frmMOVMOD::loadInvoice()
             form_.accountButton(), form_.subButton(), form_.lbl(11), form_.field(0), form_.lbl(12), form_.note()},
            true);
     form_.tabs()->setTabVisible(1, true);
-    form_.date(0)->setText(maskOf(m.date("AMO_DDFATT")));
-    form_.date(1)->setText(maskOf(m.date("AMO_DTMOV")));
+    showDates();
     fillBanks();
     // The clearing account is no choice of the user's, but the invoice stands on it.
     if (form_.combo(4)->currentIndex() < 0) {
@@ -387,8 +383,6 @@ void frmMOVMOD::loadPaymentOrSplit()
     enable({form_.lbl(7), form_.combo(4)},
            m.text("AMO_TIPMOV") != Movements::kF24 && m.text("AMO_TIPMOV") != Movements::kInvoiceClearing);
     showDates();
-    if (payment)
-        form_.date(0)->setText(kEmptyDate);
     fillBanks();
     (m.text("AMO_DAAV") == QLatin1String("D") ? form_.debit() : form_.credit())->setChecked(true);
     form_.field(0)->setText(m.text("AMO_CAUSALE"));
@@ -526,8 +520,6 @@ bool frmMOVMOD::eventFilter(QObject *watched, QEvent *event)
             continue;
         if (type == QEvent::FocusIn)
             QTimer::singleShot(0, d, [d] { d->selectAll(); });
-        else if (type == QEvent::FocusOut && d->isEnabled())
-            steps_.step(QStringLiteral("MaskEdFields"), [d] { checkDateField(d); });
         return false;
     }
     if (watched == form_.note() && type == QEvent::FocusIn) {
@@ -547,7 +539,7 @@ bool frmMOVMOD::eventFilter(QObject *watched, QEvent *event)
             }
         } else if (type == QEvent::FocusIn && i != 6 && i != 10 && i != 12) {
             QTimer::singleShot(0, form_.field(i), [box = form_.field(i)] { box->selectAll(); });
-        } else if (type == QEvent::FocusOut && (i == 2 || i == 3)) {
+        } else if (focusLeftByUser(event) && (i == 2 || i == 3)) {
             steps_.step(QStringLiteral("txtFields"), [this, i] { leaveAmount(i); });
         }
         return false;
@@ -596,6 +588,8 @@ void frmMOVMOD::salva()
         return;
     if (refusal) {
         showRefusal(*refusal);
+        if (refusal->field >= 0)
+            focusRefused(form_.date(refusal->field));
         return;
     }
     if (ask && platform::MsgBox(QStringLiteral("Confermi l'eliminazione della ripartizione del movimento ?"),

@@ -27,7 +27,7 @@ public:
     QComboBox *combo(int index) const { return form_.combo(index); }
     QComboBox *supplierList() const { return form_.supplierList(); }
     QLineEdit *field(int index) const { return form_.field(index); }
-    QLineEdit *date(int index) const { return form_.date(index); }
+    DateField *date(int index) const { return form_.date(index); }
     QTextEdit *note() const { return form_.note(); }
     QTabWidget *tabs() const { return form_.tabs(); }
 

@@ -19,6 +19,19 @@ namespace {
 
 Refusal stop(const QString &message) { return Refusal{message, Icon::Critical}; }
 
+// A date box the state writes that holds digits but no date: the window refuses it when it is left,
+// a save pressed from inside the box meets it here. The refusal names the box by its index.
+std::optional<Refusal> badDate(const Selected &m, const Input &in)
+{
+    const bool invoice = m.state != State::Plain && m.state != State::Payment && m.state != State::Split;
+    const bool value = m.state != State::Invoice;
+    const std::pair<const QString *, bool> boxes[] = {
+        {&in.invoiceDate, invoice}, {&in.movementDate, true}, {&in.valueDate, value}};
+    for (int i = 0; i < 3; ++i)
+        if (boxes[i].second && badDateTyped(*boxes[i].first))
+            return Refusal{kBadDate, Icon::None, i};
+    return std::nullopt;
+}
 
 QVariant dateValue(const QString &mask)
 {
@@ -94,7 +107,7 @@ void completion(Database &db, const Selected &m, const QString &causale, const Q
     const QString invoice = m.text("AMO_PUNT");
     if (causale.left(4) != QLatin1String("PAG ") || invoice.isEmpty())
         return;
-    const QDate sixteenth = parseTypedDate(SediciMeseDopo(movementDate));
+    const QDate sixteenth = typedDate(SediciMeseDopo(movementDate));
     if (!sixteenth.isValid())
         return;
     // The withholding of the same invoice, found by its pointer and its kind: the number one below
@@ -397,6 +410,16 @@ std::optional<Refusal> check(Database &db, const Selected &m, const Input &in)
     switch (m.state) {
     case State::None:
         return Refusal{QStringLiteral("Selezionare un movimento !"), Icon::Information};
+    default:
+        break;
+    }
+    // The clearing movement changes its causale and note only.
+    if (m.state != State::Clearing)
+        if (auto bad = badDate(m, in))
+            return bad;
+    switch (m.state) {
+    case State::None:
+        break;
     case State::Plain:
     case State::Supplier: {
         if (m.state == State::Plain && in.bank.isEmpty())
@@ -414,7 +437,8 @@ std::optional<Refusal> check(Database &db, const Selected &m, const Input &in)
         // Only accounts the window showed are written and posted to.
         if (in.account.isEmpty() || in.subAccount.isEmpty())
             return stop(QStringLiteral("Selezionare il Codice conto!"));
-        if (auto refused = MovementEntry::checkAmounts(in.amount, m.state == State::Supplier ? in.invoiceTotal : QString()))
+        if (auto refused = MovementEntry::checkAmounts(in.amount, m.state == State::Supplier ? in.invoiceTotal : QString(),
+                                                        in.euro))
             return refused;
         for (const QString *box : {&in.amount, &in.invoiceTotal})
             if (!box->trimmed().isEmpty() && !MovementEntry::storedAmount(*box, in.euro))

@@ -127,23 +127,31 @@ QPushButton *MovementForm::command(const QString &caption, const QString &name, 
 
 void MovementForm::dateChanged(int index)
 {
-    const auto copy = [](QLineEdit *target, const QString &text) {
-        // A text the mask cannot hold leaves the box as it was.
-        if (text.size() == 10)
-            target->setText(text);
-    };
-    const QString text = date(index)->displayText();
-    if (index == 0 && !noDateTyped(text)) {
-        copy(date(1), text);
-        copy(date(2), text);
+    const QString text = dateToCopy(date(index)->displayText());
+    if (text.isEmpty())
+        return;
+    // Setting the movement date runs its own copies.
+    if (index == 0) {
+        date(1)->setText(text);
+        date(2)->setText(text);
     } else if (index == 1) {
-        copy(date(2), text);
+        date(2)->setText(text);
         label(15)->setText(text);
-        const QString sixteenth = SediciMeseDopo(text);
-        if (DataValida(sixteenth) && parseTypedDate(sixteenth).isValid())
-            copy(date(3), sixteenth);
-        copy(date(4), text);
+        if (dateCount() == 5) {
+            date(3)->setText(SediciMeseDopo(text));
+            date(4)->setText(text);
+        }
     }
+}
+
+void MovementForm::enableValueDate(bool enabled)
+{
+    lbl(6)->setEnabled(enabled);
+    date(2)->setEnabled(enabled);
+    if (enabled || date(2)->date().isValid())
+        return;
+    if (const QString movement = dateToCopy(date(1)->displayText()); !movement.isEmpty())
+        date(2)->setText(movement);
 }
 
 void MovementForm::leaveCausale()

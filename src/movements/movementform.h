@@ -3,6 +3,8 @@
 #include "entry.h"
 #include "voucher.h"
 
+#include "forms/fieldwidgets.h"
+
 #include <QString>
 
 class QCheckBox;
@@ -47,7 +49,7 @@ public:
     QTabWidget *tabs() const { return tabs_; }
     QComboBox *combo(int index) const { return combos_[index]; }
     QComboBox *supplierList() const { return suppliers_; }  // null when read-only
-    QLineEdit *date(int index) const { return dates_[index]; }
+    DateField *date(int index) const { return dates_[index]; }
     int dateCount() const { return options_.entry ? 5 : 3; }
     QLineEdit *field(int index) const { return fields_[index]; }
     QTextEdit *note() const { return note_; }
@@ -73,8 +75,13 @@ public:
     // A command button of the bottom row, after the ones added before.
     QPushButton *command(const QString &caption, const QString &name, const QString &tip);
     // A typed date fills the later ones: the invoice date the movement and value dates, the movement
-    // date the value and payment dates and the 16th of the next month as the withholding date.
+    // date the value and payment dates and the 16th of the next month as the withholding date. Only a
+    // date is copied, completed: a half-typed or impossible text stays in its own box.
     void dateChanged(int index);
+    // The value date (lbl(6), MaskEdFields(2)) is typed only for a bank account. Disabled, it follows
+    // the movement date as the copies do; one it holds no date, it takes the movement date, so that
+    // no check ever asks for a box the user cannot reach.
+    void enableValueDate(bool enabled);
     // Leaving the causale: it becomes the note when there is none and shows on the invoice tab; with the
     // note locked, an invoice goes on to its taxable amount.
     void leaveCausale();
@@ -104,7 +111,7 @@ private:
     QTabWidget *tabs_ = nullptr;
     QComboBox *combos_[8] = {};
     QComboBox *suppliers_ = nullptr;
-    QLineEdit *dates_[5] = {};
+    DateField *dates_[5] = {};
     QLineEdit *fields_[17] = {};
     QTextEdit *note_ = nullptr;
     QLabel *labels_[16] = {};

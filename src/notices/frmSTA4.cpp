@@ -64,11 +64,9 @@ frmSTA4::frmSTA4(platform::Database &db, QWidget *parent) : QDialog(parent), db_
     connect(cancel, &QPushButton::clicked, this, &frmSTA4::annulla);
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
 
-    // After the selection has completed and checked the first date, which then becomes the last too.
-    QLineEdit *from = selection_->MaskEdFields(0);
-    from->removeEventFilter(selection_);
-    from->installEventFilter(this);
-    from->installEventFilter(selection_);
+    // The first date, once left and checked, becomes the last too (an empty one empties it).
+    connect(selection_->MaskEdFields(0), &DateField::left, this,
+            [this] { selection_->MaskEdFields(1)->setText(selection_->MaskEdFields(0)->displayText()); });
 
     selection_->onScope = [this] { scopeChosen(); };
     selection_->load();
@@ -80,17 +78,6 @@ void frmSTA4::scopeChosen()
     const QString code = selection_->scopeCode();
     heading_ = Texts::headingOf(db_, super, code);
     fillChoices(letter_, Texts::of(db_, super, code));
-}
-
-bool frmSTA4::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut && watched == selection_->MaskEdFields(0)) {
-        QLineEdit *from = selection_->MaskEdFields(0);
-        const QString typed = from->displayText();
-        if (noDateTyped(typed) || typedDate(typed).isValid())
-            selection_->MaskEdFields(1)->setText(typed);
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmSTA4::annulla()

@@ -25,9 +25,6 @@ public:
     void stampa();
     void annulla();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void scopeChosen();
 

@@ -184,7 +184,6 @@ void frmRICHPRO::build()
     }
     for (int i = 0; i < 2; ++i) {
         dates_[i] = makeDateField(this, QStringLiteral("MaskEdFields(%1)").arg(i));
-        dates_[i]->installEventFilter(this);
     }
     label(QStringLiteral("Proprietario"), 0, 0);
     top->addWidget(owner_, 0, 1, 1, 3);
@@ -315,15 +314,6 @@ void frmRICHPRO::currencyChosen()
     model_->reset();
 }
 
-bool frmRICHPRO::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut)
-        for (QLineEdit *field : dates_)
-            if (watched == field && field->isEnabled())
-                checkDateField(field);
-    return QDialog::eventFilter(watched, event);
-}
-
 QString frmRICHPRO::yearShown() const { return combos_[2]->currentIndex() >= 0 ? txtKeyG : QString(); }
 
 void frmRICHPRO::showView(const QString &unit, const QString &year)
@@ -348,6 +338,8 @@ void frmRICHPRO::seleziona()
         platform::MsgBox(QStringLiteral("Selezionare un proprietario!"), Buttons::Ok, Icon::Critical);
         return;
     }
+    if (!checkDateFields({dates_[0], dates_[1]}))
+        return;
     const bool ran = guarded(objectName(), [&] {
         platform::WaitCursor wait;
         Requests::Filter filter;
@@ -410,8 +402,8 @@ bool frmRICHPRO::acceptCell(int row, int column, const QString &text)
     s.edited = true;
     edits_.keep(s);
     // The text stays in the cell either way; the save refuses it.
-    if (column == Scadenza && !parseTypedDate(text.trimmed()).isValid())
-        platform::MsgBox(QStringLiteral("Data non corretta !"));
+    if (column == Scadenza)
+        checkDateCell(text);
     return true;
 }
 

@@ -61,9 +61,6 @@ public:
     // Every way of closing ends here: the position and the column widths are kept.
     void done(int result) override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     enum class State { Choosing, Shown, Saved };
 

@@ -181,6 +181,9 @@ void frmVERPROP::build()
     accounts_->setObjectName(QStringLiteral("Combokey(1)"));
     paymentDate_ = makeDateField(this, QStringLiteral("MaskEdFields(0)"));
     valueDate_ = makeDateField(this, QStringLiteral("MaskEdFields(1)"));
+    // The payment date, once left as a date, is the value date too.
+    connect(paymentDate_, &DateField::left, this,
+            [this] { valueDate_->setText(paymentDate_->displayText()); });
     amount_ = new QLineEdit(this);
     amount_->setObjectName(QStringLiteral("txtFields(0)"));
     amount_->setAlignment(Qt::AlignRight);
@@ -333,17 +336,7 @@ bool frmVERPROP::inLire() const { return lire_->isChecked(); }
 
 QString frmVERPROP::shown(double value) const { return inLire() ? FormatoIntero(value) : FormatoImporto(value); }
 
-double frmVERPROP::typedAmount()
-{
-    const QString text = amount_->text().trimmed();
-    if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String(","))
-        return 0.0;
-    if (const std::optional<double> v = parseDecimal(text))
-        return *v;
-    platform::MsgBox(QStringLiteral("Errore nella digitazione!"), platform::Buttons::Ok, platform::Icon::Critical);
-    amount_->setText(QStringLiteral("0"));
-    return 0.0;
-}
+double frmVERPROP::typedAmount() { return amountInBox(amount_); }
 
 // ----------------------------------------------------------------------------------- owner and account
 
@@ -376,7 +369,7 @@ void frmVERPROP::accountChosen(int index)
         const bool bank = chosen && chosen->kind == QLatin1String("B");
         valueLabel_->setEnabled(bank);
         valueDate_->setEnabled(bank);
-        valueDate_->setText(bank ? paymentDate_->displayText() : kEmptyDate);
+        valueDate_->setText(bank ? dateToCopy(paymentDate_->displayText()) : kEmptyDate);
     });
     if (!taken)
         platform::MsgBox(QStringLiteral("Selezionare la Banca/Cassa "));
@@ -409,21 +402,15 @@ bool frmVERPROP::eventFilter(QObject *watched, QEvent *event)
                 return typedInAmount(amount_, key->text());
         } else if (type == QEvent::FocusIn) {
             QTimer::singleShot(0, amount_, [this] { amount_->selectAll(); });
-        } else if (type == QEvent::FocusOut) {
+        } else if (focusLeftByUser(event)) {
             step(QStringLiteral("txtFields"), [this] { amount_->setText(shown(typedAmount())); });
         }
         return false;
     }
     if (watched == paymentDate_ || watched == valueDate_) {
         auto *field = static_cast<QLineEdit *>(watched);
-        if (type == QEvent::FocusIn) {
+        if (type == QEvent::FocusIn)
             QTimer::singleShot(0, field, [field] { field->selectAll(); });
-        } else if (type == QEvent::FocusOut) {
-            step(QStringLiteral("MaskEdFields"), [this, field] {
-                if (checkDateField(field) && field == paymentDate_)
-                    valueDate_->setText(paymentDate_->displayText());
-            });
-        }
         return false;
     }
     if (watched == grid_ && type == QEvent::FocusOut)
@@ -580,9 +567,9 @@ void frmVERPROP::salva()
     if (refusal) {
         showRefusal(*refusal);
         if (refusal->field == 0)
-            paymentDate_->setFocus();
+            focusRefused(paymentDate_);
         else if (refusal->field == 1)
-            valueDate_->setFocus();
+            focusRefused(valueDate_);
         return;
     }
     const QString total = paymentTotal_->text();

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+class DateField;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -95,8 +96,8 @@ private:
     QComboBox *owner_ = nullptr;
     QLabel *address_ = nullptr;
     QComboBox *accounts_ = nullptr;
-    QLineEdit *paymentDate_ = nullptr;
-    QLineEdit *valueDate_ = nullptr;
+    DateField *paymentDate_ = nullptr;
+    DateField *valueDate_ = nullptr;
     QLabel *valueLabel_ = nullptr;
     QLineEdit *amount_ = nullptr;
     QRadioButton *euro_ = nullptr;

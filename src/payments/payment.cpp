@@ -216,10 +216,8 @@ std::optional<Refusal> check(Database &db, const Input &in)
 {
     if (noDateTyped(in.paymentDate))
         return Refusal{QStringLiteral("Inserire data pagamento!"), platform::Icon::Critical, 0};
-    if (!typedDate(in.paymentDate).isValid()
-        || (!noDateTyped(in.valueDate) && !typedDate(in.valueDate).isValid()))
-        return Refusal{QStringLiteral("Data non corretta !"), platform::Icon::None,
-                       typedDate(in.paymentDate).isValid() ? 1 : 0};
+    if (badDateTyped(in.paymentDate) || badDateTyped(in.valueDate))
+        return Refusal{kBadDate, platform::Icon::None, badDateTyped(in.paymentDate) ? 0 : 1};
     if (in.account.isEmpty())
         return Refusal{QStringLiteral("Selezionare la Banca/Cassa!")};
     // Nothing confirmed on any unit (an empty work table included) would post a bank line of 0 alone.

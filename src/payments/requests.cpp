@@ -6,7 +6,6 @@
 
 namespace {
 
-const QString kBadDate = QStringLiteral("Data non corretta !");
 const QString kBadAmount = QStringLiteral("Errore nella digitazione!");
 
 QDate storedDate(const QVariant &value)
@@ -189,7 +188,7 @@ std::optional<Refusal> save(platform::Database &db, const QString &owner, bool l
     writes.reserve(edited.size());
     for (size_t i = 0; i < edited.size(); ++i) {
         const int row = static_cast<int>(i);
-        const QDate due = parseTypedDate(edited[i].due.trimmed());
+        const QDate due = typedDate(edited[i].due.trimmed());
         if (!due.isValid())
             return Refusal{kBadDate, platform::Icon::None, 1, row};
         const std::optional<double> amount = parseDecimal(edited[i].asked);

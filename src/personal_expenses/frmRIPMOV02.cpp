@@ -47,7 +47,6 @@ frmRIPMOV02::frmRIPMOV02(platform::Database &db, bool euro, QWidget *parent) : Q
     accountLabel_->setObjectName(QStringLiteral("LabelConto"));
     for (int i = 0; i < 2; ++i) {
         dates_[i] = makeDateField(this, QStringLiteral("MaskEdFields(%1)").arg(i));
-        dates_[i]->installEventFilter(this);
     }
     grid->addWidget(caption(0, "Condominio"), 0, 0);
     grid->addWidget(lists[0], 0, 1);
@@ -122,15 +121,6 @@ void frmRIPMOV02::chooseAccount(int index)
     });
 }
 
-bool frmRIPMOV02::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut)
-        for (QLineEdit *date : dates_)
-            if (watched == date)
-                checkDateField(date);
-    return QDialog::eventFilter(watched, event);
-}
-
 void frmRIPMOV02::anteprima()
 {
     if (!selection_->condominiumChosen() && !selection_->supercondominiumChosen()) {
@@ -144,9 +134,8 @@ void frmRIPMOV02::anteprima()
         return;
     }
     // The dates are checked as on leaving the fields, in case the click did not take the focus.
-    for (QLineEdit *date : dates_)
-        if (!checkDateField(date))
-            return;
+    if (!checkDateFields({dates_[0], dates_[1]}))
+        return;
     const bool fromTyped = !noDateTyped(dates_[0]->displayText());
     const bool toTyped = !noDateTyped(dates_[1]->displayText());
     if (fromTyped != toTyped) {

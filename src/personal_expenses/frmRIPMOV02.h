@@ -26,7 +26,6 @@ public:
     void chooseAccount(int index);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

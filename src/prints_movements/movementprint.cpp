@@ -18,16 +18,14 @@ struct Dates {
     QDate end;
 };
 
-// A typed date, whatever the field's check has done with it: the two-digit year completed first.
-QDate dateOf(const QString &text) { return parseTypedDate(CompletaAnno(text)); }
-
 Dates datesOf(const PrintRequest &r)
 {
     Dates d;
     d.given = !noDateTyped(r.start);
     if (d.given) {
-        d.start = dateOf(r.start);
-        d.end = dateOf(r.end);
+        // Whatever the field's check has done with them: typedDate completes a two-digit year.
+        d.start = typedDate(r.start);
+        d.end = typedDate(r.end);
     }
     return d;
 }
@@ -241,11 +239,10 @@ std::optional<Refusal> check(const PrintRequest &r)
     if (startTyped != endTyped)
         return Refusal{QStringLiteral("Selezionare entrambe le date!"), platform::Icon::Critical, StartField};
     if (startTyped) {
-        const QDate start = dateOf(r.start);
-        const QDate end = dateOf(r.end);
+        const QDate start = typedDate(r.start);
+        const QDate end = typedDate(r.end);
         if (!start.isValid() || !end.isValid())
-            return Refusal{QStringLiteral("Data non corretta !"), platform::Icon::Critical,
-                           start.isValid() ? EndField : StartField};
+            return Refusal{kBadDate, platform::Icon::None, start.isValid() ? EndField : StartField};
         if (end < start)
             return Refusal{QStringLiteral("La data finale deve essere maggiore di quella iniziale!")};
     }

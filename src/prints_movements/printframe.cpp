@@ -105,7 +105,6 @@ PrintFrame::PrintFrame(platform::Database &db, const FrameShape &shape, QWidget 
     const char *dateCaptions[2] = {"Dal giorno", "Al giorno"};
     for (int i = 0; i < 2; ++i) {
         dates_[i] = makeDateField(dateFrame, QStringLiteral("MaskEdFields(%1)").arg(i));
-        dates_[i]->installEventFilter(this);
         // Room for the whole date, however narrow the frame's other controls leave the row.
         dates_[i]->setMinimumWidth(dates_[i]->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
         dateLayout->addWidget(new QLabel(QString::fromLatin1(dateCaptions[i]), dateFrame), i, 0);
@@ -203,7 +202,7 @@ void PrintFrame::anteprima()
     if (const auto refusal = MovementPrint::check(r)) {
         showRefusal(*refusal);
         if (refusal->field >= 0)
-            dates_[refusal->field]->setFocus();
+            focusRefused(dates_[refusal->field]);
         return;
     }
     guarded(objectName(), [&] {
@@ -216,11 +215,3 @@ void PrintFrame::anteprima()
     });
 }
 
-bool PrintFrame::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut)
-        for (QLineEdit *field : dates_)
-            if (watched == field && field->isEnabled())
-                checkDateField(field);
-    return QDialog::eventFilter(watched, event);
-}

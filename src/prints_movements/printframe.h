@@ -106,9 +106,6 @@ protected:
     QString CodCondominio;
     QString CodSupercondominio;
     QString CodGestione;
-
-private:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 // Deselects an option of an exclusive pair, which a click cannot do.

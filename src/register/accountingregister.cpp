@@ -82,12 +82,12 @@ std::optional<Refusal> check(const Typed &typed)
     if (blankDate(typed.to))
         return Refusal{QStringLiteral("Selezionare data finale!"), Icon::Critical, ToField};
     // A date the field did not get to check on leaving never reaches the statement.
-    const QDate from = parseTypedDate(typed.from);
+    const QDate from = typedDate(typed.from);
     if (!from.isValid())
-        return Refusal{QStringLiteral("Data non corretta !"), Icon::None, FromField};
-    const QDate to = parseTypedDate(typed.to);
+        return Refusal{kBadDate, Icon::None, FromField};
+    const QDate to = typedDate(typed.to);
     if (!to.isValid())
-        return Refusal{QStringLiteral("Data non corretta !"), Icon::None, ToField};
+        return Refusal{kBadDate, Icon::None, ToField};
     if (to < from)
         return Refusal{QStringLiteral("La data finale deve essere maggiore di quella iniziale!")};
     if (!lastNumber(typed.lastNumber))

@@ -57,9 +57,9 @@ std::optional<Refusal> fill(Database &db, const Typed &typed)
         return Refusal{QStringLiteral("Selezionare Condominio o Supercondominio!"), Icon::Critical, CondominiumField};
     if (noDateTyped(typed.date))
         return Refusal{QStringLiteral("Selezionare la data!"), Icon::Critical, DateField};
-    const QDate date = parseTypedDate(typed.date);
+    const QDate date = typedDate(typed.date);
     if (!date.isValid())
-        return Refusal{QStringLiteral("Data non corretta !"), Icon::None, DateField};
+        return Refusal{kBadDate, Icon::None, DateField};
     const QString period = QStringLiteral("AL ") + date.toString(QStringLiteral("dd/MM/yyyy"));
     const std::optional<double> low = bandAmount(typed.low);
     if (!low)

@@ -39,11 +39,12 @@ frmREGCON::frmREGCON(platform::Database &db, QWidget *parent) : QDialog(parent),
     const char *labels[3] = {"Dal giorno", "Al giorno", "Ultima data"};
     for (int i = 0; i < 3; ++i) {
         dates_[i] = makeDateField(this, QStringLiteral("MaskEdFields(%1)").arg(i));
+        // "Ultima data" is checked when the update uses it, not when it is left.
+        dates_[i]->setCheckedOnLeaving(i < 2);
         auto *label = new QLabel(QString::fromUtf8(labels[i]), this);
         label->setBuddy(dates_[i]);
         fields->addWidget(label, i < 2 ? 0 : 1, i == 1 ? 2 : 0);
         fields->addWidget(dates_[i], i < 2 ? 0 : 1, i == 1 ? 3 : 1);
-        dates_[i]->installEventFilter(this);
     }
     number_ = new QLineEdit(this);
     number_->setObjectName(QStringLiteral("Text1"));
@@ -123,8 +124,10 @@ void frmREGCON::annulla()
 
 void frmREGCON::focusField(int field)
 {
-    QLineEdit *target = field == AccountingRegister::LastNumberField ? number_ : dates_[field];
-    target->setFocus();
+    if (field == AccountingRegister::LastNumberField)
+        number_->setFocus();
+    else
+        focusRefused(dates_[field]);
 }
 
 void frmREGCON::anteprima()
@@ -144,7 +147,7 @@ void frmREGCON::anteprima()
     guarded(objectName(), [&] {
         platform::WaitCursor wait;
         AccountingRegister::Printed printed =
-            AccountingRegister::fill(db_, scope, parseTypedDate(typed.from), parseTypedDate(typed.to),
+            AccountingRegister::fill(db_, scope, typedDate(typed.from), typedDate(typed.to),
                                      *AccountingRegister::lastNumber(typed.lastNumber));
         platform::Report::preview(db_, platform::templatePath(QStringLiteral("stRegconBE")),
                                   QStringLiteral("Stampa movimenti"), this);
@@ -165,12 +168,9 @@ void frmREGCON::aggiorna()
         return;
     }
     // Checked before anything is written: a bad date must not leave the movements renumbered.
-    const QDate date = parseTypedDate(text);
-    if (!date.isValid()) {
-        platform::MsgBox(QStringLiteral("Data non corretta !"));
-        dates_[2]->setFocus();
+    if (!checkDateField(dates_[2]))
         return;
-    }
+    const QDate date = dates_[2]->date();
     if (platform::MsgBox(QStringLiteral("Vuoi aggiornare i movimenti con i numeri registro contabilità?"),
                          platform::Buttons::YesNo, platform::Icon::Question)
         != platform::Answer::Yes)
@@ -187,8 +187,6 @@ void frmREGCON::aggiorna()
 
 bool frmREGCON::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && (watched == dates_[0] || watched == dates_[1]))
-        checkDateField(static_cast<QLineEdit *>(watched));
     if (event->type() == QEvent::FocusIn && watched == number_)
         QTimer::singleShot(0, number_, [this] { number_->selectAll(); });
     return QDialog::eventFilter(watched, event);

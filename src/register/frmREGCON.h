@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class DateField;
 class OwnerChoice;
 class QLineEdit;
 class QPushButton;
@@ -35,7 +36,7 @@ private:
 
     platform::Database &db_;
     OwnerChoice *owner_;
-    QLineEdit *dates_[3];
+    DateField *dates_[3];
     QLineEdit *number_;
     QPushButton *update_;
     // The print that "Aggiorna" stores; none until a print, and none again after any change of choice.

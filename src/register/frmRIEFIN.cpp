@@ -35,7 +35,6 @@ frmRIEFIN::frmRIEFIN(platform::Database &db, QWidget *parent) : QDialog(parent),
     dateLabel->setObjectName(QStringLiteral("lbl(3)"));
     date_ = makeDateField(this, QStringLiteral("MaskEdFields(1)"));
     dateLabel->setBuddy(date_);
-    date_->installEventFilter(this);
     right->addWidget(dateLabel, 0, 0);
     right->addWidget(date_, 0, 1);
     auto *bandLabel = new QLabel(QStringLiteral("Escludi le voci di riepilogo con importo compreso tra"), this);
@@ -104,7 +103,9 @@ void frmRIEFIN::anteprima()
             showRefusal(*refusal);
             QWidget *fields[4] = {owner_->frame()->findChild<QWidget *>(QStringLiteral("Combokey(0)")), date_,
                                   band_[0], band_[1]};
-            if (refusal->field >= 0)
+            if (refusal->field == FinancialSummary::DateField)
+                focusRefused(date_);
+            else if (refusal->field >= 0)
                 fields[refusal->field]->setFocus();
             return;
         }
@@ -119,7 +120,8 @@ bool frmRIEFIN::bandLeft(QLineEdit *box)
     const QString text = box->text();
     if (text.trimmed().isEmpty())
         return true;
-    const std::optional<double> amount = ContaVirgole(text) > 1 ? std::nullopt : FinancialSummary::bandAmount(text);
+    // The box takes back what it shows: a typed "-1.000,00" arrives with its dot made a comma.
+    const std::optional<double> amount = FinancialSummary::bandAmount(text);
     if (!amount) {
         critical(QStringLiteral("Numero non corretto!"));
         QTimer::singleShot(0, box, [box] { box->setFocus(); });
@@ -131,12 +133,8 @@ bool frmRIEFIN::bandLeft(QLineEdit *box)
 
 bool frmRIEFIN::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == date_)
-            checkDateField(date_);
-        else if (watched == band_[0] || watched == band_[1])
-            bandLeft(static_cast<QLineEdit *>(watched));
-    }
+    if (focusLeftByUser(event) && (watched == band_[0] || watched == band_[1]))
+        bandLeft(static_cast<QLineEdit *>(watched));
     if (event->type() == QEvent::FocusIn && watched == band_[0])
         QTimer::singleShot(0, band_[0], [this] { band_[0]->selectAll(); });
     return QDialog::eventFilter(watched, event);

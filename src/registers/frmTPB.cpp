@@ -111,7 +111,6 @@ frmTPB::frmTPB(platform::Database &db, bool insert, const QString &code, QWidget
     caption(QStringLiteral("Data fine"), 4, 2);
     for (int i = 0; i < 2; ++i) {
         dates_[i] = makeDateField(page, QStringLiteral("MaskEdFields(%1)").arg(i));
-        dates_[i]->installEventFilter(this);
         grid->addWidget(dates_[i], 3 + i, 3);
     }
     for (QComboBox *box : {owner_, supplier_, unit_}) {
@@ -231,12 +230,8 @@ void frmTPB::topUpLeft()
 
 bool frmTPB::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == topUp_)
-            topUpLeft();
-        else if (watched == dates_[0] || watched == dates_[1])
-            checkDateField(static_cast<QLineEdit *>(watched));
-    }
+    if (focusLeftByUser(event) && watched == topUp_)
+        topUpLeft();
     return RecordWindow::eventFilter(watched, event);
 }
 
@@ -256,6 +251,9 @@ QWidget *frmTPB::fieldOf(int field) const
 
 QString frmTPB::save()
 {
+    // A date typed and never left is checked as leaving it would: a bad one is never stored as none.
+    if (!checkDateFields({dates_[0], dates_[1]}))
+        return {};
     DeviceInput in;
     in.code = code_->text();
     in.kind = kind_;

@@ -297,9 +297,6 @@ bool frmFORN::eventFilter(QObject *watched, QEvent *event)
         } else if (watched == sesso_) {
             if (!checkSex())
                 QTimer::singleShot(0, sesso_, [this] { sesso_->setFocus(); });
-        } else if (watched == natoil_) {
-            if (!checkBirthDate())
-                QTimer::singleShot(0, natoil_, [this] { natoil_->setFocus(); });
         } else if (watched == nazione_ && tabbedOut(watched, event)) {
             tabs()->setCurrentIndex(PhonesTab);
             field(QStringLiteral("AFO_TEL1"))->setFocus();

@@ -155,9 +155,7 @@ void frmPROP::activated()
 bool frmPROP::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut) {
-        if (watched == natoil_ && !checkBirthDate()) {
-            QTimer::singleShot(0, natoil_, [this] { natoil_->setFocus(); });
-        } else if (watched == sesso_ && !checkSex()) {
+        if (watched == sesso_ && !checkSex()) {
             QTimer::singleShot(0, sesso_, [this] { sesso_->setFocus(); });
         } else if (watched == nazione_ && tabbedOut(watched, event)) {
             tabs()->setCurrentIndex(1);

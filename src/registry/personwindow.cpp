@@ -17,7 +17,6 @@
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 
 }  // namespace
 
@@ -68,7 +67,6 @@ void PersonWindow::addHiddenFields()
 QLineEdit *PersonWindow::addBirthDate()
 {
     natoil_ = add(makeDateField(this, widgetName("natoil")));
-    natoil_->installEventFilter(this);
     return natoil_;
 }
 
@@ -235,8 +233,7 @@ QVariantMap PersonWindow::gather() const
     for (const QString &f : recordFields_)
         if (f != birthDate)
             record.insert(f, fieldText(field(f)));
-    const QString date = natoil_->displayText();
-    record.insert(birthDate, date == kEmptyDate ? QDate() : QDate::fromString(date, kDateFormat));
+    record.insert(birthDate, typedDate(natoil_->displayText()));
     return record;
 }
 
@@ -249,18 +246,7 @@ void PersonWindow::clearFields()
     loading_ = false;
 }
 
-bool PersonWindow::checkBirthDate()
-{
-    QString date = natoil_->displayText();
-    if (date == kEmptyDate)
-        return true;
-    date = CompletaAnno(date);
-    natoil_->setText(date);
-    if (DataValida(date) && QDate::fromString(date, kDateFormat).isValid())
-        return true;
-    platform::MsgBox(QStringLiteral("Data non corretta !"));
-    return false;
-}
+bool PersonWindow::checkBirthDate() { return checkDateField(natoil_); }
 
 bool PersonWindow::checkSex()
 {

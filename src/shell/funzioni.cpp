@@ -220,6 +220,45 @@ QDate parseTypedDate(const QString &text)
     return QDate(y, month.toInt(), day.toInt());
 }
 
+namespace {
+
+// The mask's shape: dd/mm/yyyy with "_" (or blanks) where nothing was typed.
+bool maskShaped(const QString &text)
+{
+    return text.size() == 10 && text.at(2) == QLatin1Char('/') && text.at(5) == QLatin1Char('/');
+}
+
+}  // namespace
+
+bool noDateTyped(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.isDigit())
+            return false;
+    return true;
+}
+
+QDate typedDate(const QString &text)
+{
+    if (noDateTyped(text))
+        return {};
+    if (!maskShaped(text))
+        return parseTypedDate(text);
+    // In the mask a blank left anywhere but in a two-digit year's place is a date half typed.
+    const QString completed = CompletaAnno(text);
+    if (completed.contains(QLatin1Char('_')) || completed.contains(QLatin1Char(' ')) || !DataValida(completed))
+        return {};
+    return parseTypedDate(completed);
+}
+
+bool badDateTyped(const QString &text) { return !noDateTyped(text) && !typedDate(text).isValid(); }
+
+QString dateToCopy(const QString &text)
+{
+    const QDate d = typedDate(text);
+    return d.isValid() ? DataTesto(d) : QString();
+}
+
 QString Sedici(const QString &text)
 {
     return QStringLiteral("16") + mid(text, 3);

@@ -30,6 +30,25 @@ bool DataValida(const QString &text);
 // out, a one-digit day or month taken), or the digits alone, "ddmmyy" or "ddmmyyyy"; a two-digit year
 // is completed as CompletaAnno does. Null when that is no calendar date with a year from 1000 to 3000.
 QDate parseTypedDate(const QString &text);
+
+// The rule of every date box (its conduct on screen is the forms layer's DateField): an empty mask is
+// no date; a two-digit year is completed; anything else must be a calendar date with a year from 1000
+// to 3000, or it is refused with kBadDate.
+// The empty text of a masked date field dd/mm/yyyy.
+inline const QString kEmptyDate = QStringLiteral("__/__/____");
+// The one refusal of a date, in a box, a grid cell or the check of a save.
+inline const QString kBadDate = QStringLiteral("Data non corretta !");
+// A date field's text with no digit typed in it ("__/__/____", "  /  /    "): no date.
+bool noDateTyped(const QString &text);
+// The date typed in a date field's text, its two-digit year completed; null when none was typed or it
+// is no date (half typed, impossible, out of range). Texts without the mask's shape are read as a grid
+// cell's are (parseTypedDate).
+QDate typedDate(const QString &text);
+// Digits typed that make no date: what the checks before a write refuse with kBadDate.
+bool badDateTyped(const QString &text);
+// The text another box takes when a date is copied into it: the completed date when the text is a
+// date, else nothing (a half-typed or impossible date is never copied).
+QString dateToCopy(const QString &text);
 QString Sedici(const QString &text);             // the 16th of the same month
 QString SediciMeseDopo(const QString &text);     // dd/mm/yyyy -> 16th of the next month
 QString SediciMeseDopoSQL(const QString &text);  // mm/dd/yyyy -> 16th of the next month

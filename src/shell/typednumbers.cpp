@@ -40,6 +40,17 @@ std::optional<QString> wholeDigits(QStringView whole)
 
 std::optional<double> parseDecimal(const QString &text, bool negative)
 {
+    // "1.000,00" typed into a box reaches here as "1,000,00": the key filters turn every dot into a
+    // comma. With more than one comma the last one is the decimal separator, and the others read as the
+    // thousands dots the box shows, where the groups of three allow them.
+    const qsizetype lastComma = text.lastIndexOf(QLatin1Char(','));
+    if (lastComma > 0 && text.indexOf(QLatin1Char(',')) < lastComma) {
+        QString dotted = text;
+        for (qsizetype i = 0; i < lastComma; ++i)
+            if (dotted.at(i) == QLatin1Char(','))
+                dotted[i] = QLatin1Char('.');
+        return parseDecimal(dotted, negative);
+    }
     QStringView t = QStringView(text).trimmed();
     bool minus = false;
     if (negative && t.startsWith(QLatin1Char('-'))) {

@@ -14,7 +14,9 @@ constexpr double kMaxAmount = 9999999999.99;
 
 // A decimal number: an optional "-" (when `negative`), digits with "," as the decimal separator,
 // and "." only as a thousands separator in groups of three before the comma ("1.234,50",
-// "1.234"). Blanks around the number are ignored; full-width or other non-ASCII digits, exponents,
+// "1.234"). With more than one comma, the commas before the last stand for thousands dots: a box
+// accepts the "1.000,00" it shows when it is typed again through a key filter that made the dot a
+// comma ("1,000,00"); "1,2,3" stays refused. Blanks around the number are ignored; full-width or other non-ASCII digits, exponents,
 // a second comma and trailing text are refused, and so is a value past kMaxAmount either way.
 std::optional<double> parseDecimal(const QString &text, bool negative = true);
 

@@ -13,7 +13,6 @@
 #include "platform/waitcursor.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,7 +44,6 @@ frmSTBB::frmSTBB(platform::Database &db, QWidget *parent) : QDialog(parent), db_
     label(QStringLiteral("lbl(9)"), QStringLiteral("Da pagare entro il"), 4, 2);
     for (int i = 0; i < 2; ++i) {
         slipDates_[i] = makeDateField(this, QStringLiteral("MaskEdFields(%1)").arg(i + 2));
-        slipDates_[i]->installEventFilter(this);
         grid->addWidget(slipDates_[i], 4, 1 + 2 * i, Qt::AlignLeft);
     }
     // Every label in bold, the selection's too.
@@ -108,18 +106,10 @@ void frmSTBB::annulla()
         date->setText(kEmptyDate);
 }
 
-bool frmSTBB::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut)
-        for (QLineEdit *date : slipDates_)
-            if (watched == date)
-                checkDateField(date);
-    return QDialog::eventFilter(watched, event);
-}
-
 std::optional<Dues::Result> frmSTBB::gathered(const DirectPrint *print)
 {
-    const std::optional<SlipChoice> choice = selection_->check([this] { return accountChosen(accounts_); });
+    const std::optional<SlipChoice> choice = selection_->check(
+        [this] { return accountChosen(accounts_) && checkDateFields({slipDates_[0], slipDates_[1]}); });
     if (!choice)
         return std::nullopt;
     if (print && !printerInstalled(*print))

@@ -32,9 +32,6 @@ public:
     void annulla();
     void chooseAccount(int index);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     // The checks of both prints, the amounts due and the window's values for the slips; empty when a
     // check failed or nothing is due (the message was shown). A direct print checks its printer after

@@ -121,7 +121,6 @@ void SummaryWindow::buildControls()
     const char *dateCaptions[2] = {"Dal giorno", "Al giorno"};
     for (int i = 0; i < 2; ++i) {
         dates_[i] = makeDateField(this, QStringLiteral("MaskEdFields(%1)").arg(i));
-        dates_[i]->installEventFilter(this);
         grid->addWidget(summaryLabel(this, QString::fromLatin1(dateCaptions[i])), row, i * 2);
         grid->addWidget(dates_[i], row, i * 2 + 1);
     }
@@ -313,9 +312,6 @@ bool SummaryWindow::eventFilter(QObject *watched, QEvent *event)
         // choices made in the lists stay.
         if (watched == picker_ && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
             listStep([this] { ownerLeft(); });
-        for (QLineEdit *d : dates_)
-            if (watched == d)
-                checkDateField(d);
     }
     // The minimum is selected whole on entering it, to be typed over.
     if (watched == minimum_ && event->type() == QEvent::FocusIn)
@@ -347,9 +343,8 @@ void SummaryWindow::anteprima()
     }
     if (given[0]) {
         // A date typed but never left is checked here as on leaving it.
-        for (QLineEdit *d : dates_)
-            if (!checkDateField(d))
-                return;
+        if (!checkDateFields({dates_[0], dates_[1]}))
+            return;
         choice.from = typedDate(dates_[0]->displayText());
         choice.to = typedDate(dates_[1]->displayText());
         if (choice.to < choice.from) {

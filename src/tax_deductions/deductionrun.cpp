@@ -322,8 +322,10 @@ std::optional<Refusal> setUp(Database &db, const Choice &choice, Working &work)
         return runError(QStringLiteral("Inserire data iniziale!"));
     if (emptyDate(choice.paymentsTo))
         return runError(QStringLiteral("Inserire data finale!"));
-    work.paymentsFrom = parseTypedDate(choice.paymentsFrom);
-    work.paymentsTo = parseTypedDate(choice.paymentsTo);
+    if (badDateTyped(choice.paymentsFrom) || badDateTyped(choice.paymentsTo))
+        return Refusal{kBadDate, platform::Icon::None};
+    work.paymentsFrom = typedDate(choice.paymentsFrom);
+    work.paymentsTo = typedDate(choice.paymentsTo);
     if (!work.paymentsFrom.isValid())
         return runError(QStringLiteral("Inserire data iniziale!"));
     if (!work.paymentsTo.isValid())

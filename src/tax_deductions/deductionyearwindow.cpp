@@ -74,7 +74,6 @@ QHBoxLayout *DeductionYearWindow::dateRow()
     auto *row = new QHBoxLayout;
     for (int i = 0; i < 2; ++i) {
         dates_[i] = makeDateField(this, QStringLiteral("MaskEdFields(%1)").arg(i));
-        dates_[i]->installEventFilter(this);
         QLabel *label = caption(QString::fromLatin1(captions[i]), QStringLiteral("lbl(%1)").arg(4 + i));
         label->setBuddy(dates_[i]);
         row->addWidget(label);
@@ -111,10 +110,7 @@ bool DeductionYearWindow::fieldLeft()
 {
     if (year_->hasFocus())
         yearLeft();
-    for (QLineEdit *date : dates_)
-        if (date->hasFocus() && !checkDateField(date))
-            return false;
-    return true;
+    return checkDateFields({dates_[0], dates_[1]});
 }
 
 void DeductionYearWindow::annulla()
@@ -133,11 +129,7 @@ bool DeductionYearWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == year_ && event->type() == QEvent::FocusIn)
         QTimer::singleShot(0, year_, [this] { year_->selectAll(); });
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == year_)
-            yearLeft();
-        else if (watched == dates_[0] || watched == dates_[1])
-            checkDateField(static_cast<QLineEdit *>(watched));
-    }
+    if (event->type() == QEvent::FocusOut && watched == year_)
+        yearLeft();
     return QDialog::eventFilter(watched, event);
 }

@@ -36,8 +36,8 @@ protected:
     QHBoxLayout *dateRow();
     // The last step of the opening: the lists filled, the year before today's proposed, the dates after it.
     void finishOpening();
-    // An access key presses a button without moving the focus: the field being left is handled first.
-    // False when it is a date that is not one.
+    // An access key presses a button without moving the focus: the field being left is handled first,
+    // and the dates are checked as before any run. False when a date is not one.
     bool fieldLeft();
 
     bool eventFilter(QObject *watched, QEvent *event) override;

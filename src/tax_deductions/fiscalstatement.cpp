@@ -158,8 +158,8 @@ std::optional<Refusal> checked(const Choice &c)
         return Refusal{QStringLiteral("Inserire data iniziale!")};
     if (noDateTyped(c.paymentsTo))
         return Refusal{QStringLiteral("Inserire data finale!")};
-    if (!typedDate(c.paymentsFrom).isValid() || !typedDate(c.paymentsTo).isValid())
-        return Refusal{QStringLiteral("Data non corretta !")};
+    if (badDateTyped(c.paymentsFrom) || badDateTyped(c.paymentsTo))
+        return Refusal{kBadDate, platform::Icon::None};
     return std::nullopt;
 }
 

@@ -113,7 +113,6 @@ void frmRIPCONS36::build()
     to->setFont(bold);
     for (int i = 0; i < 2; ++i) {
         dates_[i] = makeDateField(this, QStringLiteral("MaskEdFields(%1)").arg(i));
-        dates_[i]->installEventFilter(this);
     }
     datesRow->addWidget(from);
     datesRow->addWidget(dates_[0]);
@@ -159,13 +158,8 @@ void frmRIPCONS36::setYearText() { text1_->setText(QString::number(platform::tod
 
 bool frmRIPCONS36::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == text1_)
-            yearLeft();
-        for (QLineEdit *date : dates_)
-            if (watched == date)
-                checkDateField(date);
-    }
+    if (event->type() == QEvent::FocusOut && watched == text1_)
+        yearLeft();
     return QDialog::eventFilter(watched, event);
 }
 
@@ -265,6 +259,8 @@ DeductionFiles::ListTexts frmRIPCONS36::listTexts() const
 
 void frmRIPCONS36::ripartisci()
 {
+    if (!checkDateFields({dates_[0], dates_[1]}))
+        return;
     guarded(objectName(), [this] { runSteps(); });
 }
 

@@ -35,8 +35,8 @@ std::optional<Refusal> checked(const Choice &c)
         return Refusal{QStringLiteral("Inserire data finale!")};
     if (c.yearCode.isEmpty())
         return Refusal{QStringLiteral("Selezionare gestione!")};
-    if (!typedDate(c.to).isValid())
-        return Refusal{QStringLiteral("Data non corretta !")};
+    if (badDateTyped(c.from) || badDateTyped(c.to))
+        return Refusal{kBadDate, platform::Icon::None};
     return std::nullopt;
 }
 

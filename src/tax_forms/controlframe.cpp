@@ -59,7 +59,6 @@ ControlPrintFrame::ControlPrintFrame(platform::Database &db, const QString &name
     connect(suppliers_, &QComboBox::activated, this, &ControlPrintFrame::pickSupplier);
     for (int i = 0; i < 2; ++i) {
         dates_[i] = makeDateField(this, QStringLiteral("MaskEdFields(%1)").arg(i));
-        dates_[i]->installEventFilter(this);
     }
 }
 
@@ -164,13 +163,7 @@ QDate ControlPrintFrame::from() const { return typedDate(dates_[0]->displayText(
 
 QDate ControlPrintFrame::to() const { return typedDate(dates_[1]->displayText()); }
 
-bool ControlPrintFrame::checkDates()
-{
-    for (QLineEdit *date : dates_)
-        if (!checkDateField(date))
-            return false;
-    return true;
-}
+bool ControlPrintFrame::checkDates() { return checkDateFields({dates_[0], dates_[1]}); }
 
 bool ControlPrintFrame::checkPeriod()
 {
@@ -209,15 +202,6 @@ void ControlPrintFrame::previewFilled(const std::function<int()> &fill, const QS
         platform::WaitCursor wait;
         platform::Report::preview(db_, platform::templatePath(templateName), title, this);
     });
-}
-
-bool ControlPrintFrame::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
-        for (QLineEdit *date : dates_)
-            if (watched == date)
-                checkDateField(date);
-    return QDialog::eventFilter(watched, event);
 }
 
 void ControlPrintFrame::esci()

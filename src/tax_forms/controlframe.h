@@ -70,8 +70,6 @@ protected:
     // otherwise the template is previewed under TITLE.
     void previewFilled(const std::function<int()> &fill, const QString &templateName, const QString &title);
 
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
     platform::Database &db_;
     OwnerLists lists_;
 

@@ -82,12 +82,14 @@ frmF24::frmF24(platform::Database &db, QWidget *parent) : QDialog(parent), db_(d
     const QString dateLabels[2] = {QStringLiteral("Ritenute al"), QStringLiteral("Data pagamento")};
     for (int i = 0; i < 2; ++i) {
         dates_[i] = makeDateField(this, QStringLiteral("MaskEdFields(%1)").arg(i));
-        dates_[i]->installEventFilter(this);
         grid->addWidget(f24Label(this, 2 + i, dateLabels[i]), 1 + i, 0);
         grid->addWidget(dates_[i], 1 + i, 1, Qt::AlignLeft);
     }
-    // Every change of the end of the period is the payment date too.
-    connect(dates_[0], &QLineEdit::textChanged, dates_[1], &QLineEdit::setText);
+    // Every change of the end of the period is the payment date too, once it is a date.
+    connect(dates_[0], &QLineEdit::textChanged, dates_[1], [this](const QString &text) {
+        if (const QString date = dateToCopy(text); !date.isEmpty())
+            dates_[1]->setText(date);
+    });
 
     minimum_ = makeLineEdit(this, QStringLiteral("txtFields(0)"), 8);
     minimum_->setAlignment(Qt::AlignRight);
@@ -163,8 +165,6 @@ void frmF24::modeChosen()
     lists_[1]->setEnabled(!condominiums);
 }
 
-bool frmF24::dateLeft(int index) { return checkDateField(dates_[index]); }
-
 bool frmF24::minimumLeft()
 {
     const QString typed = minimum_->text().trimmed();
@@ -191,12 +191,8 @@ bool frmF24::eventFilter(QObject *watched, QEvent *event)
             QTimer::singleShot(0, minimum_, [box = minimum_] {
                 box->setSelection(box->cursorPosition(), box->text().size() - box->cursorPosition());
             });
-    } else if (event->type() == QEvent::FocusOut) {
-        for (int i = 0; i < 2; ++i)
-            if (watched == dates_[i])
-                dateLeft(i);
-        if (watched == minimum_)
-            minimumLeft();
+    } else if (focusLeftByUser(event) && watched == minimum_) {
+        minimumLeft();
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -209,7 +205,7 @@ std::optional<tax_forms::WithholdingFilter> frmF24::checkedFilter(double &minimu
         dates_[0]->setFocus();
         return std::nullopt;
     }
-    if (!dateLeft(0))
+    if (!checkDateField(dates_[0]))
         return std::nullopt;
     if (minimum_->text().trimmed().isEmpty())
         minimum_->setText(QStringLiteral("0"));
@@ -268,7 +264,7 @@ void frmF24::pagamento()
         dates_[1]->setFocus();
         return;
     }
-    if (!dateLeft(1))
+    if (!checkDateField(dates_[1]))
         return;
     double minimum = 0;
     const std::optional<tax_forms::WithholdingFilter> filter = checkedFilter(minimum);

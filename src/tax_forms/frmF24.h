@@ -34,7 +34,6 @@ public:
     void esci();
 
     // Field handlers, as the events run them (tests call them).
-    bool dateLeft(int index);
     bool minimumLeft();
 
 protected:

@@ -11,8 +11,6 @@
 #include "platform/waitcursor.h"
 #include "years/years.h"
 
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,7 +30,6 @@ frmSTCERTI::frmSTCERTI(platform::Database &db, QWidget *parent)
     bold.setBold(true);
     label->setFont(bold);
     date_ = makeDateField(this, QStringLiteral("MaskEdFields(0)"));
-    date_->installEventFilter(this);
     grid()->addWidget(label, 1, 2);
     grid()->addWidget(date_, 1, 3, Qt::AlignLeft);
 
@@ -54,14 +51,6 @@ frmSTCERTI::frmSTCERTI(platform::Database &db, QWidget *parent)
     setTabOrder(Text1(), date_);
     setTabOrder(date_, printButton());
     fixDesignedSize(this, 8940, 1725);
-}
-
-bool frmSTCERTI::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == date_ && event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
-        checkDateField(date_);
-    return ReturnWindow::eventFilter(watched, event);
 }
 
 void frmSTCERTI::printAction()

@@ -23,7 +23,6 @@ protected:
     int gather(const ReturnAgent &agent) override;
     QString templateName(const ReturnAgent &agent) const override;
     QString printTitle() const override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLineEdit *date_ = nullptr;

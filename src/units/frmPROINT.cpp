@@ -62,7 +62,8 @@ frmPROINT::frmPROINT(platform::Database &db, frmPROINTGRID &list, QWidget *paren
     for (int i = 0; i < 2; ++i) {
         grid->addWidget(new QLabel(dateCaptions[i], this), 5 + i, 0);
         dates_[i] = makeDateField(this, QStringLiteral("MaskEdFields(%1)").arg(i));
-        dates_[i]->installEventFilter(this);
+        // This window's message boxes carry no title.
+        dates_[i]->setRefusalTitle(QStringLiteral(" "));
         grid->addWidget(dates_[i], 5 + i, 1);
     }
     grid->addWidget(new QLabel(QStringLiteral("Detrazione"), this), 7, 0);
@@ -178,25 +179,9 @@ void frmPROINT::showRow()
     person_->setEnabled(IsVuoto(codper_));
 }
 
-bool frmPROINT::controllaData(int field)
-{
-    QLineEdit *edit = dates_[field];
-    if (edit->displayText() == kEmptyDate)
-        return true;
-    const QString text = CompletaAnno(edit->displayText());
-    if (text != edit->displayText())
-        edit->setText(QString(text).remove(QLatin1Char('/')));
-    const QString completed = edit->displayText();
-    if (!QDate::fromString(completed, QStringLiteral("dd/MM/yyyy")).isValid() || !DataValida(completed)) {
-        platform::MsgBox(QStringLiteral("Data non corretta !"), platform::Buttons::Ok, platform::Icon::None,
-                         platform::kNoHelp, QStringLiteral(" "));
-        edit->setFocus();
-        return false;
-    }
-    return true;
-}
+bool frmPROINT::controllaData(int field) { return checkDateField(dates_[field]); }
 
-bool frmPROINT::datesValid() { return controllaData(0) && controllaData(1); }
+bool frmPROINT::datesValid() { return checkDateFields({dates_[0], dates_[1]}); }
 
 bool frmPROINT::deductionValid()
 {
@@ -209,19 +194,6 @@ bool frmPROINT::deductionValid()
     return false;
 }
 
-bool frmPROINT::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut && !leaving_) {
-        for (int i = 0; i < 2; ++i)
-            if (watched == dates_[i]) {
-                leaving_ = true;
-                controllaData(i);
-                leaving_ = false;
-            }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void frmPROINT::saveRow()
 {
     Ownerships::RowValues v;
@@ -230,10 +202,7 @@ void frmPROINT::saveRow()
         v.codper = person_->currentData();
     v.tipologia = tipol_->currentText();
     for (int i = 0; i < 2; ++i) {
-        const QDate d = dates_[i]->displayText() == kEmptyDate
-            ? QDate()
-            : QDate::fromString(dates_[i]->displayText(), QStringLiteral("dd/MM/yyyy"));
-        (i == 0 ? v.dtacq : v.dtven) = d;
+        (i == 0 ? v.dtacq : v.dtven) = dates_[i]->date();
     }
     if (detrazione_->text().trimmed().isEmpty())
         detrazione_->setText(QStringLiteral("0"));
@@ -285,14 +254,12 @@ void frmPROINT::esci()
         }
     }
     savePosition(this, QStringLiteral("Proint"));
-    leaving_ = true;
     accept();
 }
 
 void frmPROINT::closeEvent(QCloseEvent *event)
 {
     // The close box drops what was typed since the last move: only "&Esci" saves.
-    leaving_ = true;
     savePosition(this, QStringLiteral("Proint"));
     QDialog::closeEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/fieldwidgets.h"
+
 #include <QDialog>
 #include <QVariant>
 
@@ -25,7 +27,6 @@ public:
     bool controllaData(int field);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -44,12 +45,11 @@ private:
     QLabel *lblCondominio_ = nullptr, *lblScala_ = nullptr, *lblInterno_ = nullptr;
     QComboBox *person_ = nullptr;
     QComboBox *tipol_ = nullptr;
-    QLineEdit *dates_[2] = {};
+    DateField *dates_[2] = {};
     QLineEdit *detrazione_ = nullptr;
     QLineEdit *txtkey_[4] = {};  // locacond, prisec, resid, tipobenefic
     QGroupBox *residBox_ = nullptr;
     QGroupBox *groups_[4] = {};   // option group of each hidden field
     QVariant values_[4];          // the values the hidden fields give the row
     QVariant codper_;
-    bool leaving_ = false;
 };

@@ -79,18 +79,19 @@ std::optional<Refusal> required(const QString &text, const QString &message, int
         return refuse(message, field);
     if (auto bad = unreadable(text, field))
         return bad;
-    if (*readAmount(text) == 0.0)
+    // Nothing once rounded to cents ("0,001") would post a line that moves nothing.
+    if (MovementEntry::zeroAsStored(text, true))
         return refuse(message, field);
     return std::nullopt;
 }
 
 bool noDate(const QString &date) { return noDateTyped(date); }
 
-// A date box that holds digits but no date (half typed, pasted).
+// A date box that holds digits but no date (half typed, impossible, pasted).
 std::optional<Refusal> badDate(const QString &date, int field)
 {
-    if (!noDate(date) && !typedDate(date).isValid())
-        return refuse(QStringLiteral("Data non corretta !"), field);
+    if (badDateTyped(date))
+        return Refusal{kBadDate, Icon::None, field};
     return std::nullopt;
 }
 

@@ -243,7 +243,7 @@ void frmENELFATT::seleziona()
                 form_.lbl(11), form_.field(0), form_.lbl(12), form_.note(), form_.lbl(13), form_.field(2),
                 form_.lbl(14), form_.field(3), form_.lbl(15), form_.label(1)},
                true);
-        enable({form_.lbl(6), form_.date(2)}, false);
+        form_.enableValueDate(false);
 
         // The three bank lists hold the same entries; the last match of each code is chosen.
         const Choices banks = Supplies::banks(db_, supply->codcon, supply->codsup);
@@ -334,7 +334,7 @@ void frmENELFATT::chooseBank(int index)
         state_.codBanca = PadCodice(form_.combo(4)->itemData(index), 3);
         const bool bank = db_.scalar(QStringLiteral("SELECT ATI_BCA FROM ANTIPMOV WHERE ATI_TIPMOV = ?"),
                                      {state_.codBanca}).toString() == QLatin1String("B");
-        enable({form_.lbl(6), form_.date(2)}, bank);
+        form_.enableValueDate(bank);
     });
 }
 
@@ -393,15 +393,15 @@ void frmENELFATT::chooseSupplier(int index)
                 form_.field(5)->setVisible(professional);
                 form_.field(6)->setVisible(professional);
                 form_.field(9)->setText(professional ? QStringLiteral("20") : QStringLiteral("4"));
-                enable({form_.lbl(4), form_.date(0), form_.lbl(7), form_.combo(4), form_.lbl(6), form_.date(2),
-                        form_.lbl(13), form_.field(2), form_.lbl(14), form_.field(3), form_.lbl(15), form_.label(1),
-                        form_.lbl(16), form_.label(2)},
+                enable({form_.lbl(4), form_.date(0), form_.lbl(7), form_.combo(4), form_.lbl(13), form_.field(2),
+                        form_.lbl(14), form_.field(3), form_.lbl(15), form_.label(1), form_.lbl(16), form_.label(2)},
                        false);
+                form_.enableValueDate(false);
                 state_.fornRitenuta = true;
             } else {
                 form_.tabs()->setTabVisible(1, false);
                 enable({form_.lbl(7), form_.combo(4), form_.lbl(4), form_.date(0)}, true);
-                enable({form_.lbl(6), form_.date(2)}, false);
+                form_.enableValueDate(false);
                 enable({form_.lbl(13), form_.field(2), form_.lbl(14), form_.field(3), form_.lbl(15), form_.label(1),
                         form_.lbl(16), form_.label(2)},
                        true);
@@ -413,28 +413,7 @@ void frmENELFATT::chooseSupplier(int index)
 
 // ------------------------------------------------------------------------------- dates and amounts
 
-double frmENELFATT::valueOf(int index)
-{
-    QLineEdit *box = form_.field(index);
-    const QString text = box->text().trimmed();
-    // An empty box is worth 0: a computation never meets a text it cannot read.
-    if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String(","))
-        return 0.0;
-    if (const std::optional<double> v = parseDecimal(text))
-        return *v;
-    QString plain = TogliPunti(text);
-    plain.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool number = false;
-    if (std::fabs(plain.toDouble(&number)) > kMaxAmount && number) {
-        message(QStringLiteral("Valore massimo 9.999.999.999,99!"), platform::Icon::Critical);
-        box->clear();
-        QTimer::singleShot(0, box, [box] { box->setFocus(); });
-        return 0.0;
-    }
-    message(QStringLiteral("Errore nella digitazione!"), platform::Icon::Critical);
-    box->setText(QStringLiteral("0"));
-    return 0.0;
-}
+double frmENELFATT::valueOf(int index) { return amountInBox(form_.field(index)); }
 
 void frmENELFATT::showAmount(int index) { form_.field(index)->setText(FormatoImporto(valueOf(index))); }
 
@@ -526,8 +505,6 @@ bool frmENELFATT::eventFilter(QObject *watched, QEvent *event)
             continue;
         if (type == QEvent::FocusIn)
             QTimer::singleShot(0, form_.date(i), [d = form_.date(i)] { d->selectAll(); });
-        else if (type == QEvent::FocusOut && form_.date(i)->isEnabled())
-            step(QStringLiteral("MaskEdFields"), [this, i] { checkDateField(form_.date(i)); });
         return false;
     }
     if (watched == form_.field(0)) {
@@ -554,7 +531,9 @@ bool frmENELFATT::eventFilter(QObject *watched, QEvent *event)
             }
         } else if (type == QEvent::FocusIn) {
             step(QStringLiteral("txtFields"), [this, i] { enterAmount(i); });
-        } else if (type == QEvent::FocusOut) {
+        } else if (focusLeftByUser(event)) {
+            // A message box taking the focus is not the user leaving the box: its own message would
+            // come again.
             step(QStringLiteral("txtFields"), [this, i] { leaveAmount(i); });
         }
         return false;
@@ -609,7 +588,9 @@ void frmENELFATT::salva()
         case Bills::AmountField: focus = form_.field(3); break;
         default: break;
         }
-        if (focus && focus->isEnabled())
+        if (auto *box = qobject_cast<QLineEdit *>(focus))
+            focusRefused(box);
+        else if (focus && focus->isEnabled())
             focus->setFocus();
         return;
     }

@@ -198,11 +198,9 @@ bool frmCAUSGRID::acceptCell(int row, int column, const QString &text)
             r.descr = text;
             break;
         case CauseGridModel::Due: {
-            const QDate due = dateFromText(text);
-            if (!due.isValid()) {
-                platform::MsgBox(QStringLiteral("Data non corretta !"));
+            if (!checkDateCell(text))
                 return;
-            }
+            const QDate due = dateFromText(text);
             platform::Transaction t(db_, platform::Transaction::Mode::Immediate);
             if (r.due.isValid() && due != r.due && !ModoOlmeto && Causes::hasRequests(db_, r.code)
                 && platform::MsgBox(QStringLiteral("Vuoi aggiornare le date scadenza delle richieste?"),

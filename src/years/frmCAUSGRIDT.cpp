@@ -88,17 +88,6 @@ frmCAUSGRIDT::frmCAUSGRIDT(platform::Database &db, QWidget *parent) : QWidget(pa
     loadColumnWidths(grid_, kTermsWidthPrefix, {3200, 3200, 3200});
     from_->setText(QStringLiteral("01/01/1980"));
     to_->setText(DataTesto(platform::today()));
-    from_->installEventFilter(this);
-    to_->installEventFilter(this);
-}
-
-bool frmCAUSGRIDT::dateFieldLeft(QLineEdit *field) { return checkDateField(field); }
-
-bool frmCAUSGRIDT::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((watched == from_ || watched == to_) && event->type() == QEvent::FocusOut)
-        dateFieldLeft(static_cast<QLineEdit *>(watched));
-    return QWidget::eventFilter(watched, event);
 }
 
 void frmCAUSGRIDT::seleziona()
@@ -108,9 +97,9 @@ void frmCAUSGRIDT::seleziona()
     const QDate from = dateFromText(from_->displayText());
     const QDate to = dateFromText(to_->displayText());
     QString message;
-    if (!DataValida(from_->displayText()) || !from.isValid())
+    if (!from.isValid())
         message = QStringLiteral("Data iniziale non valida !");
-    else if (!DataValida(to_->displayText()) || !to.isValid())
+    else if (!to.isValid())
         message = QStringLiteral("Data finale non valida !");
     else if (to < from)
         message = QStringLiteral("La data finale deve essere maggiore di quella iniziale!");
@@ -165,11 +154,9 @@ bool frmCAUSGRIDT::acceptCell(int row, int column, const QString &text)
         data_.setDescr(row, text);
         return true;
     case CauseGridModel::Due: {
-        const QDate due = dateFromText(text);
-        if (!due.isValid()) {
-            platform::MsgBox(QStringLiteral("Data non corretta !"));
+        if (!checkDateCell(text))
             return false;
-        }
+        const QDate due = dateFromText(text);
         bool carry = false;
         try {
             carry = due != r.due && !ModoOlmeto && Causes::hasRequests(db_, r.code)

@@ -29,12 +29,10 @@ public:
     void elimina();
     void salva();
     void esci();
-    bool dateFieldLeft(QLineEdit *field);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool acceptCell(int row, int column, const QString &text);

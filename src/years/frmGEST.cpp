@@ -95,8 +95,6 @@ void frmGEST::build()
     findChild<QPushButton *>(QStringLiteral("Cmd_salva"))->setEnabled(false);
     rateButton_->setEnabled(false);
     connect(rateButton_, &QPushButton::clicked, this, [this] { rate(); });
-    dtini_->installEventFilter(this);
-    dtfin_->installEventFilter(this);
     rateBox_->installEventFilter(this);
 }
 
@@ -190,8 +188,8 @@ void frmGEST::focusOn(YearField field)
 {
     switch (field) {
     case YearField::Descr: descr_->setFocus(); break;
-    case YearField::DtIni: dtini_->setFocus(); break;
-    case YearField::DtFin: dtfin_->setFocus(); break;
+    case YearField::DtIni: focusRefused(dtini_); break;
+    case YearField::DtFin: focusRefused(dtfin_); break;
     case YearField::NumRate: rateBox_->setFocus(); break;
     }
 }
@@ -243,12 +241,8 @@ QString frmGEST::save()
     return Ges;
 }
 
-bool frmGEST::dateFieldLeft(QLineEdit *field) { return checkDateField(field); }
-
 bool frmGEST::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == dtini_ || watched == dtfin_) && event->type() == QEvent::FocusOut)
-        dateFieldLeft(static_cast<QLineEdit *>(watched));
     if (watched == rateBox_ && event->type() == QEvent::FocusIn)
         QTimer::singleShot(0, rateBox_, [this] { rateBox_->selectAll(); });
     return RecordWindow::eventFilter(watched, event);

@@ -36,7 +36,6 @@ public:
     bool planStored() const { return planStored_; }
 
     // Leaving a date field: completes a two-digit year and refuses a text that is no date.
-    bool dateFieldLeft(QLineEdit *field);
 
 protected:
     QString save() override;

@@ -100,7 +100,6 @@ void frmTIPMOV::build()
 
     bank_->addItem(QString(), QString());  // placeholder replaced in load()
     connect(bank_, &QComboBox::activated, this, [this](int index) { chooseBank(index); });
-    date_->installEventFilter(this);
     bank_->installEventFilter(this);
 }
 
@@ -200,23 +199,8 @@ void frmTIPMOV::chooseBank(int index)
     applyLayout();
 }
 
-bool frmTIPMOV::dateFieldLeft()
-{
-    if (date_->displayText() == kEmptyDate)
-        return true;
-    const QString completed = CompletaAnno(date_->displayText());
-    date_->setText(completed);
-    if (DataValida(completed) && dateFromText(completed).isValid())
-        return true;
-    platform::MsgBox(QStringLiteral("Data non corretta !"));
-    QTimer::singleShot(0, date_, [this] { date_->setFocus(); });
-    return false;
-}
-
 bool frmTIPMOV::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == date_ && event->type() == QEvent::FocusOut)
-        dateFieldLeft();
     if (watched == bank_ && event->type() == QEvent::KeyPress && isTyping(static_cast<QKeyEvent *>(event))) {
         // The bank is chosen from the list; the key still acts on the box.
         platform::MsgBox(QStringLiteral("Selezionare la banca dalla lista!"), platform::Buttons::Ok,
@@ -239,6 +223,11 @@ QString frmTIPMOV::save()
                          platform::Icon::Critical);
         tabs()->setCurrentIndex(0);
         fields_[0]->setFocus();
+        return {};
+    }
+    // A save pressed from inside the date is checked as leaving it would be.
+    if (!checkDateField(date_)) {
+        tabs()->setCurrentIndex(0);
         return {};
     }
     Banks::AccountData account;

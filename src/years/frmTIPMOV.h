@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/fieldwidgets.h"
 #include "forms/recordwindow.h"
 
 #include "platform/database.h"
@@ -23,7 +24,6 @@ public:
     QLineEdit *txtFields(int index) const { return fields_[index]; }
     void chooseKind(const QString &kind);
     void chooseBank(int index);
-    bool dateFieldLeft();
 
 protected:
     QString save() override;
@@ -42,7 +42,7 @@ private:
     QString kind_;     // ATI_BCA
     QString bankCode_; // ATI_CODBAN
     QLineEdit *fields_[11] = {};
-    QLineEdit *date_ = nullptr;
+    DateField *date_ = nullptr;
     QRadioButton *options_[3] = {};
     QComboBox *bank_ = nullptr;
 };

@@ -13,7 +13,7 @@
 using platform::Database;
 using platform::DbError;
 
-QDate dateFromText(const QString &text) { return parseTypedDate(text); }
+QDate dateFromText(const QString &text) { return typedDate(text); }
 
 namespace Years {
 
@@ -68,9 +68,9 @@ Refusal refused(const QString &message, YearField field)
 std::optional<Refusal> checkDate(const QString &text, const QString &emptyMessage, const QString &badMessage,
                                  YearField field)
 {
-    if (QString(text).remove(QLatin1Char('_')).remove(QLatin1Char('/')).trimmed().isEmpty())
+    if (noDateTyped(text))
         return refused(emptyMessage, field);
-    if (!DataValida(text) || !dateFromText(text).isValid())
+    if (!dateFromText(text).isValid())
         return refused(badMessage, field);
     return std::nullopt;
 }

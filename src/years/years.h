@@ -32,7 +32,7 @@ struct YearFields {
 // The fields of the year record a refused check gives the focus to (Refusal::field).
 enum class YearField { Descr, DtIni, DtFin, NumRate };
 
-// A date typed in a field or a grid cell, read as every date field reads it (parseTypedDate).
+// A date typed in a field or a grid cell, read as every date field reads it (typedDate).
 QDate dateFromText(const QString &text);
 
 // The management years: codes, the reserved rows that come with a new year, deletion.

@@ -1,6 +1,7 @@
 #include "finalfixture.h"
 
 #include "chart_final/finalchart.h"
+#include "shell/funzioni.h"
 
 using FinalChart::AccountInput;
 
@@ -81,7 +82,8 @@ TEST_F(FinalChartTest, AccountChecksRunInOrderAndWriteNothing)
         const std::optional<Refusal> out = FinalChart::saveAccount(db(), in);
         ASSERT_TRUE(out) << c.message;
         EXPECT_EQ(out->message, QString::fromUtf8(c.message)) << c.code << " " << c.start << " " << c.percent;
-        EXPECT_EQ(out->icon, platform::Icon::Critical) << c.message;
+        // A date that is none is told as every date box tells it: no icon.
+        EXPECT_EQ(out->icon, out->message == kBadDate ? platform::Icon::None : platform::Icon::Critical) << c.message;
         EXPECT_EQ(out->field, c.focus) << c.message;
     }
     EXPECT_EQ(rowCount("0012"), 1);

@@ -6,6 +6,7 @@
 #include "chart_final/frmCOSO.h"
 #include "chart_final/frmCOSOGRID.h"
 
+#include "forms/fieldwidgets.h"
 #include "shell/globals.h"
 #include "years/years.h"
 #include "support/windowfocus.h"
@@ -145,10 +146,10 @@ TEST_F(FinalWindowTest, AccountRecordAsksForTheAccrualPeriodOfMeterTables)
         child<QLineEdit>(&d, "txtFields(0)")->setText("W1");
         click(&d, "Cmd_salva");
         start->setText("15/03/24");
-        EXPECT_TRUE(coco.checkDate(start));
+        EXPECT_TRUE(checkDateField(start));
         EXPECT_EQ(start->displayText(), "15/03/2024");
         end->setText("31/02/2024");
-        EXPECT_FALSE(coco.checkDate(end));
+        EXPECT_FALSE(checkDateField(end));
         end->setText("15/03/2024");
         child<QRadioButton>(&d, "Option6")->click();
         click(&d, "Cmd_salva");

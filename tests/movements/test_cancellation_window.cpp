@@ -194,7 +194,7 @@ TEST_F(CancellationWindowTest, AnInvoiceShowsItsSecondTabAndItsLinesSendToIt)
     EXPECT_EQ(text("txtFields(6)"), "");  // not stored
     EXPECT_EQ(text("Label14"), "STUDIO BIANCHI ANNA");
     EXPECT_EQ(text("Label11"), "10 001 PULIZIE");
-    EXPECT_EQ(window->date(2)->displayText(), kEmptyDate);
+    EXPECT_EQ(window->date(2)->displayText(), "06/03/2026");  // every stored date shows
     EXPECT_EQ(current(4), "GIROCONTO FATTURE");
 
     select("3");

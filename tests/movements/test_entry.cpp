@@ -1,10 +1,12 @@
 #include "support/apptest.h"
+#include "support/datecases.h"
 #include "support/ledger.h"
 
 #include "entryinputs.h"
 #include "movements/entry.h"
 
 #include "platform/database.h"
+#include "shell/funzioni.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -159,6 +161,11 @@ TEST_F(EntryTest, ChecksRunInTheirOrder)
         {"no invoice total", [](EntryInput &in) { in.kind = EntryKind::Supplier; in.invoiceTotal = "0"; }, "Inserire Totale fattura"},
         {"no amount", [](EntryInput &in) { in.amount = ""; }, "Inserire importo movimento"},
         {"zero amount", [](EntryInput &in) { in.amount = "0,00"; }, "Inserire importo movimento"},
+        // Zero once rounded to what is stored: a movement that moves nothing.
+        {"zero to the cent", [](EntryInput &in) { in.amount = "0,001"; }, "Inserire importo movimento"},
+        {"zero lire", [](EntryInput &in) { in.euro = false; in.amount = "9"; }, "Inserire importo movimento"},
+        {"zero invoice total", [](EntryInput &in) { in.kind = EntryKind::Supplier; in.invoiceTotal = "0,004"; },
+         "Inserire Totale fattura"},
         {"negative amount", [](EntryInput &in) { in.amount = "-5,00"; },
          "Importo negativo: inserire l'importo senza segno e scegliere Dare o Avere!"},
         {"withholdings account", [](EntryInput &in) { in.bank = "002"; },
@@ -202,6 +209,7 @@ TEST_F(EntryTest, InvoiceChecks)
     } cases[] = {
         {"no invoice date", [](EntryInput &in) { in.invoiceDate = "__/__/____"; }, "Inserire Data fattura", -1},
         {"no taxable", [](EntryInput &in) { in.taxable = "0"; }, "Inserire Imponibile", -1},
+        {"taxable zero to the cent", [](EntryInput &in) { in.taxable = "0,001"; }, "Inserire Imponibile", -1},
         {"negative part", [](EntryInput &in) { in.net = "-800,00"; },
          "Gli importi della fattura non possono essere negativi!", -1},
         {"no withholding bank", [](EntryInput &in) { in.withholdingBank.clear(); },
@@ -221,6 +229,46 @@ TEST_F(EntryTest, InvoiceChecks)
         EXPECT_EQ(refusal->message, c.message) << c.what;
         EXPECT_EQ(refusal->field, c.field) << c.what;
     }
+}
+
+// Every date box each kind writes, with every date of the table: a date that is none is refused with
+// "Data non corretta !" naming its box before anything is written; a date is stored as that day.
+TEST_F(EntryTest, EveryDateBoxRefusesWhatIsNoDate)
+{
+    struct Box {
+        EntryKind kind;
+        QString MovementEntry::Typed::*text;
+        int field;
+        const char *stored;  // the query of the date written
+    } boxes[] = {
+        {EntryKind::Plain, &MovementEntry::Typed::movementDate, 1, "SELECT AMO_DTMOV FROM ANMOVIME"},
+        {EntryKind::Plain, &MovementEntry::Typed::valueDate, 2, "SELECT AMO_DTVAL FROM ANMOVIME"},
+        {EntryKind::Supplier, &MovementEntry::Typed::invoiceDate, 0, "SELECT AMO_DDFATT FROM ANMOVIME"},
+        {EntryKind::Invoice, &MovementEntry::Typed::invoiceDate, 0,
+         "SELECT AMO_DDFATT FROM ANMOVIME WHERE AMO_CAUSALE = 'PULIZIA SCALE'"},
+        {EntryKind::Invoice, &MovementEntry::Typed::movementDate, 1,
+         "SELECT AMO_DTMOV FROM ANMOVIME WHERE AMO_CAUSALE = 'PULIZIA SCALE'"},
+        {EntryKind::Invoice, &MovementEntry::Typed::withholdingDate, 3,
+         "SELECT AMO_DTMOV FROM ANMOVIME WHERE AMO_CAUSALE LIKE 'RIT %'"},
+        {EntryKind::Invoice, &MovementEntry::Typed::paymentDate, 4,
+         "SELECT AMO_DTMOV FROM ANMOVIME WHERE AMO_CAUSALE LIKE 'PAG %'"},
+    };
+    for (const Box &box : boxes) {
+        for (const DateCase &c : dateCases()) {
+            EntryInput in = box.kind == EntryKind::Invoice ? invoice() : plain();
+            in.kind = box.kind;
+            in.codfor = box.kind == EntryKind::Plain ? QString() : QStringLiteral("00001");
+            if (box.kind == EntryKind::Supplier)
+                in.invoiceTotal = QStringLiteral("1.234,50");
+            in.*box.text = c.typed;
+            if (expectDateAnswer(c, checkAll(in), box.field)) {
+                MovementEntry::save(db(), in);
+                EXPECT_EQ(value(box.stored).toDate(), c.date) << c.typed.toStdString();
+                db().exec("DELETE FROM ANMOVIME");
+            }
+        }
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ANMOVIME"), 0);
 }
 
 // Run by TwoWorkstationsSavingAtOnce in a process of its own.

@@ -1,10 +1,12 @@
 #include "support/apptest.h"
+#include "support/datecases.h"
 #include "support/ledger.h"
 
 #include "movements/modification.h"
 #include "movements/movements.h"
 
 #include "platform/database.h"
+#include "shell/funzioni.h"
 
 using ChangeInput = Modification::Input;
 using Modification::State;
@@ -227,6 +229,7 @@ TEST_F(ModificationTest, ThePlainChecksRefuseInTheirOrder)
         {[](ChangeInput &in) { in.subAccount.clear(); }, "Selezionare il Codice conto!"},
         {[](ChangeInput &in) { in.amount = "0"; }, "Inserire importo movimento"},
         {[](ChangeInput &in) { in.amount = ""; }, "Inserire importo movimento"},
+        {[](ChangeInput &in) { in.amount = "0,004"; }, "Inserire importo movimento"},
         {[](ChangeInput &in) { in.amount = "-5"; }, "Importo negativo: inserire l'importo senza segno e scegliere Dare o Avere!"},
         {[](ChangeInput &in) { in.amount = "-"; }, "Errore nella digitazione del campo numerico!"},
     };
@@ -244,6 +247,38 @@ TEST_F(ModificationTest, ThePlainChecksRefuseInTheirOrder)
     in.causale = "RIT maggio";
     EXPECT_FALSE(Modification::check(db(), selected("1"), in));
     EXPECT_EQ(chartTotals(db(), "0001", "10", "001"), "100|0|100");
+}
+
+// Every date box a supplier's movement writes, with every date of the table: a date that is none is
+// refused with "Data non corretta !" naming its box, and the movement stays as it was.
+TEST_F(ModificationTest, EveryDateBoxRefusesWhatIsNoDate)
+{
+    record("1", {{"AMO_CODFOR", "00001"}, {"AMO_DDFATT", QDate(2026, 2, 1)}, {"AMO_TOTFAT", 100.0}});
+    const struct {
+        QString ChangeInput::*text;
+        int field;
+        const char *column;
+    } boxes[] = {{&ChangeInput::invoiceDate, 0, "AMO_DDFATT"},
+                 {&ChangeInput::movementDate, 1, "AMO_DTMOV"},
+                 {&ChangeInput::valueDate, 2, "AMO_DTVAL"}};
+    for (const auto &box : boxes) {
+        for (const DateCase &c : dateCases()) {
+            const QString before = rows("SELECT * FROM ANMOVIME").join(QLatin1Char(';'));
+            ChangeInput in = shown();
+            in.supplier = "00001";
+            in.invoiceDate = "01/02/2026";
+            in.invoiceTotal = "100,00";
+            in.*box.text = c.typed;
+            const Modification::Selected m = selected("1");
+            if (expectDateAnswer(c, Modification::check(db(), m, in), box.field)) {
+                Modification::save(db(), m, in, true);
+                EXPECT_EQ(value(QStringLiteral("SELECT %1 FROM ANMOVIME").arg(QLatin1String(box.column))).toDate(),
+                          c.date) << c.typed.toStdString();
+            }
+            if (c.kind != DateCase::Valid)
+                EXPECT_EQ(rows("SELECT * FROM ANMOVIME").join(QLatin1Char(';')), before) << c.typed.toStdString();
+        }
+    }
 }
 
 TEST_F(ModificationTest, TheSupplierSaveWritesTheInvoiceDateAndTotal)

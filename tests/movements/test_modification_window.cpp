@@ -1,10 +1,12 @@
 #include "support/apptest.h"
+#include "support/datecases.h"
 #include "support/ledger.h"
 
 #include "movements/frmMOVMOD.h"
 #include "movements/movements.h"
 
 #include "platform/printer.h"
+#include "shell/funzioni.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -67,6 +69,36 @@ protected:
 
     std::unique_ptr<frmMOVMOD> window;
 };
+
+// Every date of the table typed into the movement or the value date and "&Salva" pressed from inside the
+// box: a date that is none is refused once, the movement stays as it was and the box gets the focus
+// back with its text selected; a date is stored.
+TEST_F(ModificationWindowTest, EveryDateOfTheTableMeetsTheSave)
+{
+    for (int box : {1, 2}) {
+        for (const DateCase &c : dateCases()) {
+            const QString before = rows("SELECT * FROM ANMOVIME").join(QLatin1Char(';'));
+            select("7");
+            window->date(box)->setText(c.typed);
+            boxes.clear();
+            click(window.get(), "Cmd_salva");
+            QApplication::processEvents();
+            const std::string what = c.typed.toStdString() + " in box " + std::to_string(box);
+            if (c.kind == DateCase::Valid) {
+                EXPECT_EQ(boxes.texts(), QStringList{"Modificato movimento 7"}) << what;
+                EXPECT_EQ(value(box == 1 ? "SELECT AMO_DTMOV FROM ANMOVIME" : "SELECT AMO_DTVAL FROM ANMOVIME").toDate(),
+                          c.date)
+                    << what;
+                continue;
+            }
+            ASSERT_EQ(boxes.texts().size(), 1) << what;
+            EXPECT_EQ(boxes.texts().front() == kBadDate, c.kind == DateCase::Bad) << what;
+            EXPECT_EQ(rows("SELECT * FROM ANMOVIME").join(QLatin1Char(';')), before) << what;
+            if (c.kind == DateCase::Bad)
+                EXPECT_EQ(window->date(box)->selectedText(), window->date(box)->displayText()) << what;
+        }
+    }
+}
 
 TEST_F(ModificationWindowTest, APlainMovementIsShownChangedAndTheWindowEmptied)
 {

@@ -1,4 +1,6 @@
 #include "support/apptest.h"
+#include "support/datecases.h"
+#include "support/windowfocus.h"
 #include "support/ledger.h"
 
 #include "movements/frmMOVINS.h"
@@ -6,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/printer.h"
+#include "shell/funzioni.h"
 #include "shell/globals.h"
 
 #include <QApplication>
@@ -183,6 +186,122 @@ TEST_F(EntryWindowTest, DatesCopyThemselvesForwardAndAreChecked)
     window->date(1)->setText("31/02/2026");
     focusOut(window->date(1));
     EXPECT_EQ(boxes.texts(), QStringList{"Data non corretta !"});
+}
+
+// Only a date is copied: an impossible or half-typed one stays in its own box, a two-digit year is
+// copied completed.
+TEST_F(EntryWindowTest, OnlyADateIsCopiedForward)
+{
+    chooseSupplier("IDRAULICA SRL");
+    window->date(0)->setText("31/02/2024");
+    for (int i : {1, 2, 4})
+        EXPECT_EQ(window->date(i)->displayText(), "05/03/2026") << i;
+    EXPECT_EQ(window->date(3)->displayText(), "16/04/2026");
+    window->date(0)->setText("05/11/24__");
+    for (int i : {1, 2, 4})
+        EXPECT_EQ(window->date(i)->displayText(), "05/11/2024") << i;
+    EXPECT_EQ(window->date(3)->displayText(), "16/12/2024");
+}
+
+// Every date of the table typed into the movement or the value date, "&Salva" pressed from inside the
+// box as Alt+S does: a date that is none is refused once and nothing is written, the box gets the focus
+// back with its text selected; an empty one meets its own message; a date is stored.
+TEST_F(EntryWindowTest, EveryDateOfTheTableMeetsTheSave)
+{
+    focusOnceShown(window.get());
+    window->supplierList()->setCurrentIndex(0);
+    choose(window.get(), "Combokey(4)", 1);  // BANCA UNO: the value date is typed
+    choose(window.get(), "Combokey(5)", 0);
+    window->field(0)->setText("PULIZIA SCALE");
+    int written = 0;
+    for (int box : {1, 2}) {
+        for (const DateCase &c : dateCases()) {
+            window->date(1)->setText("05/03/2026");
+            window->date(2)->setText("05/03/2026");
+            window->field(0)->setFocus();
+            window->date(box)->setText(c.typed);
+            window->field(3)->setText("10");
+            if (c.kind == DateCase::Bad)
+                window->date(box)->setFocus();
+            boxes.clear();
+            boxes.answer(Answer::Yes);
+            window->findChild<QPushButton *>("Cmd_salva")->click();
+            QApplication::processEvents();
+            const std::string what = c.typed.toStdString() + " in box " + std::to_string(box);
+            if (c.kind == DateCase::Bad) {
+                EXPECT_EQ(boxes.texts(), QStringList{kBadDate}) << what;
+                EXPECT_EQ(QApplication::focusWidget(), window->date(box)) << what;
+                EXPECT_EQ(window->date(box)->selectedText(), window->date(box)->displayText()) << what;
+            } else if (c.kind == DateCase::Empty) {
+                ASSERT_EQ(boxes.texts().size(), 1) << what;
+                EXPECT_NE(boxes.texts().front(), kBadDate) << what;
+            } else {
+                EXPECT_EQ(boxes.texts().size(), 2) << what;
+                ++written;
+                EXPECT_EQ(value(box == 1 ? "SELECT AMO_DTMOV FROM ANMOVIME ORDER BY rowid DESC LIMIT 1"
+                                         : "SELECT AMO_DTVAL FROM ANMOVIME ORDER BY rowid DESC LIMIT 1")
+                              .toDate(),
+                          c.date)
+                    << what;
+            }
+            EXPECT_EQ(count("SELECT COUNT(*) FROM ANMOVIME"), written) << what;
+        }
+    }
+}
+
+// The value date is typed only for a bank. After a bank, another account leaves it disabled: it then
+// follows the movement date, and the save never asks for a box the user cannot reach.
+TEST_F(EntryWindowTest, AValueDateTheUserCannotReachIsNeverAskedFor)
+{
+    window->supplierList()->setCurrentIndex(0);
+    choose(window.get(), "Combokey(4)", 1);  // BANCA UNO
+    ASSERT_TRUE(window->date(2)->isEnabled());
+    window->date(2)->setText(kEmptyDate);
+    choose(window.get(), "Combokey(4)", 0);  // CASSA PICCOLA
+    EXPECT_FALSE(window->date(2)->isEnabled());
+    EXPECT_EQ(window->date(2)->displayText(), "05/03/2026");
+    choose(window.get(), "Combokey(5)", 0);
+    window->field(0)->setText("PULIZIA SCALE");
+    typeInto(window->field(3), "10");
+    boxes.answer(Answer::Yes);
+    window->findChild<QPushButton *>("Cmd_salva")->click();
+    EXPECT_EQ(boxes.texts(), (QStringList{"Confermi inserimento ?", "Inserito movimento 1"}));
+    EXPECT_EQ(value("SELECT AMO_DTVAL FROM ANMOVIME").toDate(), QDate(2026, 3, 5));
+}
+
+// A message box or another window taking the focus is no leaving: a bad date or amount says nothing
+// then, and a wrong key in an amount box is told once.
+TEST_F(EntryWindowTest, AMessageBoxTakingTheFocusIsNoLeaving)
+{
+    window->date(1)->setText("31/02/2026");
+    window->field(3)->setText("1,2,");
+    for (QWidget *box : {static_cast<QWidget *>(window->date(1)), static_cast<QWidget *>(window->field(3))})
+        for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+            QFocusEvent out(QEvent::FocusOut, reason);
+            QApplication::sendEvent(box, &out);
+        }
+    EXPECT_TRUE(boxes.texts().isEmpty());
+    focusOut(window->date(1));
+    EXPECT_EQ(boxes.texts(), QStringList{kBadDate});
+
+    boxes.clear();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
+    QApplication::sendEvent(window->field(3), &key);
+    EXPECT_EQ(boxes.texts(), QStringList{"Errore nella digitazione!"});
+    EXPECT_EQ(window->field(3)->text(), "0");  // mended before its message shows
+}
+
+// An amount that is nothing once rounded to the cent it is stored in moves nothing: refused.
+TEST_F(EntryWindowTest, AnAmountOfNothingToTheCentIsRefused)
+{
+    window->supplierList()->setCurrentIndex(0);
+    choose(window.get(), "Combokey(4)", 1);
+    choose(window.get(), "Combokey(5)", 0);
+    window->field(0)->setText("PULIZIA SCALE");
+    window->field(3)->setText("0,001");
+    window->findChild<QPushButton *>("Cmd_salva")->click();
+    EXPECT_EQ(boxes.texts(), QStringList{"Inserire importo movimento"});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ANMOVIME"), 0);
 }
 
 TEST_F(EntryWindowTest, TheWorkedInvoiceComputesBoxByBox)

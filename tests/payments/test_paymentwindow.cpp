@@ -1,4 +1,5 @@
 #include "support/apptest.h"
+#include "support/datecases.h"
 #include "support/ledger.h"
 
 #include "payments/frmVERPROP.h"
@@ -6,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/settings.h"
 #include "platform/units.h"
+#include "shell/funzioni.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -139,6 +141,35 @@ TEST_F(PaymentWindowTest, AmountDistributedAndPostedOnABank)
     EXPECT_TRUE(enabled("Cmd_sel"));
     EXPECT_EQ(child<QComboBox>("Combokey(1)")->currentText(), "BANCA UNO");
     EXPECT_EQ(child<QLineEdit>("MaskEdFields(0)")->displayText(), "05/03/2026");
+}
+
+// Every date of the table that is no date, typed into the payment or the value date and "&Salva" pressed
+// from inside the box: refused with "Data non corretta !" and nothing written; an empty payment date
+// meets its own message.
+TEST_F(PaymentWindowTest, NoDateThatIsNoneIsPosted)
+{
+    select("100", "150");
+    click(window, "Cmd_dis");
+    for (const char *box : {"MaskEdFields(0)", "MaskEdFields(1)"}) {
+        for (const DateCase &c : dateCases()) {
+            if (c.kind == DateCase::Valid)
+                continue;
+            child<QLineEdit>("MaskEdFields(0)")->setText("05/03/2026");
+            child<QLineEdit>("MaskEdFields(1)")->setText("05/03/2026");
+            child<QLineEdit>(box)->setText(c.typed);
+            boxes.clear();
+            boxes.answer(Answer::Yes).answer(Answer::Yes);
+            click(window, "Cmd_salva");
+            const std::string what = c.typed.toStdString() + " in " + box;
+            if (c.kind == DateCase::Bad)
+                EXPECT_EQ(boxes.texts(), QStringList{kBadDate}) << what;
+            else if (QLatin1String(box) == QLatin1String("MaskEdFields(0)"))
+                EXPECT_EQ(boxes.texts(), QStringList{"Inserire data pagamento!"}) << what;
+            else
+                continue;  // a value date left empty is the payment date: the save goes on
+            EXPECT_EQ(count("SELECT COUNT(*) FROM ANMOVIME"), 0) << what;
+        }
+    }
 }
 
 TEST_F(PaymentWindowTest, CashOffersTheReceiptAndNoToTheLastQuestionWritesNothing)

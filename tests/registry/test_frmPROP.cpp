@@ -5,6 +5,8 @@
 
 #include "platform/msgbox.h"
 #include "platform/settings.h"
+#include "shell/funzioni.h"
+#include "support/datecases.h"
 #include "support/windowfocus.h"
 
 #include <QApplication>
@@ -199,6 +201,27 @@ TEST_F(OwnerRecordTest, SaveChecksInOrder)
     EXPECT_EQ(w->lastSavedCode(), "00002");
     EXPECT_TRUE(personField("00002", "APE_NATOIL").isNull());  // the empty mask is stored as empty
     EXPECT_FALSE(w->isVisible());
+}
+
+// Every date of the table as the birth date, "&Salva" pressed from inside the box: a date that is none is
+// refused and nothing is written; a date is stored, an empty one as none.
+TEST_F(OwnerRecordTest, EveryDateOfTheTableMeetsTheSave)
+{
+    int written = 0;
+    for (const DateCase &c : dateCases()) {
+        auto w = open(true);
+        put(*w, "APE_COGNOME", QStringLiteral("ROSSI %1").arg(written));
+        put(*w, "APE_NATOIL", c.typed);
+        boxes.clear();
+        click(*w, "Cmd_salva");
+        if (c.kind == DateCase::Bad) {
+            EXPECT_EQ(boxes.texts(), QStringList{kBadDate}) << c.typed.toStdString();
+        } else {
+            ++written;
+            EXPECT_EQ(personField(w->lastSavedCode(), "APE_NATOIL").toDate(), c.date) << c.typed.toStdString();
+        }
+        EXPECT_EQ(count("SELECT COUNT(*) FROM ANPERS"), written) << c.typed.toStdString();
+    }
 }
 
 TEST_F(OwnerRecordTest, BirthDateIsCompletedAndCheckedOnLeaving)

@@ -1,6 +1,7 @@
 #include "shell/funzioni.h"
 
 #include "platform/msgbox.h"
+#include "support/datecases.h"
 #include "support/testdb.h"
 
 #include <QDateTime>
@@ -120,6 +121,22 @@ TEST(Funzioni, ParseTypedDate)
         EXPECT_EQ(parseTypedDate(QString::fromLatin1(c.text)), c.date) << c.text;
     // Digits of other scripts are no date digits.
     EXPECT_FALSE(parseTypedDate(QString::fromUtf8("\xEF\xBC\x90\xEF\xBC\x91/02/2025")).isValid());
+}
+
+// The rule of every date box: a date (its two-digit year completed), no date at all, or digits that make
+// no date, which every check before a write refuses; only a date is ever copied.
+TEST(Funzioni, TheDateOfADateBox)
+{
+    for (const DateCase &c : dateCases()) {
+        EXPECT_EQ(typedDate(c.typed), c.date) << c.typed.toStdString();
+        EXPECT_EQ(badDateTyped(c.typed), c.kind == DateCase::Bad) << c.typed.toStdString();
+        EXPECT_EQ(noDateTyped(c.typed), c.kind == DateCase::Empty) << c.typed.toStdString();
+        EXPECT_EQ(dateToCopy(c.typed), c.kind == DateCase::Valid ? DataTesto(c.date) : QString())
+            << c.typed.toStdString();
+    }
+    EXPECT_TRUE(noDateTyped(QStringLiteral("  /  /    ")));
+    // A text without the mask's shape is read as a grid cell's.
+    EXPECT_EQ(typedDate(QStringLiteral("1/2/25")), QDate(2025, 2, 1));
 }
 
 TEST(Funzioni, SixteenthOfTheMonth)

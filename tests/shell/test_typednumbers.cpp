@@ -20,6 +20,10 @@ TEST(ParseDecimal, AcceptedForms)
         {"0001,10", 1.1},
         {"9.999.999.999,99", 9999999999.99},
         {"-9999999999,99", -9999999999.99},
+        // What a box shows, typed again through a key filter that makes every dot a comma.
+        {"-1,000,00", -1000.0},
+        {"1,234,567,8", 1234567.8},
+        {"1,000,", 1000.0},
     };
     for (const auto &c : cases) {
         const std::optional<double> v = parseDecimal(QString::fromUtf8(c.text));
@@ -38,7 +42,7 @@ TEST(ParseDecimal, RefusedForms)
         "\xef\xbc\x91\xef\xbc\x92",  // full-width "12"
         "\xd9\xa1\xd9\xa2",          // Arabic-Indic "12"
         "10.000.000.000", "10000000000", "9999999999,991", "1000000000000000000", "-10000000000",
-        "1e18", "inf", "nan",
+        "1e18", "inf", "nan", "1,2,", "1,23,45", ",000,5",
     };
     for (const char *text : refused)
         EXPECT_FALSE(parseDecimal(QString::fromUtf8(text)).has_value()) << text;

@@ -5,7 +5,9 @@
 #include "units/gridrows.h"
 
 #include "platform/report.h"
+#include "shell/funzioni.h"
 #include "shell/globals.h"
+#include "support/datecases.h"
 #include "support/windowfocus.h"
 
 #include <QComboBox>
@@ -214,6 +216,31 @@ TEST_F(OwnersOfUnitsTest, RecordWindowWritesTheRowOnEachMove)
     record.esci();
     EXPECT_TRUE(value("SELECT APR_DTACQ FROM ANPROP WHERE APR_CODINT = '0003'").isNull());
     EXPECT_EQ(value("SELECT APR_DETRAZIONE FROM ANPROP WHERE APR_CODINT = '0003'").toInt(), 50);
+    close(w, platform::Answer::No);
+}
+
+// Every date of the table in the purchase date, the row saved by "Successivo" from inside the box: a date
+// that is none is refused and the row keeps what it had; a date is stored, an empty one as none.
+TEST_F(OwnersOfUnitsTest, EveryDateOfTheTableMeetsTheSave)
+{
+    frmPROINTGRID w(db());
+    frmPROINT record(db(), w);  // BIANCHI on 0001, bought 03/02/2001
+    QLineEdit *bought = record.findChild<QLineEdit *>("MaskEdFields(0)");
+    const QString row = "SELECT APR_DTACQ FROM ANPROP WHERE APR_CODINT = '0001'";
+    for (const DateCase &c : dateCases()) {
+        const QVariant before = value(row);
+        bought->setText(c.typed);
+        boxes.clear();
+        record.precedente();  // at the first row: saves and stays
+        if (c.kind == DateCase::Bad) {
+            EXPECT_EQ(boxes.texts(), QStringList{kBadDate}) << c.typed.toStdString();
+            EXPECT_EQ(value(row), before) << c.typed.toStdString();
+        } else {
+            EXPECT_TRUE(boxes.texts().isEmpty()) << c.typed.toStdString();
+            EXPECT_EQ(value(row).toDate(), c.date) << c.typed.toStdString();
+        }
+    }
+    record.close();
     close(w, platform::Answer::No);
 }
 

@@ -1,5 +1,8 @@
 #include "billestate.h"
 
+#include "support/datecases.h"
+#include "shell/funzioni.h"
+
 #include "utilities/bills.h"
 
 #include <functional>
@@ -77,6 +80,8 @@ TEST_F(BillTest, ChecksRunInOrderAndRefuseZeroAmounts)
         {[](Input &in) { in.invoiceTotal = ""; }, "Inserire totale fattura!"},
         {[](Input &in) { in.invoiceTotal = "10.000.000.000,00"; }, "Valore massimo 9.999.999.999,99!"},
         {[](Input &in) { in.amount = "0"; }, "Inserire importo movimento!"},
+        {[](Input &in) { in.amount = "0,001"; }, "Inserire importo movimento!"},  // nothing once rounded
+        {[](Input &in) { in.invoiceTotal = "0,004"; }, "Inserire totale fattura!"},
         {[](Input &in) { in.amount = "12a"; }, "Errore nella digitazione!"},
         {[](Input &in) { in.account = "%"; }, "Per questo sottoconto non è stato ancora definito il criterio di frazionamento!"},
     };
@@ -101,6 +106,27 @@ TEST_F(BillTest, ChecksRunInOrderAndRefuseZeroAmounts)
     warnings.clear();
     EXPECT_FALSE(checkBill(db(), ordinary(), &warnings));
     EXPECT_EQ(warnings, QStringList{"GESTIONE CHIUSA!"});
+}
+
+// Every date box of a bill, with every date of the table: a date that is none is refused with "Data non
+// corretta !" naming its box, before anything is posted.
+TEST_F(BillTest, EveryDateBoxRefusesWhatIsNoDate)
+{
+    const struct {
+        QString MovementEntry::Typed::*text;
+        int field;
+    } boxes[] = {{&Input::invoiceDate, Bills::InvoiceDateField},
+                 {&Input::movementDate, Bills::MovementDateField},
+                 {&Input::valueDate, Bills::ValueDateField},
+                 {&Input::withholdingDate, Bills::WithholdingDateField},
+                 {&Input::paymentDate, Bills::PaymentDateField}};
+    for (const auto &box : boxes) {
+        for (const DateCase &c : dateCases()) {
+            Input in = ordinary();
+            in.*box.text = c.typed;
+            expectDateAnswer(c, checkBill(db(), in), box.field);
+        }
+    }
 }
 
 TEST_F(BillTest, WithholdingChecksAndSplitCriterion)

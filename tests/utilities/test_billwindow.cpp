@@ -1,19 +1,25 @@
 #include "billestate.h"
 
+#include "support/datecases.h"
 #include "support/ledger.h"
+#include "support/windowfocus.h"
 
 #include "utilities/frmENELFATT.h"
 
 #include "platform/clock.h"
 #include "platform/printer.h"
+#include "shell/funzioni.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextEdit>
 
 #include <memory>
@@ -156,6 +162,101 @@ TEST_F(BillWindowTest, DatesCopyAndAmountsComputeAsTyped)
     window->riCalcolaT();
     EXPECT_EQ(QStringList({field(6)->text(), field(16)->text(), field(10)->text(), field(12)->text(), label(3)}),
               (QStringList{"4,00", "22,88", "20,00", "107,88", "131,38"}));
+}
+
+// "31/02/2024" typed into "Data fattura" and left with Tab: told once and never copied; the focus comes
+// back to the box with its text selected, and neither the message box taking the focus nor the focus
+// coming back makes another box check itself, so the message never comes again.
+TEST_F(BillWindowTest, AnImpossibleDateIsToldOnceAndNeverLoops)
+{
+    select("IT001E123");
+    focusOnceShown(window.get());
+    date(0)->setFocus();
+    date(0)->selectAll();
+    QTest::keyClicks(date(0), "31022024");
+    QTest::keyClick(date(0), Qt::Key_Tab);
+    // What the message box does on screen: the box the Tab was going to loses the focus to it.
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(date(1), &out);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.texts(), QStringList{kBadDate});
+    EXPECT_EQ(QApplication::focusWidget(), date(0));
+    EXPECT_EQ(date(0)->selectedText(), "31/02/2024");
+    EXPECT_EQ(QStringList({date(1)->text(), date(2)->text(), date(3)->text(), date(4)->text()}),
+              (QStringList{"10/03/2026", "10/03/2026", "16/04/2026", "10/03/2026"}));
+
+    // The correction typed replaces the refused text; a full date typed from its start replaces it too.
+    QTest::keyClicks(date(0), "280224");
+    QTest::keyClick(date(0), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.texts(), QStringList{kBadDate});
+    EXPECT_EQ(date(0)->text(), "28/02/2024");
+    EXPECT_EQ(date(1)->text(), "28/02/2024");
+    date(0)->setFocus();
+    date(0)->deselect();
+    date(0)->setCursorPosition(0);
+    QTest::keyClicks(date(0), "010325");
+    EXPECT_EQ(date(0)->displayText(), "01/03/25__");
+    QTest::keyClick(date(0), Qt::Key_Tab);
+    EXPECT_EQ(date(0)->text(), "01/03/2025");
+    EXPECT_EQ(boxes.texts(), QStringList{kBadDate});
+}
+
+// Every date of the table in the invoice, movement and value dates, "&Salva" pressed from inside the
+// box: a date that is none is refused once and nothing is posted; a date is stored.
+TEST_F(BillWindowTest, EveryDateOfTheTableMeetsTheSave)
+{
+    int written = 0;
+    for (int box : {0, 1, 2}) {
+        for (const DateCase &c : dateCases()) {
+            select("IT001E123");
+            field(0)->setText("LUCE");
+            date(box)->setText(c.typed);
+            boxes.clear();
+            boxes.answer(Answer::Yes);
+            window->salva();
+            const std::string what = c.typed.toStdString() + " in box " + std::to_string(box);
+            if (c.kind == DateCase::Bad) {
+                EXPECT_EQ(boxes.texts(), QStringList{kBadDate}) << what;
+            } else if (c.kind == DateCase::Empty) {
+                ASSERT_EQ(boxes.texts().size(), 1) << what;
+                EXPECT_NE(boxes.texts().front(), kBadDate) << what;
+            } else {
+                ASSERT_EQ(boxes.texts().size(), 2) << what << boxes.texts().join("; ").toStdString();
+                ++written;
+                const char *column[] = {"AMO_DDFATT", "AMO_DTMOV", "AMO_DTVAL"};
+                EXPECT_EQ(value(QStringLiteral("SELECT %1 FROM ANMOVIME ORDER BY rowid DESC LIMIT 1")
+                                    .arg(QLatin1String(column[box])))
+                              .toDate(),
+                          c.date)
+                    << what;
+            }
+            EXPECT_EQ(count("SELECT COUNT(*) FROM ANMOVIME"), written) << what;
+            // The next bill starts from good dates again.
+            for (int i = 0; i < 5; ++i)
+                date(i)->setText(i == 3 ? "16/04/2026" : "10/03/2026");
+        }
+    }
+}
+
+// After a bank, another account disables the value date: it then holds the movement date, and "&Salva"
+// never asks for a box the user cannot reach.
+TEST_F(BillWindowTest, AValueDateTheUserCannotReachIsNeverAskedFor)
+{
+    select("IT001E123");
+    QComboBox *banks = window->form().combo(4);
+    banks->setCurrentIndex(banks->findData("003"));
+    banks->setCurrentIndex(banks->findData("100"));
+    ASSERT_TRUE(date(2)->isEnabled());
+    date(2)->setText(kEmptyDate);
+    banks->setCurrentIndex(banks->findData("003"));
+    EXPECT_FALSE(date(2)->isEnabled());
+    EXPECT_EQ(date(2)->text(), "10/03/2026");
+    field(0)->setText("LUCE");
+    boxes.answer(Answer::Yes);
+    window->salva();
+    EXPECT_EQ(boxes.texts(), (QStringList{"Confermi inserimento ?", "Inserito movimento 42"}));
+    EXPECT_EQ(value("SELECT AMO_DTVAL FROM ANMOVIME").toDate(), QDate(2026, 3, 10));
 }
 
 TEST_F(BillWindowTest, TheThreeResets)

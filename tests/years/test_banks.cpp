@@ -4,6 +4,7 @@
 #include "years/frmTIPMOV.h"
 #include "years/frmTIPMOVGRID.h"
 
+#include "forms/fieldwidgets.h"
 #include "platform/msgbox.h"
 #include "shell/windows.h"
 
@@ -137,7 +138,7 @@ TEST_F(BanksTest, NewBankAccountIsSavedThenOffersTheLinks)
         EXPECT_EQ(number->maxLength(), 10);
         number->setText("12345");
         record->findChild<QLineEdit *>("MaskEdFields(0)")->setText("01/02/05__");
-        EXPECT_TRUE(static_cast<frmTIPMOV *>(record)->dateFieldLeft());
+        EXPECT_TRUE(checkDateField(record->findChild<QLineEdit *>("MaskEdFields(0)")));
         click(record, "Cmd_salva");
     });
     boxes.answer(Answer::Ok).answer(Answer::No).answer(Answer::No);

@@ -4,6 +4,7 @@
 #include "years/frmGEST.h"
 #include "years/frmGESTGRID.h"
 
+#include "forms/fieldwidgets.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 #include "shell/globals.h"
@@ -48,7 +49,7 @@ protected:
             record->findChild<QLineEdit *>("MaskEdFields(0)")->setText(from);
             record->findChild<QLineEdit *>("MaskEdFields(1)")->setText(to);
             // Leaving the start date completes a two-digit year.
-            static_cast<frmGEST *>(record)->dateFieldLeft(record->findChild<QLineEdit *>("MaskEdFields(0)"));
+            checkDateField(record->findChild<QLineEdit *>("MaskEdFields(0)"));
             if (!rate.isNull())
                 record->findChild<QLineEdit *>("txtFields(1)")->setText(rate);
             click(record, button);
@@ -194,9 +195,9 @@ TEST_F(YearsListTest, DateFieldCompletesTheYear)
     frmGEST record(db(), ctx);
     auto *field = record.findChild<QLineEdit *>("MaskEdFields(0)");
     field->setText("01/01/45__");
-    EXPECT_TRUE(record.dateFieldLeft(field));
+    EXPECT_TRUE(checkDateField(field));
     EXPECT_EQ(field->text(), "01/01/1945");
     field->setText("31/02/2024");
-    EXPECT_FALSE(record.dateFieldLeft(field));
+    EXPECT_FALSE(checkDateField(field));
     EXPECT_EQ(boxes.texts(), QStringList{"Data non corretta !"});
 }
