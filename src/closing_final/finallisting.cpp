@@ -1,9 +1,11 @@
 #include "finallisting.h"
 
+#include "platform/names.h"
 #include "shell/funzioni.h"
 
+#include <QHash>
+
 #include <algorithm>
-#include <map>
 
 using FinalAllocation::Row;
 using listingfile::Cell;
@@ -87,17 +89,17 @@ void addHeading(Listing &listing, const FinalScope::Choice &choice, const QVaria
 std::vector<Owner> mergeByOwner(const std::vector<FinalScope::Unit> &units, const FinalAllocation::Table &table)
 {
     const size_t rows = table.rows.size();
-    std::map<std::pair<QString, QString>, size_t> index;  // (name, code): the names' order, one line per code
-    std::vector<Owner> owners;
+    std::vector<Owner> owners;  // one per person code and name, in the order first met
+    QHash<QString, size_t> index;
     for (size_t u = 0; u < units.size(); ++u) {
-        const auto key = std::make_pair(units[u].name, units[u].codper);
-        auto at = index.find(key);
-        if (at == index.end()) {
-            at = index.emplace(key, owners.size()).first;
+        const QString key = units[u].codper + QChar(0x1f) + units[u].name;
+        auto found = index.constFind(key);
+        if (found == index.constEnd()) {
+            found = index.insert(key, owners.size());
             owners.push_back({units[u].codper, units[u].name, std::vector<double>(rows, 0.0),
                               std::vector<double>(rows, 0.0)});
         }
-        Owner &o = owners[at->second];
+        Owner &o = owners[*found];
         for (size_t r = 0; r < rows; ++r) {
             const Row &row = table.rows[r];
             if (row.kind == QLatin1Char('S') && u < row.values.size())
@@ -106,17 +108,19 @@ std::vector<Owner> mergeByOwner(const std::vector<FinalScope::Unit> &units, cons
                 o.shares[r] += Arrotonda(row.shares[u], 2);
         }
     }
-    std::vector<Owner> out;
-    out.reserve(owners.size());
-    for (const auto &[key, at] : index) {
-        Owner o = owners[at];
+    for (Owner &o : owners) {
         for (size_t r = 0; r < rows; ++r) {
             o.values[r] = Arrotonda(o.values[r], decimalsOf(table.rows[r]));
             o.shares[r] = Arrotonda(o.shares[r], 2);
         }
-        out.push_back(std::move(o));
     }
-    return out;
+    // The order of persons' names; two owners of one name by their codes.
+    std::stable_sort(owners.begin(), owners.end(), [](const Owner &a, const Owner &b) {
+        if (const int byName = platform::compareNames(a.name, b.name))
+            return byName < 0;
+        return a.codper < b.codper;
+    });
+    return owners;
 }
 
 Listing build(const FinalRun::Run &run, const FinalScope::Choice &choice, const QString &yearText, bool lire,

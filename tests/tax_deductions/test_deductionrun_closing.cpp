@@ -3,6 +3,7 @@
 #include "tax_deductions/deductionrun.h"
 
 #include "closing_final/adjustment.h"
+#include "closing_final/finallisting.h"
 #include "closing_final/finalrun.h"
 #include "closing_final/rebuild.h"
 
@@ -74,12 +75,23 @@ protected:
         return out;
     }
 
-    QStringList closingAllocation()
+    FinalRun::Run closingRun()
     {
         FinalRun::Run run;
         EXPECT_FALSE(FinalRun::prepare(db(), scope, run));
         EXPECT_FALSE(FinalRun::compute(db(), scope, run, [](const QString &) {}));
-        return accountRows(run.table);
+        return run;
+    }
+
+    QStringList closingAllocation() { return accountRows(closingRun().table); }
+
+    // The owners of a merged listing, in their order.
+    static QStringList mergedNames(const FinalRun::Run &run)
+    {
+        QStringList out;
+        for (const FinalListing::Owner &o : FinalListing::mergeByOwner(run.units, run.table))
+            out << o.name.trimmed();
+        return out;
     }
 
     std::optional<Refusal> deductionRun()
@@ -130,4 +142,17 @@ TEST_F(DeductionAsClosingTest, NeitherHandsOverWithoutACausalAndItsDueDate)
     estate().causeRow("000010", "0001", "02", 0, {}, "C");
     EXPECT_EQ(messageOf(Adjustment::findCausal(db(), scope).refusal), "Inserire data scadenza causale di conguaglio!");
     EXPECT_EQ(messageOf(deductionRun()), "Inserire data scadenza causale di conguaglio!");
+}
+
+TEST_F(DeductionAsClosingTest, BothListTheOwnersInTheOrderOfTheirNames)
+{
+    estate().causeRow("000010", "0001", "02", 0, "2027-01-31", "C");
+    const char *names[][2] = {{"00001", "ZETA UGO"}, {"00002", "de Santis Anna"}, {"00003", "D'AMICO LUCA"},
+                              {"00004", "Èrcole Rosa"}};
+    for (const auto &n : names)
+        db().exec("UPDATE ANPERS SET APE_NOMRIP = ? WHERE APE_CODPER = ?", {QString::fromUtf8(n[1]), n[0]});
+    const QStringList expected{"D'AMICO LUCA", "de Santis Anna", QString::fromUtf8("Èrcole Rosa"), "ZETA UGO"};
+    EXPECT_EQ(mergedNames(closingRun()), expected);
+    ASSERT_FALSE(deductionRun());
+    EXPECT_EQ(mergedNames(work.run), expected);
 }
