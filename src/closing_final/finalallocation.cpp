@@ -1,5 +1,6 @@
 #include "finalallocation.h"
 
+#include "charts/chartflag.h"
 #include "shell/funzioni.h"
 
 #include <QHash>
@@ -188,10 +189,9 @@ std::optional<Refusal> allocate(Database &db, const FinalScope::Choice &c, const
                                 const Basis &basis, Table &table, const std::function<void(const QString &)> &inform)
 {
     table = Table();
-    // A Null flag is not "different from N" in SQL: such a row is not read, as the closing always did.
     const auto rows = db.rows(QStringLiteral("SELECT ACN_CONTO, ACN_DESCR, ACN_DAAV, ACN_CODTBM, ACN_SALDO FROM ANCONS "
-                                             "WHERE ACN_CODGES = ? AND ACN_CONTO NOT IN ('ZZ', 'ZY', '$') "
-                                             "AND ACN_FLAG <> 'N' ORDER BY ACN_CONTO, ACN_SOTTO"),
+                                             "WHERE ACN_CODGES = ? AND ACN_CONTO NOT IN ('ZZ', 'ZY', '$') AND ")
+                                  + ChartFlag::takesPartSql() + QStringLiteral(" ORDER BY ACN_CONTO, ACN_SOTTO"),
                               {c.codges});
     QString previous;
     bool first = true;

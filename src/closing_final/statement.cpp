@@ -3,6 +3,7 @@
 #include "causal.h"
 #include "rebuild.h"
 
+#include "charts/chartflag.h"
 #include "closing_budget/yearheading.h"
 #include "movements/posting.h"
 #include "shell/funzioni.h"
@@ -96,8 +97,9 @@ void Lines::write(const QString &descr, double c1, double c2, double c3, const Q
 std::vector<QVariantList> printableRows(Database &db, const QString &year)
 {
     return db.rows(QStringLiteral("SELECT ACN_CONTO, IFNULL(ACN_SOTTO, ''), ACN_DESCR, ACN_DAAV, ACN_SALDO, ACN_DETTAGLIO "
-                                  "FROM ANCONS WHERE ACN_CODGES = ? AND ACN_FLAG <> 'N' "
-                                  "AND ACN_CONTO NOT IN ('ZY', 'ZZ', '$') "
+                                  "FROM ANCONS WHERE ACN_CODGES = ? AND ")
+                       + ChartFlag::takesPartSql()
+                       + QStringLiteral(" AND ACN_CONTO NOT IN ('ZY', 'ZZ', '$') "
                                   "AND (ROUND(IFNULL(ACN_IMPORTOA, 0), 2) <> 0 "
                                   "OR ROUND(IFNULL(ACN_IMPORTOD, 0), 2) <> 0) "
                                   "AND ROUND(IFNULL(ACN_SALDO, 0), 2) <> 0 "
