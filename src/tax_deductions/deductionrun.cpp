@@ -3,6 +3,7 @@
 #include "closing_final/adjustment.h"
 #include "closing_final/finalallocation.h"
 #include "closing_final/unitbalances.h"
+#include "forms/yearchoice.h"
 #include "shell/funzioni.h"
 
 using platform::Database;
@@ -95,10 +96,9 @@ void addSummaryRows(Database &db, const Choice &choice, Working &work)
 
 Choices deductionYears(Database &db, bool condo, const QString &code)
 {
-    const QString sql = condo ? QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODCON = ? "
-                                               "AND AGE_TIPINT <> '' ORDER BY AGE_DTINI DESC")
-                              : QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODSUP = ? "
-                                               "AND AGE_TIPINT <> '' ORDER BY AGE_DTINI DESC");
+    const QString sql = QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE ")
+                        + (condo ? QStringLiteral("AGE_CODCON = ?") : supercondominiumYears())
+                        + QStringLiteral(" AND AGE_TIPINT <> '' ORDER BY AGE_DTINI DESC");
     Choices out;
     for (const QVariantList &r : db.rows(sql, {code}))
         out.push_back({textOrEmpty(r.value(0)), textOrEmpty(r.value(1))});

@@ -49,17 +49,7 @@ std::optional<Refusal> checked(const Choice &c)
 OwnerLists deductionYearLists()
 {
     OwnerLists lists = Years::ownerLists();
-    lists.years = [](Database &db, bool condo, const QString &owner) {
-        const QString sql = condo ? QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODCON = ? "
-                                                   "AND AGE_TIPINT <> '' ORDER BY AGE_DTINI DESC")
-                                  : QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODSUP = ? "
-                                                   "AND TRIM(IFNULL(AGE_CODCON, '')) = '' AND AGE_TIPINT <> '' "
-                                                   "ORDER BY AGE_DTINI DESC");
-        Choices out;
-        for (const QVariantList &r : db.rows(sql, {owner}))
-            out.push_back({textOf(r.value(0)), textOf(r.value(1))});
-        return out;
-    };
+    lists.years = DeductionRun::deductionYears;
     return lists;
 }
 
