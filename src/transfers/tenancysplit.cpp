@@ -27,7 +27,7 @@ namespace TenancySplit {
 
 QString templateName(bool tenant)
 {
-    return tenant ? QStringLiteral("stSudSpeseConduttore") : QStringLiteral("stSudSpeseLocatore");
+    return tenant ? QStringLiteral("stSudSpeConduttore") : QStringLiteral("stSudSpeLocatore");
 }
 
 std::optional<Refusal> run(Database &db, const SplitCommon::Choice &c, bool tenant, const SplitCommon::Warn &warn)
