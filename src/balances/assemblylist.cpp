@@ -46,7 +46,7 @@ void fill(Database &db, const Choice &c)
         "WHERE ANMILL.AMI_CODTBM = ? AND ANPROP.APR_PRISEC = 'P' "
         "AND EXISTS (SELECT 1 FROM ANTBMILL WHERE ANTBMILL.ATB_CODTBM = ANMILL.AMI_CODTBM) "
         "GROUP BY ANPERS.APE_CODPER, DENOM "
-        "ORDER BY DENOM, ANPERS.APE_CODPER");
+        "ORDER BY DENOM COLLATE NAMES, ANPERS.APE_CODPER");
     db.removeNamedQuery(kQuery);
     db.setNamedQuery(kQuery, sql, params);
 }

@@ -1,5 +1,6 @@
 #include "finalchart.h"
 
+#include "charts/chartflag.h"
 #include "charts/chartsql.h"
 
 #include "schema/rowwriter.h"
@@ -86,7 +87,7 @@ FinalRow rowFrom(const QVariantMap &values)
     auto get = [&](const char *name) { return values.value(QString::fromLatin1(name)); };
     FinalRow row;
     readChartRow(row, values, QStringLiteral("ACN_"));
-    row.flag = textOf(get("ACN_FLAG"));
+    row.flag = ChartFlag::takesPart(get("ACN_FLAG")) ? QStringLiteral("S") : QStringLiteral("N");
     row.dettaglio = textOf(get("ACN_DETTAGLIO"));
     row.pcondut = get("ACN_PCONDUT");
     row.inicomp = QDate::fromString(textOf(get("ACN_INICOMP")).left(10), Qt::ISODate);

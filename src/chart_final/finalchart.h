@@ -16,7 +16,7 @@
 
 // One final-accounts chart row as the windows hand it to each other.
 struct FinalRow : ChartRow {
-    QString flag;
+    QString flag;  // "S" or "N", as every reader reads ACN_FLAG (ChartFlag)
     QString dettaglio;
     QVariant pcondut;  // null when the row has none
     QDate inicomp;

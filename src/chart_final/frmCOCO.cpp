@@ -58,7 +58,7 @@ frmCOCO::frmCOCO(platform::Database &db, const ChartKey &key, bool insert, const
         descr_->setText(r.descr);
         percent_->setText(FinalChart::percentText(r.pcondut));
         daav_ = r.daav == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("A");
-        flag_ = r.flag.isEmpty() || r.flag == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
+        flag_ = r.flag;
         const bool meter = showTable(codtbm_) >= 0 && FinalChart::tableHasMeterFlag(db_, codtbm_);
         setDatesEnabled(meter);
         if (meter) {

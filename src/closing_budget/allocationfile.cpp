@@ -90,7 +90,7 @@ std::vector<Owner> mergeByOwner(Database &db, const Allocation::WorkingSet &set,
     }
     std::vector<Owner> out;
     platform::Query q = db.query(sums + QStringLiteral(" FROM TMPACONS GROUP BY TTA_CODPER, TTA_DENOM "
-                                                       "ORDER BY TTA_DENOM, TTA_CODPER"));
+                                                       "ORDER BY TTA_DENOM COLLATE NAMES, TTA_CODPER"));
     while (q.next()) {
         Owner o;
         o.codper = q.text(0);

@@ -55,7 +55,7 @@ std::vector<Line> ownerLines(Database &db, const Allocation::WorkingSet &set, si
     }
     std::vector<Line> out;
     platform::Query q = db.query(sums + QStringLiteral(" FROM TMPARATE GROUP BY TTA_CODPER, TTA_DENOM "
-                                                       "ORDER BY TTA_DENOM, TTA_CODPER"));
+                                                       "ORDER BY TTA_DENOM COLLATE NAMES, TTA_CODPER"));
     while (q.next()) {
         Line l;
         l.left = AllineaSinistra(q.text(1), 24);

@@ -104,10 +104,16 @@ std::optional<Refusal> printLines(const QString &path, platform::Printer &printe
     return std::nullopt;
 }
 
-bool prepareNamesCheck(platform::Database &db, const QString &codcon)
+bool prepareNamesCheck(platform::Database &db, const QString &codcon, NameTest test)
 {
     // A missing person or allocation name compares as unknown and lists nothing, while a missing surname
-    // or name counts as empty text; letter case makes no difference.
+    // or name counts as empty text.
+    const QString differs =
+        test == NameTest::FirstTwenty
+            ? QStringLiteral("SUBSTR(IFNULL(TRIM(ANPERS.APE_COGNOME), '') || ' ' || IFNULL(TRIM(ANPERS.APE_NOME), ''), 1, 20) "
+                             "<> SUBSTR(TRIM(ANPERS.APE_NOMRIP), 1, 20) COLLATE NOCASE ")
+            : QStringLiteral("(IFNULL(ANPERS.APE_COGNOME, '') || ' ' || IFNULL(ANPERS.APE_NOME, '')) "
+                             "<> ANPERS.APE_NOMRIP COLLATE NOCASE ");
     const QString sql = QStringLiteral(
         "SELECT ANSCALE.ASC_CODCON, ANSCALE.ASC_CODSCA, ANINTER.AIN_CODINTORD, ANINTER.AIN_DESCB, "
         "ANINTER.AIN_DESCR, ANPERS.APE_NOMRIP, "
@@ -117,10 +123,9 @@ bool prepareNamesCheck(platform::Database &db, const QString &codcon)
         "AND ANSCALE.ASC_CODSCA = ANINTER.AIN_CODSCA) "
         "INNER JOIN ANPROP ON ANINTER.AIN_CODINT = ANPROP.APR_CODINT) "
         "LEFT JOIN ANPERS ON ANPERS.APE_CODPER = ANPROP.APR_CODPER "
-        "WHERE ANSCALE.ASC_CODCON = ? "
-        "AND SUBSTR(IFNULL(TRIM(ANPERS.APE_COGNOME), '') || ' ' || IFNULL(TRIM(ANPERS.APE_NOME), ''), 1, 20) "
-        "<> SUBSTR(TRIM(ANPERS.APE_NOMRIP), 1, 20) COLLATE NOCASE "
-        "ORDER BY ANSCALE.ASC_CODCON, ANSCALE.ASC_CODSCA, ANINTER.AIN_CODINTORD, ANPROP.APR_CODPER");
+        "WHERE ANSCALE.ASC_CODCON = ? AND ")
+        + differs
+        + QStringLiteral("ORDER BY ANSCALE.ASC_CODCON, ANSCALE.ASC_CODSCA, ANINTER.AIN_CODINTORD, ANPROP.APR_CODPER");
     const QVariantList params{codcon};
     platform::Query rows = db.query(sql, params);
     if (!rows.next())

@@ -54,8 +54,13 @@ Found instalmentFile(const Allocation::Choice &choice, const ListTexts &texts);
 // take the landscape page.
 std::optional<Refusal> printLines(const QString &path, platform::Printer &printer);
 
-// Sets QDNR to the owner links of the condominium's units whose person's surname and name differ, in
-// their first 20 characters, from the allocation name; false, QDNR left as it was, when there is none.
-bool prepareNamesCheck(platform::Database &db, const QString &codcon);
+// How a person's surname, a blank and name are held against the allocation name: trimmed and in their
+// first 20 characters (the allocations), or as whole texts, where a trailing blank or a cut name differs
+// (the deduction run). Letter case makes no difference either way.
+enum class NameTest { FirstTwenty, WholeTexts };
+
+// Sets QDNR to the owner links of the condominium's units whose person's surname and name differ from
+// the allocation name; false, QDNR left as it was, when there is none.
+bool prepareNamesCheck(platform::Database &db, const QString &codcon, NameTest test = NameTest::FirstTwenty);
 
 }  // namespace RipPrints

@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-// The hand-over of a final-accounts run to the balance generation: each unit's balance under the year's
-// adjustment causal, in the work table TMPCONS.
+// The hand-over of an allocation run: each unit's balance under the year's adjustment causal, in a work
+// table that a later step consumes.
 namespace Adjustment {
 
 AdjustmentCausal::Owner ownerOf(const FinalScope::Choice &choice);
@@ -26,9 +26,14 @@ struct Found {
 };
 Found findCausal(platform::Database &db, const FinalScope::Choice &choice);
 
+// Where the balances wait: TMPCONS for the balance generation (the final accounts), TMPKONS for the
+// transfer of excess payments (the deduction run). The two tables have the same columns.
+enum class Target { Generation, Transfer };
+
 // Replaces the year's rows of exactly the run's units by one row per unit (its balance on the table's
 // last row, rounded to the cent), all together.
 void writeBalances(platform::Database &db, const FinalScope::Choice &choice, const std::vector<FinalScope::Unit> &units,
-                   const FinalAllocation::Table &table, const QString &codcau, const QDate &due);
+                   const FinalAllocation::Table &table, const QString &codcau, const QDate &due,
+                   Target target = Target::Generation);
 
 }  // namespace Adjustment

@@ -1,5 +1,6 @@
 #include "finalallocation.h"
 
+#include "charts/chartflag.h"
 #include "shell/funzioni.h"
 
 #include <QHash>
@@ -102,8 +103,32 @@ struct Expense {
     double lire;
 };
 
+// The account's personal expenses of the units, by unit, each with its lire converted row by row.
+QHash<QString, std::vector<Expense>> expensesByUnit(Database &db, const FinalScope::Choice &c, const Basis &basis,
+                                                    const Account &account)
+{
+    QString sql = QStringLiteral("SELECT S.ASS_CODINT, S.ASS_IMPORTO, S.ASS_DAAV FROM ANSPERS S ");
+    platform::Params params;
+    if (basis.paid) {
+        sql += QStringLiteral("INNER JOIN ANMOVIME M ON M.AMO_CODMOV = S.ASS_CODMOV WHERE ")
+               + PaidInPeriod::movementCondition() + QStringLiteral(" AND ");
+        params << PaidInPeriod::movementParams(*basis.paid);
+    } else {
+        sql += QStringLiteral("WHERE ");
+    }
+    params << c.codges << account.code;
+    QHash<QString, std::vector<Expense>> byUnit;
+    Query q = db.query(sql + QStringLiteral("S.ASS_CODGES = ? AND S.ASS_CONTO = ? ORDER BY S.rowid"), params);
+    while (q.next()) {
+        const double sign = sameSide(q.text(2), account.side) ? 1.0 : -1.0;
+        const double euro = q.real(1);
+        byUnit[q.text(0)].push_back({sign * euro, sign * Arrotonda(euro * kLireEuro, 0)});
+    }
+    return byUnit;
+}
+
 void expenseRow(Database &db, const FinalScope::Choice &c, const std::vector<FinalScope::Unit> &units,
-                const Account &account, Row &row, Outcome &outcome)
+                const Basis &basis, const Account &account, Row &row, Outcome &outcome)
 {
     outcome = Outcome::Dropped;
     row.kind = QLatin1Char('N');
@@ -113,15 +138,7 @@ void expenseRow(Database &db, const FinalScope::Choice &c, const std::vector<Fin
     row.decimals = QStringLiteral("0");
     row.measure.clear();
 
-    QHash<QString, std::vector<Expense>> byUnit;
-    Query q = db.query(QStringLiteral("SELECT ASS_CODINT, ASS_IMPORTO, ASS_DAAV FROM ANSPERS "
-                                      "WHERE ASS_CODGES = ? AND ASS_CONTO = ? ORDER BY rowid"),
-                       {c.codges, account.code});
-    while (q.next()) {
-        const double sign = sameSide(q.text(2), account.side) ? 1.0 : -1.0;
-        const double euro = q.real(1);
-        byUnit[q.text(0)].push_back({sign * euro, sign * Arrotonda(euro * kLireEuro, 0)});
-    }
+    const QHash<QString, std::vector<Expense>> byUnit = expensesByUnit(db, c, basis, account);
 
     // First pass: the row's amounts, the widths following the longest running amount.
     qsizetype euroWidth = 0;
@@ -141,16 +158,17 @@ void expenseRow(Database &db, const FinalScope::Choice &c, const std::vector<Fin
     if (euroWidth <= 4)
         euroWidth += 3;
 
-    // Second pass: each unit's shares; a share written plainly may widen the column.
+    // Second pass: each unit's shares. A share is never cut: one longer than every running amount
+    // (a refund larger than the unit's charges, say) widens the column rather than lose its minus.
     for (const FinalScope::Unit &u : units) {
         double share = 0.0;
         double shareLire = 0.0;
         for (const Expense &e : byUnit.value(u.codint)) {
             share = Arrotonda(share + e.euro, 2);
             shareLire = Arrotonda(shareLire + e.lire, 0);
-            euroWidth = std::max(euroWidth, FinalScope::plainNumber(share).size());
-            lireWidth = std::max(lireWidth, FinalScope::plainNumber(shareLire).size());
         }
+        euroWidth = std::max(euroWidth, FinalScope::pattern(share, 2).size());
+        lireWidth = std::max(lireWidth, FinalScope::pattern(shareLire, 0).size());
         row.shares.push_back(share);
         row.sharesLire.push_back(shareLire);
     }
@@ -168,17 +186,13 @@ void expenseRow(Database &db, const FinalScope::Choice &c, const std::vector<Fin
 }  // namespace
 
 std::optional<Refusal> allocate(Database &db, const FinalScope::Choice &c, const std::vector<FinalScope::Unit> &units,
-                                Table &table, const std::function<void(const QString &)> &inform)
+                                const Basis &basis, Table &table, const std::function<void(const QString &)> &inform)
 {
     table = Table();
-    const QString none = QStringLiteral("Nessun conto da ripartire!");
-    // A Null flag is not "different from N" in SQL: such a row is not read, as the closing always did.
     const auto rows = db.rows(QStringLiteral("SELECT ACN_CONTO, ACN_DESCR, ACN_DAAV, ACN_CODTBM, ACN_SALDO FROM ANCONS "
-                                             "WHERE ACN_CODGES = ? AND ACN_CONTO NOT IN ('ZZ', 'ZY', '$') "
-                                             "AND ACN_FLAG <> 'N' ORDER BY ACN_CONTO, ACN_SOTTO"),
+                                             "WHERE ACN_CODGES = ? AND ACN_CONTO NOT IN ('ZZ', 'ZY', '$') AND ")
+                                  + ChartFlag::takesPartSql() + QStringLiteral(" ORDER BY ACN_CONTO, ACN_SOTTO"),
                               {c.codges});
-    if (rows.empty())
-        return error(none);
     QString previous;
     bool first = true;
     for (const QVariantList &r : rows) {
@@ -192,6 +206,12 @@ std::optional<Refusal> allocate(Database &db, const FinalScope::Choice &c, const
         account.side = textOf(r.value(2));
         account.tableCode = textOf(r.value(3));
         account.balance = r.value(4).toDouble();
+        if (basis.paid) {
+            const std::optional<double> paid = PaidInPeriod::net(db, c.codges, *basis.paid, account.code);
+            if (!paid)
+                continue;
+            account.balance = *paid;
+        }
 
         Row row;
         row.descr = textOf(r.value(1));
@@ -204,13 +224,11 @@ std::optional<Refusal> allocate(Database &db, const FinalScope::Choice &c, const
             if (auto refusal = tableRow(db, c, units, account, row, outcome, inform))
                 return refusal;
         } else {
-            expenseRow(db, c, units, account, row, outcome);
+            expenseRow(db, c, units, basis, account, row, outcome);
         }
         if (outcome == Outcome::Row)
             table.rows.push_back(std::move(row));
     }
-    if (table.rows.empty())
-        return error(none);
     table.accountRows = static_cast<int>(table.rows.size());
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "finalscope.h"
+#include "paidperiod.h"
 
 #include "shell/refusal.h"
 
@@ -41,10 +42,18 @@ struct Table {
     const Row &last() const { return rows.back(); }
 };
 
-// Shares every account of the year among the units. Reads only. An information (a table's stored total
-// differs from the sum of its values) goes to `inform` and the allocation goes on.
+// What an account gives to share: its balance in the year's chart (the final accounts), or what was paid
+// on it in a period (the deduction run), which leaves out an account without a movement of the period
+// and charges the units only the personal expenses of the period's movements.
+struct Basis {
+    std::optional<PaidInPeriod::Period> paid;  // none: the balances
+};
+
+// Shares every account of the year among the units. Reads only; a table without rows is the caller's to
+// judge. An information (a table's stored total differs from the sum of its values) goes to `inform` and
+// the allocation goes on.
 std::optional<Refusal> allocate(platform::Database &db, const FinalScope::Choice &choice,
-                                const std::vector<FinalScope::Unit> &units, Table &table,
+                                const std::vector<FinalScope::Unit> &units, const Basis &basis, Table &table,
                                 const std::function<void(const QString &)> &inform);
 
 }  // namespace FinalAllocation

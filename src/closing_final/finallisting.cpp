@@ -1,9 +1,11 @@
 #include "finallisting.h"
 
+#include "platform/names.h"
 #include "shell/funzioni.h"
 
+#include <QHash>
+
 #include <algorithm>
-#include <map>
 
 using FinalAllocation::Row;
 using listingfile::Cell;
@@ -33,9 +35,9 @@ QString lireOf(double euro) { return FinalScope::pattern(Arrotonda(euro * kLireE
 
 }  // namespace
 
-QString suffix(bool withoutValues, bool merged, bool lire)
+QString suffix(bool withoutValues, bool merged, bool lire, const Kind &kind)
 {
-    QString s = QStringLiteral(" RIP CONSUNTIVO");
+    QString s = kind.ending;
     if (merged)
         s += QStringLiteral(" ACCORPATO");
     if (withoutValues)
@@ -51,14 +53,17 @@ QString valuesOnlySuffix(bool merged)
                   : QStringLiteral(" RIP CONSUNTIVO SOLO MILLESIMI.TXT");
 }
 
-QStringList nameParts(const FinalScope::Choice &choice, const ListTexts &texts)
+QStringList nameParts(const FinalScope::Choice &choice, const ListTexts &texts, const Kind &kind)
 {
-    return AllocationFile::nameParts(budgetChoice(choice), texts);
+    QStringList parts = AllocationFile::nameParts(budgetChoice(choice), texts);
+    if (!kind.leading.isEmpty())
+        parts.prepend(kind.leading);
+    return parts;
 }
 
-QString filePath(const FinalScope::Choice &choice, const ListTexts &texts, const QString &suffix)
+QString filePath(const FinalScope::Choice &choice, const ListTexts &texts, const QString &suffix, const Kind &kind)
 {
-    return listingfile::filePath(listingfile::Folder::Consuntivi, nameParts(choice, texts), suffix);
+    return listingfile::filePath(listingfile::Folder::Consuntivi, nameParts(choice, texts, kind), suffix);
 }
 
 QString olderFilePath(const FinalScope::Choice &c, bool lire)
@@ -75,25 +80,26 @@ QString olderFilePath(const FinalScope::Choice &c, bool lire)
                                  lire ? QStringLiteral("L.TXT") : QStringLiteral("E.TXT"));
 }
 
-void addHeading(Listing &listing, const FinalScope::Choice &choice, const QVariantMap &heading, const QString &yearText)
+void addHeading(Listing &listing, const FinalScope::Choice &choice, const QVariantMap &heading, const QString &yearText,
+                const Kind &kind)
 {
-    AllocationFile::addHeading(listing, budgetChoice(choice), heading, QStringLiteral("RIPARTO SPESE"), yearText);
+    AllocationFile::addHeading(listing, budgetChoice(choice), heading, kind.title, yearText);
 }
 
 std::vector<Owner> mergeByOwner(const std::vector<FinalScope::Unit> &units, const FinalAllocation::Table &table)
 {
     const size_t rows = table.rows.size();
-    std::map<std::pair<QString, QString>, size_t> index;  // (name, code): the names' order, one line per code
-    std::vector<Owner> owners;
+    std::vector<Owner> owners;  // one per person code and name, in the order first met
+    QHash<QString, size_t> index;
     for (size_t u = 0; u < units.size(); ++u) {
-        const auto key = std::make_pair(units[u].name, units[u].codper);
-        auto at = index.find(key);
-        if (at == index.end()) {
-            at = index.emplace(key, owners.size()).first;
+        const QString key = units[u].codper + QChar(0x1f) + units[u].name;
+        auto found = index.constFind(key);
+        if (found == index.constEnd()) {
+            found = index.insert(key, owners.size());
             owners.push_back({units[u].codper, units[u].name, std::vector<double>(rows, 0.0),
                               std::vector<double>(rows, 0.0)});
         }
-        Owner &o = owners[at->second];
+        Owner &o = owners[*found];
         for (size_t r = 0; r < rows; ++r) {
             const Row &row = table.rows[r];
             if (row.kind == QLatin1Char('S') && u < row.values.size())
@@ -102,20 +108,23 @@ std::vector<Owner> mergeByOwner(const std::vector<FinalScope::Unit> &units, cons
                 o.shares[r] += Arrotonda(row.shares[u], 2);
         }
     }
-    std::vector<Owner> out;
-    out.reserve(owners.size());
-    for (const auto &[key, at] : index) {
-        Owner o = owners[at];
+    for (Owner &o : owners) {
         for (size_t r = 0; r < rows; ++r) {
             o.values[r] = Arrotonda(o.values[r], decimalsOf(table.rows[r]));
             o.shares[r] = Arrotonda(o.shares[r], 2);
         }
-        out.push_back(std::move(o));
     }
-    return out;
+    // The order of persons' names; two owners of one name by their codes.
+    std::stable_sort(owners.begin(), owners.end(), [](const Owner &a, const Owner &b) {
+        if (const int byName = platform::compareNames(a.name, b.name))
+            return byName < 0;
+        return a.codper < b.codper;
+    });
+    return owners;
 }
 
-Listing build(const FinalRun::Run &run, const FinalScope::Choice &choice, const QString &yearText, bool lire)
+Listing build(const FinalRun::Run &run, const FinalScope::Choice &choice, const QString &yearText, bool lire,
+              const Kind &kind)
 {
     const auto &rows = run.table.rows;
     // The totals of a merged lire listing are written plain, without the padding of the units' texts.
@@ -126,6 +135,10 @@ Listing build(const FinalRun::Run &run, const FinalScope::Choice &choice, const 
     };
     auto valuesTotal = [&](const Row &row) {
         return choice.merged ? FinalScope::pattern(row.divisor, decimalsOf(row)) : row.divisorText;
+    };
+    auto cell = [&](const Row &row, double value, const QString &amount) {
+        return showsValues(row, choice) ? Cell::numbers({FinalScope::pattern(value, decimalsOf(row)), amount})
+                                        : Cell::numbers({amount});
     };
 
     // A column is as wide as its totals' texts; a wider owner's sum widens it rather than lose digits.
@@ -138,7 +151,7 @@ Listing build(const FinalRun::Run &run, const FinalScope::Choice &choice, const 
             widths.push_back({amount});
     }
     Listing listing(24, widths);
-    addHeading(listing, choice, run.heading, yearText);
+    addHeading(listing, choice, run.heading, yearText, kind);
 
     const QString currency = lire ? QStringLiteral(" Lire") : QStringLiteral(" Euro");
     std::vector<Cell> titles, stars, measures, equals, totals;
@@ -158,21 +171,17 @@ Listing build(const FinalRun::Run &run, const FinalScope::Choice &choice, const 
     if (choice.merged) {
         for (const Owner &o : mergeByOwner(run.units, run.table)) {
             std::vector<Cell> cells;
-            for (size_t r = 0; r < rows.size(); ++r) {
-                const QString amount = lire ? lireOf(o.shares[r]) : FinalScope::pattern(o.shares[r], 2);
-                cells.push_back(showsValues(rows[r], choice)
-                                    ? Cell::numbers({FinalScope::pattern(o.values[r], decimalsOf(rows[r])), amount})
-                                    : Cell::numbers({amount}));
-            }
+            for (size_t r = 0; r < rows.size(); ++r)
+                cells.push_back(cell(rows[r], o.values[r], lire ? lireOf(o.shares[r]) : FinalScope::pattern(o.shares[r], 2)));
             listing.addRow(AllineaSinistra(o.name, 24), cells);
         }
     } else {
         for (size_t u = 0; u < run.units.size(); ++u) {
             std::vector<Cell> cells;
             for (const Row &row : rows) {
-                const QString amount = lire ? row.shareLireTexts.at(u) : row.shareTexts.at(u);
-                cells.push_back(showsValues(row, choice) ? Cell::numbers({row.valueTexts.at(u), amount})
-                                                         : Cell::numbers({amount}));
+                const QString amount = lire ? FinalScope::pattern(row.sharesLire.at(u), 0)
+                                            : FinalScope::pattern(row.shares.at(u), 2);
+                cells.push_back(cell(row, u < row.values.size() ? row.values[u] : 0.0, amount));
             }
             const FinalScope::Unit &unit = run.units[u];
             const QString label = AllineaSinistra(unit.descb, 3);
@@ -184,12 +193,14 @@ Listing build(const FinalRun::Run &run, const FinalScope::Choice &choice, const 
     return listing;
 }
 
-std::optional<Refusal> write(const FinalRun::Run &run, const FinalScope::Choice &choice, const ListTexts &texts)
+std::optional<Refusal> write(const FinalRun::Run &run, const FinalScope::Choice &choice, const ListTexts &texts,
+                             const Kind &kind)
 {
-    const QStringList parts = nameParts(choice, texts);
+    const QStringList parts = nameParts(choice, texts, kind);
     for (const bool lire : {false, true}) {
-        if (auto refusal = listingfile::writeListing(build(run, choice, texts.year, lire), listingfile::Folder::Consuntivi,
-                                                     parts, suffix(choice.withoutValues, choice.merged, lire)))
+        if (auto refusal = listingfile::writeListing(build(run, choice, texts.year, lire, kind),
+                                                     listingfile::Folder::Consuntivi, parts,
+                                                     suffix(choice.withoutValues, choice.merged, lire, kind)))
             return refusal;
     }
     return std::nullopt;

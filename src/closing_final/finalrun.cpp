@@ -123,8 +123,10 @@ std::optional<Refusal> prepare(Database &db, const FinalScope::Choice &c, Run &r
 std::optional<Refusal> compute(Database &db, const FinalScope::Choice &c, Run &run,
                                const std::function<void(const QString &)> &inform)
 {
-    if (auto refusal = FinalAllocation::allocate(db, c, run.units, run.table, inform))
+    if (auto refusal = FinalAllocation::allocate(db, c, run.units, {}, run.table, inform))
         return refusal;
+    if (run.table.rows.empty())
+        return Refusal{QStringLiteral("Nessun conto da ripartire!"), platform::Icon::Critical};
     if (auto refusal = UnitBalances::findOwners(db, run.units, run.nameWidth))
         return refusal;
     UnitBalances::addSummaryRows(db, {c.codges, c.codgesLinked, run.previousCausal}, run.units, run.table);

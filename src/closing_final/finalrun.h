@@ -42,7 +42,8 @@ std::optional<Refusal> prepareScope(platform::Database &db, const FinalScope::Ch
 // causal.
 std::optional<Refusal> prepare(platform::Database &db, const FinalScope::Choice &choice, Run &run);
 
-// The allocation of the accounts, the owners and the summary rows: the last row holds the balances.
+// The allocation of the accounts' balances, the owners and the summary rows: the last row holds the
+// balances. A year without an account to allocate is refused.
 std::optional<Refusal> compute(platform::Database &db, const FinalScope::Choice &choice, Run &run,
                                const std::function<void(const QString &)> &inform);
 

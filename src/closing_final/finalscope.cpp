@@ -1,10 +1,27 @@
 #include "finalscope.h"
 
+#include "closing_budget/allocationlists.h"
 #include "shell/funzioni.h"
 
 #include <algorithm>
 
 namespace FinalScope {
+
+Choice chosen(const AllocationLists &lists)
+{
+    Choice c;
+    c.codcon = lists.txtKeyC;
+    c.codsup = lists.txtKeyS;
+    c.codsca = lists.txtKeySc;
+    c.codges = lists.txtKeyG;
+    c.codgesLinked = lists.txtKeyGR;
+    c.supercondominium = lists.chosen(1);
+    c.condominium = lists.chosen(0);
+    c.staircase = lists.chosen(2);
+    c.condominiumText = lists.text(0);
+    c.staircaseText = lists.text(2);
+    return c;
+}
 
 Scope scopeOf(const Choice &c)
 {

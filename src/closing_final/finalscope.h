@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+class AllocationLists;
+
 // What a final-accounts allocation run covers, as the allocation window chose it, and its units.
 namespace FinalScope {
 
@@ -25,6 +27,9 @@ struct Choice {
     bool merged = false;         // "accorpato per proprietario"
     bool valuesOnly = false;     // "solo millesimi"
 };
+
+// What an allocation window's lists choose, the options of its boxes left at their defaults.
+Choice chosen(const AllocationLists &lists);
 
 enum class Scope { Condominium, Staircase, Supercondominium, CondominiumInSupercondominium };
 Scope scopeOf(const Choice &choice);

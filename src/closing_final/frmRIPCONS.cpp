@@ -7,8 +7,6 @@
 #include "unallocated.h"
 
 #include "closing_budget/allocationcontrols.h"
-#include "condominiums/condominiums.h"
-#include "condominiums/supercondominiums.h"
 #include "forms/guard.h"
 #include "forms/printstep.h"
 #include "forms/selectors.h"
@@ -32,16 +30,14 @@ void refuse(const QString &text) { platform::MsgBox(text, platform::Buttons::Ok,
 
 }  // namespace
 
-frmRIPCONS::frmRIPCONS(platform::Database &db, QWidget *parent) : QDialog(parent), db_(db)
+frmRIPCONS::frmRIPCONS(platform::Database &db, QWidget *parent)
+    : QDialog(parent), db_(db),
+      lists_(db, [](platform::Database &d, bool condo, const QString &code) { return Years::ofOwner(d, {condo, code}); })
 {
     build();
-    fillOwners();
-    const int current = lastEntryNamed(combos_[0], CondominioCorrente);
-    if (current >= 0) {
-        chooseQuietly(combos_[0], current);
-        chooseCondominium(current);
-    }
-    txtKeyG = QStringLiteral("");
+    lists_.fillOwners();
+    lists_.chooseCurrent();
+    lists_.txtKeyG = QStringLiteral("");
 }
 
 void frmRIPCONS::build()
@@ -50,7 +46,7 @@ void frmRIPCONS::build()
     setWindowTitle(QStringLiteral("Elaborazione e stampa riparto consuntivo"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    QGridLayout *grid = makeAllocationLists(this, combos_);
+    QGridLayout *grid = lists_.build(this);
     const AllocationOptions options = makeAllocationOptions(
         this, checks_, {0, 1, 3}, sTiposel, sTipoPO, QStringLiteral("R&iparto €"), QStringLiteral("Ri&parto £"));
     QPushButton *const *button = options.button;
@@ -58,14 +54,9 @@ void frmRIPCONS::build()
     connect(button[0], &QPushButton::clicked, this, &frmRIPCONS::ripartisci);
     connect(button[1], &QPushButton::clicked, this, &frmRIPCONS::stampaEuro);
     connect(button[2], &QPushButton::clicked, this, &frmRIPCONS::stampaLire);
-    connect(button[3], &QPushButton::clicked, this, [this] { namesCheck(db_, txtKeyC, this); });
+    connect(button[3], &QPushButton::clicked, this, [this] { namesCheck(db_, lists_.txtKeyC, this); });
     connect(button[4], &QPushButton::clicked, this, &frmRIPCONS::annulla);
     connect(button[5], &QPushButton::clicked, this, &frmRIPCONS::esci);
-
-    connect(combos_[0], &QComboBox::activated, this, &frmRIPCONS::chooseCondominium);
-    connect(combos_[1], &QComboBox::activated, this, &frmRIPCONS::chooseSupercondominium);
-    connect(combos_[2], &QComboBox::activated, this, &frmRIPCONS::chooseStaircase);
-    connect(combos_[3], &QComboBox::activated, this, &frmRIPCONS::chooseYear);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
@@ -73,92 +64,16 @@ void frmRIPCONS::build()
     layout->addLayout(options.buttons);
 }
 
-void frmRIPCONS::fillOwners()
-{
-    fillChoices(combos_[0], Condominiums::all(db_));
-    fillChoices(combos_[1], Supercondominiums::all(db_));
-}
-
-void frmRIPCONS::listStep(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const platform::DbError &) {
-        platform::MsgBox(QStringLiteral("Selezionare Supercondominio o Condominio e gestione"));
-    }
-}
-
-void frmRIPCONS::chooseCondominium(int index)
-{
-    listStep([&] {
-        txtKeyC = entryCode(combos_[0], index, 3);
-        txtKeySc = QStringLiteral("");
-        fillChoices(combos_[2], Condominiums::staircases(db_, txtKeyC, false));
-        if (!hasSelection(combos_[1])) {
-            txtKeyG = QStringLiteral("");
-            fillChoices(combos_[3], Years::ofOwner(db_, {true, txtKeyC}));
-        }
-    });
-}
-
-void frmRIPCONS::chooseSupercondominium(int index)
-{
-    listStep([&] {
-        txtKeyC = txtKeyG = txtKeySc = QStringLiteral("");
-        txtKeyS = entryCode(combos_[1], index, 2);
-        fillSupercondominiumLists(db_, combos_, txtKeyS);
-    });
-}
-
-void frmRIPCONS::chooseStaircase(int index)
-{
-    listStep([&] {
-        if (!hasSelection(combos_[0]))
-            return;
-        txtKeySc = entryCode(combos_[2], index, 3);
-    });
-}
-
-void frmRIPCONS::chooseYear(int index)
-{
-    listStep([&] {
-        if (!hasSelection(combos_[0]) && !hasSelection(combos_[1]))
-            return;
-        txtKeyG = entryCode(combos_[3], index, 4);
-        const auto rows = db_.rows(QStringLiteral("SELECT AGE_RCODGES, AGE_DTFIN FROM ANGEST WHERE AGE_CODGES = ?"), {txtKeyG});
-        txtKeyGR = QStringLiteral("");
-        Cdtfin = QVariant();
-        if (!rows.empty()) {
-            if (!rows.front().value(0).isNull())
-                txtKeyGR = rows.front().value(0).toString().trimmed();
-            Cdtfin = rows.front().value(1);
-        }
-    });
-}
-
 FinalScope::Choice frmRIPCONS::choice() const
 {
-    FinalScope::Choice c;
-    c.codcon = txtKeyC;
-    c.codsup = txtKeyS;
-    c.codsca = txtKeySc;
-    c.codges = txtKeyG;
-    c.codgesLinked = txtKeyGR;
-    c.supercondominium = hasSelection(combos_[1]);
-    c.condominium = hasSelection(combos_[0]);
-    c.staircase = hasSelection(combos_[2]);
-    c.condominiumText = combos_[0]->currentText();
-    c.staircaseText = combos_[2]->currentText();
+    FinalScope::Choice c = FinalScope::chosen(lists_);
     c.withoutValues = checks_[0]->isChecked();
     c.merged = checks_[1]->isChecked();
     c.valuesOnly = checks_[3]->isChecked();
     return c;
 }
 
-FinalListing::ListTexts frmRIPCONS::listTexts() const
-{
-    return {combos_[1]->currentText(), combos_[0]->currentText(), combos_[2]->currentText(), combos_[3]->currentText()};
-}
+FinalListing::ListTexts frmRIPCONS::listTexts() const { return lists_.texts(); }
 
 void frmRIPCONS::ripartisci()
 {
@@ -300,7 +215,7 @@ bool frmRIPCONS::resolveCausal(const FinalScope::Choice &c)
         Cdscad = found.causal->due;
         return true;
     }
-    frmRIPCONS1 dialog(db_, Adjustment::ownerOf(c), combos_[3]->currentText(), Cdtfin, this);
+    frmRIPCONS1 dialog(db_, Adjustment::ownerOf(c), lists_.combo(3)->currentText(), lists_.Cdtfin, this);
     if (dialog.exec() != QDialog::Accepted || dialog.Ccodcau.isEmpty())
         return false;
     Ccodcau = dialog.Ccodcau;
@@ -310,16 +225,13 @@ bool frmRIPCONS::resolveCausal(const FinalScope::Choice &c)
 
 void frmRIPCONS::annulla()
 {
-    for (QComboBox *box : combos_)
-        box->clear();
     checks_[0]->setChecked(false);
     checks_[1]->setChecked(false);
-    txtKeyC = txtKeyS = txtKeyG = txtKeySc = QStringLiteral("");
-    guarded(objectName(), [this] { fillOwners(); });
+    guarded(objectName(), [this] { lists_.clear(); });
 }
 
 void frmRIPCONS::esci()
 {
-    CondominioCorrente = combos_[0]->currentText();
+    CondominioCorrente = lists_.combo(0)->currentText();
     close();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "closing_budget/allocationlists.h"
 #include "finallisting.h"
 #include "finalrun.h"
 #include "finalscope.h"
@@ -9,8 +10,6 @@
 #include <QDate>
 #include <QDialog>
 #include <QVariant>
-
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -24,23 +23,15 @@ class frmRIPCONS : public QDialog {
 public:
     explicit frmRIPCONS(platform::Database &db, QWidget *parent = nullptr);
 
-    // Window state: the chosen codes ("" for none), the chosen year's linked year and end date, the
-    // adjustment causal of the last run and the print options.
-    QString txtKeyC, txtKeyS, txtKeySc, txtKeyG, txtKeyGR;
-    QVariant Cdtfin;
+    // Window state: the lists and their codes, the adjustment causal of the last run and the print options.
+    AllocationLists &lists() { return lists_; }
     QString Ccodcau;
     QDate Cdscad;
     QString sTiposel = QStringLiteral("A4");
     QString sTipoPO = QStringLiteral("V");
 
-    QComboBox *combo(int index) const { return combos_[index]; }
+    QComboBox *combo(int index) const { return lists_.combo(index); }
     QCheckBox *check(int index) const { return checks_[index]; }
-
-    // The clicks of the lists, as the user makes them.
-    void chooseCondominium(int index);
-    void chooseSupercondominium(int index);
-    void chooseStaircase(int index);
-    void chooseYear(int index);
 
     void ripartisci();
     // "R&iparto €" and "Ri&parto £": print the listing file of the choices now on the window.
@@ -57,16 +48,13 @@ public:
 
 private:
     void build();
-    void fillOwners();
-    // A list click: a failure shows the window's request to choose and ends the handler.
-    void listStep(const std::function<void()> &action);
     void runSteps();
     void printListing(const QString &path);
     // The year's adjustment causal and its due date, asked for when the year has none; false stops the run.
     bool resolveCausal(const FinalScope::Choice &choice);
 
     platform::Database &db_;
-    QComboBox *combos_[4] = {};
+    AllocationLists lists_;
     QCheckBox *checks_[4] = {};  // index 2 is not used
     FinalRun::Run run_;
 };

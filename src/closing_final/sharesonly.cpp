@@ -3,6 +3,7 @@
 #include "finalrun.h"
 #include "unitbalances.h"
 
+#include "charts/chartflag.h"
 #include "shell/funzioni.h"
 
 #include <set>
@@ -88,8 +89,8 @@ std::optional<Refusal> build(Database &db, const FinalScope::Choice &c, const QS
 
     const QString none = QStringLiteral("Nessun conto da ripartire!");
     Query q = db.query(QStringLiteral("SELECT ACN_CONTO, ACN_DESCR, ACN_CODTBM, ACN_SALDO FROM ANCONS WHERE ACN_CODGES = ? "
-                                      "AND ACN_CONTO NOT IN ('ZZ', 'ZY', '$') AND ACN_FLAG <> 'N' "
-                                      "ORDER BY ACN_CONTO, IFNULL(ACN_SOTTO, '')"),
+                                      "AND ACN_CONTO NOT IN ('ZZ', 'ZY', '$') AND ")
+                           + ChartFlag::takesPartSql() + QStringLiteral(" ORDER BY ACN_CONTO, IFNULL(ACN_SOTTO, '')"),
                        {c.codges});
     std::set<QString> seen;
     bool anyRow = false;

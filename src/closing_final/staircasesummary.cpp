@@ -2,6 +2,7 @@
 
 #include "causal.h"
 
+#include "charts/chartflag.h"
 #include "closing_budget/yearheading.h"
 #include "shell/funzioni.h"
 
@@ -62,9 +63,9 @@ public:
                                                     : QStringLiteral("Nessuna scala definita!")};
         const auto accounts = db_.rows(
             QStringLiteral("SELECT ACN_CONTO, ACN_DESCR, ACN_DAAV, ACN_SALDO, ACN_CODTBM FROM ANCONS "
-                           "WHERE ACN_CODGES = ? AND ACN_CONTO NOT IN ('ZY', 'ZZ', '$') AND ACN_SOTTO = '' "
-                           "AND ACN_FLAG <> 'N' AND ACN_SALDO <> 0 AND (ACN_IMPORTOA <> 0 OR ACN_IMPORTOD <> 0) "
-                           "ORDER BY ACN_CONTO, ACN_SOTTO"),
+                           "WHERE ACN_CODGES = ? AND ACN_CONTO NOT IN ('ZY', 'ZZ', '$') AND ACN_SOTTO = '' AND ")
+                + ChartFlag::takesPartSql()
+                + QStringLiteral(" AND ACN_SALDO <> 0 AND (ACN_IMPORTOA <> 0 OR ACN_IMPORTOD <> 0) ORDER BY ACN_CONTO, ACN_SOTTO"),
             {choice_.yearCode});
         if (accounts.empty())
             return Refusal{QStringLiteral("Consuntivo inesistente!")};

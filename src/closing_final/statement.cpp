@@ -3,6 +3,7 @@
 #include "causal.h"
 #include "rebuild.h"
 
+#include "charts/chartflag.h"
 #include "closing_budget/yearheading.h"
 #include "movements/posting.h"
 #include "shell/funzioni.h"
@@ -34,38 +35,6 @@ QString trimBlanks(const QString &text)
     return text.mid(from, to - from);
 }
 
-// Zero is judged in cents: a running total may keep a residue of its binary additions.
-std::vector<QVariantList> printableRows(Database &db, const QString &year)
-{
-    return db.rows(QStringLiteral("SELECT ACN_CONTO, IFNULL(ACN_SOTTO, ''), ACN_DESCR, ACN_DAAV, ACN_SALDO, ACN_DETTAGLIO "
-                                  "FROM ANCONS WHERE ACN_CODGES = ? AND ACN_FLAG <> 'N' "
-                                  "AND ACN_CONTO NOT IN ('ZY', 'ZZ', '$') "
-                                  "AND (ROUND(IFNULL(ACN_IMPORTOA, 0), 2) <> 0 "
-                                  "OR ROUND(IFNULL(ACN_IMPORTOD, 0), 2) <> 0) "
-                                  "AND ROUND(IFNULL(ACN_SALDO, 0), 2) <> 0 "
-                                  "ORDER BY ACN_CONTO, IFNULL(ACN_SOTTO, '')"),
-                   {year});
-}
-
-class Lines {
-public:
-    Lines(Database &db, const QStringList &heading) : db_(db), heading_(heading) {}
-
-    void write(const QString &descr, double c1, double c2, double c3, const QVariant &conto, const QVariant &sotto)
-    {
-        db_.exec(QStringLiteral("INSERT INTO TMPSTCONS (RIGA, INT1, INT2, INT3, INT4, DESCRIZ, IMPORTO_1C, IMPORTO_2C, "
-                                "IMPORTO_3C, CONTO, SOTTO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {riga_++, heading_[0], heading_[1], heading_[2], heading_[3], descr, c1, c2, c3, conto, sotto});
-    }
-    // The closing rows carry no account.
-    void closing(const QString &descr, double amount) { write(descr, 0, 0, amount, QVariant(), QVariant()); }
-
-private:
-    Database &db_;
-    QStringList heading_;
-    qint64 riga_ = 1;
-};
-
 // One row per line of the note, the amount on the last one.
 void movementRows(Lines &lines, const QString &conto, const QString &sotto, const QVariant &note, double amount)
 {
@@ -82,14 +51,142 @@ void movementRows(Lines &lines, const QString &conto, const QString &sotto, cons
     }
 }
 
-struct Account {
-    QString code;
-    bool ownRow = false;  // its own row is among the printable ones
-    double balance = 0;   // of its own row
-    double printedSubAccounts = 0;
-};
+// The movements a detailed sub-account lists, in date order.
+std::vector<QVariantList> detailMovements(Database &db, const QString &year, const Basis &basis, const QString &conto,
+                                          const QString &sotto)
+{
+    QString sql = QStringLiteral("SELECT M.AMO_NOTE, M.AMO_IMPORTO, M.AMO_DAAV FROM ANMOVIME M "
+                                 "WHERE M.AMO_CODGES = ? AND M.AMO_CONTO = ? AND M.AMO_SOTTO = ?");
+    platform::Params params{year, conto, sotto};
+    if (basis.paid) {
+        PaidInPeriod::Period period = *basis.paid;
+        period.supplierInvoices = basis.supplierInvoiceLines;
+        sql += QStringLiteral(" AND ") + PaidInPeriod::movementCondition();
+        params << PaidInPeriod::movementParams(period);
+    } else if (!basis.supplierInvoiceLines) {
+        sql += QStringLiteral(" AND IFNULL(M.AMO_TIPMOV, '') <> '003'");
+    }
+    return db.rows(sql + QStringLiteral(" ORDER BY M.AMO_DTMOV, M.AMO_CODMOV"), params);
+}
+
+// What a chart row shows: its rebuilt balance, or what was paid on it in the period (none when nothing).
+std::optional<double> amountOf(Database &db, const QString &year, const Basis &basis, const QVariantList &row)
+{
+    if (!basis.paid)
+        return signedAmount(row.value(4), row.value(3));
+    const QString sotto = textOf(row.value(1));
+    return PaidInPeriod::net(db, year, *basis.paid, textOf(row.value(0)),
+                             sotto.isEmpty() ? std::nullopt : std::optional<QString>(sotto));
+}
 
 }  // namespace
+
+Lines::Lines(Database &db, const QStringList &headingAndTitle, const QVariant &taxCode)
+    : db_(db), heading_(headingAndTitle), taxCode_(taxCode)
+{
+}
+
+void Lines::write(const QString &descr, double c1, double c2, double c3, const QVariant &conto, const QVariant &sotto)
+{
+    db_.exec(QStringLiteral("INSERT INTO TMPSTCONS (RIGA, INT1, INT2, INT3, INT4, CODFISC, DESCRIZ, IMPORTO_1C, "
+                            "IMPORTO_2C, IMPORTO_3C, CONTO, SOTTO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {riga_++, heading_.value(0), heading_.value(1), heading_.value(2), heading_.value(3), taxCode_, descr, c1,
+              c2, c3, conto, sotto});
+}
+
+std::vector<QVariantList> printableRows(Database &db, const QString &year)
+{
+    return db.rows(QStringLiteral("SELECT ACN_CONTO, IFNULL(ACN_SOTTO, ''), ACN_DESCR, ACN_DAAV, ACN_SALDO, ACN_DETTAGLIO "
+                                  "FROM ANCONS WHERE ACN_CODGES = ? AND ")
+                       + ChartFlag::takesPartSql()
+                       + QStringLiteral(" AND ACN_CONTO NOT IN ('ZY', 'ZZ', '$') "
+                                  "AND (ROUND(IFNULL(ACN_IMPORTOA, 0), 2) <> 0 "
+                                  "OR ROUND(IFNULL(ACN_IMPORTOD, 0), 2) <> 0) "
+                                  "AND ROUND(IFNULL(ACN_SALDO, 0), 2) <> 0 "
+                                  "ORDER BY ACN_CONTO, IFNULL(ACN_SOTTO, '')"),
+                   {year});
+}
+
+double writeAccounts(Database &db, const QString &year, const std::vector<QVariantList> &rows, const Basis &basis,
+                     Lines &lines)
+{
+    double expenses = 0;
+    // An account's block opens with its first row that shows something and closes with its total.
+    QString account;
+    bool open = false;
+    bool ownRow = false;  // its own row is shown: its amount is the account's total
+    double total = 0;
+    const auto close = [&](bool last) {
+        if (!open)
+            return;
+        total = Arrotonda(total, 2);
+        expenses += total;
+        if (last)
+            lines.closing(QStringLiteral(""), total);
+        else
+            lines.write(QStringLiteral(""), 0, 0, total, account, QStringLiteral(""));
+        open = false;
+    };
+    for (const QVariantList &row : rows) {
+        const QString conto = textOf(row.value(0));
+        const QString sotto = textOf(row.value(1));
+        const QString descr = textOf(row.value(2));
+        if (conto != account) {
+            close(false);
+            account = conto;
+        }
+        const std::optional<double> amount = amountOf(db, year, basis, row);
+        if (!amount)
+            continue;
+        if (!open) {
+            open = true;
+            ownRow = false;
+            total = 0;
+        }
+        if (sotto.isEmpty()) {
+            ownRow = true;
+            total = *amount;
+            lines.write(descr, 0, 0, 0, conto, sotto);
+            continue;
+        }
+        if (!ownRow)
+            total += *amount;
+        if (textOf(row.value(5)) != QLatin1String("S")) {
+            lines.write(descr, 0, *amount, 0, conto, sotto);
+            continue;
+        }
+        lines.write(descr, 0, 0, 0, conto, sotto);
+        for (const QVariantList &m : detailMovements(db, year, basis, conto, sotto))
+            movementRows(lines, conto, sotto, m.value(0), signedAmount(m.value(1), m.value(2)));
+        lines.write(QStringLiteral(""), 0, *amount, 0, conto, sotto);
+    }
+    close(true);
+    return Arrotonda(expenses, 2);
+}
+
+Link linkOf(Database &db, const QString &year)
+{
+    const auto rows = db.rows(
+        QStringLiteral("SELECT IFNULL(AGE_RCODGES, ''), AGE_RDESCR, AGE_XREC FROM ANGEST WHERE AGE_CODGES = ?"), {year});
+    if (rows.empty())
+        return {};
+    Link link{textOf(rows.front().value(0)).trimmed(), QString(), rows.front().value(2).toBool()};
+    if (!link.code.isEmpty())
+        link.descr = textOf(rows.front().value(1));
+    return link;
+}
+
+void setQuery(Database &db, const QString &name)
+{
+    db.setNamedQuery(name,
+                     QStringLiteral("SELECT RIGA, INT1, INT2, INT3, INT4, CODFISC, DESCRIZ, CONTO, SOTTO, "
+                                    "NULLIF(IMPORTO_1C, 0) AS IMPORTO_1C, "
+                                    "CASE WHEN IMPORTO_2C <> 0 OR (IFNULL(SOTTO, '') <> '' AND IFNULL(DESCRIZ, '') = '' "
+                                    "AND IMPORTO_1C = 0) THEN IMPORTO_2C END AS IMPORTO_2C, "
+                                    "CASE WHEN IMPORTO_3C <> 0 OR CONTO IS NULL "
+                                    "OR (IFNULL(SOTTO, '') = '' AND IFNULL(DESCRIZ, '') = '') THEN IMPORTO_3C END "
+                                    "AS IMPORTO_3C FROM TMPSTCONS"));
+}
 
 QString titleLine(Database &db, const QString &yearCode, const QString &yearDescr)
 {
@@ -109,74 +206,25 @@ std::optional<Refusal> fill(Database &db, const Choice &choice)
     const auto rows = printableRows(db, choice.yearCode);
     if (rows.empty())
         return Refusal{kNoStatement};
-
-    const auto yearRows = db.rows(
-        QStringLiteral("SELECT IFNULL(AGE_RCODGES, ''), AGE_RDESCR, AGE_XREC FROM ANGEST WHERE AGE_CODGES = ?"),
-        {choice.yearCode});
-    const QString linkedYear = yearRows.empty() ? QString() : textOf(yearRows.front().value(0));
-    const bool linked = !linkedYear.isEmpty();
-    const QString linkedDescr = linked ? textOf(yearRows.front().value(1)) : QString();
-    const bool received = !yearRows.empty() && yearRows.front().value(2).toBool();
+    const Link link = linkOf(db, choice.yearCode);
+    const bool linked = !link.code.isEmpty();
 
     platform::Transaction t(db, platform::Transaction::Mode::Immediate);
     db.exec(QStringLiteral("DELETE FROM TMPSTCONS"));
     Lines lines(db, heading);
-
-    double expenses = 0;
-    Account account{textOf(rows.front().value(0))};
-    // An account whose own row is not printed shows, and counts, what its printed sub-accounts make.
-    const auto accountTotal = [&](bool last) {
-        const double total = account.ownRow ? account.balance : Arrotonda(account.printedSubAccounts, 2);
-        if (!account.ownRow)
-            expenses += total;
-        if (last)
-            lines.closing(QStringLiteral(""), total);
-        else
-            lines.write(QStringLiteral(""), 0, 0, total, account.code, QStringLiteral(""));
-    };
-    for (const QVariantList &row : rows) {
-        const QString conto = textOf(row.value(0));
-        const QString sotto = textOf(row.value(1));
-        const QString descr = textOf(row.value(2));
-        const double balance = signedAmount(row.value(4), row.value(3));
-        if (conto != account.code) {
-            accountTotal(false);
-            account = Account{conto};
-        }
-        if (sotto.isEmpty()) {
-            account.ownRow = true;
-            account.balance = balance;
-            expenses += balance;
-            lines.write(descr, 0, 0, 0, conto, sotto);
-            continue;
-        }
-        account.printedSubAccounts += balance;
-        if (textOf(row.value(5)) != QLatin1String("S")) {
-            lines.write(descr, 0, balance, 0, conto, sotto);
-            continue;
-        }
-        lines.write(descr, 0, 0, 0, conto, sotto);
-        for (const QVariantList &m :
-             db.rows(QStringLiteral("SELECT AMO_NOTE, AMO_IMPORTO, AMO_DAAV FROM ANMOVIME "
-                                    "WHERE AMO_CODGES = ? AND AMO_CONTO = ? AND AMO_SOTTO = ? ORDER BY AMO_DTMOV, AMO_CODMOV"),
-                     {choice.yearCode, conto, sotto}))
-            movementRows(lines, conto, sotto, m.value(0), signedAmount(m.value(1), m.value(2)));
-        lines.write(QStringLiteral(""), 0, balance, 0, conto, sotto);
-    }
-    accountTotal(true);
-    expenses = Arrotonda(expenses, 2);
+    const double expenses = writeAccounts(db, choice.yearCode, rows, {}, lines);
     lines.closing(QStringLiteral("Totale spese "), expenses);
 
     const QString causal =
-        linked ? AdjustmentCausal::codeOfYear(db, choice.supercondominium, choice.ownerCode, linkedYear) : QString();
+        linked ? AdjustmentCausal::codeOfYear(db, choice.supercondominium, choice.ownerCode, link.code) : QString();
     double carried = 0;
     if (linked) {
         carried = Arrotonda(db.scalar(QStringLiteral("SELECT TOTAL(ARI_IMPORTO) FROM ANRICH WHERE ARI_CODCAU = ? "
                                                      "AND ARI_CODGES = ?"),
-                                      {causal, linkedYear}, 0)
+                                      {causal, link.code}, 0)
                                 .toDouble(),
                             2);
-        lines.closing(QStringLiteral("Riporto saldi ") + linkedDescr, carried);
+        lines.closing(QStringLiteral("Riporto saldi ") + link.descr, carried);
     }
 
     double payments = Arrotonda(db.scalar(QStringLiteral("SELECT ACN_SALDO FROM ANCONS WHERE ACN_CODGES = ? "
@@ -184,10 +232,10 @@ std::optional<Refusal> fill(Database &db, const Choice &choice)
                                           {choice.yearCode}, 0)
                                     .toDouble(),
                                 2);
-    if (linked && !received)
+    if (linked && !link.received)
         payments += db.scalar(QStringLiteral("SELECT TOTAL(APA_IMPORTO) FROM ANPAGAM WHERE APA_CODGES = ? "
                                              "AND APA_CODCAU = ?"),
-                              {linkedYear, causal}, 0)
+                              {link.code, causal}, 0)
                         .toDouble();
     payments = Arrotonda(payments, 2);
     lines.closing(QStringLiteral("Totale acconti"), payments);
@@ -197,15 +245,7 @@ std::optional<Refusal> fill(Database &db, const Choice &choice)
                       + QLatin1Char(' ') + choice.yearDescr,
                   balance);
     t.commit();
-
-    // The amount columns print empty where a line has nothing to show; the totals of accounts and the
-    // closing lines show even a zero.
-    db.setNamedQuery(kQuery,
-                     QStringLiteral("SELECT RIGA, INT1, INT2, INT3, INT4, DESCRIZ, CONTO, SOTTO, "
-                                    "NULLIF(IMPORTO_1C, 0) AS IMPORTO_1C, NULLIF(IMPORTO_2C, 0) AS IMPORTO_2C, "
-                                    "CASE WHEN IMPORTO_3C <> 0 OR CONTO IS NULL "
-                                    "OR (IFNULL(SOTTO, '') = '' AND IFNULL(DESCRIZ, '') = '') THEN IMPORTO_3C END "
-                                    "AS IMPORTO_3C FROM TMPSTCONS"));
+    setQuery(db, kQuery);
     return std::nullopt;
 }
 

@@ -25,10 +25,10 @@ Row summaryRow(const QString &descr, size_t units)
 }
 
 // The texts of a summary row: every euro text as wide as the widest of the row, and the lire likewise.
-void alignTexts(Row &row)
+void alignTexts(Row &row, int minimum)
 {
-    qsizetype euroWidth = FinalScope::pattern(row.amount, 2).size();
-    qsizetype lireWidth = FinalScope::pattern(row.amountLire, 0).size();
+    qsizetype euroWidth = std::max<qsizetype>(minimum, FinalScope::pattern(row.amount, 2).size());
+    qsizetype lireWidth = std::max<qsizetype>(minimum, FinalScope::pattern(row.amountLire, 0).size());
     for (size_t u = 0; u < row.shares.size(); ++u) {
         euroWidth = std::max(euroWidth, FinalScope::pattern(row.shares[u], 2).size());
         lireWidth = std::max(lireWidth, FinalScope::pattern(row.sharesLire[u], 0).size());
@@ -45,9 +45,19 @@ void alignTexts(Row &row)
     }
 }
 
-Row totalRow(const Table &table, size_t units)
+std::optional<double> sumOf(Database &db, const QString &sql, const platform::Params &params)
 {
-    Row row = summaryRow(QStringLiteral("TOTALE"), units);
+    const QVariant v = db.scalar(sql, params);
+    if (v.isNull())
+        return std::nullopt;
+    return v.toDouble();
+}
+
+}  // namespace
+
+Row totalRow(const Table &table, size_t units, const QString &descr, int minimum)
+{
+    Row row = summaryRow(descr, units);
     for (int j = 0; j < table.accountRows; ++j) {
         const Row &account = table.rows[j];
         row.amount = Arrotonda(row.amount, 2) + Arrotonda(account.amount, 2);
@@ -57,12 +67,11 @@ Row totalRow(const Table &table, size_t units)
             row.sharesLire[u] = Arrotonda(row.sharesLire[u], 0) + Arrotonda(account.sharesLire[u], 0);
         }
     }
-    alignTexts(row);
+    alignTexts(row, minimum);
     return row;
 }
 
-// "RIPORTO" and "ACCONTI": the amounts as read, not rounded; lire derived from each.
-Row readRow(const QString &descr, const std::vector<std::optional<double>> &amounts)
+Row readRow(const QString &descr, const std::vector<std::optional<double>> &amounts, int minimum)
 {
     Row row = summaryRow(descr, amounts.size());
     for (size_t u = 0; u < amounts.size(); ++u) {
@@ -73,19 +82,28 @@ Row readRow(const QString &descr, const std::vector<std::optional<double>> &amou
         row.amount += row.shares[u];
         row.amountLire += row.sharesLire[u];
     }
-    alignTexts(row);
+    alignTexts(row, minimum);
     return row;
 }
 
-std::optional<double> sumOf(Database &db, const QString &sql, const platform::Params &params)
+Row balanceRow(const Row &total, const Row *carried, const Row &payments, int minimum)
 {
-    const QVariant v = db.scalar(sql, params);
-    if (v.isNull())
-        return std::nullopt;
-    return v.toDouble();
+    Row balance = summaryRow(QStringLiteral("SALDI"), payments.shares.size());
+    for (size_t u = 0; u < balance.shares.size(); ++u) {
+        double euro = Arrotonda(total.shares[u], 2) - Arrotonda(payments.shares[u], 2);
+        double lire = total.sharesLire[u] - payments.sharesLire[u];
+        if (carried) {
+            euro = Arrotonda(total.shares[u], 2) + Arrotonda(carried->shares[u], 2) - Arrotonda(payments.shares[u], 2);
+            lire = total.sharesLire[u] + carried->sharesLire[u] - payments.sharesLire[u];
+        }
+        balance.shares[u] = Arrotonda(euro, 2);
+        balance.sharesLire[u] = Arrotonda(lire, 0);
+        balance.amount += balance.shares[u];
+        balance.amountLire += balance.sharesLire[u];
+    }
+    alignTexts(balance, minimum);
+    return balance;
 }
-
-}  // namespace
 
 std::optional<Refusal> findOwners(Database &db, std::vector<FinalScope::Unit> &units, int nameWidth)
 {
@@ -114,7 +132,7 @@ void addSummaryRows(bool linkedYear, const std::vector<std::optional<double>> &c
 {
     const size_t units = paid.size();
     table.rows.resize(table.accountRows);
-    const Row total = totalRow(table, units);
+    const Row total = totalRow(table, units, QStringLiteral("TOTALE"));
     table.rows.push_back(total);
     const Row carry = readRow(QStringLiteral("RIPORTO"), carried);
     if (linkedYear)
@@ -126,22 +144,7 @@ void addSummaryRows(bool linkedYear, const std::vector<std::optional<double>> &c
     if (!linkedYear && !anyPaid)
         return;
     table.rows.push_back(payments);
-
-    Row balance = summaryRow(QStringLiteral("SALDI"), units);
-    for (size_t u = 0; u < units; ++u) {
-        double euro = Arrotonda(total.shares[u], 2) - Arrotonda(payments.shares[u], 2);
-        double lire = total.sharesLire[u] - payments.sharesLire[u];
-        if (linkedYear) {
-            euro = Arrotonda(total.shares[u], 2) + Arrotonda(carry.shares[u], 2) - Arrotonda(payments.shares[u], 2);
-            lire = total.sharesLire[u] + carry.sharesLire[u] - payments.sharesLire[u];
-        }
-        balance.shares[u] = Arrotonda(euro, 2);
-        balance.sharesLire[u] = Arrotonda(lire, 0);
-        balance.amount += balance.shares[u];
-        balance.amountLire += balance.sharesLire[u];
-    }
-    alignTexts(balance);
-    table.rows.push_back(balance);
+    table.rows.push_back(balanceRow(total, linkedYear ? &carry : nullptr, payments));
 }
 
 void addSummaryRows(Database &db, const Years &years, const std::vector<FinalScope::Unit> &units, Table &table)

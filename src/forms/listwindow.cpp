@@ -259,7 +259,8 @@ void ListWindow::buildGrid()
 
 QString ListWindow::widthKey(int column) const
 {
-    return columnWidthKey(params_.widthKeyPrefix, column);
+    return params_.bareWidthKeys ? bareColumnWidthKey(params_.widthKeyPrefix, column)
+                                 : columnWidthKey(params_.widthKeyPrefix, column);
 }
 
 int ListWindow::defaultWidth(int column) const
@@ -274,9 +275,9 @@ void ListWindow::loadColumnWidths()
         const int f = fieldOfColumn_[static_cast<size_t>(c)];
         if (f < 0)
             continue;
-        int width = storedColumnWidth(params_.widthKeyPrefix, c, defaultWidth(c));
+        int width = storedWidth(widthKey(c), defaultWidth(c));
         // Until the user sets a width, no heading is cut.
-        if (!hasColumnWidth(params_.widthKeyPrefix, c))
+        if (!platform::Settings::contains(platform::Settings::kMain, widthKey(c)))
             width = std::max(width, grid_->horizontalHeader()->sectionSizeHint(f));
         grid_->setColumnWidth(f, width);
     }
@@ -310,7 +311,7 @@ void ListWindow::saveColumnWidths()
     for (int c = 0; c < columnCount(); ++c) {
         const int f = fieldOfColumn_[static_cast<size_t>(c)];
         if (f >= 0)
-            storeColumnWidth(params_.widthKeyPrefix, c, grid_->columnWidth(f));
+            storeWidth(widthKey(c), grid_->columnWidth(f));
     }
 }
 

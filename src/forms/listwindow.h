@@ -40,6 +40,7 @@ struct ListWindowParams {
     QString typeAheadField;   // empty: no type-ahead
     QString codeField;
     QString widthKeyPrefix;   // "ProgridCol": keys "ProgridCol 0Height", ...
+    bool bareWidthKeys = false;  // keys without the blank: "TpbgridCol0Height", ...
     std::vector<GridColumn> columns;  // none: every field of the record source, at defaultColumnWidth
     int defaultColumnWidth = 3200;
     QString emptySelectionMessage;

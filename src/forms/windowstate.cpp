@@ -45,25 +45,39 @@ QString columnWidthKey(const QString &prefix, int column, const QString &suffix)
     return prefix + QLatin1Char(' ') + QString::number(column) + suffix;
 }
 
+QString bareColumnWidthKey(const QString &prefix, int column)
+{
+    return prefix + QString::number(column) + QStringLiteral("Height");
+}
+
 bool hasColumnWidth(const QString &prefix, int column)
 {
     return platform::Settings::contains(platform::Settings::kMain, columnWidthKey(prefix, column));
 }
 
-int storedColumnWidth(const QString &prefix, int column, int defaultTwips, const QString &suffix)
+int storedWidth(const QString &key, int defaultTwips)
 {
     bool ok = false;
     int twips = static_cast<int>(
-        platform::Settings::get(platform::Settings::kMain, columnWidthKey(prefix, column, suffix), QString::number(defaultTwips))
-            .toDouble(&ok));
+        platform::Settings::get(platform::Settings::kMain, key, QString::number(defaultTwips)).toDouble(&ok));
     if (!ok || twips <= 0)
         twips = defaultTwips;
     return platform::twipsToPixels(twips);
 }
 
+void storeWidth(const QString &key, int pixels)
+{
+    platform::Settings::set(platform::Settings::kMain, key, QString::number(platform::pixelsToTwips(pixels)));
+}
+
+int storedColumnWidth(const QString &prefix, int column, int defaultTwips, const QString &suffix)
+{
+    return storedWidth(columnWidthKey(prefix, column, suffix), defaultTwips);
+}
+
 void storeColumnWidth(const QString &prefix, int column, int pixels, const QString &suffix)
 {
-    platform::Settings::set(platform::Settings::kMain, columnWidthKey(prefix, column, suffix), QString::number(platform::pixelsToTwips(pixels)));
+    storeWidth(columnWidthKey(prefix, column, suffix), pixels);
 }
 
 void loadColumnWidths(QTableView *grid, const QString &prefix, const std::vector<int> &defaultTwips,

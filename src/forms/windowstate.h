@@ -22,7 +22,12 @@ void fixDesignedSize(QWidget *dialog, int widthTwips, int heightTwips);
 // store it under "Height"; the payment and requests windows under "Width".
 inline const QString kWidthSuffix = QStringLiteral("Width");
 QString columnWidthKey(const QString &prefix, int column, const QString &suffix = QStringLiteral("Height"));
+// The key of the registers' grids, whose number follows the prefix without the blank ("TpbgridCol0Height").
+QString bareColumnWidthKey(const QString &prefix, int column);
 bool hasColumnWidth(const QString &prefix, int column);
+// The width stored under a whole key, in pixels; DEFAULTTWIPS when none is stored or it is not a width.
+int storedWidth(const QString &key, int defaultTwips);
+void storeWidth(const QString &key, int pixels);
 // The stored width in pixels; DEFAULTTWIPS when none is stored or the stored one is not a width.
 int storedColumnWidth(const QString &prefix, int column, int defaultTwips,
                       const QString &suffix = QStringLiteral("Height"));

@@ -2,6 +2,7 @@
 
 #include "computation.h"
 
+#include "charts/chartflag.h"
 #include "forms/fieldwidgets.h"
 #include "movements/movements.h"
 #include "movements/posting.h"
@@ -279,11 +280,11 @@ QString verificationWarning(Database &db, const Input &in, const Checked &c)
 
 QString allocationFlag(Database &db, const QString &year, const QString &account, const QString &subAccount)
 {
-    const QString flag = db.scalar(QStringLiteral("SELECT IFNULL(ACN_FLAG, 'N') FROM ANCONS WHERE ACN_CODGES = ? "
-                                                  "AND ACN_CONTO = ? AND ACN_SOTTO = ? ORDER BY rowid LIMIT 1"),
-                                   {year, account, subAccount}, QStringLiteral("N"))
-                             .toString();
-    return flag == QStringLiteral("N") ? QStringLiteral("Z") : QStringLiteral("S");
+    // A sub-account without its chart row is not allocated either.
+    const QVariant flag = db.scalar(QStringLiteral("SELECT ACN_FLAG FROM ANCONS WHERE ACN_CODGES = ? "
+                                                   "AND ACN_CONTO = ? AND ACN_SOTTO = ? ORDER BY rowid LIMIT 1"),
+                                    {year, account, subAccount});
+    return ChartFlag::takesPart(flag) ? QStringLiteral("S") : QStringLiteral("Z");
 }
 
 Outcome run(Database &db, const Input &given)

@@ -1,6 +1,7 @@
 #include "waterbar.h"
 
 #include "forms/selectors.h"
+#include "forms/yearchoice.h"
 #include "shell/globals.h"
 
 #include <QComboBox>
@@ -80,8 +81,8 @@ void WaterBar::fillMetersAndYears()
         fillChoices(lists_[2], waterChoices(db_, QStringLiteral("SELECT ATB_DESCR, ATB_CODTBM FROM ANTBMILL WHERE"
                                                                 " ATB_CONTATORE = 'S' AND ATB_CODSUP = ? ORDER BY ATB_DESCR"),
                                             {keyS_}));
-        fillChoices(lists_[3], waterChoices(db_, QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODSUP = ?"
-                                                                " AND AGE_CODCON = '' ORDER BY AGE_DTINI DESC"),
+        fillChoices(lists_[3], waterChoices(db_, QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE ")
+                                                     + supercondominiumYears() + QStringLiteral(" ORDER BY AGE_DTINI DESC"),
                                             {keyS_}));
     } else {
         fillChoices(lists_[2], waterChoices(db_, QStringLiteral("SELECT ATB_DESCR, ATB_CODTBM FROM ANTBMILL WHERE"

@@ -298,7 +298,7 @@ void frmCIRETI::readGrid(bool bySurname)
     model_->removeRows(0, model_->rowCount());
     auto q = db_.query(bySurname ? QStringLiteral("SELECT rowid, APR_SELEZ, ASC_DESCR, AIN_DESCB, APE_COGNOME, APE_NOME, "
                                                   "APR_PRISEC, APR_RESID FROM TMPCIRETI "
-                                                  "ORDER BY APE_COGNOME, APE_NOME, rowid")
+                                                  "ORDER BY APE_COGNOME COLLATE NAMES, APE_NOME COLLATE NAMES, rowid")
                                  : QStringLiteral("SELECT rowid, APR_SELEZ, ASC_DESCR, AIN_DESCB, APE_COGNOME, APE_NOME, "
                                                   "APR_PRISEC, APR_RESID FROM TMPCIRETI ORDER BY rowid"));
     while (q.next()) {

@@ -1,5 +1,6 @@
 #include "matching.h"
 
+#include "forms/yearchoice.h"
 #include "platform/database.h"
 #include "shell/funzioni.h"
 #include "shell/money.h"
@@ -37,7 +38,7 @@ QString matchRequests(const Matching::Chain &chain)
     case Matching::Groups::Supercondominiums:
         sql = sql.arg(QStringLiteral("ANSUPER.ASU_CODSUP, ''"))
               + QStringLiteral(" JOIN ANSUPER ON ANSUPER.ASU_CODSUP = ANRICH.ARI_CODSUP");
-        where << QStringLiteral("IFNULL(ANGEST.AGE_CODCON, '') = ''");
+        where << supercondominiumOwnYear(QStringLiteral("ANGEST"));
         break;
     }
     if (!chain.owner.isEmpty())
@@ -139,7 +140,7 @@ QString selected(const Selection &selection, QVariantList &params)
     QString sql = selection.kept == Kept::Owed ? QStringLiteral("ABS(TMPVERS.DOVUTO) > 0.005")
                                                : QStringLiteral("IFNULL(TMPVERS.CONFERMATO, 0) = 0");
     if (super)
-        sql += QStringLiteral(" AND IFNULL(ANGEST.AGE_CODCON, '') = ''");
+        sql += QStringLiteral(" AND ") + supercondominiumOwnYear(QStringLiteral("ANGEST"));
     if (selection.from.isValid() && selection.to.isValid()) {
         sql += QStringLiteral(" AND substr(TMPVERS.ARI_DTSCAD, 1, 10) BETWEEN ? AND ?");
         params << selection.from.toString(Qt::ISODate) << selection.to.toString(Qt::ISODate);

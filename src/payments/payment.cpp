@@ -20,7 +20,7 @@ std::vector<Owner> owners(Database &db)
         "SELECT APE_CODPER, DENOM FROM (SELECT DISTINCT ANPERS.APE_CODPER,"
         " IFNULL(ANPERS.APE_COGNOME, '') || ' ' || IFNULL(ANPERS.APE_NOME, '') AS DENOM"
         " FROM ANPERS JOIN ANPROP ON ANPROP.APR_CODPER = ANPERS.APE_CODPER)"
-        " ORDER BY DENOM, APE_CODPER"));
+        " ORDER BY DENOM COLLATE NAMES, APE_CODPER"));
     while (q.next())
         out.push_back({q.text(0), q.text(1)});
     return out;

@@ -36,7 +36,7 @@ Choices owners(platform::Database &db)
     return choicesOf(db,
                      QStringLiteral("SELECT APE_CODPER, IFNULL(APE_COGNOME, '') || ' ' || IFNULL(APE_NOME, '') AS DENOM"
                                     " FROM ANPERS JOIN ANPROP ON ANPROP.APR_CODPER = ANPERS.APE_CODPER"
-                                    " GROUP BY APE_CODPER, DENOM ORDER BY DENOM, APE_CODPER"),
+                                    " GROUP BY APE_CODPER, DENOM ORDER BY DENOM COLLATE NAMES, APE_CODPER"),
                      {});
 }
 

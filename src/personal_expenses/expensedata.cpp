@@ -1,5 +1,6 @@
 #include "expensedata.h"
 
+#include "charts/chartflag.h"
 #include "closing_final/unallocated.h"
 
 #include "platform/report.h"
@@ -161,9 +162,9 @@ QString detailSql(bool supercondominium)
                "LEFT JOIN ANCONS AS ANCONS_1 ON ANMOVIME.AMO_CODGES = ANCONS_1.ACN_CODGES "
                "AND ANMOVIME.AMO_CONTO = ANCONS_1.ACN_CONTO "
                "LEFT JOIN ANPERS ON ANSPERS.ASS_CODPER = ANPERS.APE_CODPER "
-               "WHERE ANMOVIME.AMO_CODGES = ? AND ANMOVIME.AMO_RIP <> 'Z' AND ANCONS_1.ACN_SOTTO = '' "
-               "AND (ANCONS_1.ACN_FLAG = 'S' OR ANCONS_1.ACN_FLAG IS NULL) "
-               "ORDER BY ANSCALE.ASC_DESCR, ANINTER.AIN_CODINT, ANMOVIME.AMO_CONTO || ANMOVIME.AMO_SOTTO, "
+               "WHERE ANMOVIME.AMO_CODGES = ? AND ANMOVIME.AMO_RIP <> 'Z' AND ANCONS_1.ACN_SOTTO = '' AND ")
+           + ChartFlag::takesPartSql(QStringLiteral("ANCONS_1.ACN_FLAG"))
+           + QStringLiteral(" ORDER BY ANSCALE.ASC_DESCR, ANINTER.AIN_CODINT, ANMOVIME.AMO_CONTO || ANMOVIME.AMO_SOTTO, "
                "ANMOVIME.AMO_DTMOV");
 }
 

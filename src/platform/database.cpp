@@ -1,5 +1,7 @@
 #include "database.h"
 
+#include "names.h"
+
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
@@ -89,6 +91,13 @@ void foldFunction(sqlite3_context *context, int, sqlite3_value **argv)
     }
     const QByteArray folded = foldCase(QString::fromUtf8(text, size)).toUtf8();
     sqlite3_result_text(context, folded.constData(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
+}
+
+// SQL's COLLATE NAMES: the order of persons' names that compareNames gives.
+int namesCollation(void *, int sizeA, const void *a, int sizeB, const void *b)
+{
+    return compareNames(QString::fromUtf8(static_cast<const char *>(a), sizeA),
+                        QString::fromUtf8(static_cast<const char *>(b), sizeB));
 }
 
 int keyConnection(sqlite3 *db, const QString &key)
@@ -371,6 +380,8 @@ void Database::open(const QString &path, const QString &key, OpenMode mode)
     keyConnection(db, key);
     rc = sqlite3_create_function_v2(db, "fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &foldFunction,
                                     nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_collation_v2(db, "NAMES", SQLITE_UTF8, nullptr, &namesCollation, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = sqlError(db);
         sqlite3_close(db);

@@ -1,6 +1,7 @@
 #include "movementprint.h"
 
 #include "forms/fieldwidgets.h"
+#include "forms/yearchoice.h"
 #include "shell/funzioni.h"
 
 #include <QStringList>
@@ -87,7 +88,8 @@ Statement balanceSelect(const PrintRequest &r, const Dates &d, const QString &pe
     QString from = QStringLiteral("ANMOVIME M INNER JOIN ANGEST G ON G.AGE_CODGES = M.AMO_CODGES ");
     // A supercondominium's own years only: its condominiums' years are read through the condominiums.
     from += condo ? QStringLiteral("INNER JOIN ANCONDO O ON O.ACO_CODCON = G.AGE_CODCON ")
-                  : QStringLiteral("INNER JOIN ANSUPER O ON O.ASU_CODSUP = G.AGE_CODSUP AND IFNULL(G.AGE_CODCON, '') = '' ");
+                  : QStringLiteral("INNER JOIN ANSUPER O ON O.ASU_CODSUP = G.AGE_CODSUP AND ")
+                        + supercondominiumOwnYear(QStringLiteral("G")) + QLatin1Char(' ');
     if (hasAccountColumns(r.kind))
         from += QStringLiteral("INNER JOIN ANTIPMOV T ON T.ATI_TIPMOV = M.AMO_TIPMOV ");
     if (supplierName)
@@ -186,7 +188,8 @@ Statement movementsSelect(const PrintRequest &r, const Dates &d, const QString &
         "WHERE 1 = 1");
     sql = sql.arg(condo ? QStringLiteral("O.ACO_DESCRB") : QStringLiteral("O.ASU_DESCRB"),
                   condo ? QStringLiteral("INNER JOIN ANCONDO O ON O.ACO_CODCON = G.AGE_CODCON ")
-                        : QStringLiteral("INNER JOIN ANSUPER O ON O.ASU_CODSUP = G.AGE_CODSUP AND IFNULL(G.AGE_CODCON, '') = '' "));
+                        : QStringLiteral("INNER JOIN ANSUPER O ON O.ASU_CODSUP = G.AGE_CODSUP AND ")
+                              + supercondominiumOwnYear(QStringLiteral("G")) + QLatin1Char(' '));
     // The supercondominium print carries no period text.
     QVariantList params{condo ? period : QString(QLatin1String(""))};
     // A list of the other kind cannot hold a choice here (choosing it selects its option): nothing then.

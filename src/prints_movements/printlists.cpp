@@ -1,5 +1,7 @@
 #include "printlists.h"
 
+#include "forms/yearchoice.h"
+
 namespace {
 
 Choices choicesOf(platform::Database &db, const QString &sql, const QVariantList &params = {})
@@ -29,8 +31,8 @@ Choices years(platform::Database &db, bool condominium, const QString &owner)
     return choicesOf(db,
                      condominium ? QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODCON = ? "
                                                   "ORDER BY AGE_DTINI DESC")
-                                 : QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODSUP = ? "
-                                                  "AND IFNULL(AGE_CODCON, '') = '' ORDER BY AGE_DTINI DESC"),
+                                 : QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE ")
+                                       + supercondominiumYears() + QStringLiteral(" ORDER BY AGE_DTINI DESC"),
                      {owner});
 }
 

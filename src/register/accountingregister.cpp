@@ -1,6 +1,7 @@
 #include "accountingregister.h"
 
 #include "forms/fieldwidgets.h"
+#include "forms/yearchoice.h"
 #include "shell/funzioni.h"
 #include "shell/typednumbers.h"
 
@@ -115,8 +116,9 @@ Printed fill(Database &db, const Scope &scope, const QDate &from, const QDate &t
         " INNER JOIN ANCONS ACC ON ACC.ACN_CODGES = AMO_CODGES AND ACC.ACN_CONTO = AMO_CONTO"
         "  AND IFNULL(ACC.ACN_SOTTO, '') = ''"
         " INNER JOIN ANTIPMOV ON ATI_TIPMOV = AMO_TIPMOV "
-        "WHERE %3 = ? AND IFNULL(ATI_BCA, '') NOT IN ('', 'A') AND AMO_DTMOV BETWEEN ? AND ?")
-                               .arg(sqlName(t.descrb), sqlName(t.table), sqlName(t.key), sqlName(t.yearKey));
+        "WHERE %3 = ? AND IFNULL(ATI_BCA, '') NOT IN ('', 'A') AND AMO_DTMOV BETWEEN ? AND ?%5")
+                               .arg(sqlName(t.descrb), sqlName(t.table), sqlName(t.key), sqlName(t.yearKey),
+                                    scope.super ? QStringLiteral(" AND ") + supercondominiumOwnYear() : QString());
 
     Printed out{scope, {}, last};
     platform::Transaction work(db);

@@ -1,6 +1,7 @@
 #include "financialsummary.h"
 
 #include "forms/fieldwidgets.h"
+#include "forms/yearchoice.h"
 #include "shell/funzioni.h"
 #include "shell/money.h"
 #include "shell/typednumbers.h"
@@ -73,7 +74,7 @@ std::optional<Refusal> fill(Database &db, const Typed &typed)
         return Refusal{QStringLiteral("Inserire importo massimo maggiore o uguale a 0!"), Icon::Critical, HighField};
 
     // Which code counts follows the option alone.
-    const QString owner = typed.super ? QStringLiteral("ANSUPER ON ASU_CODSUP = AGE_CODSUP")
+    const QString owner = typed.super ? QStringLiteral("ANSUPER ON ASU_CODSUP = AGE_CODSUP AND ") + supercondominiumOwnYear()
                                       : QStringLiteral("ANCONDO ON ACO_CODCON = AGE_CODCON");
     const QString descrb = typed.super ? QStringLiteral("ASU_DESCRB") : QStringLiteral("ACO_DESCRB");
     const QString key = typed.super ? QStringLiteral("AGE_CODSUP") : QStringLiteral("AGE_CODCON");

@@ -49,7 +49,7 @@ QString recordSource(Order order)
     QString orderBy;
     switch (order) {
     case ByCode: orderBy = QStringLiteral(" ORDER BY ANTPB.ATP_COD"); break;
-    case ByOwner: orderBy = QStringLiteral(" ORDER BY DENOMP COLLATE NOCASE, ANTPB.ATP_COD"); break;
+    case ByOwner: orderBy = QStringLiteral(" ORDER BY DENOMP COLLATE NAMES, ANTPB.ATP_COD"); break;
     case BySupplier: orderBy = QStringLiteral(" ORDER BY DENOMF COLLATE NOCASE, ANTPB.ATP_COD"); break;
     }
     return QStringLiteral("SELECT ANTPB.ATP_COD, ANTPB.ATP_FLAG, ANTPB.ATP_CODPER, %1 AS DENOMP, ANTPB.ATP_CODFOR, "
@@ -94,7 +94,7 @@ Choices owners(platform::Database &db)
     Choices out;
     const auto rows = db.rows(QStringLiteral("SELECT %1 AS Denomp, ANPERS.APE_CODPER FROM ANPERS "
                                              "INNER JOIN ANPROP ON ANPERS.APE_CODPER = ANPROP.APR_CODPER "
-                                             "WHERE ANPROP.APR_PRISEC = 'P' ORDER BY Denomp COLLATE NOCASE")
+                                             "WHERE ANPROP.APR_PRISEC = 'P' ORDER BY Denomp COLLATE NAMES")
                                   .arg(kOwnerName));
     for (const auto &r : rows)
         out.push_back({r.value(0).toString(), r.value(1).toString()});

@@ -49,7 +49,7 @@ const CadastreColumn kColumns[kColumnCount] = {
     {"Nome", "APE_NOME"},
 };
 
-QString widthKey(int column) { return QStringLiteral("CatgridCol%1Height").arg(column); }
+QString widthKey(int column) { return bareColumnWidthKey(QStringLiteral("CatgridCol"), column); }
 
 QString cellText(int column, const QVariant &v)
 {
@@ -135,13 +135,8 @@ frmCATGRID::frmCATGRID(platform::Database &db, QWidget *parent) : QWidget(parent
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-    for (int c = 0; c < kColumnCount; ++c) {
-        bool ok = false;
-        int twips = static_cast<int>(platform::Settings::get(platform::Settings::kMain, widthKey(c), QStringLiteral("3200")).toDouble(&ok));
-        if (!ok || twips <= 0)
-            twips = 3200;
-        grid_->setColumnWidth(c, platform::twipsToPixels(twips));
-    }
+    for (int c = 0; c < kColumnCount; ++c)
+        grid_->setColumnWidth(c, storedWidth(widthKey(c), 3200));
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { modifica(); });
 
     auto *total = new QWidget(this);
@@ -350,8 +345,7 @@ void frmCATGRID::closeEvent(QCloseEvent *event)
 {
     for (int c = 0; c < kColumnCount; ++c)
         if (grid_->columnWidth(c) > 0)
-            platform::Settings::set(platform::Settings::kMain, widthKey(c),
-                                    QString::number(platform::pixelsToTwips(grid_->columnWidth(c))));
+            storeWidth(widthKey(c), grid_->columnWidth(c));
     QWidget::closeEvent(event);
 }
 

@@ -29,6 +29,7 @@ ListWindowParams deviceListParams()
     p.recordSource = Devices::recordSource(Devices::ByCode);
     p.codeField = QStringLiteral("ATP_COD");
     p.widthKeyPrefix = QStringLiteral("TpbgridCol");
+    p.bareWidthKeys = true;
     p.columns = {{QStringLiteral("ATP_COD"), QStringLiteral("Targa/numero")},
                  {QStringLiteral("ATP_FLAG"), QStringLiteral("Tipo")},
                  {QStringLiteral("DENOMP"), QStringLiteral("Proprietario")},

@@ -1,5 +1,6 @@
 #include "summaries.h"
 
+#include "forms/yearchoice.h"
 #include "payments/matching.h"
 #include "shell/funzioni.h"
 #include "shell/typednumbers.h"
@@ -44,7 +45,7 @@ QString paymentLines(bool super, const QString &denom)
         .arg(denom, super ? QStringLiteral("ANSUPER.ASU_DESCRB") : QStringLiteral("ANCONDO.ACO_DESCRB"),
              super ? QStringLiteral("JOIN ANSUPER ON ANSUPER.ASU_CODSUP = ANGEST.AGE_CODSUP")
                    : QStringLiteral("JOIN ANCONDO ON ANCONDO.ACO_CODCON = ANGEST.AGE_CODCON"),
-             super ? QStringLiteral("IFNULL(ANGEST.AGE_CODCON, '') = ''") : QStringLiteral("1 = 1"));
+             super ? supercondominiumOwnYear(QStringLiteral("ANGEST")) : QStringLiteral("1 = 1"));
 }
 
 void paidWithin(const Summaries::Choice &choice, QString &sql, Params &params)
@@ -150,7 +151,7 @@ std::optional<double> minimumAmount(const QString &text)
 Choices persons(platform::Database &db)
 {
     return summaryChoices(db, QStringLiteral("SELECT APE_CODPER, IFNULL(APE_COGNOME, '') || ' ' || IFNULL(APE_NOME, '')"
-                                             " AS DENOM FROM ANPERS ORDER BY DENOM, APE_CODPER"));
+                                             " AS DENOM FROM ANPERS ORDER BY DENOM COLLATE NAMES, APE_CODPER"));
 }
 
 Choices condominiums(platform::Database &db)
@@ -188,8 +189,8 @@ Choices years(platform::Database &db, bool supercondominium, const QString &code
     return summaryChoices(
         db,
         supercondominium
-            ? QStringLiteral("SELECT AGE_CODGES, AGE_DESCR FROM ANGEST WHERE AGE_CODSUP = ? AND IFNULL(AGE_CODCON, '') = ''"
-                             " ORDER BY AGE_DTINI DESC, AGE_CODGES")
+            ? QStringLiteral("SELECT AGE_CODGES, AGE_DESCR FROM ANGEST WHERE ") + supercondominiumYears()
+                  + QStringLiteral(" ORDER BY AGE_DTINI DESC, AGE_CODGES")
             : QStringLiteral("SELECT AGE_CODGES, AGE_DESCR FROM ANGEST WHERE AGE_CODCON = ?"
                              " ORDER BY AGE_DTINI DESC, AGE_CODGES"),
         {code});
@@ -237,8 +238,7 @@ int condominiumPayments(platform::Database &db, const Choice &choice)
     platform::Transaction tx(db);
     emptyLines(db);
     const bool super = choice.supercondominiums;
-    const QString groupOf = super ? QStringLiteral("AGE_CODSUP = ? AND IFNULL(AGE_CODCON, '') = ''")
-                                  : QStringLiteral("AGE_CODCON = ?");
+    const QString groupOf = super ? supercondominiumYears() : QStringLiteral("AGE_CODCON = ?");
     const QString carried =
         db.scalar(QStringLiteral("SELECT AGE_RCODGES FROM ANGEST WHERE ") + groupOf + QStringLiteral(" AND AGE_CODGES = ?"),
                   {choice.group, choice.year}, QString())

@@ -1,19 +1,12 @@
 #include "deductionrun.h"
 
+#include "closing_final/adjustment.h"
+#include "closing_final/finalallocation.h"
+#include "closing_final/unitbalances.h"
+#include "forms/yearchoice.h"
 #include "shell/funzioni.h"
 
-#include <QHash>
-
-#include <algorithm>
-
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-
 using platform::Database;
-using platform::Query;
-using FinalScope::Scope;
 
 namespace DeductionRun {
 
@@ -35,261 +28,81 @@ bool fourDigits(const QString &text)
 
 bool emptyDate(const QString &text) { return text.isEmpty() || text == QStringLiteral("__/__/____"); }
 
-// Where the owner of the year's rows and of its causes is found.
-QString causesSql(bool super)
-{
-    return super ? QStringLiteral("SELECT ACA_CODCAU, ACA_PERS, ACA_DTSCAD FROM ANCAUS WHERE ACA_CODSUP = ? "
-                                  "AND ACA_CODCON = '' AND ACA_CODGES = ? ORDER BY rowid")
-                 : QStringLiteral("SELECT ACA_CODCAU, ACA_PERS, ACA_DTSCAD FROM ANCAUS WHERE ACA_CODCON = ? "
-                                  "AND ACA_CODGES = ? ORDER BY rowid");
-}
-
-// The net of the account's movements (own row and sub-accounts with a chart row) paid in the range;
-// nullopt when no movement counts.
-std::optional<double> paidNet(Database &db, const QString &codges, const QString &account, const Working &work)
-{
-    Query q = db.query(QStringLiteral("SELECT m.AMO_DAAV, SUM(m.AMO_IMPORTO) FROM ANCONS c INNER JOIN ANMOVIME m "
-                                      "ON c.ACN_SOTTO = m.AMO_SOTTO AND c.ACN_CONTO = m.AMO_CONTO AND c.ACN_CODGES = m.AMO_CODGES "
-                                      "WHERE c.ACN_CODGES = ? AND c.ACN_CONTO = ? "
-                                      "AND substr(m.AMO_DTMOV, 1, 10) BETWEEN ? AND ? GROUP BY m.AMO_DAAV"),
-                       {codges, account, work.paidFrom.toString(Qt::ISODate), work.paidTo.toString(Qt::ISODate)});
-    bool any = false;
-    double net = 0.0;
-    while (q.next()) {
-        any = true;
-        if (q.text(0) == QStringLiteral("A"))
-            net -= q.real(1);
-        else
-            net += q.real(1);
-    }
-    if (!any)
-        return std::nullopt;
-    return net;
-}
-
-enum class Kept { Yes, No };
-
-std::optional<Refusal> shareByTable(Database &db, const Choice &choice, Working &work, const QString &tableCode,
-                                    Column &col, Kept &kept, const std::function<void(const QString &)> &inform)
-{
-    kept = Kept::No;
-    const FinalScope::Choice &c = choice.scope;
-    Query t = db.query(QStringLiteral("SELECT ATB_DESCR, ATB_TOT, ATB_DECIM, ATB_MIS FROM ANTBMILL WHERE ATB_CODTBM = ?"),
-                       {tableCode});
-    if (!t.next())
-        return runError(QStringLiteral("Tabelle millesimale inesistente!"));
-    const QString tableDescr = t.text(0);
-    const double stored = t.real(1);
-    const QString zeroTotal =
-        QStringLiteral("Totale millesimi per la tabella millesimale ") + tableDescr + QStringLiteral(" uguale a 0!");
-    if (stored == 0.0)
-        return runError(zeroTotal);
-    col.kind = QLatin1Char('S');
-    col.divisor = stored;
-    const int decimals = t.value(2).isNull() ? 0 : static_cast<int>(roundEven(t.real(2), 0));
-    col.decimals = textOrEmpty(t.value(2));
-    col.measure = textOrEmpty(t.value(3));
-
-    const Scope scope = FinalScope::scopeOf(c);
-    const QVariant sum = FinalScope::tableSum(db, c, tableCode);
-    if (scope == Scope::Condominium || scope == Scope::Supercondominium) {
-        const int places = scope == Scope::Condominium ? 5 : 6;
-        if (!sum.isNull() && roundEven(sum.toDouble(), places) != roundEven(stored, places)) {
-            inform(QStringLiteral("Il totale memorizzato e quello calcolato per tabella millesimale ") + tableDescr
-                   + QStringLiteral(" differisce!"));
-            col.divisor = sum.toDouble();
-        }
-        // Values summing to nothing leave no divisor: the run stops as for a stored total of 0.
-        if (col.divisor == 0.0)
-            return runError(zeroTotal);
-    } else {
-        const double part = sum.isNull() ? 0.0 : sum.toDouble();
-        if (part == 0.0)
-            return std::nullopt;
-        // Divided by the stored total first, then multiplied by the part; lire scaled from their own amount.
-        col.amount = roundEven(col.amount / stored * part, 2);
-        col.amountLire = roundEven(col.amountLire / stored * part, 0);
-        col.divisor = part;
-    }
-    col.amountText = FinalScope::pattern(col.amount, 2);
-    col.amountLireText = FinalScope::pattern(col.amountLire, 0);
-    col.divisorText = FinalScope::pattern(col.divisor, decimals);
-
-    const QHash<QString, double> values = FinalScope::unitValues(db, c, tableCode);
-    const int valueWidth = static_cast<int>(col.divisorText.size());
-    const int euroWidth = static_cast<int>(col.amountText.size());
-    const int lireWidth = static_cast<int>(col.amountLireText.size());
-    for (const Unit &u : work.units) {
-        const double v = values.value(FinalScope::unitKey(u.codcon, u.codsca, u.codint), 0.0);
-        const double share = roundEven(col.amount / col.divisor * v, 2);
-        const double shareLire = roundEven(col.amountLire / col.divisor * v, 0);
-        col.values.push_back(v);
-        col.valueTexts.push_back(AllineaDestra(FinalScope::pattern(v, decimals), valueWidth));
-        col.shares.push_back(share);
-        col.sharesLire.push_back(shareLire);
-        col.shareTexts.push_back(AllineaDestra(FinalScope::pattern(share, 2), euroWidth));
-        col.shareLireTexts.push_back(AllineaDestra(FinalScope::pattern(shareLire, 0), lireWidth));
-    }
-    kept = Kept::Yes;
-    return std::nullopt;
-}
-
-struct Charge {
-    double euro;
-    double lire;
-};
-
-// The column of an account without table: each unit's personal expenses of movements paid in the range,
-// lire converted row by row. False when no unit of the run has one.
-bool personalColumn(Database &db, const QString &codges, const Working &work, Column &col)
-{
-    col.kind = QLatin1Char('N');
-    col.amount = 0.0;
-    col.amountLire = 0.0;
-    col.divisor = 0.0;
-    col.decimals = QStringLiteral("0");
-    col.measure.clear();
-    QHash<QString, std::vector<Charge>> byUnit;
-    Query q = db.query(QStringLiteral("SELECT s.ASS_CODINT, s.ASS_IMPORTO, s.ASS_DAAV FROM ANMOVIME m INNER JOIN ANSPERS s "
-                                      "ON m.AMO_CODMOV = s.ASS_CODMOV WHERE s.ASS_CODGES = ? AND s.ASS_CONTO = ? "
-                                      "AND substr(m.AMO_DTMOV, 1, 10) BETWEEN ? AND ? ORDER BY s.ASS_SOTTO, s.rowid"),
-                       {codges, col.account, work.paidFrom.toString(Qt::ISODate), work.paidTo.toString(Qt::ISODate)});
-    while (q.next()) {
-        const double sign = q.text(2) == col.side ? 1.0 : -1.0;
-        const double euro = q.real(1);
-        byUnit[q.text(0)].push_back({sign * euro, sign * roundEven(euro * kLireEuro, 0)});
-    }
-    qsizetype euroWidth = 0;
-    qsizetype lireWidth = 0;
-    bool found = false;
-    for (const Unit &u : work.units) {
-        for (const Charge &e : byUnit.value(u.codint)) {
-            found = true;
-            col.amount = roundEven(col.amount + e.euro, 2);
-            col.amountLire = roundEven(col.amountLire + e.lire, 0);
-            euroWidth = std::max(euroWidth, FinalScope::pattern(col.amount, 2).size());
-            lireWidth = std::max(lireWidth, FinalScope::pattern(col.amountLire, 0).size());
-        }
-    }
-    if (!found)
-        return false;
-    if (euroWidth <= 4)
-        euroWidth += 3;
-    for (const Unit &u : work.units) {
-        double share = 0.0;
-        double shareLire = 0.0;
-        for (const Charge &e : byUnit.value(u.codint)) {
-            share = roundEven(share + e.euro, 2);
-            shareLire = roundEven(shareLire + e.lire, 0);
-        }
-        // A cell is never cut: the column is as wide as its longest text.
-        euroWidth = std::max(euroWidth, FinalScope::pattern(share, 2).size());
-        lireWidth = std::max(lireWidth, FinalScope::pattern(shareLire, 0).size());
-        col.shares.push_back(share);
-        col.sharesLire.push_back(shareLire);
-    }
-    const int we = static_cast<int>(euroWidth);
-    const int wl = static_cast<int>(lireWidth);
-    col.amountText = AllineaDestra(FinalScope::pattern(col.amount, 2), we);
-    col.amountLireText = AllineaDestra(FinalScope::pattern(col.amountLire, 0), wl);
-    for (size_t i = 0; i < work.units.size(); ++i) {
-        col.shareTexts.push_back(AllineaDestra(FinalScope::pattern(col.shares[i], 2), we));
-        col.shareLireTexts.push_back(AllineaDestra(FinalScope::pattern(col.sharesLire[i], 0), wl));
-    }
-    return true;
-}
-
-// Widths from the longest text of the column or its minimum, then every text aligned to them.
-void summaryTexts(Column &col, qsizetype minimum)
-{
-    qsizetype we = FinalScope::pattern(col.amount, 2).size();
-    qsizetype wl = FinalScope::pattern(col.amountLire, 0).size();
-    for (size_t i = 0; i < col.shares.size(); ++i) {
-        we = std::max(we, FinalScope::pattern(col.shares[i], 2).size());
-        wl = std::max(wl, FinalScope::pattern(col.sharesLire[i], 0).size());
-    }
-    const int euroWidth = static_cast<int>(std::max(we, minimum));
-    const int lireWidth = static_cast<int>(std::max(wl, minimum));
-    col.amountText = AllineaDestra(FinalScope::pattern(col.amount, 2), euroWidth);
-    col.amountLireText = AllineaDestra(FinalScope::pattern(col.amountLire, 0), lireWidth);
-    for (size_t i = 0; i < col.shares.size(); ++i) {
-        col.shareTexts.push_back(AllineaDestra(FinalScope::pattern(col.shares[i], 2), euroWidth));
-        col.shareLireTexts.push_back(AllineaDestra(FinalScope::pattern(col.sharesLire[i], 0), lireWidth));
-    }
-}
-
-// A unit's sum as it comes into a summary column: a Null sum leaves the cell and the totals at 0.
-void addSum(Column &col, const QVariant &sum)
-{
-    if (sum.isNull()) {
-        col.shares.push_back(0.0);
-        col.sharesLire.push_back(0.0);
-        return;
-    }
-    const double s = sum.toDouble();
-    const double lire = roundEven(s * kLireEuro, 0);
-    col.shares.push_back(s);
-    col.sharesLire.push_back(lire);
-    col.amount += s;
-    col.amountLire += lire;
-}
-
 QString periodLabel(const Working &work)
 {
     return QStringLiteral("TOTALE SPESE PAGATE DAL ") + work.paidFrom.toString(QStringLiteral("dd/MM/yyyy"))
            + QStringLiteral(" AL ") + work.paidTo.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+// Each unit's sum by SQL, whose first parameter is the unit and the others REST; a Null sum is none.
+std::vector<std::optional<double>> unitSums(Database &db, const std::vector<FinalScope::Unit> &units, const QString &sql,
+                                            const platform::Params &rest)
+{
+    std::vector<std::optional<double>> out;
+    for (const FinalScope::Unit &u : units) {
+        const QVariant v = db.scalar(sql, platform::Params{u.codint} + rest);
+        out.push_back(v.isNull() ? std::nullopt : std::optional<double>(v.toDouble()));
+    }
+    return out;
+}
+
+// The summary rows of the deduction, each with its least width: the total paid, what the linked year's
+// adjustment causal requested in the range ("RIPORTO"), the payments on account and the balances.
+void addSummaryRows(Database &db, const Choice &choice, Working &work)
+{
+    const QString iso = QStringLiteral("yyyy-MM-dd");
+    const QString paidFrom = work.paidFrom.toString(iso);
+    const QString paidTo = work.paidTo.toString(iso);
+    const QString linked = choice.scope.codgesLinked;
+    const QString causal = work.run.previousCausal;
+    const std::vector<FinalScope::Unit> &units = work.run.units;
+    FinalAllocation::Table &table = work.run.table;
+
+    using FinalAllocation::Row;
+    const Row total = UnitBalances::totalRow(table, units.size(), periodLabel(work), 6);
+    work.totalRow = static_cast<int>(table.rows.size());
+    table.rows.push_back(total);
+
+    std::optional<Row> carried;
+    if (!linked.isEmpty()) {
+        carried = UnitBalances::readRow(
+            QStringLiteral("RIPORTO"),
+            unitSums(db, units,
+                     QStringLiteral("SELECT SUM(ARI_IMPORTO) FROM ANRICH WHERE ARI_CODINT = ? AND ARI_CODCAU = ? AND "
+                                    "ARI_CODGES = ? AND substr(ARI_DTSCAD, 1, 10) BETWEEN ? AND ?"),
+                     {causal, linked, paidFrom, paidTo}));
+        work.carriedRow = static_cast<int>(table.rows.size());
+        table.rows.push_back(*carried);
+    }
+
+    const std::vector<std::optional<double>> paid =
+        unitSums(db, units,
+                 QStringLiteral("SELECT SUM(APA_IMPORTO) FROM ANPAGAM WHERE APA_CODINT = ? AND ("
+                                "(APA_CODGES = ? AND substr(APA_DTPAGA, 1, 10) BETWEEN ? AND ?) OR "
+                                "(APA_CODGES = ? AND APA_CODCAU = ? AND substr(APA_DTPAGA, 1, 10) BETWEEN ? AND ?))"),
+                 {choice.scope.codges, work.paymentsFrom.toString(iso), work.paymentsTo.toString(iso), linked, causal,
+                  paidFrom, paidTo});
+    const Row payments = UnitBalances::readRow(
+        QStringLiteral("ACCONTI ACCONTI VERSATI DAL ") + choice.paymentsFrom + QStringLiteral(" AL ") + choice.paymentsTo,
+        paid, 7);
+    work.paymentsRow = static_cast<int>(table.rows.size());
+    table.rows.push_back(payments);
+
+    work.balanceRow = static_cast<int>(table.rows.size());
+    table.rows.push_back(UnitBalances::balanceRow(total, carried ? &*carried : nullptr, payments, 5));
+}
+
 }  // namespace
 
 Choices deductionYears(Database &db, bool condo, const QString &code)
 {
-    const QString sql = condo ? QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODCON = ? "
-                                               "AND AGE_TIPINT <> '' ORDER BY AGE_DTINI DESC")
-                              : QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODSUP = ? "
-                                               "AND AGE_TIPINT <> '' ORDER BY AGE_DTINI DESC");
+    const QString sql = QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE ")
+                        + (condo ? QStringLiteral("AGE_CODCON = ?") : supercondominiumYears())
+                        + QStringLiteral(" AND AGE_TIPINT <> '' ORDER BY AGE_DTINI DESC");
     Choices out;
     for (const QVariantList &r : db.rows(sql, {code}))
         out.push_back({textOrEmpty(r.value(0)), textOrEmpty(r.value(1))});
     return out;
-}
-
-double roundEven(double value, int decimals)
-{
-    if (!std::isfinite(value) || value == 0.0 || decimals < 0 || decimals > 15)
-        return value;
-    // glibc prints the exact binary value; 80 decimals hold every fraction of the magnitudes used here.
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.80f", std::fabs(value));
-    std::string s(buf);
-    const size_t dot = s.find('.');
-    std::string kept = s.substr(0, dot + 1 + static_cast<size_t>(decimals));
-    const std::string rest = s.substr(dot + 1 + static_cast<size_t>(decimals));
-    bool up = false;
-    if (!rest.empty() && rest[0] > '5') {
-        up = true;
-    } else if (!rest.empty() && rest[0] == '5') {
-        const bool beyondHalf = rest.find_first_not_of('0', 1) != std::string::npos;
-        const char last = kept.back() == '.' ? kept[kept.size() - 2] : kept.back();
-        up = beyondHalf || ((last - '0') % 2 == 1);
-    }
-    if (up) {
-        int i = static_cast<int>(kept.size()) - 1;
-        for (; i >= 0; --i) {
-            if (kept[static_cast<size_t>(i)] == '.')
-                continue;
-            if (kept[static_cast<size_t>(i)] == '9') {
-                kept[static_cast<size_t>(i)] = '0';
-            } else {
-                ++kept[static_cast<size_t>(i)];
-                break;
-            }
-        }
-        if (i < 0)
-            kept.insert(kept.begin(), '1');
-    }
-    const double magnitude = std::strtod(kept.c_str(), nullptr);
-    return value < 0 ? -magnitude : magnitude;
 }
 
 std::pair<QDate, QDate> paidRange(const QString &taxYear, Period2012 period)
@@ -330,211 +143,38 @@ std::optional<Refusal> setUp(Database &db, const Choice &choice, Working &work)
         return runError(QStringLiteral("Inserire data iniziale!"));
     if (!work.paymentsTo.isValid())
         return runError(QStringLiteral("Inserire data finale!"));
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM ANCONS WHERE ACN_CODGES = ?"), {c.codges}, 0).toInt() == 0)
+    if (FinalRun::yearState(db, c.codges) == FinalRun::YearState::Missing)
         return runError(QStringLiteral("Consuntivo inesistente!"));
     const auto range = paidRange(work.taxYear, choice.period);
     work.paidFrom = range.first;
     work.paidTo = range.second;
 
-    QString sql;
-    platform::Params params;
-    QString label = QStringLiteral("CONDOMINI");
-    if (!c.supercondominium) {
-        sql = QStringLiteral("SELECT AIN_CODINT, AIN_CODCON, AIN_CODSCA, AIN_CODINTORD, AIN_DESCB FROM ANINTER "
-                             "WHERE AIN_CODCON = ?");
-        params << c.codcon;
-        if (c.staircase) {
-            sql += QStringLiteral(" AND AIN_CODSCA = ?");
-            params << c.codsca;
-            label = c.staircaseText;
-        }
-        sql += QStringLiteral(" ORDER BY AIN_CODSCA, AIN_CODINTORD");
-    } else {
-        sql = QStringLiteral("SELECT AIN_CODINT, AIN_CODCON, AIN_CODSCA, AIN_CODINTORD, AIN_DESCB FROM ANINTER "
-                             "WHERE AIN_CODSUP = ?");
-        params << c.codsup;
-        if (c.condominium) {
-            sql += QStringLiteral(" AND AIN_CODCON = ? ORDER BY AIN_CODSCA, AIN_CODINTORD");
-            params << c.codcon;
-            label = c.condominiumText;
-        } else {
-            sql += QStringLiteral(" ORDER BY AIN_CODCON, AIN_CODSCA, AIN_CODINTORD");
-        }
-    }
-    work.scopeLabel = AllineaSinistra(label, 20);
-    Query u = db.query(sql, params);
-    while (u.next())
-        work.units.push_back(Unit{u.text(0), u.text(1), u.text(2), u.text(3), u.text(4), {}, {}});
+    if (auto refusal = FinalRun::prepare(db, c, work.run))
+        return refusal;
+    // The files name each owner in the 20 characters of the unit rows, merged or not.
+    work.run.nameWidth = 20;
 
-    const QString owner = c.supercondominium ? c.codsup : c.codcon;
-    const auto causes = db.rows(causesSql(c.supercondominium), {owner, c.codges});
-    if (causes.empty())
-        return runError(QStringLiteral("Nessuna causale trovata!"));
-    // The balances are handed over under the year's own adjustment causal and its due date: a causal
-    // without one ends the run here, before any file or row is written.
-    for (const QVariantList &r : causes) {
-        if (textOrEmpty(r.value(1)) != QStringLiteral("C"))
-            continue;
-        work.handOverCausal = textOrEmpty(r.value(0));
-        work.handOverDue = QDate::fromString(textOrEmpty(r.value(2)).left(10), Qt::ISODate);
-        if (!work.handOverDue.isValid())
-            return runError(QStringLiteral("Inserire data scadenza causale di conguaglio!"));
-        break;
-    }
-    if (!c.codgesLinked.isEmpty()) {
-        for (const QVariantList &r : db.rows(causesSql(c.supercondominium), {owner, c.codgesLinked})) {
-            if (textOrEmpty(r.value(1)) == QStringLiteral("C")) {
-                work.adjustmentCausal = textOrEmpty(r.value(0));
-                break;
-            }
-        }
-    }
+    // The balances are handed over under the year's own adjustment causal and its due date: without
+    // either the run ends here, before any file or row is written.
+    const Adjustment::Found found = Adjustment::findCausal(db, c);
+    if (found.refusal)
+        return found.refusal;
+    if (!found.causal)
+        return runError(QStringLiteral("Inserire causale di conguaglio!"));
+    work.handOver = *found.causal;
     return std::nullopt;
 }
 
-std::optional<Refusal> deductibleAmounts(Database &db, const Choice &choice, Working &work,
-                                         const std::function<void(const QString &)> &inform)
+std::optional<Refusal> compute(Database &db, const Choice &choice, Working &work,
+                               const std::function<void(const QString &)> &inform)
 {
-    // A Null flag is not "different from N" in SQL: such a row is not read.
-    const auto rows = db.rows(QStringLiteral("SELECT ACN_CONTO, ACN_DESCR, ACN_DAAV, ACN_CODTBM FROM ANCONS "
-                                             "WHERE ACN_CODGES = ? AND ACN_CONTO NOT IN ('ZZ', 'ZY', '$') "
-                                             "AND ACN_FLAG <> 'N' ORDER BY ACN_CONTO, ACN_SOTTO"),
-                              {choice.scope.codges});
-    work.anyAccount = !rows.empty();
-    QString previous;
-    bool first = true;
-    for (const QVariantList &r : rows) {
-        const QString account = textOrEmpty(r.value(0));
-        // An account is taken once, from its first row (normally its own).
-        if (!first && account == previous)
-            continue;
-        first = false;
-        previous = account;
-        const std::optional<double> net = paidNet(db, choice.scope.codges, account, work);
-        if (!net)
-            continue;
-        Column col;
-        col.descr = textOrEmpty(r.value(1));
-        col.account = account;
-        col.side = textOrEmpty(r.value(2));
-        col.amount = *net;
-        col.amountLire = roundEven(*net * kLireEuro, 0);
-        const QString tableCode = textOrEmpty(r.value(3));
-        if (tableCode.isEmpty()) {
-            if (personalColumn(db, choice.scope.codges, work, col))
-                work.columns.push_back(std::move(col));
-            continue;
-        }
-        if (col.amount == 0.0)
-            continue;
-        Kept kept = Kept::No;
-        if (auto refusal = shareByTable(db, choice, work, tableCode, col, kept, inform))
-            return refusal;
-        if (kept == Kept::Yes)
-            work.columns.push_back(std::move(col));
-    }
-    return std::nullopt;
-}
-
-std::optional<Refusal> summaryColumns(Database &db, const Choice &choice, Working &work)
-{
-    const QString iso = QStringLiteral("yyyy-MM-dd");
-    const QString paidFrom = work.paidFrom.toString(iso);
-    const QString paidTo = work.paidTo.toString(iso);
-    const size_t accounts = work.columns.size();
-
-    Column total;
-    total.descr = periodLabel(work);
-    for (size_t i = 0; i < work.units.size(); ++i) {
-        double euro = 0.0;
-        double lire = 0.0;
-        for (size_t k = 0; k < accounts; ++k) {
-            euro = roundEven(euro, 2) + roundEven(work.columns[k].shares[i], 2);
-            lire = roundEven(lire, 0) + roundEven(work.columns[k].sharesLire[i], 0);
-        }
-        total.shares.push_back(euro);
-        total.sharesLire.push_back(lire);
-    }
-    // The total of the accounts' totals, which may differ from the sum of the rounded shares.
-    for (size_t k = 0; k < accounts; ++k) {
-        total.amount = roundEven(total.amount, 2) + roundEven(work.columns[k].amount, 2);
-        total.amountLire = roundEven(total.amountLire, 0) + roundEven(work.columns[k].amountLire, 0);
-    }
-    summaryTexts(total, 6);
-    work.totalColumn = static_cast<int>(work.columns.size());
-    work.columns.push_back(std::move(total));
-
-    const QString linked = choice.scope.codgesLinked;
-    if (!linked.isEmpty()) {
-        Column carried;
-        carried.descr = QStringLiteral("RIPORTO");
-        for (const Unit &u : work.units)
-            addSum(carried, db.scalar(QStringLiteral("SELECT SUM(ARI_IMPORTO) FROM ANRICH WHERE ARI_CODCAU = ? AND "
-                                                     "ARI_CODINT = ? AND ARI_CODGES = ? AND "
-                                                     "substr(ARI_DTSCAD, 1, 10) BETWEEN ? AND ?"),
-                                      {work.adjustmentCausal, u.codint, linked, paidFrom, paidTo}));
-        summaryTexts(carried, 0);
-        work.carriedColumn = static_cast<int>(work.columns.size());
-        work.columns.push_back(std::move(carried));
-    }
-
-    Column payments;
-    payments.descr = QStringLiteral("ACCONTI ACCONTI VERSATI DAL ") + choice.paymentsFrom + QStringLiteral(" AL ")
-                     + choice.paymentsTo;
-    for (const Unit &u : work.units)
-        addSum(payments,
-               db.scalar(QStringLiteral("SELECT SUM(APA_IMPORTO) FROM ANPAGAM WHERE APA_CODINT = ? AND ("
-                                        "(APA_CODGES = ? AND substr(APA_DTPAGA, 1, 10) BETWEEN ? AND ?) OR "
-                                        "(APA_CODGES = ? AND APA_CODCAU = ? AND substr(APA_DTPAGA, 1, 10) BETWEEN ? AND ?))"),
-                         {u.codint, choice.scope.codges, work.paymentsFrom.toString(iso), work.paymentsTo.toString(iso),
-                          linked, work.adjustmentCausal, paidFrom, paidTo}));
-    summaryTexts(payments, 7);
-    work.paymentsColumn = static_cast<int>(work.columns.size());
-    work.columns.push_back(std::move(payments));
-
-    Column balance;
-    balance.descr = QStringLiteral("SALDI");
-    const Column &t = work.columns[static_cast<size_t>(work.totalColumn)];
-    const Column &p = work.columns[static_cast<size_t>(work.paymentsColumn)];
-    for (size_t i = 0; i < work.units.size(); ++i) {
-        double euro = roundEven(t.shares[i], 2);
-        double lire = roundEven(t.sharesLire[i], 0);
-        if (work.carriedColumn >= 0) {
-            const Column &r = work.columns[static_cast<size_t>(work.carriedColumn)];
-            euro += roundEven(r.shares[i], 2);
-            lire += roundEven(r.sharesLire[i], 0);
-        }
-        euro = roundEven(euro - roundEven(p.shares[i], 2), 2);
-        // The lire balance from the lire cells, not converted from the euro balance.
-        lire = roundEven(lire - roundEven(p.sharesLire[i], 0), 0);
-        balance.shares.push_back(euro);
-        balance.sharesLire.push_back(lire);
-        balance.amount += euro;
-        balance.amountLire += lire;
-    }
-    summaryTexts(balance, 5);
-    work.balanceColumn = static_cast<int>(work.columns.size());
-    work.columns.push_back(std::move(balance));
-
-    return principalOwners(db, work);
-}
-
-std::optional<Refusal> principalOwners(Database &db, Working &work)
-{
-    for (Unit &u : work.units) {
-        const auto owners = db.rows(QStringLiteral("SELECT APR_CODPER FROM ANPROP WHERE APR_CODINT = ? AND APR_PRISEC = 'P' "
-                                                   "ORDER BY rowid"),
-                                    {u.codint});
-        if (owners.empty())
-            return runError(QStringLiteral("Nessun proprietario principale definito per l'interno ") + u.descb
-                            + QStringLiteral("!"));
-        const QString codper = textOrEmpty(owners.front().value(0));
-        Query p = db.query(QStringLiteral("SELECT APE_CODPER, APE_NOMRIP FROM ANPERS WHERE APE_CODPER = ?"), {codper});
-        if (codper.isEmpty() || !p.next())
-            return runError(QStringLiteral("Non trovato proprietario per l'interno ") + u.descb + QStringLiteral("!"));
-        u.name = AllineaSinistra(textOrEmpty(p.value(1)).left(20), 20);
-        u.codper = p.text(0);
-    }
+    FinalAllocation::Basis basis;
+    basis.paid = PaidInPeriod::Period{work.paidFrom, work.paidTo};
+    if (auto refusal = FinalAllocation::allocate(db, choice.scope, work.run.units, basis, work.run.table, inform))
+        return refusal;
+    if (auto refusal = UnitBalances::findOwners(db, work.run.units, work.run.nameWidth))
+        return refusal;
+    addSummaryRows(db, choice, work);
     return std::nullopt;
 }
 

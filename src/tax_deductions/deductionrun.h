@@ -1,5 +1,7 @@
 #pragma once
 
+#include "closing_final/causal.h"
+#include "closing_final/finalrun.h"
 #include "closing_final/finalscope.h"
 
 #include "forms/selectors.h"
@@ -14,8 +16,9 @@
 #include <optional>
 #include <vector>
 
-// The deduction allocation run: what the window chose, the working set every phase extends, and the
-// phases that fill it. Reads only; the writing phases keep their own transaction.
+// The deduction allocation run: the final-accounts allocation of what was paid in the tax year, with the
+// summary rows of the deduction. What the window chose, the working set the phases extend, and the
+// phases. Reads only; the hand-over writes.
 namespace DeductionRun {
 
 // The three windows of expenses paid that the tax year 2012 offers instead of the whole year.
@@ -29,79 +32,37 @@ struct Choice {
     QString paymentsTo;
 };
 
-// One account column or summary column and its per-unit values.
-struct Column {
-    QString descr;
-    QChar kind = QLatin1Char('N');  // 'S' allocated by millesimal table
-    QString account;                // ACN_CONTO ("" for a summary column)
-    QString side;                   // ACN_DAAV
-    QString decimals;               // ATB_DECIM as text
-    QString measure;                // ATB_MIS
-    double divisor = 0.0;
-    QString divisorText;
-    double amount = 0.0;
-    double amountLire = 0.0;
-    QString amountText;
-    QString amountLireText;
-    std::vector<double> values;  // per unit (table columns only)
-    std::vector<QString> valueTexts;
-    std::vector<double> shares;
-    std::vector<double> sharesLire;
-    std::vector<QString> shareTexts;
-    std::vector<QString> shareLireTexts;
-};
-
-struct Unit {
-    QString codint;
-    QString codcon;
-    QString codsca;
-    QString ordinal;
-    QString descb;   // as stored
-    QString name;    // principal owner's print name
-    QString codper;  // principal owner
-};
-
 struct Working {
     QString taxYear;
     QDate paidFrom, paidTo;          // expenses paid in this range count
     QDate paymentsFrom, paymentsTo;  // payments on account in this range count
-    QString adjustmentCausal;        // of the linked year, "" for none
-    QString handOverCausal;          // the year's own adjustment causal, "" for none
-    QDate handOverDue;               // its due date
-    QString scopeLabel;              // 20 characters
-    std::vector<Unit> units;
-    std::vector<Column> columns;
-    bool anyAccount = false;  // the chart has an account to allocate
-    int totalColumn = -1;     // indexes of the summary columns (-1 for none)
-    int carriedColumn = -1;
-    int paymentsColumn = -1;
-    int balanceColumn = -1;
+    AdjustmentCausal::Causal handOver;  // the year's own adjustment causal, with its due date
+    // Units, heading, scope label, the linked year's adjustment causal and the allocation table: the
+    // accounts' rows, then the summary rows below.
+    FinalRun::Run run;
+    int totalRow = -1;  // indexes of the summary rows (-1 for none)
+    int carriedRow = -1;
+    int paymentsRow = -1;
+    int balanceRow = -1;
 };
 
 // The deduction management years of a condominium (CONDO) or supercondominium, latest start first.
 Choices deductionYears(platform::Database &db, bool condo, const QString &code);
 
-// Half to even on the exact binary value of `value`: 54.50000000000001 rounds up, 100.125 to 100.12.
-double roundEven(double value, int decimals);
-
 // The range of expenses paid that a tax year counts.
 std::pair<QDate, QDate> paidRange(const QString &taxYear, Period2012 period);
 
-// Checks the choice and loads the units, the linked year's adjustment causal, the year's own adjustment
-// causal (refused without a due date, before anything is written) and the scope label.
+// Checks the choice; loads the units, the heading, the scope label and the linked year's adjustment
+// causal as the final-accounts run does; and finds the year's own adjustment causal, refused without one
+// or without its due date, before anything is written.
 std::optional<Refusal> setUp(platform::Database &db, const Choice &choice, Working &work);
 
-// Every account's expenses paid in the range, in chart order: an account with a millesimal table shared
-// among the units by it, one without from the units' personal expenses of movements paid in the range.
-// An information (a table's stored total differs from its values' sum) goes to `inform`.
-std::optional<Refusal> deductibleAmounts(platform::Database &db, const Choice &choice, Working &work,
-                                         const std::function<void(const QString &)> &inform);
-
-// The summary columns after the accounts: the total paid, "RIPORTO" (with a linked year), the payments
-// on account and "SALDI"; then the principal owners.
-std::optional<Refusal> summaryColumns(platform::Database &db, const Choice &choice, Working &work);
-
-// Each unit's principal owner: print name (20 characters) and person code.
-std::optional<Refusal> principalOwners(platform::Database &db, Working &work);
+// The allocation of every account's expenses paid in the range, in chart order (an account with a
+// millesimal table shared by it, one without by the units' personal expenses of movements paid in the
+// range), the principal owners, then the summary rows: the total paid, "RIPORTO" (with a linked year),
+// the payments on account and "SALDI". An information (a table's stored total differs from its values'
+// sum) goes to `inform`.
+std::optional<Refusal> compute(platform::Database &db, const Choice &choice, Working &work,
+                               const std::function<void(const QString &)> &inform);
 
 }  // namespace DeductionRun

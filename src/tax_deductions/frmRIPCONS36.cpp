@@ -2,11 +2,8 @@
 
 #include "handover.h"
 
-#include "closing_budget/allocation.h"
 #include "closing_budget/allocationcontrols.h"
 #include "closing_budget/ripprints.h"
-#include "condominiums/condominiums.h"
-#include "condominiums/supercondominiums.h"
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/printstep.h"
@@ -57,15 +54,12 @@ bool typedTaxYear(const QString &text)
 
 }  // namespace
 
-frmRIPCONS36::frmRIPCONS36(platform::Database &db, QWidget *parent) : QDialog(parent), db_(db)
+frmRIPCONS36::frmRIPCONS36(platform::Database &db, QWidget *parent)
+    : QDialog(parent), db_(db), lists_(db, DeductionRun::deductionYears)
 {
     build();
-    fillOwners();
-    const int current = lastEntryNamed(combos_[0], CondominioCorrente);
-    if (current >= 0) {
-        chooseQuietly(combos_[0], current);
-        chooseCondominium(current);
-    }
+    lists_.fillOwners();
+    lists_.chooseCurrent();
     setYearText();
     yearLeft();
 }
@@ -76,7 +70,7 @@ void frmRIPCONS36::build()
     setWindowTitle(QStringLiteral("Elaborazione e stampa riparto consuntivo detrazioni fiscali"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    QGridLayout *grid = makeAllocationLists(this, combos_);
+    QGridLayout *grid = lists_.build(this);
     QFont bold = font();
     bold.setBold(true);
 
@@ -136,22 +130,11 @@ void frmRIPCONS36::build()
     connect(button[4], &QPushButton::clicked, this, &frmRIPCONS36::annulla);
     connect(button[5], &QPushButton::clicked, this, &frmRIPCONS36::esci);
 
-    connect(combos_[0], &QComboBox::activated, this, &frmRIPCONS36::chooseCondominium);
-    connect(combos_[1], &QComboBox::activated, this, &frmRIPCONS36::chooseSupercondominium);
-    connect(combos_[2], &QComboBox::activated, this, &frmRIPCONS36::chooseStaircase);
-    connect(combos_[3], &QComboBox::activated, this, &frmRIPCONS36::chooseYear);
-
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(datesRow);
     layout->addLayout(options.frames);
     layout->addLayout(options.buttons);
-}
-
-void frmRIPCONS36::fillOwners()
-{
-    fillChoices(combos_[0], Condominiums::all(db_));
-    fillChoices(combos_[1], Supercondominiums::all(db_));
 }
 
 void frmRIPCONS36::setYearText() { text1_->setText(QString::number(platform::today().year() - 1)); }
@@ -174,73 +157,11 @@ void frmRIPCONS36::yearLeft()
     frame2012_->setVisible(year == QStringLiteral("2012"));
 }
 
-void frmRIPCONS36::listStep(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const platform::DbError &) {
-        platform::MsgBox(QStringLiteral("Selezionare Supercondominio o Condominio e gestione"));
-    }
-}
-
-void frmRIPCONS36::chooseCondominium(int index)
-{
-    listStep([&] {
-        txtKeyC = entryCode(combos_[0], index, 3);
-        txtKeySc = QStringLiteral("");
-        fillChoices(combos_[2], Condominiums::staircases(db_, txtKeyC, false));
-        if (!hasSelection(combos_[1])) {
-            txtKeyG = QStringLiteral("");
-            fillChoices(combos_[3], DeductionRun::deductionYears(db_, true, txtKeyC));
-        }
-    });
-}
-
-void frmRIPCONS36::chooseSupercondominium(int index)
-{
-    listStep([&] {
-        txtKeyC = txtKeyG = txtKeySc = QStringLiteral("");
-        txtKeyS = entryCode(combos_[1], index, 2);
-        fillChoices(combos_[0], Allocation::condominiumsOf(db_, txtKeyS));
-        combos_[2]->clear();
-        fillChoices(combos_[3], DeductionRun::deductionYears(db_, false, txtKeyS));
-    });
-}
-
-void frmRIPCONS36::chooseStaircase(int index)
-{
-    listStep([&] {
-        if (!hasSelection(combos_[0]))
-            return;
-        txtKeySc = entryCode(combos_[2], index, 3);
-    });
-}
-
-void frmRIPCONS36::chooseYear(int index)
-{
-    listStep([&] {
-        if (!hasSelection(combos_[0]) && !hasSelection(combos_[1]))
-            return;
-        txtKeyG = entryCode(combos_[3], index, 4);
-        const QVariant linked = db_.scalar(QStringLiteral("SELECT AGE_RCODGES FROM ANGEST WHERE AGE_CODGES = ?"), {txtKeyG});
-        txtKeyGR = linked.isNull() ? QStringLiteral("") : linked.toString().trimmed();
-    });
-}
-
 DeductionRun::Choice frmRIPCONS36::choice() const
 {
     DeductionRun::Choice out;
     FinalScope::Choice &c = out.scope;
-    c.codcon = txtKeyC;
-    c.codsup = txtKeyS;
-    c.codsca = txtKeySc;
-    c.codges = txtKeyG;
-    c.codgesLinked = txtKeyGR;
-    c.supercondominium = hasSelection(combos_[1]);
-    c.condominium = hasSelection(combos_[0]);
-    c.staircase = hasSelection(combos_[2]);
-    c.condominiumText = combos_[0]->currentText();
-    c.staircaseText = combos_[2]->currentText();
+    c = FinalScope::chosen(lists_);
     c.withoutValues = checks_[0]->isChecked();
     c.merged = checks_[1]->isChecked();
     out.taxYear = text1_->text();
@@ -252,10 +173,7 @@ DeductionRun::Choice frmRIPCONS36::choice() const
     return out;
 }
 
-DeductionFiles::ListTexts frmRIPCONS36::listTexts() const
-{
-    return {combos_[1]->currentText(), combos_[0]->currentText(), combos_[2]->currentText(), combos_[3]->currentText()};
-}
+DeductionFiles::ListTexts frmRIPCONS36::listTexts() const { return lists_.texts(); }
 
 void frmRIPCONS36::ripartisci()
 {
@@ -276,9 +194,7 @@ void frmRIPCONS36::runSteps()
         if (!work_.taxYear.isEmpty())
             sAnno = work_.taxYear;
         if (!refusal)
-            refusal = DeductionRun::deductibleAmounts(db_, c, work_, [&notices](const QString &text) { notices << text; });
-        if (!refusal)
-            refusal = DeductionRun::summaryColumns(db_, c, work_);
+            refusal = DeductionRun::compute(db_, c, work_, [&notices](const QString &text) { notices << text; });
     }
     for (const QString &text : notices)
         informDeductionRun(text);
@@ -300,7 +216,7 @@ void frmRIPCONS36::runSteps()
 void frmRIPCONS36::stampa(bool lire)
 {
     guarded(objectName(), [this, lire] {
-        if (txtKeyG.isEmpty())
+        if (lists_.txtKeyG.isEmpty())
             return refuseDeductionRun(QStringLiteral("Selezionare gestione!"));
         const DeductionRun::Choice c = choice();
         const QString path =
@@ -313,10 +229,10 @@ void frmRIPCONS36::stampa(bool lire)
 
 void frmRIPCONS36::nominativi()
 {
-    if (txtKeyC.isEmpty())
+    if (lists_.txtKeyC.isEmpty())
         return refuseDeductionRun(RipPrints::kChooseCondominium);
     guarded(objectName(), [this] {
-        if (!DeductionFiles::prepareNamesCheck(db_, txtKeyC))
+        if (!RipPrints::prepareNamesCheck(db_, lists_.txtKeyC, RipPrints::NameTest::WholeTexts))
             return refuseDeductionRun(RipPrints::kNamesCorrect);
         platform::WaitCursor wait;
         platform::Report::preview(db_, platform::templatePath(RipPrints::kNamesTemplate), RipPrints::kNamesTitle, this);
@@ -325,17 +241,14 @@ void frmRIPCONS36::nominativi()
 
 void frmRIPCONS36::annulla()
 {
-    for (QComboBox *box : combos_)
-        box->clear();
     checks_[0]->setChecked(false);
     checks_[1]->setChecked(false);
-    txtKeyC = txtKeyS = txtKeyG = txtKeySc = QStringLiteral("");
-    guarded(objectName(), [this] { fillOwners(); });
+    guarded(objectName(), [this] { lists_.clear(); });
     setYearText();
 }
 
 void frmRIPCONS36::esci()
 {
-    CondominioCorrente = combos_[0]->currentText();
+    CondominioCorrente = lists_.combo(0)->currentText();
     close();
 }

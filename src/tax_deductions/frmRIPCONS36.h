@@ -3,12 +3,12 @@
 #include "deductionfiles.h"
 #include "deductionrun.h"
 
+#include "closing_budget/allocationlists.h"
+
 #include "platform/database.h"
 
 #include <QDialog>
 #include <QString>
-
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -26,24 +26,18 @@ class frmRIPCONS36 : public QDialog {
 public:
     explicit frmRIPCONS36(platform::Database &db, QWidget *parent = nullptr);
 
-    // Window state: the chosen codes ("" for none), the chosen year's linked year, the tax year of the
-    // last run and the print options.
-    QString txtKeyC, txtKeyS, txtKeySc, txtKeyG, txtKeyGR;
+    // Window state: the lists and their codes, the tax year of the last run and the print options.
+    AllocationLists &lists() { return lists_; }
     QString sAnno;
     QString sTiposel = QStringLiteral("A4");
     QString sTipoPO = QStringLiteral("V");
 
-    QComboBox *combo(int index) const { return combos_[index]; }
+    QComboBox *combo(int index) const { return lists_.combo(index); }
     QCheckBox *check(int index) const { return checks_[index]; }
     QLineEdit *yearBox() const { return text1_; }
     QLineEdit *dateField(int index) const { return dates_[index]; }
     QGroupBox *frame2012() const { return frame2012_; }
 
-    // The clicks of the lists, as the user makes them.
-    void chooseCondominium(int index);
-    void chooseSupercondominium(int index);
-    void chooseStaircase(int index);
-    void chooseYear(int index);
     // Text1 losing the focus: the dates of the typed year and the 2012 periods.
     void yearLeft();
 
@@ -64,13 +58,11 @@ protected:
 
 private:
     void build();
-    void fillOwners();
-    void listStep(const std::function<void()> &action);
     void runSteps();
     void setYearText();
 
     platform::Database &db_;
-    QComboBox *combos_[4] = {};
+    AllocationLists lists_;
     QCheckBox *checks_[4] = {};  // indexes 2 and 3 are not used
     QLineEdit *text1_ = nullptr;
     QLineEdit *dates_[2] = {};

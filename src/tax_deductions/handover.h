@@ -17,17 +17,14 @@ namespace HandOver {
 // replacing the unit's row of the same year and tax year. Inside the caller's transaction.
 void writeDeductionData(platform::Database &db, const FinalScope::Choice &choice, const DeductionRun::Working &work);
 
-// Each unit's balance under the year's adjustment causal, replacing the year's rows of the run's units
-// whatever scope wrote them. Inside the caller's transaction.
-void writeBalances(platform::Database &db, const FinalScope::Choice &choice, const DeductionRun::Working &work);
-
 struct Outcome {
     std::optional<Refusal> refusal;
     bool deductionData = false;  // ANDETRAZ was written: the plain variant, neither box ticked
 };
 
-// Writes the files under temporary names, then the rows in one transaction, and renames the files into
-// place once the rows are committed. A failure before the commit leaves the earlier files and rows.
+// Writes the files under temporary names, then the rows in one transaction (the balances as the
+// final-accounts run hands its own over, into TMPKONS), and renames the files into place once the rows
+// are committed. A failure before the commit leaves the earlier files and rows.
 Outcome store(platform::Database &db, const FinalScope::Choice &choice, const DeductionFiles::ListTexts &texts,
               const DeductionRun::Working &work);
 

@@ -12,14 +12,17 @@
 #include "shell/globals.h"
 #include "years/years.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,6 +73,48 @@ QLabel *ControlPrintFrame::caption(int index, const QString &text)
     bold.setBold(true);
     label->setFont(bold);
     return label;
+}
+
+void ControlPrintFrame::makeModes(QRadioButton *(&modes)[2])
+{
+    auto *group = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i) {
+        modes[i] = new QRadioButton(this);
+        modes[i]->setObjectName(QStringLiteral("OptionCS(%1)").arg(i));
+        group->addButton(modes[i]);
+    }
+}
+
+QList<QLayout *> ControlPrintFrame::supplierRows(const QStringList &captions, const QList<int> &numbers,
+                                                 QRadioButton **classes, const std::function<void(int)> &choose)
+{
+    auto *supplierRow = new QHBoxLayout;
+    supplierRow->addWidget(caption(5, QStringLiteral("Fornitore")));
+    supplierRow->addWidget(DBComboFor(), 1);
+    supplierRow->addStretch(1);
+
+    auto *frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *options = new QVBoxLayout(frame);
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        const int number = numbers.at(i);
+        classes[i] = new QRadioButton(captions.at(i), frame);
+        classes[i]->setObjectName(QStringLiteral("OptionSEL(%1)").arg(number));
+        options->addWidget(classes[i]);
+        connect(classes[i], &QRadioButton::clicked, this, [choose, number] { choose(number); });
+    }
+    classes[0]->setChecked(true);
+    auto *classRow = new QHBoxLayout;
+    classRow->addWidget(frame);
+    classRow->addStretch(1);
+    return {supplierRow, classRow};
+}
+
+ControlPrints::Owner ControlPrintFrame::ownerByMode(bool condominiums) const
+{
+    if (condominiums)
+        return {false, condo_->currentIndex() >= 0 ? condominiumCode_ : QString()};
+    return {true, super_->currentIndex() >= 0 ? supercondominiumCode_ : QString()};
 }
 
 void ControlPrintFrame::layOut(QWidget *besideCondominiums, QWidget *besideSupercondominiums,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controlprints.h"
+
 #include "forms/selectors.h"
 #include "platform/database.h"
 
@@ -13,6 +15,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QVBoxLayout;
 
 // What the three control prints share: the condominium list Combokey(0) and the supercondominium list
@@ -53,6 +56,16 @@ protected:
                 const QList<QWidget *> &belowDates, int widthTwips, int heightTwips);
     // A bold caption lbl(INDEX).
     QLabel *caption(int index, const QString &text);
+    // The mode buttons OptionCS(0) (the condominiums) and OptionCS(1) (the supercondominiums), one group.
+    void makeModes(QRadioButton *(&modes)[2]);
+    // The supplier row ("Fornitore" and DBComboFor) and the row of the frame Frame1 with one class button
+    // per caption into CLASSES, named OptionSEL(N) by NUMBERS, the first one set; a click on one runs
+    // CHOOSE with its number.
+    QList<QLayout *> supplierRows(const QStringList &captions, const QList<int> &numbers, QRadioButton **classes,
+                                  const std::function<void(int)> &choose);
+    // The owner of a print by its mode: the condominium list's when CONDOMINIUMS, else the
+    // supercondominium list's, with the code only while that list shows an entry.
+    ControlPrints::Owner ownerByMode(bool condominiums) const;
 
     void loadSuppliers(const Choices &choices);
     // Fills the owner lists, with nothing chosen.

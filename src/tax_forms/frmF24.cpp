@@ -53,6 +53,22 @@ bool f24Confirmed(const QString &question)
     return platform::MsgBox(question, platform::Buttons::YesNo) == platform::Answer::Yes;
 }
 
+// The work table filled by FILL under the hourglass, then QUESTION: false, with the refusal shown, when
+// there is nothing to go on with or the answer is no.
+bool filledAndConfirmed(const std::function<std::optional<Refusal>()> &fill, const QString &question)
+{
+    std::optional<Refusal> refusal;
+    {
+        platform::WaitCursor wait;
+        refusal = fill();
+    }
+    if (refusal) {
+        showRefusal(*refusal);
+        return false;
+    }
+    return f24Confirmed(question);
+}
+
 }  // namespace
 
 frmF24::frmF24(platform::Database &db, QWidget *parent) : QDialog(parent), db_(db)
@@ -232,16 +248,8 @@ void frmF24::elenco()
     if (!filter)
         return;
     guarded(objectName(), [&] {
-        std::optional<Refusal> refusal;
-        {
-            platform::WaitCursor wait;
-            refusal = tax_forms::f24::fillList(db_, *filter, minimum);
-        }
-        if (refusal) {
-            showRefusal(*refusal);
-            return;
-        }
-        if (!f24Confirmed(QStringLiteral("Confermi lancio stampa?")))
+        if (!filledAndConfirmed([&] { return tax_forms::f24::fillList(db_, *filter, minimum); },
+                                QStringLiteral("Confermi lancio stampa?")))
             return;
         platform::WaitCursor wait;
         tax_forms::f24::setListQuery(db_, filter->kind, typedDate(dates_[1]->displayText()));
@@ -272,16 +280,8 @@ void frmF24::pagamento()
         return;
     const QDate paymentDate = typedDate(dates_[1]->displayText());
     guarded(objectName(), [&] {
-        std::optional<Refusal> refusal;
-        {
-            platform::WaitCursor wait;
-            refusal = tax_forms::f24::fillPayment(db_, *filter, minimum);
-        }
-        if (refusal) {
-            showRefusal(*refusal);
-            return;
-        }
-        if (!f24Confirmed(QStringLiteral("Confermi lancio funzione pagamento ritenute?")))
+        if (!filledAndConfirmed([&] { return tax_forms::f24::fillPayment(db_, *filter, minimum); },
+                                QStringLiteral("Confermi lancio funzione pagamento ritenute?")))
             return;
         tax_forms::f24::PaymentOutcome outcome;
         {
@@ -309,16 +309,9 @@ void frmF24::modello()
     options.singleLines = checks_[3]->isChecked();
     options.noBankCoordinates = checks_[2]->isChecked();
     guarded(objectName(), [&] {
-        std::optional<Refusal> refusal;
-        {
-            platform::WaitCursor wait;
-            refusal = tax_forms::f24::fillForms(db_, *filter, minimum, options, typedDate(dates_[1]->displayText()));
-        }
-        if (refusal) {
-            showRefusal(*refusal);
-            return;
-        }
-        if (!f24Confirmed(QStringLiteral("Confermi lancio stampa?")))
+        if (!filledAndConfirmed(
+                [&] { return tax_forms::f24::fillForms(db_, *filter, minimum, options, typedDate(dates_[1]->displayText())); },
+                QStringLiteral("Confermi lancio stampa?")))
             return;
         platform::WaitCursor wait;
         tax_forms::f24::setFormsQuery(db_);

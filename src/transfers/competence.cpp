@@ -2,6 +2,7 @@
 
 #include "shares.h"
 
+#include "charts/chartflag.h"
 #include "closing_budget/yearheading.h"
 #include "closing_final/rebuild.h"
 #include "shell/funzioni.h"
@@ -16,8 +17,9 @@ QString textOfValue(const QVariant &v) { return v.isNull() ? QStringLiteral("") 
 std::vector<QVariantList> statementRows(Database &db, const QString &year)
 {
     return db.rows(QStringLiteral("SELECT ACN_CONTO, IFNULL(ACN_SOTTO, ''), ACN_DESCR, ACN_DAAV, ACN_SALDO, "
-                                  "ACN_DETTAGLIO, ACN_PCONDUT FROM ANCONS WHERE ACN_CODGES = ? AND ACN_FLAG <> 'N' "
-                                  "AND ACN_CONTO NOT IN ('ZY', 'ZZ', '$') "
+                                  "ACN_DETTAGLIO, ACN_PCONDUT FROM ANCONS WHERE ACN_CODGES = ? AND ")
+                       + ChartFlag::takesPartSql()
+                       + QStringLiteral(" AND ACN_CONTO NOT IN ('ZY', 'ZZ', '$') "
                                   "AND (ROUND(IFNULL(ACN_IMPORTOA, 0), 2) <> 0 OR ROUND(IFNULL(ACN_IMPORTOD, 0), 2) <> 0) "
                                   "AND ROUND(IFNULL(ACN_SALDO, 0), 2) <> 0 "
                                   "ORDER BY ACN_CONTO, IFNULL(ACN_SOTTO, '')"),

@@ -38,25 +38,15 @@ std::vector<Party> partiesOf(Database &db, const SplitCommon::Choice &c)
 {
     const QString start = c.yearStart.toString(Qt::ISODate);
     const QString end = c.yearEnd.toString(Qt::ISODate);
-    auto q = db.query(
-        QStringLiteral("SELECT ANCONDO.ACO_DESCRB, ANCONDO.ACO_DESCR1, ANCONDO.ACO_DESCR2, ANCONDO.ACO_DESCR3, "
-                       "ANCONDO.ACO_CAP, ANCONDO.ACO_CITTA, ANGEST.AGE_DESCR, ANSCALE.ASC_DESCR, ANINTER.AIN_DESCR, "
-                       "ANPERS.APE_CODPER, ANPERS.APE_COGNOME, ANPERS.APE_NOME, ANPROP.APR_DTACQ, ANPROP.APR_DTVEN, "
-                       "ANPROP.APR_PRISEC "
-                       "FROM ANPROP "
-                       "JOIN ANCONDO ON ANCONDO.ACO_CODCON = ANPROP.APR_CODCON "
-                       "JOIN ANINTER ON ANINTER.AIN_CODINT = ANPROP.APR_CODINT AND ANINTER.AIN_CODCON = ANPROP.APR_CODCON "
-                       "AND ANINTER.AIN_CODSCA = ANPROP.APR_CODSCA "
-                       "JOIN ANSCALE ON ANSCALE.ASC_CODSCA = ANINTER.AIN_CODSCA AND ANSCALE.ASC_CODCON = ANINTER.AIN_CODCON "
-                       "JOIN ANPERS ON ANPERS.APE_CODPER = ANPROP.APR_CODPER "
-                       "JOIN ANGEST ON ANGEST.AGE_CODCON = ANCONDO.ACO_CODCON "
-                       "WHERE ANINTER.AIN_CODINT = ? AND ANCONDO.ACO_CODCON = ? AND ANGEST.AGE_CODGES = ? "
-                       "AND (date(ANPROP.APR_DTACQ) BETWEEN ? AND ? OR date(ANPROP.APR_DTVEN) BETWEEN ? AND ?) "
-                       "ORDER BY ANPERS.APE_CODPER"),
-        {c.codint, c.codcon, c.codges, start, end, start, end});
+    const auto rows = SplitCommon::parties(
+        db, c,
+        QStringLiteral("ANPERS.APE_CODPER, ANPERS.APE_COGNOME, ANPERS.APE_NOME, ANPROP.APR_DTACQ, ANPROP.APR_DTVEN, "
+                       "ANPROP.APR_PRISEC"),
+        QStringLiteral("(date(ANPROP.APR_DTACQ) BETWEEN ? AND ? OR date(ANPROP.APR_DTVEN) BETWEEN ? AND ?)"),
+        {start, end, start, end});
     std::vector<Party> out;
     QSet<QString> seen;
-    while (q.next()) {
+    for (const QVariantList &q : rows) {
         Party p;
         for (int i = 0; i < 9; ++i)
             p.heading << SplitCommon::textOf(q.value(i));
@@ -112,10 +102,7 @@ std::optional<Refusal> run(Database &db, const SplitCommon::Choice &c, const Spl
     SplitCommon::Ground ground;
     if (auto refusal = SplitCommon::ground(db, c, ground))
         return refusal;
-    const std::vector<SplitCommon::Unit> &unitList = ground.units;
-    const SplitCommon::Unit *chosen = ground.chosen;
-    const QString &adjustment = ground.adjustment;
-    const auto &chart = ground.chart;
+    const auto &[unitList, chosen, adjustment, chart] = ground;
 
     std::vector<Row> rows;
     for (const auto &account : chart) {
@@ -125,15 +112,11 @@ std::optional<Refusal> run(Database &db, const SplitCommon::Choice &c, const Spl
         Row row{QString(), own.conto, own.descr, 0};
         if (own.codtbm.isEmpty()) {
             row.kind = QStringLiteral("P");
-            bool any = false;
-            for (const SplitCommon::Unit &u : unitList) {
-                const SplitCommon::Expenses e = SplitCommon::personalExpenses(db, c.codges, own.conto, u.codint, own.daav);
-                any = any || e.any;
-                if (&u == chosen)
-                    row.amount = e.amount;
-            }
-            if (!any)
+            const SplitCommon::AccountExpenses expenses = SplitCommon::accountExpenses(db, c.codges, own, unitList);
+            if (!expenses.any)
                 continue;
+            if (chosen)
+                row.amount = expenses.amounts[static_cast<size_t>(chosen - unitList.data())];
             for (const Party &p : parties) {
                 if (!p.firstOfPerson)
                     continue;

@@ -2,6 +2,7 @@
 
 #include "shares.h"
 
+#include "charts/chartflag.h"
 #include "closing_final/causal.h"
 #include "shell/funzioni.h"
 
@@ -87,8 +88,9 @@ std::vector<std::vector<ChartRow>> accounts(Database &db, const QString &codges)
     std::vector<std::vector<ChartRow>> out;
     auto q = db.query(QStringLiteral("SELECT ACN_CONTO, IFNULL(ACN_SOTTO, ''), ACN_DESCR, ACN_DAAV, IFNULL(ACN_CODTBM, ''), "
                                      "ACN_SALDO, ACN_PCONDUT FROM ANCONS WHERE ACN_CODGES = ? "
-                                     "AND ACN_CONTO NOT IN ('ZZ', 'ZY', '$') AND ACN_FLAG <> 'N' "
-                                     "ORDER BY ACN_CONTO, IFNULL(ACN_SOTTO, '')"),
+                                     "AND ACN_CONTO NOT IN ('ZZ', 'ZY', '$') AND ")
+                          + ChartFlag::takesPartSql()
+                          + QStringLiteral(" ORDER BY ACN_CONTO, IFNULL(ACN_SOTTO, '')"),
                       {codges});
     while (q.next()) {
         ChartRow r{textOf(q.value(0)), textOf(q.value(1)), textOf(q.value(2)), textOf(q.value(3)),
@@ -203,6 +205,39 @@ Expenses personalExpenses(Database &db, const QString &codges, const QString &co
         e.amount = Arrotonda(textOf(q.value(1)) == daav ? e.amount + amount : e.amount - amount, 2);
     }
     return e;
+}
+
+AccountExpenses accountExpenses(Database &db, const QString &codges, const ChartRow &account,
+                                const std::vector<Unit> &units)
+{
+    AccountExpenses out;
+    for (const Unit &u : units) {
+        const Expenses e = personalExpenses(db, codges, account.conto, u.codint, account.daav);
+        out.any = out.any || e.any;
+        out.amounts.push_back(e.amount);
+    }
+    return out;
+}
+
+std::vector<QVariantList> parties(Database &db, const Choice &c, const QString &columns, const QString &condition,
+                                  const platform::Params &params)
+{
+    platform::Params all{c.codint, c.codcon, c.codges};
+    all << params;
+    return db.rows(
+        QStringLiteral("SELECT ANCONDO.ACO_DESCRB, ANCONDO.ACO_DESCR1, ANCONDO.ACO_DESCR2, ANCONDO.ACO_DESCR3, "
+                       "ANCONDO.ACO_CAP, ANCONDO.ACO_CITTA, ANGEST.AGE_DESCR, ANSCALE.ASC_DESCR, ANINTER.AIN_DESCR, ")
+            + columns
+            + QStringLiteral(" FROM ANPROP "
+                             "JOIN ANCONDO ON ANCONDO.ACO_CODCON = ANPROP.APR_CODCON "
+                             "JOIN ANINTER ON ANINTER.AIN_CODINT = ANPROP.APR_CODINT AND ANINTER.AIN_CODCON = ANPROP.APR_CODCON "
+                             "AND ANINTER.AIN_CODSCA = ANPROP.APR_CODSCA "
+                             "JOIN ANSCALE ON ANSCALE.ASC_CODSCA = ANINTER.AIN_CODSCA AND ANSCALE.ASC_CODCON = ANINTER.AIN_CODCON "
+                             "JOIN ANPERS ON ANPERS.APE_CODPER = ANPROP.APR_CODPER "
+                             "JOIN ANGEST ON ANGEST.AGE_CODCON = ANCONDO.ACO_CODCON "
+                             "WHERE ANINTER.AIN_CODINT = ? AND ANCONDO.ACO_CODCON = ? AND ANGEST.AGE_CODGES = ? AND ")
+            + condition + QStringLiteral(" ORDER BY ANPERS.APE_CODPER"),
+        all);
 }
 
 }  // namespace SplitCommon

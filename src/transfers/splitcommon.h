@@ -111,6 +111,21 @@ struct Expenses {
 Expenses personalExpenses(platform::Database &db, const QString &codges, const QString &conto,
                           const QString &codint, const QString &daav, const QString &person = QString());
 
+// An account without a table, over the units of the ground: each unit's personal expenses on it, in
+// the units' order, and whether any unit has one.
+struct AccountExpenses {
+    std::vector<double> amounts;
+    bool any = false;
+};
+AccountExpenses accountExpenses(platform::Database &db, const QString &codges, const ChartRow &account,
+                                const std::vector<Unit> &units);
+
+// The parties of the chosen unit and year: the ownership rows that meet CONDITION (its values in
+// PARAMS), each with the columns that head its rows in the print tables (ACO_DESCRB, ACO_DESCR1 to 3,
+// ACO_CAP, ACO_CITTA, AGE_DESCR, ASC_DESCR, AIN_DESCR), then COLUMNS; by person code.
+std::vector<QVariantList> parties(platform::Database &db, const Choice &c, const QString &columns,
+                                  const QString &condition, const platform::Params &params);
+
 QString textOf(const QVariant &v);
 
 inline const QString kCompetenceWarning = QStringLiteral(

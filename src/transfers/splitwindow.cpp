@@ -7,6 +7,7 @@
 #include "forms/buttonbar.h"
 #include "forms/guard.h"
 #include "forms/selectors.h"
+#include "forms/yearchoice.h"
 #include "platform/report.h"
 #include "platform/waitcursor.h"
 #include "shell/globals.h"
@@ -201,8 +202,8 @@ void SplitWindow::chooseSupercondominium(int index)
         fillChoices(lists_[0], choicesOf(db_, QStringLiteral("SELECT ACO_DESCRB, ACO_CODCON FROM ANCONDO WHERE ACO_CODSUP = ? "
                                                              "ORDER BY ACO_DESCRB DESC"),
                                          {codsup_}));
-        fillChoices(lists_[3], choicesOf(db_, QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODSUP = ? "
-                                                             "AND IFNULL(AGE_CODCON, '') = '' ORDER BY AGE_DTINI DESC"),
+        fillChoices(lists_[3], choicesOf(db_, QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE ")
+                                                  + supercondominiumYears() + QStringLiteral(" ORDER BY AGE_DTINI DESC"),
                                          {codsup_}));
     });
 }

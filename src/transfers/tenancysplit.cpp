@@ -27,7 +27,7 @@ namespace TenancySplit {
 
 QString templateName(bool tenant)
 {
-    return tenant ? QStringLiteral("stSudSpeseConduttore") : QStringLiteral("stSudSpeseLocatore");
+    return tenant ? QStringLiteral("stSudSpeConduttore") : QStringLiteral("stSudSpeLocatore");
 }
 
 std::optional<Refusal> run(Database &db, const SplitCommon::Choice &c, bool tenant, const SplitCommon::Warn &warn)
@@ -36,20 +36,10 @@ std::optional<Refusal> run(Database &db, const SplitCommon::Choice &c, bool tena
         return refusal;
     const QString word = tenant ? QStringLiteral("conduttore") : QStringLiteral("locatore");
     // Only the role counts: the dates of the ownership row do not.
-    const auto party = db.rows(
-        QStringLiteral("SELECT ANCONDO.ACO_DESCRB, ANCONDO.ACO_DESCR1, ANCONDO.ACO_DESCR2, ANCONDO.ACO_DESCR3, "
-                       "ANCONDO.ACO_CAP, ANCONDO.ACO_CITTA, ANGEST.AGE_DESCR, ANSCALE.ASC_DESCR, ANINTER.AIN_DESCR, "
-                       "ANPERS.APE_COGNOME, ANPERS.APE_NOME, ANPERS.APE_CODPER "
-                       "FROM ANPROP "
-                       "JOIN ANCONDO ON ANCONDO.ACO_CODCON = ANPROP.APR_CODCON "
-                       "JOIN ANINTER ON ANINTER.AIN_CODINT = ANPROP.APR_CODINT AND ANINTER.AIN_CODCON = ANPROP.APR_CODCON "
-                       "AND ANINTER.AIN_CODSCA = ANPROP.APR_CODSCA "
-                       "JOIN ANSCALE ON ANSCALE.ASC_CODSCA = ANINTER.AIN_CODSCA AND ANSCALE.ASC_CODCON = ANINTER.AIN_CODCON "
-                       "JOIN ANPERS ON ANPERS.APE_CODPER = ANPROP.APR_CODPER "
-                       "JOIN ANGEST ON ANGEST.AGE_CODCON = ANCONDO.ACO_CODCON "
-                       "WHERE ANINTER.AIN_CODINT = ? AND ANCONDO.ACO_CODCON = ? AND ANGEST.AGE_CODGES = ? "
-                       "AND ANPROP.APR_CODSCA = ? AND ANPROP.APR_LOCACOND = ? ORDER BY ANPERS.APE_CODPER"),
-        {c.codint, c.codcon, c.codges, c.codsca, tenant ? QStringLiteral("C") : QStringLiteral("L")});
+    const auto party = SplitCommon::parties(db, c,
+                                            QStringLiteral("ANPERS.APE_COGNOME, ANPERS.APE_NOME, ANPERS.APE_CODPER"),
+                                            QStringLiteral("ANPROP.APR_CODSCA = ? AND ANPROP.APR_LOCACOND = ?"),
+                                            {c.codsca, tenant ? QStringLiteral("C") : QStringLiteral("L")});
     if (party.empty())
         return Refusal{QStringLiteral("Non è stato definito il ") + word + QStringLiteral(" per la U.I. selezionata!")};
     if (party.size() > 1)
@@ -58,10 +48,7 @@ std::optional<Refusal> run(Database &db, const SplitCommon::Choice &c, bool tena
     SplitCommon::Ground ground;
     if (auto refusal = SplitCommon::ground(db, c, ground))
         return refusal;
-    const std::vector<SplitCommon::Unit> &unitList = ground.units;
-    const SplitCommon::Unit *chosen = ground.chosen;
-    const QString &adjustment = ground.adjustment;
-    const auto &chart = ground.chart;
+    const auto &[unitList, chosen, adjustment, chart] = ground;
 
     std::vector<Entry> entries;
     for (const auto &account : chart) {
@@ -89,14 +76,11 @@ std::optional<Refusal> run(Database &db, const SplitCommon::Choice &c, bool tena
         } else {
             e.kind = QStringLiteral("P");
             e.accountAmount = 0;
-            bool any = false;
-            for (const SplitCommon::Unit &u : unitList) {
-                const SplitCommon::Expenses x = SplitCommon::personalExpenses(db, c.codges, own.conto, u.codint, own.daav);
-                any = any || x.any;
-                e.accountAmount = Arrotonda(e.accountAmount + x.amount, 2);
-            }
-            if (!any)
+            const SplitCommon::AccountExpenses expenses = SplitCommon::accountExpenses(db, c.codges, own, unitList);
+            if (!expenses.any)
                 continue;
+            for (const double amount : expenses.amounts)
+                e.accountAmount = Arrotonda(e.accountAmount + amount, 2);
             e.partyAmount = e.accountAmount;
             // Each expense at its own sub-account's percentage, the slot rounded at every term.
             auto q = db.query(QStringLiteral("SELECT S.ASS_IMPORTO, S.ASS_DAAV, C.ACN_PCONDUT FROM ANSPERS S "

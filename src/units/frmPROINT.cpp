@@ -113,7 +113,7 @@ frmPROINT::frmPROINT(platform::Database &db, frmPROINTGRID &list, QWidget *paren
     {
         platform::WaitCursor wait;
         auto persons = db_.query(QStringLiteral("SELECT APE_CODPER, IFNULL(APE_COGNOME, '') || ' ' || "
-                                                "IFNULL(APE_NOME, '') AS Denom FROM ANPERS ORDER BY Denom"));
+                                                "IFNULL(APE_NOME, '') AS Denom FROM ANPERS ORDER BY Denom COLLATE NAMES"));
         while (persons.next())
             person_->addItem(persons.text(1), persons.text(0));
     }

@@ -7,6 +7,7 @@
 #include "condominiums/supercondominiums.h"
 #include "forms/selectors.h"
 
+#include "forms/yearchoice.h"
 #include "shell/globals.h"
 #include "shell/windows.h"
 
@@ -97,8 +98,8 @@ void frmGESTGRID::choose(int selector)
         setRecordSource(QStringLiteral("SELECT * FROM ANGEST WHERE AGE_CODCON = ? ORDER BY AGE_DTINI DESC"), {txtKey});
     } else {
         txtKey = chosenCode(box);
-        setRecordSource(QStringLiteral("SELECT * FROM ANGEST WHERE AGE_CODSUP = ? AND TRIM(IFNULL(AGE_CODCON, '')) = '' "
-                                       "ORDER BY AGE_DTINI DESC"),
+        setRecordSource(QStringLiteral("SELECT * FROM ANGEST WHERE ") + supercondominiumYears()
+                            + QStringLiteral(" ORDER BY AGE_DTINI DESC"),
                         {txtKey});
     }
 }

@@ -1,6 +1,7 @@
 #include "years.h"
 
 #include "condominiums/supercondominiums.h"
+#include "forms/yearchoice.h"
 #include "schema/rowwriter.h"
 #include "shell/funzioni.h"
 #include "shell/newcode.h"
@@ -128,8 +129,8 @@ Choices ofOwner(Database &db, const YearOwner &owner)
 {
     const QString sql = owner.condo
         ? QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODCON = ? ORDER BY AGE_DTINI DESC")
-        : QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODSUP = ? "
-                         "AND TRIM(IFNULL(AGE_CODCON, '')) = '' ORDER BY AGE_DTINI DESC");
+        : QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE ") + supercondominiumYears()
+              + QStringLiteral(" ORDER BY AGE_DTINI DESC");
     Choices out;
     for (const QVariantList &r : db.rows(sql, {owner.code}))
         out.push_back({r.value(0).toString(), r.value(1).toString()});

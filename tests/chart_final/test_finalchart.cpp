@@ -2,6 +2,7 @@
 
 #include "chart_final/finalchart.h"
 #include "shell/funzioni.h"
+#include "charts/chartflag.h"
 
 using FinalChart::AccountInput;
 
@@ -197,5 +198,24 @@ TEST_F(FinalChartTest, SplitTargetEntriesAreReadBack)
         const FinalChart::SplitTarget t = FinalChart::parseTargetEntry(QString::fromLatin1(c.entry));
         EXPECT_EQ(t.conto, c.conto) << c.entry;
         EXPECT_EQ(t.sotto, c.sotto) << c.entry;
+    }
+}
+
+// "Stampa nel rendiconto": a row takes part unless its flag is "N", and a missing flag reads as "N", in
+// the statements' and allocations' SQL, in the prints that read it in code and in the account window.
+TEST_F(FinalChartTest, TheStatementFlagReadsOneWayEverywhere)
+{
+    struct Case {
+        QVariant flag;
+        bool takesPart;
+    } cases[] = {{QVariant(), false}, {QString(""), true}, {QString("S"), true}, {QString("N"), false}, {QString("n"), false}};
+    for (const Case &c : cases) {
+        const QString name = c.flag.isNull() ? QStringLiteral("Null") : "'" + c.flag.toString() + "'";
+        EXPECT_EQ(ChartFlag::takesPart(c.flag), c.takesPart) << name.toStdString();
+        EXPECT_EQ(value("SELECT COUNT(*) FROM (SELECT ? AS F) WHERE " + ChartFlag::takesPartSql("F"), {c.flag}).toInt(),
+                  c.takesPart ? 1 : 0)
+            << name.toStdString();
+        EXPECT_EQ(FinalChart::rowFrom({{QStringLiteral("ACN_FLAG"), c.flag}}).flag, c.takesPart ? "S" : "N")
+            << name.toStdString();
     }
 }

@@ -1,6 +1,7 @@
 #include "support/apptest.h"
 
 #include "closing_final/finalallocation.h"
+#include "closing_final/finalrun.h"
 
 #include "shell/money.h"
 
@@ -72,7 +73,7 @@ protected:
     std::optional<Refusal> allocate(FinalScope::Scope scope)
     {
         notices.clear();
-        return FinalAllocation::allocate(db(), choice(scope), unitsOf(scope), table,
+        return FinalAllocation::allocate(db(), choice(scope), unitsOf(scope), {}, table,
                                          [this](const QString &text) { notices << text; });
     }
 
@@ -162,7 +163,7 @@ TEST_F(FinalAllocationTest, DivisorByScope)
         FinalScope::Choice c = choice(k.scope);
         c.codges = year;
         notices.clear();
-        const auto refusal = FinalAllocation::allocate(db(), c, unitsOf(k.scope), table,
+        const auto refusal = FinalAllocation::allocate(db(), c, unitsOf(k.scope), {}, table,
                                                        [this](const QString &text) { notices << text; });
         EXPECT_EQ(messageOf(refusal), k.refusal) << k.name;
         EXPECT_EQ(notices, k.notices) << k.name;
@@ -201,9 +202,14 @@ TEST_F(FinalAllocationTest, FirstRowOfEachAccountAndWhatIsLeftOut)
     EXPECT_EQ(table.rows[0].amountText, "30,00");
     EXPECT_EQ(table.accountRows, 1);
 
-    // Nothing left: the run stops.
+    // Nothing left: the final-accounts run stops.
     db().exec("DELETE FROM ANCONS WHERE ACN_CONTO = '02'");
-    EXPECT_EQ(messageOf(allocate(Scope::Condominium)), "Nessun conto da ripartire!");
+    ASSERT_FALSE(allocate(Scope::Condominium));
+    EXPECT_TRUE(table.rows.empty());
+    FinalRun::Run run;
+    ASSERT_FALSE(FinalRun::prepareScope(db(), choice(Scope::Condominium), run));
+    EXPECT_EQ(messageOf(FinalRun::compute(db(), choice(Scope::Condominium), run, [](const QString &) {})),
+              "Nessun conto da ripartire!");
     // A table missing for an account with a balance stops the run.
     estate().finalRow("0009", "06", "", "TABELLA PERSA", "D", "9999", 10);
     EXPECT_EQ(messageOf(allocate(Scope::Condominium)), "Tabelle millesimale inesistente!");

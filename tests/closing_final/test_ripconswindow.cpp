@@ -76,11 +76,11 @@ TEST_F(RipconsWindowTest, OpensOnTheCurrentCondominium)
 {
     EXPECT_EQ(window->windowTitle(), "Elaborazione e stampa riparto consuntivo");
     EXPECT_EQ(window->combo(0)->currentText(), "ROSSI");
-    EXPECT_EQ(window->txtKeyC, "001");
+    EXPECT_EQ(window->lists().txtKeyC, "001");
     EXPECT_EQ(entries(2), QStringList({"A", "B"}));
     EXPECT_EQ(entries(3), QStringList({"2026", "Gestione 2025"}));
     EXPECT_EQ(window->combo(3)->currentIndex(), -1);
-    EXPECT_EQ(window->txtKeyG, "");
+    EXPECT_EQ(window->lists().txtKeyG, "");
     EXPECT_EQ(button("Cmd_rip")->toolTip(), "Avvia l'elaborazione del riparto consuntivo");
     EXPECT_EQ(button("Cmd_sta")->text(), "R&iparto €");
     EXPECT_EQ(button("Cmd_sta1")->text(), "Ri&parto £");
@@ -92,9 +92,9 @@ TEST_F(RipconsWindowTest, OpensOnTheCurrentCondominium)
     // A linked year and an end date come with the chosen year.
     db().exec("UPDATE ANGEST SET AGE_RCODGES = '0002' WHERE AGE_CODGES = '0001'");
     choose(window.get(), "Combokey(3)", 0);
-    EXPECT_EQ(window->txtKeyG, "0001");
-    EXPECT_EQ(window->txtKeyGR, "0002");
-    EXPECT_EQ(DataTesto(window->Cdtfin), "31/12/2026");
+    EXPECT_EQ(window->lists().txtKeyG, "0001");
+    EXPECT_EQ(window->lists().txtKeyGR, "0002");
+    EXPECT_EQ(DataTesto(window->lists().Cdtfin), "31/12/2026");
 }
 
 TEST_F(RipconsWindowTest, ListsAsTheUserChooses)
@@ -102,19 +102,19 @@ TEST_F(RipconsWindowTest, ListsAsTheUserChooses)
     choose(window.get(), "Combokey(3)", 0);
     choose(window.get(), "Combokey(0)", 1);  // VERDI: its own years, none chosen
     EXPECT_EQ(entries(3), QStringList({"2024"}));
-    EXPECT_EQ(window->txtKeyG, "");
+    EXPECT_EQ(window->lists().txtKeyG, "");
     click(window.get(), "Cmd_rip");
     EXPECT_EQ(boxes.texts(), QStringList({"Selezionare gestione!"}));
 
     choose(window.get(), "Combokey(1)", 0);
-    EXPECT_EQ(window->txtKeyS, "01");
+    EXPECT_EQ(window->lists().txtKeyS, "01");
     EXPECT_EQ(entries(0), QStringList({"VERDI", "ROSSI"}));
     EXPECT_EQ(entries(3), QStringList({"2026 GRANDE"}));
     choose(window.get(), "Combokey(3)", 0);
     choose(window.get(), "Combokey(0)", 1);
     // Within a supercondominium the year stays when one of its condominiums is chosen.
-    EXPECT_EQ(window->txtKeyC, "001");
-    EXPECT_EQ(window->txtKeyG, "0004");
+    EXPECT_EQ(window->lists().txtKeyC, "001");
+    EXPECT_EQ(window->lists().txtKeyG, "0004");
 
     window->check(3)->setChecked(true);
     window->check(0)->setChecked(true);
@@ -123,7 +123,7 @@ TEST_F(RipconsWindowTest, ListsAsTheUserChooses)
     EXPECT_TRUE(window->check(3)->isChecked());
     EXPECT_EQ(entries(0), QStringList({"ROSSI", "VERDI"}));
     EXPECT_EQ(window->combo(0)->currentIndex(), -1);
-    EXPECT_EQ(window->txtKeyS, "");
+    EXPECT_EQ(window->lists().txtKeyS, "");
     click(window.get(), "Cmd_esci");
     EXPECT_EQ(CondominioCorrente, "");
 }

@@ -122,7 +122,11 @@ TEST_F(ExpensePrintsTest, DetailCountsCreditRowsAsNegative)
     // Movement 4 is not subject to allocation; 2 and 3 are listed once without rows.
     EXPECT_EQ(amounts, QStringList({"      1|0001|60", "      1|0002|-40", "      2||", "      3||"}));
 
-    // Accounts flagged "N" leave the year without anything to print.
+    // An account without its flag takes no part, as in the statements and allocations: "N" is the same.
+    db().exec("UPDATE ANCONS SET ACN_FLAG = NULL WHERE ACN_CONTO = '20' AND ACN_SOTTO = ''");
+    click(&window, "Cmd_sta");
+    const auto kept = db().namedQuery("QSTDETRIP01");
+    EXPECT_EQ(db().rows("SELECT DISTINCT AMO_CODMOV FROM (" + kept.sql + ") ORDER BY 1", kept.params).size(), 1u);
     db().exec("UPDATE ANCONS SET ACN_FLAG = 'N' WHERE ACN_SOTTO = ''");
     click(&window, "Cmd_sta");
     EXPECT_EQ(boxes.texts(), QStringList{"Nessun movimento ripartito!"});

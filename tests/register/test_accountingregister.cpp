@@ -132,11 +132,11 @@ TEST_F(AccountingRegisterTest, GathersCashAndBankRowsOfThePeriodWithTheirChartDe
                            "DAL 01/03/2026 AL 31/03/2026"}));
     EXPECT_EQ(printed.lastNumber, 8);
 
-    // The supercondominium takes its own year and the years of its condominiums.
+    // The supercondominium takes its own year alone: a year that carries a condominium's code is in that
+    // condominium's register, and a movement is numbered in one register only.
     fill(true, "2026-03-01", "2026-03-31", 0);
     EXPECT_EQ(rows("SELECT NRC, CODMOV, DESCRB, PERIODO FROM TMPMOVSTA ORDER BY NRC"),
-              (QStringList{"1|      1|GRANDE|DAL 01/03/2026 AL 31/03/2026", "2|      3|GRANDE|DAL 01/03/2026 AL 31/03/2026",
-                           "3|      8|GRANDE|DAL 01/03/2026 AL 31/03/2026", "4|      2|GRANDE|DAL 01/03/2026 AL 31/03/2026"}));
+              (QStringList{"1|      8|GRANDE|DAL 01/03/2026 AL 31/03/2026"}));
 }
 
 TEST_F(AccountingRegisterTest, TwelveRowsFromFortyAreNumberedAndStored)

@@ -37,10 +37,10 @@ TEST_F(FinancialSummaryTest, YearsDebitLessCreditAccountsCreditLessDebitUpToTheD
     EXPECT_EQ(summary(), (QStringList{"A|ROSSI|2026|75|AL 31/05/2026", "B|ROSSI|CASSA|-100|AL 31/05/2026",
                                       "B|ROSSI|BANCA|30|AL 31/05/2026"}));
 
-    // The supercondominium takes its own years and those of its condominiums.
+    // The supercondominium takes its own years, as its register and its movement prints do: a year that
+    // carries a condominium's code is the condominium's.
     EXPECT_EQ(fill(true), std::nullopt);
-    EXPECT_EQ(summary(), (QStringList{"A|GRANDE|GRANDE 2026|-40|AL 31/05/2026", "A|GRANDE|2026|75|AL 31/05/2026",
-                                      "B|GRANDE|CASSA|-60|AL 31/05/2026", "B|GRANDE|BANCA|30|AL 31/05/2026"}));
+    EXPECT_EQ(summary(), (QStringList{"A|GRANDE|GRANDE 2026|-40|AL 31/05/2026", "B|GRANDE|CASSA|40|AL 31/05/2026"}));
 }
 
 TEST_F(FinancialSummaryTest, TheBandDeletesBothEndsIncluded)

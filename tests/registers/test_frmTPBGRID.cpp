@@ -253,7 +253,7 @@ TEST_F(DeviceListTest, ColumnWidthsAreKeptAcrossOpenings)
         list.grid()->setColumnWidth(list.MyRS().fieldIndex("DENOMP"), 321);
         list.close();
     }
-    EXPECT_TRUE(platform::Settings::contains(platform::Settings::kMain, columnWidthKey("TpbgridCol", 2)));
+    EXPECT_TRUE(platform::Settings::contains(platform::Settings::kMain, bareColumnWidthKey("TpbgridCol", 2)));
     frmTPBGRID again(db());
     EXPECT_EQ(widthOf(again, "DENOMP"), 321);
 }

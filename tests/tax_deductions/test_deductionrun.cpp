@@ -2,6 +2,8 @@
 
 #include "tax_deductions/deductionrun.h"
 
+#include "closing_final/finalallocation.h"
+
 #include "shell/money.h"
 
 using DeductionRun::Period2012;
@@ -34,9 +36,15 @@ protected:
                   {{"AGE_TIPINT", "R"}, {"AGE_RCODGES", "0008"}})
             .causeRow("C00001", "0008", "01", 0, "2012-03-31", "C")
             .causeRow("C00002", "0009", "01", 0, "2012-03-31")
+            .causeRow("C00003", "0009", "02", 0, "2013-01-31", "C")
             .finalRow("0009", "01", "", "FACCIATA", "D", "0009")
             .finalRow("0009", "01", "001", "PONTEGGI", "D")
-            .finalRow("0009", "02", "", "BALCONI", "D");
+            .finalRow("0009", "02", "", "BALCONI", "D")
+            .finalRow("0009", "02", "001", "PRIVATI", "D")
+            .person("00001", "ROSSI", "ANNA", {{"APE_NOMRIP", "ROSSI ANNA"}})
+            .ownership("0101", "00001")
+            .ownership("0102", "00001")
+            .ownership("0103", "00001");
         choice.scope.codcon = "003";
         choice.scope.condominium = true;
         choice.scope.codges = "0009";
@@ -58,7 +66,14 @@ protected:
         notices.clear();
         if (auto refusal = DeductionRun::setUp(db(), choice, work))
             return refusal;
-        return DeductionRun::deductibleAmounts(db(), choice, work, [this](const QString &t) { notices << t; });
+        return DeductionRun::compute(db(), choice, work, [this](const QString &t) { notices << t; });
+    }
+
+    // The rows of the run's accounts, before its summary rows.
+    std::vector<FinalAllocation::Row> accounts() const
+    {
+        const auto &rows = work.run.table.rows;
+        return {rows.begin(), rows.begin() + work.run.table.accountRows};
     }
 
     static std::vector<qint64> cents(const std::vector<double> &amounts)
@@ -73,27 +88,6 @@ protected:
     DeductionRun::Working work;
     QStringList notices;
 };
-
-TEST(DeductionRounding, HalfToEvenOnTheExactBinaryValue)
-{
-    struct Case {
-        double value;
-        int decimals;
-        double expected;
-    } cases[] = {
-        {100.125, 2, 100.12},       // exactly half: to the even cent
-        {1234.5, 0, 1234.0},        // exactly half: to the even lira
-        {1235.5, 0, 1236.0},
-        {109.0 / 100 * 50, 0, 55.0},  // 54.50000000000001: above half
-        {1.005, 2, 1.0},            // 1.00499999...: below half
-        {-2.5, 0, -2.0},
-        {-0.015, 2, -0.01},         // -0.01499999...
-        {999.995, 2, 1000.0},       // 999.995000000000004547...: carries into a new digit
-        {193627.0, 0, 193627.0},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(DeductionRun::roundEven(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
-}
 
 TEST(DeductionPeriods, TheTaxYear2012OffersThreeWindows)
 {
@@ -131,6 +125,8 @@ TEST_F(DeductionRunTest, SetUpChecksInTheirOrder)
         EXPECT_EQ(messageOf(DeductionRun::setUp(db(), choice, work)), c.message);
         choice = kept;
     }
+    db().exec("DELETE FROM ANCAUS WHERE ACA_CODGES = '0009' AND ACA_PERS = 'C'");
+    EXPECT_EQ(messageOf(DeductionRun::setUp(db(), choice, work)), "Inserire causale di conguaglio!");
     db().exec("DELETE FROM ANCAUS WHERE ACA_CODGES = '0009'");
     EXPECT_EQ(messageOf(DeductionRun::setUp(db(), choice, work)), "Nessuna causale trovata!");
 }
@@ -138,11 +134,13 @@ TEST_F(DeductionRunTest, SetUpChecksInTheirOrder)
 TEST_F(DeductionRunTest, SetUpLoadsTheScopeAndTheLinkedYearsAdjustmentCausal)
 {
     ASSERT_FALSE(DeductionRun::setUp(db(), choice, work));
-    EXPECT_EQ(work.adjustmentCausal, "C00001");
-    EXPECT_EQ(work.scopeLabel, QString("CONDOMINI").leftJustified(20));
+    EXPECT_EQ(work.run.previousCausal, "C00001");
+    EXPECT_EQ(work.handOver.code, "C00003");
+    EXPECT_EQ(work.handOver.due, QDate(2013, 1, 31));
+    EXPECT_EQ(work.run.label, QString("CONDOMINI").leftJustified(20));
     EXPECT_EQ(work.paymentsFrom, QDate(2012, 1, 1));
     QStringList codes;
-    for (const auto &u : work.units)
+    for (const auto &u : work.run.units)
         codes << u.codint;
     EXPECT_EQ(codes, QStringList({"0101", "0102", "0103"}));
 
@@ -151,17 +149,17 @@ TEST_F(DeductionRunTest, SetUpLoadsTheScopeAndTheLinkedYearsAdjustmentCausal)
     choice.scope.staircaseText = "SCALA Y DEL PALAZZO DI VIA ROMA";
     choice.scope.codgesLinked = "";
     ASSERT_FALSE(DeductionRun::setUp(db(), choice, work));
-    EXPECT_EQ(work.adjustmentCausal, "");
-    EXPECT_EQ(work.scopeLabel, "SCALA Y DEL PALAZZO ");
-    EXPECT_EQ(work.units.size(), 2u);
+    EXPECT_EQ(work.run.previousCausal, "");
+    EXPECT_EQ(work.run.label, "SCALA Y DEL PALAZZO ");
+    EXPECT_EQ(work.run.units.size(), 2u);
 }
 
 TEST_F(DeductionRunTest, TableSharesDivideFirstAndLireComeFromTheLireAmount)
 {
-    paid("01", "", "2012-03-01", 100.0);
+    paid("01", "001", "2012-03-01", 100.0);
     ASSERT_FALSE(run());
-    ASSERT_EQ(work.columns.size(), 1u);
-    const auto &col = work.columns[0];
+    ASSERT_EQ(accounts().size(), 1u);
+    const auto col = accounts()[0];
     EXPECT_EQ(col.kind, QLatin1Char('S'));
     EXPECT_EQ(cents(col.shares), (std::vector<qint64>{3333, 3333, 3333}));
     EXPECT_EQ(col.amountLire, 193627.0);
@@ -175,10 +173,11 @@ TEST_F(DeductionRunTest, TableSharesDivideFirstAndLireComeFromTheLireAmount)
 
 TEST_F(DeductionRunTest, OnlyExpensesPaidInThePeriodCount)
 {
-    paid("01", "", "2012-06-25", 10.0);
-    paid("01", "001", "2012-06-26", 20.0);   // a sub-account with its chart row counts
-    paid("01", "002", "2012-05-01", 40.0);   // a sub-account without one does not
-    paid("01", "", "2011-12-31", 80.0);      // the year's own movement of the previous calendar year
+    paid("01", "001", "2012-06-25", 10.0);
+    paid("01", "001", "2012-06-26", 20.0);
+    paid("01", "002", "2012-05-01", 40.0);   // a sub-account without its chart row does not count
+    paid("01", "", "2012-05-01", 160.0);     // nor does the account row itself, as in the rebuilt totals
+    paid("01", "001", "2011-12-31", 80.0);   // the year's own movement of the previous calendar year
     struct Case {
         Period2012 period;
         qint64 cents;
@@ -186,26 +185,26 @@ TEST_F(DeductionRunTest, OnlyExpensesPaidInThePeriodCount)
     for (const Case &c : cases) {
         choice.period = c.period;
         ASSERT_FALSE(run());
-        ASSERT_EQ(work.columns.size(), 1u);
-        EXPECT_EQ(money::cents(work.columns[0].amount), c.cents);
+        ASSERT_EQ(accounts().size(), 1u);
+        EXPECT_EQ(money::cents(accounts()[0].amount), c.cents);
     }
 }
 
 TEST_F(DeductionRunTest, CancellingTableAccountIsLeftOutAndItsColumnReused)
 {
-    paid("01", "", "2012-03-01", 30.0);
-    paid("01", "", "2012-04-01", 30.0, "A");
+    paid("01", "001", "2012-03-01", 30.0);
+    paid("01", "001", "2012-04-01", 30.0, "A");
     ASSERT_FALSE(run());
-    EXPECT_TRUE(work.columns.empty());
+    EXPECT_TRUE(accounts().empty());
 }
 
 TEST_F(DeductionRunTest, PersonalExpensesMakeTheColumnOfAnAccountWithoutTable)
 {
     // Each charge is a movement of account "02" with its personal-expense row.
     auto charge = [this](const QString &codint, const QString &daav, double amount, const QString &date) {
-        paid("02", "", date, amount, daav);
+        paid("02", "001", date, amount, daav);
         const QVariant codmov = db().scalar("SELECT AMO_CODMOV FROM ANMOVIME ORDER BY rowid DESC LIMIT 1");
-        estate().row("ANSPERS", {{"ASS_CODMOV", codmov}, {"ASS_CODGES", "0009"}, {"ASS_CONTO", "02"}, {"ASS_SOTTO", ""},
+        estate().row("ANSPERS", {{"ASS_CODMOV", codmov}, {"ASS_CODGES", "0009"}, {"ASS_CONTO", "02"}, {"ASS_SOTTO", "001"},
                                  {"ASS_CODINT", codint}, {"ASS_DAAV", daav}, {"ASS_IMPORTO", amount}});
     };
     charge("0101", "D", 0.40, "2012-02-01");
@@ -213,8 +212,8 @@ TEST_F(DeductionRunTest, PersonalExpensesMakeTheColumnOfAnAccountWithoutTable)
     charge("0102", "D", 0.05, "2012-06-26");
     charge("0103", "D", 9.00, "2013-01-02");  // paid after the tax year
     ASSERT_FALSE(run());
-    ASSERT_EQ(work.columns.size(), 1u);
-    const auto &col = work.columns[0];
+    ASSERT_EQ(accounts().size(), 1u);
+    const auto col = accounts()[0];
     EXPECT_EQ(col.kind, QLatin1Char('N'));
     EXPECT_EQ(col.descr, "BALCONI");
     // Lire row by row: 775 - 194 + 97.
@@ -230,40 +229,37 @@ TEST_F(DeductionRunTest, PersonalExpensesMakeTheColumnOfAnAccountWithoutTable)
     charge("0101", "D", 20.10, "2012-07-01");
     charge("0102", "A", 10.55, "2012-07-02");
     ASSERT_FALSE(run());
-    EXPECT_EQ(work.columns[0].amountText, "  9,90");
-    EXPECT_EQ(work.columns[0].shareTexts, (std::vector<QString>{" 20,40", "-10,50", "  0,00"}));
+    EXPECT_EQ(accounts()[0].amountText, "  9,90");
+    EXPECT_EQ(accounts()[0].shareTexts, (std::vector<QString>{" 20,40", "-10,50", "  0,00"}));
 
     // Only the units of the run count: none of them left, the account is left out.
     choice.scope.staircase = true;
     choice.scope.codsca = "004";
     db().exec("DELETE FROM ANSPERS WHERE ASS_CODINT = '0101'");
     ASSERT_FALSE(run());
-    EXPECT_TRUE(work.columns.empty());
+    EXPECT_TRUE(accounts().empty());
 }
 
 TEST_F(DeductionRunTest, PrincipalOwnersNameTheUnits)
 {
+    db().exec("DELETE FROM ANPROP");
     estate()
-        .person("00001", "ROSSI", "ANNA", {{"APE_NOMRIP", "ROSSI ANNA MARIA GIOVANNA"}})
         .person("00002", "VERDI", "UGO", {{"APE_NOMRIP", "VERDI UGO   "}})
         .ownership("0101", "00001")
         .ownership("0102", "00002")
         .ownership("0103", "00001", "S");
+    db().exec("UPDATE ANPERS SET APE_NOMRIP = 'ROSSI ANNA MARIA GIOVANNA' WHERE APE_CODPER = '00001'");
     db().exec("UPDATE ANINTER SET AIN_DESCB = 'L''ATTICO' WHERE AIN_CODINT = '0103'");
-    ASSERT_FALSE(DeductionRun::setUp(db(), choice, work));
-    EXPECT_EQ(messageOf(DeductionRun::principalOwners(db(), work)),
-              "Nessun proprietario principale definito per l'interno L'ATTICO!");
+    EXPECT_EQ(messageOf(run()), "Nessun proprietario principale definito per l'interno L'ATTICO!");
 
     estate().ownership("0103", "00009");
-    ASSERT_FALSE(DeductionRun::setUp(db(), choice, work));
-    EXPECT_EQ(messageOf(DeductionRun::principalOwners(db(), work)), "Non trovato proprietario per l'interno L'ATTICO!");
+    EXPECT_EQ(messageOf(run()), "Non trovato proprietario per l'interno L'ATTICO!");
 
     db().exec("UPDATE ANPROP SET APR_CODPER = '00002' WHERE APR_CODPER = '00009'");
-    ASSERT_FALSE(DeductionRun::setUp(db(), choice, work));
-    ASSERT_FALSE(DeductionRun::principalOwners(db(), work));
-    EXPECT_EQ(work.units[0].name, "ROSSI ANNA MARIA GIO");
-    EXPECT_EQ(work.units[1].name, QString("VERDI UGO").leftJustified(20));
-    EXPECT_EQ(work.units[2].codper, "00002");
+    ASSERT_FALSE(run());
+    EXPECT_EQ(work.run.units[0].name, "ROSSI ANNA MARIA GIO");
+    EXPECT_EQ(work.run.units[1].name, QString("VERDI UGO").leftJustified(20));
+    EXPECT_EQ(work.run.units[2].codper, "00002");
 }
 
 TEST_F(DeductionRunTest, StaircaseScalesTheAmountToItsPart)
@@ -271,28 +267,28 @@ TEST_F(DeductionRunTest, StaircaseScalesTheAmountToItsPart)
     db().exec("UPDATE ANMILL SET AMI_VALORE = 750 WHERE AMI_CODINT = '0101'");
     db().exec("UPDATE ANMILL SET AMI_VALORE = 200 WHERE AMI_CODINT = '0102'");
     db().exec("UPDATE ANMILL SET AMI_VALORE = 50 WHERE AMI_CODINT = '0103'");
-    paid("01", "", "2012-03-01", 1000.0);
+    paid("01", "001", "2012-03-01", 1000.0);
     choice.scope.staircase = true;
     choice.scope.codsca = "005";
     ASSERT_FALSE(run());
-    ASSERT_EQ(work.columns.size(), 1u);
-    EXPECT_EQ(money::cents(work.columns[0].amount), 25000);
-    EXPECT_EQ(work.columns[0].divisor, 250.0);
-    EXPECT_EQ(cents(work.columns[0].shares), (std::vector<qint64>{20000, 5000}));
+    ASSERT_EQ(accounts().size(), 1u);
+    EXPECT_EQ(money::cents(accounts()[0].amount), 25000);
+    EXPECT_EQ(accounts()[0].divisor, 250.0);
+    EXPECT_EQ(cents(accounts()[0].shares), (std::vector<qint64>{20000, 5000}));
 
     // A staircase without values in the table leaves the account out, silently.
     db().exec("UPDATE ANMILL SET AMI_VALORE = 0 WHERE AMI_CODSCA = '005'");
     ASSERT_FALSE(run());
-    EXPECT_TRUE(work.columns.empty());
+    EXPECT_TRUE(accounts().empty());
 }
 
 TEST_F(DeductionRunTest, TableFaultsEndTheRunOrInform)
 {
-    paid("01", "", "2012-03-01", 100.0);
+    paid("01", "001", "2012-03-01", 100.0);
     db().exec("UPDATE ANMILL SET AMI_VALORE = 333 WHERE AMI_CODINT = '0103'");
     ASSERT_FALSE(run());
     EXPECT_EQ(notices, QStringList("Il totale memorizzato e quello calcolato per tabella millesimale GENERALE differisce!"));
-    EXPECT_DOUBLE_EQ(work.columns[0].divisor, 999.666);
+    EXPECT_DOUBLE_EQ(accounts()[0].divisor, 999.666);
 
     db().exec("UPDATE ANMILL SET AMI_VALORE = 0");
     EXPECT_EQ(messageOf(run()), "Totale millesimi per la tabella millesimale GENERALE uguale a 0!");
@@ -308,11 +304,6 @@ namespace {
 
 TEST_F(DeductionRunTest, SummaryColumnsTotalCarriedPaymentsAndBalance)
 {
-    estate()
-        .person("00001", "ROSSI", "ANNA", {{"APE_NOMRIP", "ROSSI ANNA"}})
-        .ownership("0101", "00001")
-        .ownership("0102", "00001")
-        .ownership("0103", "00001");
     auto request = [this](const QString &codges, const QString &cause, double amount, const QString &due) {
         estate().row("ANRICH", {{"ARI_CODGES", codges}, {"ARI_CODINT", "0101"}, {"ARI_CODCAU", cause},
                                 {"ARI_IMPORTO", amount}, {"ARI_DTSCAD", due}});
@@ -329,24 +320,24 @@ TEST_F(DeductionRunTest, SummaryColumnsTotalCarriedPaymentsAndBalance)
     payment("0009", "C00002", 99.0, "2013-01-01");
     payment("0008", "C00001", 10.0, "2012-05-05");  // carried year, adjustment causal, in the tax year
     payment("0008", "C00009", 99.0, "2012-05-05");
-    paid("01", "", "2012-03-01", 100.0);
+    paid("01", "001", "2012-03-01", 100.0);
     choice.period = Period2012::SecondHalf;
     ASSERT_FALSE(run());
-    ASSERT_FALSE(DeductionRun::summaryColumns(db(), choice, work));
-    // Second half: the expense of March does not count and the summary columns begin at column 0.
-    EXPECT_EQ(work.totalColumn, 0);
-    EXPECT_EQ(work.columns[0].descr, "TOTALE SPESE PAGATE DAL 26/06/2012 AL 31/12/2012");
-    EXPECT_EQ(work.columns[0].shareTexts, (std::vector<QString>{"  0,00", "  0,00", "  0,00"}));
-    EXPECT_EQ(work.columns[0].shareLireTexts, (std::vector<QString>{"     0", "     0", "     0"}));
+    const auto &rows = work.run.table.rows;
+    // Second half: the expense of March does not count and the summary rows begin at row 0.
+    EXPECT_EQ(work.totalRow, 0);
+    EXPECT_EQ(rows[0].descr, "TOTALE SPESE PAGATE DAL 26/06/2012 AL 31/12/2012");
+    EXPECT_EQ(rows[0].shareTexts, (std::vector<QString>{"  0,00", "  0,00", "  0,00"}));
+    EXPECT_EQ(rows[0].shareLireTexts, (std::vector<QString>{"     0", "     0", "     0"}));
 
     choice.period = Period2012::WholeYear;
     ASSERT_FALSE(run());
-    ASSERT_FALSE(DeductionRun::summaryColumns(db(), choice, work));
-    ASSERT_EQ(work.columns.size(), 5u);
-    const auto &total = work.columns[1];
-    const auto &carried = work.columns[2];
-    const auto &payments = work.columns[3];
-    const auto &balance = work.columns[4];
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(work.balanceRow, 4);
+    const auto &total = rows[1];
+    const auto &carried = rows[2];
+    const auto &payments = rows[3];
+    const auto &balance = rows[4];
     EXPECT_EQ(total.amountText, "100,00");
     EXPECT_EQ(total.shareTexts, (std::vector<QString>{" 33,33", " 33,33", " 33,33"}));
     EXPECT_EQ(carried.descr, "RIPORTO");
@@ -359,7 +350,7 @@ TEST_F(DeductionRunTest, SummaryColumnsTotalCarriedPaymentsAndBalance)
     EXPECT_EQ(balance.amountText, "79,99");
     // Lire from the lire cells: 64542 + 77451 - 116176.
     EXPECT_EQ(balance.sharesLire[0], 25817.0);
-    EXPECT_EQ(work.units[0].name, QString("ROSSI ANNA").leftJustified(20));
+    EXPECT_EQ(work.run.units[0].name, QString("ROSSI ANNA").leftJustified(20));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "tax_deductions/deductionfiles.h"
 #include "tax_deductions/handover.h"
 
+#include "closing_budget/ripprints.h"
+
 #include "platform/cp1252.h"
 #include "shell/globals.h"
 
@@ -64,7 +66,9 @@ protected:
             .causeRow("C00002", "0009", "01", 0, "2012-03-31")
             .causeRow("C00003", "0009", "02", 0, "2013-01-31", "C")
             .finalRow("0009", "01", "", "FACCIATA", "D", "0009")
-            .finalRow("0009", "02", "", "BALCONI", "D");
+            .finalRow("0009", "01", "001", "INTONACO", "D")
+            .finalRow("0009", "02", "", "BALCONI", "D")
+            .finalRow("0009", "02", "001", "RINGHIERE", "D");
         paid("01", "2012-03-01", 100.0);
         charge("0101", "D", 0.40, "2012-02-01");
         charge("0101", "A", 0.10, "2012-02-02");
@@ -93,7 +97,7 @@ protected:
 
     void paid(const QString &conto, const QString &date, double amount, const QString &daav = "D")
     {
-        estate().movement("0009", conto, "",
+        estate().movement("0009", conto, "001",
                           {{"AMO_DTMOV", date}, {"AMO_IMPORTO", amount}, {"AMO_DAAV", daav}, {"AMO_CODCON", "003"}});
     }
 
@@ -101,7 +105,7 @@ protected:
     {
         paid("02", date, amount, daav);
         const QVariant codmov = db().scalar("SELECT AMO_CODMOV FROM ANMOVIME ORDER BY rowid DESC LIMIT 1");
-        estate().row("ANSPERS", {{"ASS_CODMOV", codmov}, {"ASS_CODGES", "0009"}, {"ASS_CONTO", "02"}, {"ASS_SOTTO", ""},
+        estate().row("ANSPERS", {{"ASS_CODMOV", codmov}, {"ASS_CODGES", "0009"}, {"ASS_CONTO", "02"}, {"ASS_SOTTO", "001"},
                                  {"ASS_CODINT", codint}, {"ASS_DAAV", daav}, {"ASS_IMPORTO", amount}});
     }
 
@@ -117,9 +121,7 @@ protected:
         work = DeductionRun::Working();
         std::optional<Refusal> refusal = DeductionRun::setUp(db(), choice, work);
         if (!refusal)
-            refusal = DeductionRun::deductibleAmounts(db(), choice, work, [](const QString &) {});
-        if (!refusal)
-            refusal = DeductionRun::summaryColumns(db(), choice, work);
+            refusal = DeductionRun::compute(db(), choice, work, [](const QString &) {});
         if (refusal)
             return {refusal, false};
         return HandOver::store(db(), choice.scope, texts, work);
@@ -289,18 +291,23 @@ TEST_F(DeductionHandOverTest, AFailedRunLeavesTheEarlierFilesAndRows)
     EXPECT_EQ(handOver(), before);
 }
 
-TEST_F(DeductionHandOverTest, AYearWithoutItsOwnAdjustmentCausalHandsOverWithoutOne)
+TEST_F(DeductionHandOverTest, AYearWithoutItsOwnAdjustmentCausalHandsNothingOver)
 {
-    db().exec("DELETE FROM ANCAUS WHERE ACA_CODCAU = 'C00003'");
     ASSERT_FALSE(run().refusal);
-    EXPECT_EQ(handOver().front(), "|003|004|0101|00001||43.63|");
+    const QStringList before = handOver();
+    const QStringList files = folderFiles();
+    db().exec("DELETE FROM ANCAUS WHERE ACA_CODCAU = 'C00003'");
+    paid("01", "2012-04-01", 50.0);
+    EXPECT_EQ(messageOf(run().refusal), "Inserire causale di conguaglio!");
+    EXPECT_EQ(handOver(), before);
+    EXPECT_EQ(folderFiles(), files);
 }
 
 TEST_F(DeductionHandOverTest, MergedRowsSumTheUnitsAsShown)
 {
     choice.scope.merged = true;
     ASSERT_FALSE(run().refusal);
-    const auto owners = DeductionFiles::mergeByOwner(work);
+    const auto owners = FinalListing::mergeByOwner(work.run.units, work.run.table);
     ASSERT_EQ(owners.size(), 2u);
     EXPECT_EQ(owners[0].name, QString("ROSSI ANNA").leftJustified(20));
     EXPECT_DOUBLE_EQ(owners[0].values[0], 666.667);
@@ -325,12 +332,12 @@ TEST_F(DeductionHandOverTest, NamesCheckComparesWholeTexts)
     db().exec("UPDATE ANPERS SET APE_NOMRIP = 'ROSSI ANNA'");
     for (const Case &c : cases) {
         db().exec("UPDATE ANPERS SET APE_NOMRIP = ? WHERE APE_CODPER = '00002'", {c.nomrip});
-        EXPECT_EQ(DeductionFiles::prepareNamesCheck(db(), "003"), c.listed) << c.nomrip;
+        EXPECT_EQ(RipPrints::prepareNamesCheck(db(), "003", RipPrints::NameTest::WholeTexts), c.listed) << c.nomrip;
     }
     // A link whose person is missing, or without an allocation name, is not listed.
     db().exec("UPDATE ANPERS SET APE_NOMRIP = NULL WHERE APE_CODPER = '00002'");
     estate().ownership("0103", "00099", "S");
-    EXPECT_FALSE(DeductionFiles::prepareNamesCheck(db(), "003"));
+    EXPECT_FALSE(RipPrints::prepareNamesCheck(db(), "003", RipPrints::NameTest::WholeTexts));
 }
 
 }  // namespace

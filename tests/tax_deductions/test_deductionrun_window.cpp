@@ -65,7 +65,7 @@ protected:
 TEST_F(DeductionWindowTest, OpensOnTheCurrentCondominiumAndLastYear)
 {
     EXPECT_EQ(window->windowTitle(), "Elaborazione e stampa riparto consuntivo detrazioni fiscali");
-    EXPECT_EQ(window->txtKeyC, "001");
+    EXPECT_EQ(window->lists().txtKeyC, "001");
     EXPECT_EQ(entries(3), QStringList({"LAVORI"}));  // deduction years only
     EXPECT_EQ(window->yearBox()->text(), "2025");
     EXPECT_EQ(window->dateField(0)->text(), "01/01/2025");

@@ -197,6 +197,21 @@ TEST_F(FiscalStatementTest, CarriedBalanceAndPaymentsFollowTheLinkedYear)
     }
 }
 
+// A movement booked on an account row itself counts nowhere in the rebuilt chart: nor in the statement.
+TEST_F(FiscalStatementTest, AMovementOnAnAccountRowCountsAsInTheRebuiltChart)
+{
+    estate()
+        .finalRow("0001", "10", "", "SPESE GENERALI", "D")
+        .finalRow("0001", "10", "001", "PULIZIA", "D", {}, 0, 0, {{"ACN_DETTAGLIO", "N"}});
+    move("10", "001", "D", 100, "2026-01-10");
+    move("10", "", "D", 40, "2026-01-11");
+    ASSERT_FALSE(FiscalStatement::fill(db(), choice()));
+    EXPECT_EQ(chartTotals(db(), "0001", "10", ""), "100|0|100");
+    EXPECT_EQ(lines().mid(0, 4), (QStringList{"1|SPESE GENERALI|0|0|0|10|", "2|PULIZIA|0|100|0|10|001",
+                                              "3||0|0|100|null|null",
+                                              "4|Totale spese dal 01/01/2026 al 31/12/2026|0|0|100|null|null"}));
+}
+
 // For 2012 the chosen period replaces the year; its sums count every movement type while the lines of
 // a detailed sub-account leave the supplier invoices out.
 TEST_F(FiscalStatementTest, TheYear2012OffersThreePeriods)

@@ -2,6 +2,7 @@
 
 #include "condominiums/condominiums.h"
 #include "forms/selectors.h"
+#include "forms/yearchoice.h"
 #include "years/years.h"
 
 #include "shell/globals.h"
@@ -115,4 +116,34 @@ TEST_F(SelectorsTest, AnOwnerSelectionChoosesTheCurrentCondominiumAndOneOwnerAtA
     selection.chooseYear(0);
     EXPECT_EQ(selection.codges(), "0002");
     EXPECT_EQ(selection.yearDescription(), "SUPER 2026");
+}
+
+// A supercondominium's years carry its code and no condominium's, however the empty code is written; the
+// year list and every print of the supercondominium read them through the one condition.
+TEST_F(SelectorsTest, ASupercondominiumsYearsAreTheOnesWithoutACondominium)
+{
+    db().exec("DELETE FROM ANGEST");
+    struct Year {
+        const char *code;
+        QVariant codcon;
+        const char *codsup;
+        bool its;
+    } years[] = {
+        {"0101", QString(""), "07", true},
+        {"0102", QVariant(), "07", true},      // Null
+        {"0103", QString("   "), "07", true},  // blanks, as the year windows write a code that does not apply
+        {"0104", QString("001"), "07", false}, // a condominium's year carrying the supercondominium's code
+        {"0105", QString(""), "08", false},    // another supercondominium's
+    };
+    QStringList expected;
+    for (const Year &y : years) {
+        estate().row("ANGEST", {{"AGE_CODGES", y.code}, {"AGE_CODCON", y.codcon}, {"AGE_CODSUP", y.codsup},
+                                {"AGE_DESCR", y.code}, {"AGE_DTINI", QString("2026-01-0") + y.code[3]}});
+        if (y.its)
+            expected.prepend(QString(y.code) + '=' + y.code);
+    }
+    EXPECT_EQ(rows("SELECT AGE_CODGES FROM ANGEST G WHERE " + supercondominiumYears("G") + " ORDER BY AGE_CODGES",
+                   {"07"}),
+              (QStringList{"0101", "0102", "0103"}));
+    EXPECT_EQ(texts(Years::ofOwner(db(), {false, "07"})), expected);
 }
