@@ -227,7 +227,7 @@ std::optional<Refusal> loadAccount(Database &db, const Choice &c, const QVariant
     }
     // The value texts take the divisor's width, the same for every account of the table in one run.
     const qsizetype valueWidth = col.divisorText.size();
-    if (data.valueWidth != valueWidth) {
+    if (set.unitTexts && data.valueWidth != valueWidth) {
         data.valueTexts.clear();
         data.valueTexts.reserve(n);
         for (double v : data.values)
@@ -238,11 +238,12 @@ std::optional<Refusal> loadAccount(Database &db, const Choice &c, const QVariant
     col.values = data.values;
     col.valueTexts = data.valueTexts;
     col.shares.reserve(n);
-    col.shareTexts.reserve(n);
-    for (size_t u = 0; u < n; ++u) {
-        const double share = Arrotonda(col.amount / col.divisor * data.values[u], 2);
-        col.shares.push_back(share);
-        col.shareTexts.push_back(shareText(share, shareWidth));
+    for (size_t u = 0; u < n; ++u)
+        col.shares.push_back(Arrotonda(col.amount / col.divisor * data.values[u], 2));
+    if (set.unitTexts) {
+        col.shareTexts.reserve(n);
+        for (double share : col.shares)
+            col.shareTexts.push_back(shareText(share, shareWidth));
     }
     set.columns.push_back(std::move(col));
     took = true;
@@ -287,44 +288,76 @@ void addTotalColumn(WorkingSet &set)
     const size_t n = set.units.size();
     total.shares.assign(n, 0.0);
     total.values.assign(n, 0.0);
-    total.valueTexts.assign(n, QString());
+    if (set.unitTexts)
+        total.valueTexts.assign(n, QString());
     for (const Column &c : set.columns) {
         total.amount = Arrotonda(total.amount, 2) + Arrotonda(c.amount, 2);
+        // Each share is rounded to cents already (loadAccount): rounding it again gives it back.
         for (size_t u = 0; u < n; ++u)
-            total.shares[u] = Arrotonda(total.shares[u], 2) + Arrotonda(c.shares[u], 2);
+            total.shares[u] = Arrotonda(total.shares[u], 2) + c.shares[u];
     }
+    for (size_t u = 0; u < n; ++u)
+        set.units[u].total = total.shares[u];
     qsizetype width = maskText(total.amount, 2).size();
-    for (double s : total.shares)
-        width = std::max(width, maskText(s, 2).size());
+    if (set.unitTexts) {
+        for (double s : total.shares)
+            width = std::max(width, maskText(s, 2).size());
+        for (size_t u = 0; u < n; ++u)
+            total.shareTexts.push_back(AllineaDestra(maskText(total.shares[u], 2), int(width)));
+    }
     set.totalWidth = static_cast<int>(width);
     total.amountText = AllineaDestra(maskText(total.amount, 2), set.totalWidth);
-    for (size_t u = 0; u < n; ++u) {
-        total.shareTexts.push_back(AllineaDestra(maskText(total.shares[u], 2), set.totalWidth));
-        set.units[u].total = total.shares[u];
-    }
     set.columns.push_back(std::move(total));
 }
 
+// Each unit's first principal ownership row and its person, read for every unit of the scope at once.
 std::optional<Refusal> loadOwners(Database &db, WorkingSet &set)
 {
+    struct Owner {
+        bool person = false;  // the row's person exists
+        QString codper, name;
+    };
+    QHash<QString, Owner> first;  // by upper-case unit code
+    forUnitChunks(set.units, [&](const QString &marks, const platform::Params &chunk) {
+        Query q = db.query(QStringLiteral("SELECT APR_CODINT, ANPERS.APE_CODPER, ANPERS.APE_NOMRIP FROM ANPROP"
+                                          " LEFT JOIN ANPERS ON ANPERS.APE_CODPER = ANPROP.APR_CODPER"
+                                          " WHERE APR_PRISEC = 'P' AND APR_CODINT IN (%1) ORDER BY ANPROP.rowid")
+                               .arg(marks),
+                           chunk);
+        while (q.next()) {
+            const QString unit = q.text(0).toUpper();
+            if (!first.contains(unit))
+                first.insert(unit, {!q.value(1).isNull(), textOf(q.value(1)), textOf(q.value(2))});
+        }
+    });
     for (Unit &u : set.units) {
-        const auto owner = db.rows(QStringLiteral("SELECT APR_CODPER FROM ANPROP WHERE APR_CODINT = ? AND APR_PRISEC = 'P' "
-                                                  "ORDER BY rowid LIMIT 1"),
-                                   {u.codint});
-        if (owner.empty())
+        const auto owner = first.constFind(u.codint.toUpper());
+        if (owner == first.constEnd())
             return error(QStringLiteral("Nessun proprietario principale definito per l'interno ") + u.descb
                          + QStringLiteral("!"));
-        const auto person = db.rows(QStringLiteral("SELECT APE_CODPER, APE_NOMRIP FROM ANPERS WHERE APE_CODPER = ?"),
-                                    {owner.front().value(0)});
-        if (person.empty())
+        if (!owner->person)
             return error(QStringLiteral("Non trovato proprietario per l'interno ") + u.descb + QStringLiteral("!"));
-        u.codper = textOf(person.front().value(0));
-        u.name = AllineaSinistra(textOf(person.front().value(1)), set.nameWidth);
+        u.codper = owner->codper;
+        u.name = AllineaSinistra(owner->name, set.nameWidth);
     }
     return std::nullopt;
 }
 
 }  // namespace
+
+void forUnitChunks(const std::vector<Unit> &units,
+                   const std::function<void(const QString &marks, const platform::Params &codes)> &read)
+{
+    // Well below the engine's 999 parameters, with room for a statement's own.
+    constexpr size_t kChunk = 500;
+    for (size_t from = 0; from < units.size(); from += kChunk) {
+        const size_t to = std::min(units.size(), from + kChunk);
+        platform::Params codes;
+        for (size_t i = from; i < to; ++i)
+            codes << units[i].codint;
+        read(QStringList(int(to - from), QStringLiteral("?")).join(QStringLiteral(", ")), codes);
+    }
+}
 
 Scope scopeOf(const Choice &c)
 {
@@ -368,9 +401,10 @@ std::optional<Refusal> check(Database &db, const Choice &c)
 }
 
 std::optional<Refusal> load(Database &db, const Choice &c, bool olmeto, WorkingSet &set,
-                            const std::function<void(const QString &)> &inform)
+                            const std::function<void(const QString &)> &inform, bool unitTexts)
 {
     set = WorkingSet();
+    set.unitTexts = unitTexts;
     const Capacity cap = capacity(olmeto);
     set.rounding = Arrotonda(parseDecimal(c.roundingText, false).value_or(0.0), 2);
     set.nameWidth = c.merged ? 24 : 20;

@@ -68,11 +68,17 @@ struct WorkingSet {
     std::vector<Column> columns;  // the accounts in budget order, then "TOTALE"
     double rounding = 0.0;
     int nameWidth = 20;
-    int totalWidth = 0;
+    int totalWidth = 0;   // the total column's text width; without unitTexts its amount's alone
+    bool unitTexts = true;  // as load was asked
     QString scopeLabel;  // 20 characters
     QVariantMap heading; // the condominium's or supercondominium's row
     double grandTotal() const { return columns.empty() ? 0.0 : columns.back().amount; }
 };
+
+// Reads something of every unit in a few statements: `read` runs for each group of the units' codes in
+// their order, with as many "?" marks (comma separated) as codes.
+void forUnitChunks(const std::vector<Unit> &units,
+                   const std::function<void(const QString &marks, const platform::Params &codes)> &read);
 
 // The condominiums of a supercondominium, by short description from the last.
 Choices condominiumsOf(platform::Database &db, const QString &codsup);
@@ -92,7 +98,9 @@ QString maskText(double value, int decimals);
 
 // Fills the working set: units, owners, accounts and every share. Reads only. An information (the
 // stored and computed totals of a table differ) is handed to `inform` and the load goes on.
+// Without `unitTexts` the columns carry no per-unit texts (valueTexts, shareTexts, and the total's
+// texts and width): the run's print files write their own numbers.
 std::optional<Refusal> load(platform::Database &db, const Choice &choice, bool olmeto, WorkingSet &set,
-                            const std::function<void(const QString &)> &inform);
+                            const std::function<void(const QString &)> &inform, bool unitTexts = true);
 
 }  // namespace Allocation

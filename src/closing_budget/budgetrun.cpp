@@ -11,7 +11,8 @@ Result run(platform::Database &db, const Allocation::Choice &choice, const Alloc
     Result result;
     platform::Transaction transaction(db, platform::Transaction::Mode::Immediate);
     Allocation::WorkingSet set;
-    if ((result.refusal = Allocation::load(db, choice, olmeto, set, inform)))
+    // The print files format their own numbers: the working set's per-unit texts would go unread.
+    if ((result.refusal = Allocation::load(db, choice, olmeto, set, inform, false)))
         return result;
     if (choice.valuesOnly) {
         if ((result.refusal = MillesimalFile::write(db, choice, texts, set)))

@@ -67,9 +67,10 @@ void followTotal(Database &db, const Scope &scope, const QString &newNumber, dou
         db.exec(QStringLiteral("update ANGEST set AGE_MOVSGC = ? where AGE_CODGES = ?"), {number, scope.codges});
         return;
     }
+    // The number as movements store it, right-aligned, or as the year holds it: either finds it by its index.
     auto q = db.query(QStringLiteral("select AMO_IMPORTO, AMO_CODGES, AMO_CONTO, AMO_SOTTO, AMO_DAAV, rowid"
-                                     " from ANMOVIME where trim(AMO_CODMOV) = ?"),
-                      {year.movsgc});
+                                     " from ANMOVIME where AMO_CODMOV IN (?, ?)"),
+                      {Movements::storedNumber(year.movsgc), year.movsgc});
     if (!q.next())
         throw DbError(DbError::Kind::NotFound,
                       QStringLiteral("Movimento saldi %1 della gestione %2 non presente").arg(year.movsgc, scope.codges),

@@ -98,31 +98,64 @@ std::vector<Row> compute(const std::vector<double> &totals, const std::vector<do
     return rows;
 }
 
+namespace {
+
+// Rows written many to a statement, as many as the engine's 999 parameters allow: the same rows in the
+// same order as a statement per row, in a fraction of the statements.
+class RowBatch {
+public:
+    RowBatch(Database &db, const QString &into, int columns)
+        : db_(db), into_(into), columns_(columns), perStatement_(999 / columns)
+    {
+        const QString row = QLatin1Char('(') + QStringList(columns, QStringLiteral("?")).join(QStringLiteral(", "))
+                            + QLatin1Char(')');
+        full_ = statement(perStatement_, row);
+        row_ = row;
+    }
+
+    void add(const platform::Params &values)
+    {
+        params_ += values;
+        if (++rows_ == perStatement_)
+            flush();
+    }
+
+    // Writes what is left; the batch is empty again.
+    void flush()
+    {
+        if (rows_ == 0)
+            return;
+        db_.exec(rows_ == perStatement_ ? full_ : statement(rows_, row_), params_);
+        params_.clear();
+        rows_ = 0;
+    }
+
+private:
+    QString statement(int rows, const QString &row) const
+    {
+        return QStringLiteral("INSERT INTO ") + into_ + QStringLiteral(" VALUES ")
+               + QStringList(rows, row).join(QStringLiteral(", "));
+    }
+
+    Database &db_;
+    QString into_;
+    int columns_;
+    int perStatement_;
+    QString full_, row_;
+    platform::Params params_;
+    int rows_ = 0;
+};
+
+}  // namespace
+
 void storeWorkTable(Database &db, const std::vector<Row> &rows)
 {
     db.exec(QStringLiteral("DELETE FROM TMPRATEA"));
+    RowBatch batch(db, QStringLiteral("TMPRATEA (PENALIZZ, IMPORTO, CONTA)"), 3);
     for (const Row &r : rows)
-        db.exec(QStringLiteral("INSERT INTO TMPRATEA (PENALIZZ, IMPORTO, CONTA) VALUES (?, ?, ?)"),
-                {r.penalty, r.amount, r.sequence});
+        batch.add({r.penalty, r.amount, r.sequence});
+    batch.flush();
 }
-
-namespace {
-
-// How the persons linked to a unit stand: true for a principal ownership row (current or sold).
-QHash<QString, bool> linkedPersons(Database &db, const QString &codint)
-{
-    QHash<QString, bool> out;
-    platform::Query q = db.query(QStringLiteral("SELECT APR_CODPER, APR_PRISEC FROM ANPROP WHERE APR_CODINT = ? "
-                                                "AND APR_CODPER IS NOT NULL"),
-                                 {codint});
-    while (q.next()) {
-        const QString person = q.text(0).trimmed().toUpper();
-        out[person] = out.value(person, false) || q.text(1).compare(QLatin1String("P"), Qt::CaseInsensitive) == 0;
-    }
-    return out;
-}
-
-}  // namespace
 
 std::vector<RequestChange> writeRequests(Database &db, const Allocation::Choice &choice,
                                          const Allocation::WorkingSet &set, const std::vector<Cause> &causes,
@@ -134,30 +167,53 @@ std::vector<RequestChange> writeRequests(Database &db, const Allocation::Choice 
     // Empty codes are written as empty texts, never Null: exactly one of the two is filled.
     const QString codsup = choice.supercondominium ? choice.codsup : QStringLiteral("");
     const QString codcon = choice.supercondominium ? QStringLiteral("") : choice.codcon;
+
+    // Read once for every unit, by upper-case unit code: how the persons linked to it stand (true for a
+    // principal ownership row, current or sold), and its requests of the year by cause (codes compare
+    // without regard to case, as the table's texts do), then by person.
+    QHash<QString, QHash<QString, bool>> linked;
+    Allocation::forUnitChunks(set.units, [&](const QString &marks, const platform::Params &codes) {
+        platform::Query q = db.query(QStringLiteral("SELECT APR_CODINT, APR_CODPER, APR_PRISEC FROM ANPROP"
+                                                    " WHERE APR_CODINT IN (%1) AND APR_CODPER IS NOT NULL")
+                                         .arg(marks),
+                                     codes);
+        while (q.next()) {
+            QHash<QString, bool> &persons = linked[q.text(0).toUpper()];
+            const QString person = q.text(1).trimmed().toUpper();
+            persons[person] = persons.value(person, false)
+                              || q.text(2).compare(QLatin1String("P"), Qt::CaseInsensitive) == 0;
+        }
+    });
+    QHash<QString, QHash<QString, std::vector<QVariantList>>> present;
+    for (QVariantList &request :
+         db.rows(QStringLiteral("SELECT ARI_CODINT, ARI_CODCAU, ARI_CODPER, SUM(ARI_IMPORTO) FROM ANRICH "
+                                "WHERE ARI_CODGES = ? AND ARI_CODCAU IS NOT NULL "
+                                "GROUP BY ARI_CODINT, ARI_CODCAU, ARI_CODPER ORDER BY ARI_CODINT, ARI_CODCAU, ARI_CODPER"),
+                 {choice.codges})) {
+        const QString unit = request.takeFirst().toString().toUpper();
+        const QString code = request.takeFirst().toString().toUpper();
+        present[unit][code].push_back(std::move(request));
+    }
+
+    // A unit's requests go before its new ones are written; new ones go many to a statement.
+    RowBatch inserts(db,
+                     QStringLiteral("ANRICH (ARI_CODSUP, ARI_CODCON, ARI_CODGES, ARI_CODINT, ARI_CODCAU, ARI_CODPER, "
+                                    "ARI_IMPORTO, ARI_DTSCAD)"),
+                     8);
     size_t next = 0;
     for (const Allocation::Unit &unit : set.units) {
-        const QHash<QString, bool> linked = linkedPersons(db, unit.codint);
-        // The unit's requests of the year, read once: by cause (codes compare without regard to case, as
-        // the table's texts do), then by person.
-        QHash<QString, std::vector<QVariantList>> present;
-        for (QVariantList &request :
-             db.rows(QStringLiteral("SELECT ARI_CODCAU, ARI_CODPER, SUM(ARI_IMPORTO) FROM ANRICH "
-                                    "WHERE ARI_CODGES = ? AND ARI_CODINT = ? AND ARI_CODCAU IS NOT NULL "
-                                    "GROUP BY ARI_CODCAU, ARI_CODPER ORDER BY ARI_CODCAU, ARI_CODPER"),
-                     {choice.codges, unit.codint})) {
-            const QString code = request.value(0).toString().toUpper();
-            request.removeFirst();
-            present[code].push_back(std::move(request));
-        }
+        const QString unitKey = unit.codint.toUpper();
+        const QHash<QString, bool> unitLinked = linked.value(unitKey);
+        const QHash<QString, std::vector<QVariantList>> unitPresent = present.value(unitKey);
         // The causes whose requests go, by person, in the order met.
         std::vector<std::pair<QString, QVariantList>> replaced;
         for (const Cause &cause : causes) {
-            for (const QVariantList &request : present.value(cause.code.toUpper())) {
+            for (const QVariantList &request : unitPresent.value(cause.code.toUpper())) {
                 const QString person = request.value(0).toString();
                 const QString key = person.trimmed().toUpper();
                 const bool current = key == unit.codper.trimmed().toUpper();
                 // Other owners and tenants of the unit keep what was asked of them by hand.
-                const bool former = !current && (!linked.contains(key) || linked.value(key));
+                const bool former = !current && (!unitLinked.contains(key) || unitLinked.value(key));
                 if (!current && !former)
                     continue;
                 if (former) {
@@ -177,7 +233,7 @@ std::vector<RequestChange> writeRequests(Database &db, const Allocation::Choice 
                 entry->second << cause.code;
             }
         }
-        // One statement per person: a unit's requests go before any of its new ones is written.
+        // One statement per person.
         for (const auto &[person, codes] : replaced) {
             QStringList marks;
             for (qsizetype i = 0; i < codes.size(); ++i)
@@ -189,12 +245,14 @@ std::vector<RequestChange> writeRequests(Database &db, const Allocation::Choice 
         }
         for (const Cause &cause : causes) {
             const Row &row = rows.at(next++);
-            const double amount = Arrotonda(row.amount, 2);
-            db.exec(QStringLiteral("INSERT INTO ANRICH (ARI_CODSUP, ARI_CODCON, ARI_CODGES, ARI_CODINT, ARI_CODCAU, "
-                                   "ARI_CODPER, ARI_IMPORTO, ARI_DTSCAD) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {codsup, codcon, choice.codges, unit.codint, cause.code, unit.codper, amount, cause.due});
+            inserts.add({codsup, codcon, choice.codges, unit.codint, cause.code, unit.codper, Arrotonda(row.amount, 2),
+                         cause.due});
         }
+        // The new rows take the place the unit's old ones left, before the next unit's go.
+        if (!replaced.empty())
+            inserts.flush();
     }
+    inserts.flush();
     return changes;
 }
 

@@ -37,7 +37,7 @@ const QStringList &Condominiums::fields()
     return f;
 }
 
-QString Condominiums::nextCode(platform::Database &db) { return ::nextCode(db, kTable, kCode, kCodeWidth); }
+QString Condominiums::nextCode(platform::Database &db) { return ::nextCodeWithin(db, kTable, kCode, kCodeWidth, kFull); }
 
 QString Condominiums::nextStaircaseCode(platform::Database &db)
 {

@@ -17,12 +17,16 @@ namespace Condominiums {
 
 inline constexpr int kCodeWidth = 3;
 inline constexpr int kStaircaseCodeWidth = 3;
+// A data folder holds codes "001" to "999": a new condominium past the last is refused with this.
+inline const QString kFull =
+    QStringLiteral("Raggiunto il numero massimo di 999 condomini nell'archivio: impossibile inserirne altri!");
 // Every new condominium is linked to this cash account as its principal account.
 inline constexpr const char *kCashAccount = "004";
 
 // The fields the record window edits, the code excluded.
 const QStringList &fields();
 
+// The next code; past "999" a DbError with kFull.
 QString nextCode(platform::Database &db);
 // The next staircase code: one sequence over the staircases of every condominium.
 QString nextStaircaseCode(platform::Database &db);

@@ -36,7 +36,7 @@ const QStringList &Supercondominiums::fields()
     return f;
 }
 
-QString Supercondominiums::nextCode(platform::Database &db) { return ::nextCode(db, kTable, kCode, kCodeWidth); }
+QString Supercondominiums::nextCode(platform::Database &db) { return ::nextCodeWithin(db, kTable, kCode, kCodeWidth, kFull); }
 
 QVariantMap Supercondominiums::load(platform::Database &db, const QString &code)
 {

@@ -15,10 +15,14 @@
 namespace Supercondominiums {
 
 inline constexpr int kCodeWidth = 2;
+// Codes "01" to "99": a new supercondominium past the last is refused with this.
+inline const QString kFull =
+    QStringLiteral("Raggiunto il numero massimo di 99 supercondomini nell'archivio: impossibile inserirne altri!");
 
 // The fields the record window edits, the code excluded (ASU_SUBALT is never edited).
 const QStringList &fields();
 
+// The next code; past "99" a DbError with kFull.
 QString nextCode(platform::Database &db);
 QVariantMap load(platform::Database &db, const QString &code);
 

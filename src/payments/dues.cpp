@@ -84,9 +84,13 @@ Result RaccogliDovuti(platform::Database &db, const SlipChoice &choice)
     scope.to = choice.to;
     scope.openOnly = false;  // a settled request may still net an open one of its row
     const auto owners = db.rows(choice.super ? kDueOwnersOfSupercondominium : kDueOwnersOfCondominium, {choice.code});
+    // Each owner's requests of the scope alone: the rows keep to it (inScope) all the same.
+    Matching::Chain chain;
+    (choice.super ? chain.codsup : chain.codcon) = choice.code;
     for (const QVariantList &o : owners) {
         const QString code = o[0].toString();
-        Matching::fill(db, code, false);
+        chain.owner = code;
+        Matching::fill(db, chain);
         DovutoProprietario owner;
         owner.rows = rowsOf(Matching::requests(db, scope), choice);
         if (owner.rows.empty())

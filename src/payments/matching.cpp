@@ -8,8 +8,24 @@
 #include <QStringList>
 
 #include <cmath>
+#include <utility>
 
 namespace {
+
+// The values and ANRICH columns of the chain's narrowing at the source, in the order they are bound.
+std::vector<std::pair<QString, const char *>> sourceFilters(const Matching::Chain &chain)
+{
+    std::vector<std::pair<QString, const char *>> out;
+    if (!chain.owner.isEmpty())
+        out.push_back({chain.owner, "ARI_CODPER"});
+    if (!chain.codcon.isEmpty())
+        out.push_back({chain.codcon, "ARI_CODCON"});
+    if (!chain.codsup.isEmpty())
+        out.push_back({chain.codsup, "ARI_CODSUP"});
+    if (!chain.year.isEmpty())
+        out.push_back({chain.year, "ARI_CODGES"});
+    return out;
+}
 
 // A request belongs to a condominium or to a supercondominium, the other code being ''.
 QString matchRequests(const Matching::Chain &chain)
@@ -41,23 +57,31 @@ QString matchRequests(const Matching::Chain &chain)
         where << supercondominiumOwnYear(QStringLiteral("ANGEST"));
         break;
     }
-    if (!chain.owner.isEmpty())
-        where << QStringLiteral("ANRICH.ARI_CODPER = ?");
+    for (const auto &[value, column] : sourceFilters(chain))
+        where << QStringLiteral("ANRICH.%1 = ?").arg(QLatin1String(column));
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    return sql;
+    // In the order the requests were written, whichever index found them: requests equal in every key
+    // of the matching's order keep it.
+    return sql + QStringLiteral(" ORDER BY ANRICH.rowid");
 }
 
-// Payments grouped by cause, unit and person; the last payment date of a group is its latest.
+// Payments grouped by cause, unit and person; the last payment date of a group is its latest. A run
+// narrowed at the source reads only the payments on the causes of its requests: no other could match.
 QString matchPayments(const Matching::Chain &chain)
 {
+    QStringList where;
+    if (!chain.owner.isEmpty())
+        where << QStringLiteral("ANPAGAM.APA_CODPER = ?");
+    if (chain.filtered())
+        where << QStringLiteral("ANPAGAM.APA_CODCAU IN (SELECT ACA_CODCAU FROM TMPRICH)");
     return QStringLiteral(
                "INSERT INTO TMPPAGA (APA_CODCAU, APA_CODINT, APA_CODPER, SOMMADIAPA_IMPORTO, ULTIMODIAPA_DTPAGA)"
                " SELECT ANPAGAM.APA_CODCAU, ANPAGAM.APA_CODINT, ANPAGAM.APA_CODPER, SUM(ANPAGAM.APA_IMPORTO), %1"
                " FROM ANPAGAM JOIN ANCAUS ON ANCAUS.ACA_CODCAU = ANPAGAM.APA_CODCAU%2"
                " GROUP BY ANPAGAM.APA_CODCAU, ANPAGAM.APA_CODINT, ANPAGAM.APA_CODPER")
         .arg(chain.lastPaid ? QStringLiteral("MAX(ANPAGAM.APA_DTPAGA)") : QStringLiteral("NULL"),
-             chain.owner.isEmpty() ? QString() : QStringLiteral(" WHERE ANPAGAM.APA_CODPER = ?"));
+             where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")));
 }
 
 const QString kMatchOrder = QStringLiteral(
@@ -79,12 +103,15 @@ void fill(platform::Database &db, const QString &owner, bool lire)
 
 void fill(platform::Database &db, const Chain &chain)
 {
+    platform::Params requestValues;
+    for (const auto &filter : sourceFilters(chain))
+        requestValues << filter.first;
     const platform::Params owner =
         chain.owner.isEmpty() ? platform::Params() : platform::Params{chain.owner};
     const bool lire = chain.lire;
     platform::Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM TMPRICH"));
-    db.exec(matchRequests(chain), owner);
+    db.exec(matchRequests(chain), requestValues);
     db.exec(QStringLiteral("DELETE FROM TMPPAGA"));
     db.exec(matchPayments(chain), owner);
 
@@ -97,7 +124,7 @@ void fill(platform::Database &db, const Chain &chain)
         " ARI_IMPORTO, ARI_CODINT, APE_CODPER, IFNULL(SOMMADIAPA_IMPORTO, 0) AS PAID, ULTIMODIAPA_DTPAGA AS LASTPAID"
         " FROM TMPRICH LEFT JOIN TMPPAGA ON TMPPAGA.APA_CODINT = TMPRICH.ARI_CODINT"
         " AND TMPPAGA.APA_CODCAU = TMPRICH.ACA_CODCAU AND TMPPAGA.APA_CODPER = TMPRICH.APE_CODPER")
-        + kMatchOrder;
+        + kMatchOrder + QStringLiteral(", TMPRICH.rowid");
     if (!lire) {
         // Euro as stored: still due is not rounded.
         db.exec(QStringLiteral("INSERT INTO TMPVERS (") + columns

@@ -54,6 +54,13 @@ struct Chain {
     Groups groups = Groups::Both;
     bool lastPaid = true;       // the latest payment date of each match reaches TMPVERS
     bool lire = false;          // whole lire in TMPVERS: the request and the paid sum each converted
+    // The question's condominium, supercondominium and year, where it has them: only the requests that
+    // name them are read (ARI_CODCON, ARI_CODSUP, ARI_CODGES), and only the payments on their causes.
+    // Each row of TMPVERS is the one an unfiltered run gives; a caller keeps to the same scope after.
+    QString codcon;             // empty: any
+    QString codsup;             // empty: any
+    QString year;               // empty: any
+    bool filtered() const { return !codcon.isEmpty() || !codsup.isEmpty() || !year.isEmpty(); }
 };
 
 // Empties the three work tables and fills them, in one transaction, as the chain says. Rows go into

@@ -606,8 +606,9 @@ void Database::bind(sqlite3_stmt *stmt, const Params &params, const QString &sql
     }
 }
 
-int Database::exec(const QString &sql, const Params &params)
+int Database::exec(const QString &sql, const Params &params, std::source_location caller)
 {
+    observe(sql, caller);
     // A statement that failed inside a transaction cannot start again on its own; one outside
     // was undone whole and can.
     return run(sql, params, !inTransaction(), true);
@@ -666,16 +667,18 @@ void Database::execScript(const QString &sql)
     }
 }
 
-Query Database::query(const QString &sql, const Params &params)
+Query Database::query(const QString &sql, const Params &params, std::source_location caller)
 {
+    observe(sql, caller);
     sqlite3_stmt *stmt = prepare(sql);
     bind(stmt, params, sql);
     return Query(this, stmt, sql);
 }
 
-QVariant Database::scalar(const QString &sql, const Params &params, const QVariant &defaultValue)
+QVariant Database::scalar(const QString &sql, const Params &params, const QVariant &defaultValue,
+                          std::source_location caller)
 {
-    Query q = query(sql, params);
+    Query q = query(sql, params, caller);
     if (!q.next())
         return defaultValue;
     const QVariant v = q.value(0);
@@ -683,19 +686,19 @@ QVariant Database::scalar(const QString &sql, const Params &params, const QVaria
 }
 
 QVariant Database::field(const QString &sql, const QString &fieldName, const Params &params,
-                         const QVariant &defaultValue)
+                         const QVariant &defaultValue, std::source_location caller)
 {
-    Query q = query(sql, params);
+    Query q = query(sql, params, caller);
     if (!q.next())
         return defaultValue;
     const QVariant v = q.value(fieldName);
     return v.isNull() ? defaultValue : v;
 }
 
-std::vector<QVariantList> Database::rows(const QString &sql, const Params &params)
+std::vector<QVariantList> Database::rows(const QString &sql, const Params &params, std::source_location caller)
 {
     std::vector<QVariantList> out;
-    Query q = query(sql, params);
+    Query q = query(sql, params, caller);
     while (q.next())
         out.push_back(q.row());
     return out;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -127,16 +128,25 @@ public:
     bool isReadOnly(const QString &schema = QStringLiteral("main")) const;
 
     // One statement with bound parameters; returns the rows changed.
-    int exec(const QString &sql, const Params &params = {});
+    int exec(const QString &sql, const Params &params = {}, std::source_location caller = std::source_location::current());
     // Several statements without parameters (structure scripts).
     void execScript(const QString &sql);
-    Query query(const QString &sql, const Params &params = {});
+    Query query(const QString &sql, const Params &params = {},
+                std::source_location caller = std::source_location::current());
     // First column of the first row, or the default when there is no row or the value is null.
-    QVariant scalar(const QString &sql, const Params &params = {}, const QVariant &defaultValue = {});
+    QVariant scalar(const QString &sql, const Params &params = {}, const QVariant &defaultValue = {},
+                    std::source_location caller = std::source_location::current());
     // The named field of the first row, or the default when there is no row or the value is null.
     QVariant field(const QString &sql, const QString &fieldName, const Params &params = {},
-                   const QVariant &defaultValue = {});
-    std::vector<QVariantList> rows(const QString &sql, const Params &params = {});
+                   const QVariant &defaultValue = {}, std::source_location caller = std::source_location::current());
+    std::vector<QVariantList> rows(const QString &sql, const Params &params = {},
+                                   std::source_location caller = std::source_location::current());
+
+    // For the tests only: while an observer is set it hears every statement that exec, query, scalar,
+    // field and rows run, with the source file that asked for it. The plan check reads the program's
+    // statements this way; nothing sets one in the program.
+    using StatementObserver = void (*)(const QString &sql, const char *callerFile);
+    static void setStatementObserver(StatementObserver observer) { statementObserver_ = observer; }
     qint64 lastInsertRowId() const;
     int changes() const;
 
@@ -205,6 +215,13 @@ private:
     // One statement to its end; a busy failure tried again when `retryable`, after the prompt
     // when `mayPrompt`.
     int run(const QString &sql, const Params &params, bool retryable, bool mayPrompt);
+
+    static void observe(const QString &sql, const std::source_location &caller)
+    {
+        if (statementObserver_)
+            statementObserver_(sql, caller.file_name());
+    }
+    static inline StatementObserver statementObserver_ = nullptr;
 
     sqlite3 *db_ = nullptr;
     QString path_;

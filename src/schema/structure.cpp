@@ -278,7 +278,8 @@ std::vector<Table> declare()
                        "AMO_SPESPA D; AMO_ALRITE D; AMO_RITE D; AMO_INTERESSI D; AMO_SPPAG1 D; AMO_SPPAG2 D;"
                        "AMO_NETTO D; AMO_NRC D @8"),
         QStringLiteral("ANMOVIME_CODMOV(AMO_CODMOV); ANMOVIME_CODGES(AMO_CODGES, AMO_CONTO, AMO_SOTTO);"
-                       "ANMOVIME_PUNT(AMO_PUNT)")));
+                       "ANMOVIME_PUNT(AMO_PUNT); @45 ANMOVIME_CODCON(AMO_CODCON, AMO_CODGES);"
+                       "@45 ANMOVIME_CODSUP(AMO_CODSUP, AMO_CODGES); @45 ANMOVIME_TIPMOV(AMO_TIPMOV, AMO_CODGES)")));
 
     t.push_back(make("ANSPERS", P, 0,
         QStringLiteral("ASS_CODCON T3 =''; ASS_CODSUP T2 =''; ASS_CODGES T4; ASS_CODMOV T7; ASS_CODINT T4;"
@@ -288,13 +289,15 @@ std::vector<Table> declare()
     t.push_back(make("ANRICH", P, 0,
         QStringLiteral("ARI_CODSUP T2 =''; ARI_CODCON T3 =''; ARI_CODGES T4; ARI_CODINT T4; ARI_CODPER T5;"
                        "ARI_CODCAU T6 ~5:T4; ARI_IMPORTO D; ARI_DTSCAD DT; ARI_IMPORIG D @43"),
-        QStringLiteral("ANRICH_CODGES(ARI_CODGES, ARI_CODINT, ARI_CODPER, ARI_CODCAU); ANRICH_CODPER(ARI_CODPER)")));
+        QStringLiteral("ANRICH_CODGES(ARI_CODGES, ARI_CODINT, ARI_CODPER, ARI_CODCAU); ANRICH_CODPER(ARI_CODPER);"
+                       "@45 ANRICH_CODCAU(ARI_CODCAU); @45 ANRICH_CODCON(ARI_CODCON, ARI_CODGES);"
+                       "@45 ANRICH_CODSUP(ARI_CODSUP, ARI_CODGES)")));
 
     t.push_back(make("ANPAGAM", P, 0,
         QStringLiteral("APA_CODGES T4; APA_CODINT T4; APA_CODPER T5; APA_CODCAU T6 ~5:T4; APA_CODMOV T7;"
                        "APA_IMPORTO D; APA_DTPAGA DT; APA_CODCON T3 =''; APA_CODSUP T2 =''"),
         QStringLiteral("ANPAGAM_CODGES(APA_CODGES, APA_CODINT, APA_CODPER, APA_CODCAU); ANPAGAM_CODMOV(APA_CODMOV);"
-                       "ANPAGAM_CODPER(APA_CODPER, APA_CODCAU, APA_CODINT)")));
+                       "ANPAGAM_CODPER(APA_CODPER, APA_CODCAU, APA_CODINT); @45 ANPAGAM_CODCAU(APA_CODCAU)")));
 
     t.push_back(make("ANTESTI", P, 0,
         QStringLiteral("ATA_CODTES T5; ATA_CODCON T3 =''; ATA_CODSUP T2 =''; ATA_DESCR T20; ATA_TESTO M"),
@@ -577,6 +580,7 @@ QString stepTitle(int step)
         "Codici senza valore vuoti anziché nulli",
         "Importo delle richieste prima della chiusura (ANRICH)",
         "Interessi di mora addebitati per gestione (ANINMORA)",
+        "Indici di ricerca per gli archivi grandi (ANMOVIME, ANRICH, ANPAGAM)",
     };
     if (step < 0 || step > kLastStep)
         return {};

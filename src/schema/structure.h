@@ -54,7 +54,7 @@ struct Table {
     std::vector<const Column *> columnsAt(int step) const;
 };
 
-constexpr int kLastStep = 44;
+constexpr int kLastStep = 45;
 
 const std::vector<Table> &tables();
 const Table *table(const QString &name);

@@ -27,3 +27,21 @@ QString nextCode(platform::Database &db, const QString &table, const QString &co
     return QString::number(nextCodeNumber(db, table, codeField, 1, filter, params))
         .rightJustified(width, QLatin1Char('0'));
 }
+
+void checkCodesFit(qint64 next, qint64 count, int width, const QString &full)
+{
+    qint64 limit = 1;
+    for (int i = 0; i < width; ++i)
+        limit *= 10;
+    if (next + count - 1 >= limit)
+        throw platform::DbError(platform::DbError::Kind::General, full);
+}
+
+QString nextCodeWithin(platform::Database &db, const QString &table, const QString &codeField, int width,
+                       const QString &full, const QString &filter, const platform::Params &params)
+{
+    const qint64 next = nextCodeNumber(db, table, codeField, 1, filter, params);
+    checkCodesFit(next, 1, width, full);
+    return QString::number(next).rightJustified(width, QLatin1Char('0'));
+}
+

@@ -25,3 +25,12 @@ qint64 nextCodeNumber(platform::Database &db, const QString &table, const QStrin
 // unless they were the highest.
 QString nextCode(platform::Database &db, const QString &table, const QString &codeField, int width,
                  const QString &filter = {}, const platform::Params &params = {});
+
+// The next code while it fits `width` digits, the widest the stored format holds (a wider one would be
+// cut to an existing code). Past the last one nothing is inserted: throws platform::DbError with `full`,
+// which the window shows as it shows every failure, inside the caller's transaction.
+QString nextCodeWithin(platform::Database &db, const QString &table, const QString &codeField, int width,
+                       const QString &full, const QString &filter = {}, const platform::Params &params = {});
+// The refusal of nextCodeWithin for `count` more codes after `next`.
+void checkCodesFit(qint64 next, qint64 count, int width, const QString &full);
+

@@ -117,12 +117,16 @@ std::vector<Column> joined(std::vector<Column> a, const std::vector<Column> &b)
     return a;
 }
 
+// The matching reads only the requests of the print's condominium or supercondominium and year, when
+// chosen: the print keeps no others (selectionLines).
 void runChain(platform::Database &db, const Summaries::Choice &choice, bool lastPaid)
 {
     Matching::Chain chain;
     chain.owner = choice.owner;
     chain.groups = choice.supercondominiums ? Matching::Groups::Supercondominiums : Matching::Groups::Condominiums;
     chain.lastPaid = lastPaid;
+    (choice.supercondominiums ? chain.codsup : chain.codcon) = choice.group;
+    chain.year = choice.year;
     Matching::fill(db, chain);
 }
 

@@ -66,7 +66,7 @@ namespace Units {
 
 QString nextUnitCode(platform::Database &db)
 {
-    return nextCode(db, QStringLiteral("ANINTER"), QStringLiteral("AIN_CODINT"), 4);
+    return nextCodeWithin(db, QStringLiteral("ANINTER"), QStringLiteral("AIN_CODINT"), 4, kFull);
 }
 
 QString nextOrderNumber(platform::Database &db, const QString &codcon, const QString &codsca)
@@ -162,6 +162,7 @@ QStringList insertSeries(platform::Database &db, const UnitPlace &place, const S
 {
     platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
     qint64 codint = leadingNumber(nextUnitCode(db));
+    checkCodesFit(codint, labels.size(), 4, kFull);
     qint64 order = leadingNumber(nextOrderNumber(db, place.codcon, place.codsca));
     const QString prefix = params.prefix.trimmed();
     QStringList codes;

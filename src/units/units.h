@@ -49,8 +49,13 @@ struct SeriesParams {
 // Data work on the property units (ANINTER) and the rows that come and go with them.
 namespace Units {
 
+// A data folder holds unit codes "0001" to "9999": a new unit past the last is refused with this, and
+// nothing of it (or of its series) is written.
+inline const QString kFull = QStringLiteral(
+    "Raggiunto il numero massimo di 9999 unità immobiliari nell'archivio: impossibile inserirne altre!");
+
 // The next unit code (over the whole database), order number (within a staircase) and cadastral
-// code: 4 digits, a fifth past "9999".
+// code: 4 digits; past "9999" the unit code is refused with kFull (a DbError), the others take a fifth.
 QString nextUnitCode(platform::Database &db);
 QString nextOrderNumber(platform::Database &db, const QString &codcon, const QString &codsca);
 QString nextCadastralCode(platform::Database &db);

@@ -20,14 +20,6 @@ namespace Years {
 
 namespace {
 
-QString nextCodeWithin(Database &db, const QString &table, const QString &field, int width, const QString &what)
-{
-    const QString code = nextCode(db, table, field, width);
-    if (code.size() > width)
-        throw DbError(DbError::Kind::General, QStringLiteral("Nessun nuovo codice disponibile per ") + what);
-    return code;
-}
-
 // A code without value is stored as '' (a null text would bind Null, which no "= ''" finds).
 QString textOrEmpty(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
 
@@ -80,12 +72,14 @@ std::optional<Refusal> checkDate(const QString &text, const QString &emptyMessag
 
 QString nextYearCode(Database &db)
 {
-    return nextCodeWithin(db, QStringLiteral("ANGEST"), QStringLiteral("AGE_CODGES"), 4, QStringLiteral("le gestioni"));
+    return nextCodeWithin(db, QStringLiteral("ANGEST"), QStringLiteral("AGE_CODGES"), 4,
+                          QStringLiteral("Nessun nuovo codice disponibile per le gestioni"));
 }
 
 QString nextCauseCode(Database &db)
 {
-    return nextCodeWithin(db, QStringLiteral("ANCAUS"), QStringLiteral("ACA_CODCAU"), 6, QStringLiteral("le rate"));
+    return nextCodeWithin(db, QStringLiteral("ANCAUS"), QStringLiteral("ACA_CODCAU"), 6,
+                          QStringLiteral("Nessun nuovo codice disponibile per le rate"));
 }
 
 int instalmentCount(const QString &text)

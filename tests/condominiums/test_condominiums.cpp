@@ -27,22 +27,31 @@ TEST_F(CondoTest, CodesFollowTheHighestInUse)
     EXPECT_EQ(column("SELECT ASC_CODSCA FROM ANSCALE WHERE ASC_CODCON = '010'"), QStringList{"042"});
 }
 
-TEST_F(CondoTest, CodesPastTheirWidthTakeOneMoreDigit)
+// A data folder holds "001" to "999" and "01" to "99": past the last code a new one is refused with the
+// limit, and nothing of it is written.
+TEST_F(CondoTest, PastTheLastCodeANewOneIsRefusedWithTheLimit)
 {
-    // "001" to "999" and "1000": as texts "999" sorts after "1000".
-    db().exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+    db().exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 998) "
               "INSERT INTO ANCONDO (ACO_CODCON, ACO_DESCRB) SELECT printf('%03d', i), 'C' FROM n");
-    QVariantMap record{{"ACO_DESCRB", "NUOVO"}};
-    EXPECT_EQ(Condominiums::save(db(), record, true), "1001");
-    QVariantMap next{{"ACO_DESCRB", "ALTRO"}};
-    EXPECT_EQ(Condominiums::save(db(), next, true), "1002");
+    QVariantMap record{{"ACO_DESCRB", "ULTIMO"}};
+    EXPECT_EQ(Condominiums::save(db(), record, true), "999");
+    QVariantMap next{{"ACO_DESCRB", "OLTRE"}};
+    try {
+        Condominiums::save(db(), next, true);
+        ADD_FAILURE() << "a thousandth condominium was written";
+    } catch (const platform::DbError &e) {
+        EXPECT_EQ(e.message(), "Raggiunto il numero massimo di 999 condomini nell'archivio: impossibile inserirne altri!");
+    }
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ANCONDO").toInt(), 999);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ANTIPCON").toInt(), 1);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ANSCALE").toInt(), 1);
 
     db().exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 99) "
               "INSERT INTO ANSUPER (ASU_CODSUP, ASU_DESCRB) SELECT printf('%02d', i), 'S' FROM n");
-    QVariantMap super{{"ASU_DESCRB", "NUOVO"}};
-    EXPECT_EQ(Supercondominiums::save(db(), super, true), "100");
-    QVariantMap nextSuper{{"ASU_DESCRB", "ALTRO"}};
-    EXPECT_EQ(Supercondominiums::save(db(), nextSuper, true), "101");
+    QVariantMap super{{"ASU_DESCRB", "OLTRE"}};
+    EXPECT_THROW(Supercondominiums::save(db(), super, true), platform::DbError);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ANSUPER").toInt(), 99);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ANTIPSUP").toInt(), 0);
 }
 
 TEST_F(CondoTest, TextsCutToTheirColumnKeepWholeCharacters)

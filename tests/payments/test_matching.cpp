@@ -167,3 +167,60 @@ TEST_F(MatchingTest, ARequestNamingBothCodesIsAskedOnce)
     Matching::fill(db(), "00003", false);
     EXPECT_EQ(described(Matching::requests(db())), QStringList({"0001 C26A 0003 /001 5000 0 5000"}));
 }
+
+// A run narrowed to a condominium, a supercondominium or a year at the source leaves, within that scope,
+// the very rows an unnarrowed run leaves, in the same order: the prints and the slips keep to the scope
+// afterwards. VERDI ("002") has requests too, to its own owner and to BIANCHI, who owns in both
+// condominiums, and payments on them; two owners are asked the same on the same unit and cause.
+TEST_F(MatchingTest, ANarrowedRunLeavesTheUnnarrowedRowsOfItsScope)
+{
+    estate().year("0005", "002", "01", "VERDI 2026", "2026-01-01", "2026-12-31").cause("V26", "0005", "001", 100);
+    request("002", "", "0005", "0005", "00005", "V26", 90, "2026-03-31");
+    request("002", "", "0005", "0005", "00001", "V26", 90, "2026-03-31");
+    request("001", "", "0001", "0001", "00003", "C26A", 100, "2026-03-31");
+    request("001", "01", "0001", "0003", "00003", "C26B", 50, "2026-03-31");
+    payment("0005", "0005", "00005", "V26", 30, "2026-04-01");
+    payment("0005", "0005", "00001", "V26", 95, "2026-05-01");
+    payment("0001", "0001", "00003", "C26A", 10, "2026-04-01");
+
+    const auto tmpvers = [this](const QString &within) {
+        return rows(QStringLiteral("SELECT ASU_CODSUP, ACO_CODCON, AGE_CODGES, ACA_CODCAU, ACA_CODCAU1, ACA_DESCR,"
+                                   " ARI_DTSCAD, ARI_IMPORTO, ARI_CODINT, APE_CODPER, APA_IMPORTO, DOVUTO, APA_DTPAGA"
+                                   " FROM TMPVERS WHERE ")
+                    + within + QStringLiteral(" ORDER BY rowid"));
+    };
+    struct Narrowing {
+        QString codcon, codsup, year;
+        QString within;  // the scope, over TMPVERS
+    } narrowings[] = {
+        {"001", "", "", "ACO_CODCON = '001'"},
+        {"002", "", "", "ACO_CODCON = '002'"},
+        {"", "01", "", "ASU_CODSUP = '01'"},
+        {"", "", "0001", "AGE_CODGES = '0001'"},
+        {"", "", "0003", "AGE_CODGES = '0003'"},
+        {"002", "", "0005", "ACO_CODCON = '002' AND AGE_CODGES = '0005'"},
+        {"001", "", "0005", "0"},
+    };
+    for (const QString owner : {"", "00001", "00003"})
+        for (const auto groups : {Matching::Groups::Both, Matching::Groups::Condominiums, Matching::Groups::Supercondominiums})
+            for (const bool lire : {false, true})
+                for (const Narrowing &n : narrowings) {
+                    SCOPED_TRACE(QStringLiteral("owner '%1', groups %2, lire %3, within %4")
+                                     .arg(owner)
+                                     .arg(static_cast<int>(groups))
+                                     .arg(lire)
+                                     .arg(n.within)
+                                     .toStdString());
+                    Matching::Chain chain{owner, groups, true, lire};
+                    Matching::fill(db(), chain);
+                    const QStringList whole = tmpvers(n.within);
+                    const int all = count("SELECT COUNT(*) FROM TMPVERS");
+                    chain.codcon = n.codcon;
+                    chain.codsup = n.codsup;
+                    chain.year = n.year;
+                    Matching::fill(db(), chain);
+                    EXPECT_EQ(tmpvers(n.within), whole);
+                    EXPECT_LE(count("SELECT COUNT(*) FROM TMPVERS"), all);
+                }
+}
+

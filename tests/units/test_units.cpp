@@ -49,22 +49,37 @@ TEST_F(UnitsDataTest, CodesContinueOverTheDatabaseAndOrderNumbersPerStaircase)
     EXPECT_EQ(Units::nextOrderNumber(db(), "001", "002"), "0001");
 }
 
-TEST_F(UnitsDataTest, TheTenThousandAndFirstUnitTakesAFiveDigitCode)
+// A data folder holds the units "0001" to "9999": past the last code every way of adding one is refused
+// with the limit, and nothing of it is written; a series is refused whole when its last unit would not fit.
+TEST_F(UnitsDataTest, PastTheLastCodeANewUnitIsRefusedWithTheLimit)
 {
-    // "0001" to "9999" and "10000" in one staircase: as texts "9999" sorts after "10000".
     addCondo("002", "BIANCHI");
     addStair("002", "003", "C");
-    db().exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+    db().exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9997) "
               "INSERT INTO ANINTER (AIN_CODINT, AIN_CODCON, AIN_CODSCA, AIN_CODINTORD) "
               "SELECT printf('%04d', i), '002', '003', printf('%04d', i) FROM n");
+    SeriesParams p;
+    p.prefix = "BOX";
+    const auto refused = [&](const std::function<void()> &insert) {
+        const int before = count("SELECT COUNT(*) FROM ANINTER");
+        const int owners = count("SELECT COUNT(*) FROM ANPROP");
+        try {
+            insert();
+            return QString("written");
+        } catch (const platform::DbError &e) {
+            EXPECT_EQ(count("SELECT COUNT(*) FROM ANINTER"), before);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM ANPROP"), owners);
+            return e.message();
+        }
+    };
+    const QString limit = "Raggiunto il numero massimo di 9999 unità immobiliari nell'archivio: impossibile inserirne altre!";
+    EXPECT_EQ(refused([&] { Units::insertSeries(db(), place, p, {"1", "2", "3"}, false); }), limit);
+    EXPECT_EQ(Units::insertSeries(db(), place, p, {"1", "2"}, false), (QStringList{"9998", "9999"}));
     UnitData unit;
     unit.descb = "1";
     unit.descr = "x";
-    EXPECT_EQ(Units::insertUnit(db(), place, unit, false), "10001");
-    EXPECT_EQ(Units::appendUnit(db(), place, false), "10002");
-    EXPECT_EQ(Units::nextOrderNumber(db(), "002", "003"), "10001");
-    EXPECT_EQ(Units::insertUnit(db(), {"002", "003", ""}, unit, false), "10003");
-    EXPECT_EQ(value("SELECT AIN_CODINTORD FROM ANINTER WHERE AIN_CODINT = '10003'").toString(), "10001");
+    EXPECT_EQ(refused([&] { Units::insertUnit(db(), place, unit, false); }), limit);
+    EXPECT_EQ(refused([&] { Units::appendUnit(db(), place, false); }), limit);
 }
 
 TEST_F(UnitsDataTest, OlmetoEditionWritesConsecutiveCadastralRows)

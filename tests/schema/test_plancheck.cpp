@@ -1,0 +1,154 @@
+// Runs after every other test (see tests/CMakeLists.txt): the statements the program ran during them,
+// planned with EXPLAIN QUERY PLAN on a database of the current structure, may not read the whole of a
+// large table. The engine keeps no statistics here, as in the program's own files, so these plans are
+// the ones a studio's file gets.
+
+#include "support/sqlcapture.h"
+#include "support/testdb.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <set>
+
+namespace {
+
+// Statements that may read a whole large table, and why. Each is picked by a piece of its text.
+struct Allowed {
+    const char *caller;  // the source file under src/, or "" for any
+    const char *text;    // a piece of the statement's text (blanks as written), or "" for any
+    const char *reason;
+};
+
+const Allowed kAllowed[] = {
+    {"schema/upgrade.cpp", "", "an upgrade step changes or checks every row of a table, once per file"},
+    {"schema/schema.cpp", "", "the structure of a new or older file, written before it holds any row"},
+};
+
+bool allowed(const SqlCapture::Statement &s)
+{
+    for (const Allowed &a : kAllowed) {
+        if (*a.caller && s.caller != QLatin1String(a.caller))
+            continue;
+        if (*a.text && !s.sql.contains(QLatin1String(a.text)))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+// A scan of the whole table, in row or index order, or an index built for the statement from every row.
+bool readsWhole(const QString &detail)
+{
+    static const QRegularExpression scan(QStringLiteral("^SCAN TABLE (ANMOVIME|ANRICH|ANPAGAM|ANSPERS|ANCONS)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression automatic(
+        QStringLiteral("^SEARCH TABLE (ANMOVIME|ANRICH|ANPAGAM|ANSPERS|ANCONS)\\b.*AUTOMATIC"),
+        QRegularExpression::CaseInsensitiveOption);
+    return scan.match(detail).hasMatch() || automatic.match(detail).hasMatch();
+}
+
+bool statementWithoutPlan(const QString &sql)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(PRAGMA|BEGIN|COMMIT|END|ROLLBACK|SAVEPOINT|RELEASE|ATTACH|DETACH|VACUUM|ANALYZE|DROP|ALTER)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+bool creates(const QString &sql)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*CREATE\\b"), QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+// The plan's lines, or nothing when the statement does not prepare on this file.
+std::optional<QStringList> planOf(platform::Database &db, const QString &sql)
+{
+    try {
+        QStringList lines;
+        auto q = db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        while (q.next())
+            lines << q.text(3);
+        return lines;
+    } catch (const platform::DbError &) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+TEST(PlanCheck, NoStatementOfTheProgramReadsAWholeLargeTable)
+{
+    const auto statements = SqlCapture::read(QStringLiteral(TESSARO_SQL_CAPTURE_DIR));
+    ASSERT_GT(statements.size(), 100u) << "too few statements kept in " << TESSARO_SQL_CAPTURE_DIR
+                                       << ": did the other tests run first?";
+    TestDb t;
+    platform::Database &db = t.db();
+
+    // Tables made at run time come from captured statements too: they are made first, as often as
+    // one needs another, so that the statements reading them can be planned.
+    std::map<QString, QStringList> plans;  // by statement text
+    std::set<QString> pending;
+    for (const auto &s : statements)
+        if (creates(s.sql))
+            pending.insert(s.sql);
+    for (bool progress = true; progress && !pending.empty();) {
+        progress = false;
+        for (auto it = pending.begin(); it != pending.end();) {
+            const auto plan = planOf(db, *it);
+            bool made = false;
+            try {
+                db.exec(*it);
+                made = true;
+            } catch (const platform::DbError &) {
+            }
+            if (plan && made) {
+                plans[*it] = *plan;
+                it = pending.erase(it);
+                progress = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // Every plan, for a reader who looks for the ones that search a large range.
+    QFile all(QStringLiteral(TESSARO_SQL_CAPTURE_DIR) + QStringLiteral(".plans.txt"));
+    all.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+    int checked = 0;
+    QStringList unplanned, failures;
+    for (const auto &s : statements) {
+        if (statementWithoutPlan(s.sql))
+            continue;
+        std::optional<QStringList> plan;
+        if (const auto found = plans.find(s.sql); found != plans.end())
+            plan = found->second;
+        else if (!creates(s.sql))
+            plan = planOf(db, s.sql);
+        if (!plan) {
+            unplanned << s.caller + QStringLiteral(": ") + s.sql.simplified();
+            continue;
+        }
+        ++checked;
+        all.write((s.caller + QStringLiteral(": ") + s.sql.simplified() + QStringLiteral("\n    ")
+                   + plan->join(QStringLiteral("\n    ")) + QStringLiteral("\n"))
+                      .toUtf8());
+        QStringList whole;
+        for (const QString &line : *plan)
+            if (readsWhole(line))
+                whole << line;
+        if (!whole.isEmpty() && !allowed(s))
+            failures << QStringLiteral("%1: %2\n    %3").arg(s.caller, s.sql.simplified(), whole.join(QStringLiteral("\n    ")));
+    }
+    std::printf("%d statements planned, %lld could not be planned on a fresh file\n", checked,
+                static_cast<long long>(unplanned.size()));
+    for (const QString &u : unplanned)
+        std::printf("  not planned: %s\n", qPrintable(u.left(300)));
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " statements read a whole large table:\n"
+                                    << qPrintable(failures.join(QStringLiteral("\n")));
+}
