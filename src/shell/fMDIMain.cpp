@@ -14,6 +14,8 @@
 #include "platform/units.h"
 #include "schema/schema.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QLabel>
@@ -265,6 +267,22 @@ QString windowFor(const Item &item)
     return item.window ? QString::fromLatin1(item.window) : QString();
 }
 
+// The keyboard conduct every window of the program shares: Tab leaves a grid for the next
+// control, the arrows move between its cells.
+class KeyboardConduct : public QObject {
+public:
+    explicit KeyboardConduct(QObject *parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish)
+            if (auto *view = qobject_cast<QAbstractItemView *>(watched))
+                view->setTabKeyNavigation(false);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
 
 struct fMDIMain::Entry {
@@ -290,6 +308,7 @@ fMDIMain::fMDIMain(QWidget *parent) : QMainWindow(parent)
     buildStatusBar();
     applyEdition();
     updateActions();
+    new KeyboardConduct(this);
     connect(WindowRegistry::instance(), &WindowRegistry::changed, this, &fMDIMain::updateActions);
 }
 

@@ -40,7 +40,7 @@ const QStringList kKnownFaults = {
     QStringLiteral("frm770ST"), QStringLiteral("frm770SW"), QStringLiteral("frm770SX"),
     QStringLiteral("frmACCRAT"), QStringLiteral("frmASSMIN"), QStringLiteral("frmAVVCREGRID"),
     QStringLiteral("frmCATGRID"), QStringLiteral("frmCAUSGRID"), QStringLiteral("frmCAUSGRIDT"),
-    QStringLiteral("frmCIRETI"), QStringLiteral("frmCITTA"), QStringLiteral("frmCLC"),
+    QStringLiteral("frmCITTA"), QStringLiteral("frmCLC"),
     QStringLiteral("frmCOCOGRID"), QStringLiteral("frmCOGAUTOC"), QStringLiteral("frmCOGAUTOS"),
     QStringLiteral("frmCONGRID"), QStringLiteral("frmCOSOGRID"), QStringLiteral("frmENELFATT"),
     QStringLiteral("frmENELGRID"), QStringLiteral("frmESTCON"), QStringLiteral("frmESTPRO"),
