@@ -1,6 +1,7 @@
 #include "keyboard.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QStackedWidget>
@@ -102,4 +103,20 @@ void pressAccessKey(const AccessKey &key)
                 return;
             }
     }
+}
+
+void focusFirstControl(QWidget *window)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && window->isAncestorOf(focus))
+        return;
+    for (QWidget *w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if (!window->isAncestorOf(w) || qobject_cast<QTabBar *>(w))
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && canBeShown(w, window)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    window->setFocus();
 }

@@ -28,3 +28,7 @@ void pressAccessKey(const AccessKey &key);
 
 // A control of WINDOW itself (not of a dialog or pop-up of it), shown or on a page of a tab widget.
 bool canBeShown(const QWidget *widget, const QWidget *window);
+
+// Gives the focus to the first control of WINDOW in its Tab order (a tab bar passed over), unless
+// one of its controls holds it already.
+void focusFirstControl(QWidget *window);

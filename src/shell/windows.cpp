@@ -1,6 +1,7 @@
 #include "windows.h"
 
 #include "fMDIMain.h"
+#include "keyboard.h"
 #include "globals.h"
 
 #include <QApplication>
@@ -66,7 +67,7 @@ void bringToFront(QWidget *w)
         w->raise();
         w->activateWindow();
     }
-    w->setFocus();
+    focusFirstControl(w);
 }
 
 QWidget *create(const QString &name, const Registration &reg)
@@ -166,7 +167,7 @@ void showChild(QWidget *w)
     } else {
         w->show();
     }
-    w->setFocus();
+    focusFirstControl(w);
 }
 
 void runModal(QWidget *w)
