@@ -1,13 +1,22 @@
 #include "keyboard.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
+#include <QRect>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 bool canBeShown(const QWidget *widget, const QWidget *window)
 {
@@ -120,3 +129,140 @@ void focusFirstControl(QWidget *window)
     }
     window->setFocus();
 }
+
+bool readsBefore(const QRect &a, const QRect &b)
+{
+    const int tolerance = std::min(a.height(), b.height()) / 2;
+    const bool oneRow = std::abs(a.top() - b.top()) <= tolerance || std::abs(a.center().y() - b.center().y()) <= tolerance;
+    return oneRow ? a.left() < b.left() : a.top() < b.top();
+}
+
+namespace {
+
+// A control whose parts are no controls of their own: a list's text, a grid's cells.
+bool isCompound(const QWidget *w)
+{
+    return qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+           || qobject_cast<const QTabBar *>(w)
+           || (qobject_cast<const QAbstractScrollArea *>(w) && !qobject_cast<const QScrollArea *>(w));
+}
+
+// A widget that hands its focus to one of its own children (a tab widget to its tab bar) stands
+// in the chain for that child, which follows it there.
+bool handsFocusDown(const QWidget *w)
+{
+    return w->focusProxy() && w->isAncestorOf(w->focusProxy());
+}
+
+bool inChain(const QWidget *w)
+{
+    if (w->focusPolicy() == Qt::NoFocus || (w->parentWidget() && w->parentWidget()->focusProxy() == w))
+        return false;
+    return isCompound(w) || !w->focusProxy() || handsFocusDown(w);
+}
+
+// The widgets as they read, each before the next by readsBefore as far as the places allow.
+QList<QWidget *> inReadingOrder(QList<QWidget *> widgets)
+{
+    std::stable_sort(widgets.begin(), widgets.end(),
+                     [](const QWidget *a, const QWidget *b) { return a->geometry().top() < b->geometry().top(); });
+    for (qsizetype pass = 0; pass < widgets.size(); ++pass) {
+        bool swapped = false;
+        for (qsizetype i = 0; i + 1 < widgets.size(); ++i)
+            if (readsBefore(widgets.at(i + 1)->geometry(), widgets.at(i)->geometry())) {
+                widgets.swapItemsAt(i, i + 1);
+                swapped = true;
+            }
+        if (!swapped)
+            break;
+    }
+    return widgets;
+}
+
+// The controls of a hidden tab page, in the order Tab visits them now.
+void collectByChain(QWidget *page, QList<QWidget *> &controls)
+{
+    for (QWidget *w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && inChain(w) && !w->isWindow())
+            controls << w;
+}
+
+class ReadingOrder;
+
+void collect(QWidget *block, QList<QWidget *> &controls, ReadingOrder *pages);
+
+class ReadingOrder : public QObject {
+public:
+    explicit ReadingOrder(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+
+    void watchPage(QWidget *page)
+    {
+        if (!page->property("readingOrderWatched").toBool()) {
+            page->setProperty("readingOrderWatched", true);
+            page->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto *block = static_cast<QWidget *>(watched);
+            block->removeEventFilter(this);
+            // Once the window has shown itself and laid out what it shows.
+            QTimer::singleShot(0, this, [this, guard = QPointer<QWidget>(block)] {
+                if (guard)
+                    order(guard);
+            });
+        }
+        return false;
+    }
+
+private:
+    void order(QWidget *block)
+    {
+        QList<QWidget *> controls;
+        collect(block, controls, this);
+        // After a widget that hands its focus down comes what follows the child that takes it.
+        for (qsizetype i = 0; i + 1 < controls.size(); ++i) {
+            QWidget *first = controls.at(i);
+            QWidget::setTabOrder(handsFocusDown(first) ? first->focusProxy() : first, controls.at(i + 1));
+        }
+    }
+};
+
+void collect(QWidget *block, QList<QWidget *> &controls, ReadingOrder *pages)
+{
+    if (auto *stack = qobject_cast<QStackedWidget *>(block)) {
+        for (int i = 0; i < stack->count(); ++i) {
+            QWidget *page = stack->widget(i);
+            if (page == stack->currentWidget() && page->isVisible()) {
+                collect(page, controls, pages);
+            } else {
+                collectByChain(page, controls);
+                pages->watchPage(page);
+            }
+        }
+        return;
+    }
+    QList<QWidget *> children;
+    for (QObject *o : block->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (w && !w->isWindow() && !w->isHidden())
+            children << w;
+    }
+    for (QWidget *w : inReadingOrder(children)) {
+        if (inChain(w))
+            controls << w;
+        if (!isCompound(w))
+            collect(w, controls, pages);
+    }
+}
+
+}  // namespace
+
+void followReadingOrder(QWidget *window)
+{
+    new ReadingOrder(window);
+}
+

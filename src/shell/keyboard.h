@@ -3,6 +3,8 @@
 #include <QKeySequence>
 #include <QList>
 
+class QRect;
+
 class QWidget;
 
 // An access key of a window: the underlined letter of a caption ("&Salva": Alt+S). The caption is a
@@ -32,3 +34,12 @@ bool canBeShown(const QWidget *widget, const QWidget *window);
 // Gives the focus to the first control of WINDOW in its Tab order (a tab bar passed over), unless
 // one of its controls holds it already.
 void focusFirstControl(QWidget *window);
+
+// Places side by side read top to bottom, then left to right: A reads before B when it stands
+// higher, or on the same row (their tops or their middles within half the lower height) further left.
+bool readsBefore(const QRect &a, const QRect &b);
+
+// From its first showing on, the Tab key follows WINDOW's reading order: top to bottom, then left
+// to right, a frame, a group or a tab page read as one block. A page of a tab widget is ordered when
+// it first comes to the front, as its controls only then have their places.
+void followReadingOrder(QWidget *window);

@@ -78,6 +78,7 @@ QWidget *create(const QString &name, const Registration &reg)
     if (w->objectName().isEmpty())
         w->setObjectName(name);
     trackWindow(name, w);
+    followReadingOrder(w);
     return w;
 }
 

@@ -38,31 +38,22 @@ namespace {
 const QStringList kKnownFaults = {
     QStringLiteral("frm770CU"), QStringLiteral("frm770SC"), QStringLiteral("frm770SS"),
     QStringLiteral("frm770ST"), QStringLiteral("frm770SW"), QStringLiteral("frm770SX"),
-    QStringLiteral("frmASSMIN"),
-    QStringLiteral("frmCATGRID"), QStringLiteral("frmCAUSGRID"), QStringLiteral("frmCAUSGRIDT"),
-    QStringLiteral("frmCLC"),
-    QStringLiteral("frmCOGAUTOC"), QStringLiteral("frmCOGAUTOS"),
-    QStringLiteral("frmCONGRID"), QStringLiteral("frmCOSOGRID"), QStringLiteral("frmENELFATT"),
-    QStringLiteral("frmESTCON"), QStringLiteral("frmESTPRO"),
-    QStringLiteral("frmF24"), QStringLiteral("frmFORGRID"), QStringLiteral("frmGENSAL"),
-    QStringLiteral("frmGESTGRID"), QStringLiteral("frmMILLGRID"), QStringLiteral("frmMOVANN"),
-    QStringLiteral("frmMOVINS"), QStringLiteral("frmMOVMOD"), QStringLiteral("frmMOVSTA"),
-    QStringLiteral("frmMOVSTAA"), QStringLiteral("frmMOVSTAB"), QStringLiteral("frmMOVSTAC"),
-    QStringLiteral("frmMOVSTAF"), QStringLiteral("frmMOVSTAR"), QStringLiteral("frmPRCOGRID"),
-    QStringLiteral("frmPRGAUTOC"), QStringLiteral("frmPRGAUTOS"),
-   
+    QStringLiteral("frmCAUSGRID"), QStringLiteral("frmCAUSGRIDT"), QStringLiteral("frmCOSOGRID"),
+    QStringLiteral("frmENELFATT"), QStringLiteral("frmESTCON"), QStringLiteral("frmESTPRO"),
+    QStringLiteral("frmF24"), QStringLiteral("frmGENSAL"), QStringLiteral("frmGESTGRID"),
+    QStringLiteral("frmMILLGRID"), QStringLiteral("frmMOVANN"), QStringLiteral("frmMOVINS"),
+    QStringLiteral("frmMOVMOD"), QStringLiteral("frmMOVSTA"), QStringLiteral("frmMOVSTAA"),
+    QStringLiteral("frmMOVSTAB"), QStringLiteral("frmMOVSTAC"), QStringLiteral("frmMOVSTAF"),
+    QStringLiteral("frmMOVSTAR"), QStringLiteral("frmPRCOGRID"), QStringLiteral("frmPRGAUTOC"),
     QStringLiteral("frmRATSUP"), QStringLiteral("frmRECSAL"), QStringLiteral("frmRICHPRO"),
     QStringLiteral("frmRIPLETACQ"), QStringLiteral("frmRIPMOV01"), QStringLiteral("frmRIPPRE"),
     QStringLiteral("frmSALGRID"), QStringLiteral("frmSCOCON"), QStringLiteral("frmSCOPRO"),
-    QStringLiteral("frmSTA4"), QStringLiteral("frmSTBB"),
-    QStringLiteral("frmSTCERTI"), QStringLiteral("frmSTCONS"), QStringLiteral("frmSTCONS36"),
-    QStringLiteral("frmSTCONTFOR"), QStringLiteral("frmSTCONTFORFAT"), QStringLiteral("frmSTCONTRIT"),
-    QStringLiteral("frmSTDETRIP"), QStringLiteral("frmSTESC"), QStringLiteral("frmSTPREV"),
-    QStringLiteral("frmSTRIASCA"), QStringLiteral("frmSTSUBITO"), QStringLiteral("frmSUD"),
-    QStringLiteral("frmSUPGRID"), QStringLiteral("frmTARAGE"), QStringLiteral("frmTBMILLDER"),
-    QStringLiteral("frmTBMILLGRID"), QStringLiteral("frmTIPMOVGRID"),
-    QStringLiteral("frmTPBGRID"), QStringLiteral("frmTRAVER36"), QStringLiteral("frmVERCOND"),
-    QStringLiteral("frmVERGLO"), QStringLiteral("frmVERPRO"), QStringLiteral("frmVERPROP"),
+    QStringLiteral("frmSTBB"), QStringLiteral("frmSTCERTI"), QStringLiteral("frmSTCONS"),
+    QStringLiteral("frmSTCONS36"), QStringLiteral("frmSTDETRIP"), QStringLiteral("frmSTPREV"),
+    QStringLiteral("frmSTRIASCA"), QStringLiteral("frmTARAGE"), QStringLiteral("frmTBMILLDER"),
+    QStringLiteral("frmTBMILLGRID"), QStringLiteral("frmTPBGRID"), QStringLiteral("frmTRAVER36"),
+    QStringLiteral("frmVERCOND"), QStringLiteral("frmVERGLO"), QStringLiteral("frmVERPRO"),
+    QStringLiteral("frmVERPROP"),
 };
 
 void processEvents()
@@ -142,8 +133,7 @@ bool sameOptionGroup(const QWidget *a, const QWidget *b)
     return x->autoExclusive() && y->autoExclusive() && x->parentWidget() == y->parentWidget();
 }
 
-// Top to bottom, then left to right within half the height of the lower control; what a frame, a
-// group or a tab page holds is read as one block.
+// What a frame, a group or a tab page holds is read as one block.
 bool readsBefore(const QWidget *a, const QWidget *b)
 {
     if (a == b || b->isAncestorOf(a))
@@ -158,11 +148,7 @@ bool readsBefore(const QWidget *a, const QWidget *b)
             w = w->parentWidget();
         return w->geometry();
     };
-    const QRect ra = blockOf(a), rb = blockOf(b);
-    const int tolerance = std::min(ra.height(), rb.height()) / 2;
-    if (std::abs(ra.top() - rb.top()) > tolerance)
-        return ra.top() < rb.top();
-    return ra.left() < rb.left();
+    return readsBefore(blockOf(a), blockOf(b));
 }
 
 QWidget *focusedControl(const QWidget *window)
