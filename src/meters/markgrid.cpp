@@ -99,7 +99,8 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->text().isEmpty() || (key->modifiers() & Qt::ControlModifier))
+        const bool moving = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (moving || key->text().isEmpty() || (key->modifiers() & Qt::ControlModifier))
             return false;
         const QModelIndex current = grid_->currentIndex();
         if (!current.isValid())

@@ -126,5 +126,5 @@ void frmCITTA::done(int result)
 void frmCITTA::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    annulla_->setFocus();
+    grid_->setFocus();
 }

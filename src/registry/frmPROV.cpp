@@ -169,5 +169,5 @@ frmPROV::frmPROV(platform::Database &db, QWidget *parent)
 void OrderedLookupDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    esci_->setFocus();
+    grid_->setFocus();
 }

@@ -5,6 +5,7 @@
 #include "compattazione.h"
 #include "frmPARSTAMPA.h"
 #include "globals.h"
+#include "keyboard.h"
 #include "windows.h"
 
 #include "platform/help.h"
@@ -14,8 +15,11 @@
 #include "platform/units.h"
 #include "schema/schema.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,6 +32,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -265,6 +270,74 @@ QString windowFor(const Item &item)
     return item.window ? QString::fromLatin1(item.window) : QString();
 }
 
+// The keyboard conduct every window of the program shares.
+// - Tab leaves a grid for the next control, the arrows move between its cells.
+// - While a child window holds the focus, its access keys win over those of the menu bar: Qt takes
+//   a key that both have as ambiguous, and its first press would only move the focus.
+class KeyboardConduct : public QObject {
+public:
+    KeyboardConduct(QMenuBar *menuBar, QMdiArea *area) : QObject(menuBar), menuBar_(menuBar), area_(area)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Polish:
+            if (auto *view = qobject_cast<QAbstractItemView *>(watched))
+                view->setTabKeyNavigation(false);
+            break;
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+            if (const AccessKey *own = childKeyOverMenuBar(watched, static_cast<QKeyEvent *>(event))) {
+                // The override keeps the key from the shortcuts; the press that follows is the window's.
+                if (event->type() == QEvent::KeyPress)
+                    pressAccessKey(*own);
+                event->accept();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const AccessKey *childKeyOverMenuBar(QObject *watched, const QKeyEvent *key)
+    {
+        if (!(key->modifiers() & Qt::AltModifier) || watched != QApplication::focusWidget())
+            return nullptr;
+        const QKeySequence pressed(key->keyCombination());
+        QWidget *window = childWindowWithFocus();
+        if (!window || !menuBarHas(pressed))
+            return nullptr;
+        keys_ = accessKeys(window);
+        return accessKeyFor(keys_, pressed);
+    }
+
+    // The child window in front, when it holds the focus.
+    QWidget *childWindowWithFocus() const
+    {
+        QMdiSubWindow *front = area_->currentSubWindow();
+        return front && front->isAncestorOf(QApplication::focusWidget()) ? front->widget() : nullptr;
+    }
+
+    bool menuBarHas(const QKeySequence &key) const
+    {
+        const QList<QAction *> menus = menuBar_->actions();
+        return std::any_of(menus.cbegin(), menus.cend(), [&](const QAction *menu) {
+            return menu->isVisible() && menu->isEnabled() && QKeySequence::mnemonic(menu->text()) == key;
+        });
+    }
+
+    QMenuBar *menuBar_;
+    QMdiArea *area_;
+    QList<AccessKey> keys_;
+};
+
 }  // namespace
 
 struct fMDIMain::Entry {
@@ -290,6 +363,7 @@ fMDIMain::fMDIMain(QWidget *parent) : QMainWindow(parent)
     buildStatusBar();
     applyEdition();
     updateActions();
+    new KeyboardConduct(menuBar(), mdiArea_);
     connect(WindowRegistry::instance(), &WindowRegistry::changed, this, &fMDIMain::updateActions);
 }
 

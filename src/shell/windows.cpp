@@ -1,6 +1,7 @@
 #include "windows.h"
 
 #include "fMDIMain.h"
+#include "keyboard.h"
 #include "globals.h"
 
 #include <QApplication>
@@ -66,7 +67,7 @@ void bringToFront(QWidget *w)
         w->raise();
         w->activateWindow();
     }
-    w->setFocus();
+    focusFirstControl(w);
 }
 
 QWidget *create(const QString &name, const Registration &reg)
@@ -77,6 +78,7 @@ QWidget *create(const QString &name, const Registration &reg)
     if (w->objectName().isEmpty())
         w->setObjectName(name);
     trackWindow(name, w);
+    followReadingOrder(w);
     return w;
 }
 
@@ -166,7 +168,7 @@ void showChild(QWidget *w)
     } else {
         w->show();
     }
-    w->setFocus();
+    focusFirstControl(w);
 }
 
 void runModal(QWidget *w)

@@ -312,7 +312,7 @@ TEST_P(CittaWindow, ChangesKeptOnlyBySalva)
         frmCITTA w(db());
         w.show();
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Città / provincie"));
-        EXPECT_EQ(w.focusWidget(), button(&w, "Cmd_annulla"));
+        EXPECT_EQ(w.focusWidget(), gridOf(&w));
         EXPECT_EQ(column(&w), (QStringList{"MILANO", "ROMA", "TORINO"}));
 
         // The first key opens the cell's editor and passes the column's rule too.
@@ -448,7 +448,7 @@ TEST_P(TipologWindow, EmptyTable)
     auto w = open();
     EXPECT_EQ(w->objectName(), QString::fromLatin1(GetParam().name));
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8(GetParam().caption));
-    EXPECT_EQ(w->focusWidget(), button(w.get(), "Cmd_esci"));
+    EXPECT_EQ(w->focusWidget(), gridOf(w.get()));
     EXPECT_FALSE(button(w.get(), "Cmd_MOVE(0)")->isEnabled());
     EXPECT_FALSE(button(w.get(), "Cmd_MOVE(1)")->isEnabled());
 

@@ -1,0 +1,268 @@
+#include "keyboard.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QRect>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+bool canBeShown(const QWidget *widget, const QWidget *window)
+{
+    for (const QWidget *w = widget; w != window; w = w->parentWidget()) {
+        // A dialog or pop-up of the window is a window of its own.
+        if (!w || w->isWindow())
+            return false;
+        if (!w->isHidden())
+            continue;
+        // The pages of a tab widget behind the one in front are hidden, not gone; so are those of
+        // a tab that the window shows only for some rows.
+        const auto *stack = qobject_cast<const QStackedWidget *>(w->parentWidget());
+        const auto *tabs = stack ? qobject_cast<const QTabWidget *>(stack->parentWidget()) : nullptr;
+        if (!tabs || tabs->indexOf(const_cast<QWidget *>(w)) < 0)
+            return false;
+    }
+    return true;
+}
+
+QList<AccessKey> accessKeys(const QWidget *window)
+{
+    QList<AccessKey> keys;
+    auto add = [&](const QString &caption, QWidget *owner, int tab = -1) {
+        const QKeySequence key = QKeySequence::mnemonic(caption);
+        if (!key.isEmpty())
+            keys.append(AccessKey{key, owner, tab});
+    };
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!canBeShown(w, window))
+            continue;
+        if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            add(button->text(), button);
+        } else if (auto *label = qobject_cast<QLabel *>(w)) {
+            if (label->buddy())
+                add(label->text(), label);
+        } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
+            add(group->title(), group);
+        } else if (auto *bar = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < bar->count(); ++i)
+                add(bar->tabText(i), bar, i);
+        }
+    }
+    return keys;
+}
+
+namespace {
+
+bool pressable(const AccessKey &k)
+{
+    if (!k.owner->isVisible() || !k.owner->isEnabled())
+        return false;
+    const auto *bar = qobject_cast<const QTabBar *>(k.owner);
+    return !bar || (bar->isTabVisible(k.tab) && bar->isTabEnabled(k.tab));
+}
+
+}  // namespace
+
+const AccessKey *accessKeyFor(const QList<AccessKey> &keys, const QKeySequence &key)
+{
+    const AccessKey *found = nullptr;
+    for (const AccessKey &k : keys) {
+        if (k.key != key || !pressable(k))
+            continue;
+        if (found)
+            return nullptr;
+        found = &k;
+    }
+    return found;
+}
+
+void pressAccessKey(const AccessKey &key)
+{
+    QWidget *owner = key.owner;
+    if (auto *bar = qobject_cast<QTabBar *>(owner)) {
+        bar->setCurrentIndex(key.tab);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(owner)) {
+        button->animateClick();
+    } else if (auto *label = qobject_cast<QLabel *>(owner)) {
+        QWidget *buddy = label->buddy();
+        if (buddy->focusPolicy() != Qt::NoFocus)
+            buddy->setFocus(Qt::ShortcutFocusReason);
+        if (auto *buddyButton = qobject_cast<QAbstractButton *>(buddy))
+            buddyButton->animateClick();
+    } else if (auto *group = qobject_cast<QGroupBox *>(owner)) {
+        if (group->isCheckable()) {
+            group->setChecked(!group->isChecked());
+            group->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
+        for (QWidget *w = group->nextInFocusChain(); w != group && group->isAncestorOf(w); w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+                w->setFocus(Qt::ShortcutFocusReason);
+                return;
+            }
+    }
+}
+
+void focusFirstControl(QWidget *window)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && window->isAncestorOf(focus))
+        return;
+    for (QWidget *w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if (!window->isAncestorOf(w) || qobject_cast<QTabBar *>(w))
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && canBeShown(w, window)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    window->setFocus();
+}
+
+bool readsBefore(const QRect &a, const QRect &b)
+{
+    const int tolerance = std::min(a.height(), b.height()) / 2;
+    const bool oneRow = std::abs(a.top() - b.top()) <= tolerance || std::abs(a.center().y() - b.center().y()) <= tolerance;
+    return oneRow ? a.left() < b.left() : a.top() < b.top();
+}
+
+namespace {
+
+// A control whose parts are no controls of their own: a list's text, a grid's cells.
+bool isCompound(const QWidget *w)
+{
+    return qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+           || qobject_cast<const QTabBar *>(w)
+           || (qobject_cast<const QAbstractScrollArea *>(w) && !qobject_cast<const QScrollArea *>(w));
+}
+
+// A widget that hands its focus to one of its own children (a tab widget to its tab bar) stands
+// in the chain for that child, which follows it there.
+bool handsFocusDown(const QWidget *w)
+{
+    return w->focusProxy() && w->isAncestorOf(w->focusProxy());
+}
+
+bool inChain(const QWidget *w)
+{
+    if (w->focusPolicy() == Qt::NoFocus || (w->parentWidget() && w->parentWidget()->focusProxy() == w))
+        return false;
+    return isCompound(w) || !w->focusProxy() || handsFocusDown(w);
+}
+
+// The widgets as they read, each before the next by readsBefore as far as the places allow.
+QList<QWidget *> inReadingOrder(QList<QWidget *> widgets)
+{
+    std::stable_sort(widgets.begin(), widgets.end(),
+                     [](const QWidget *a, const QWidget *b) { return a->geometry().top() < b->geometry().top(); });
+    for (qsizetype pass = 0; pass < widgets.size(); ++pass) {
+        bool swapped = false;
+        for (qsizetype i = 0; i + 1 < widgets.size(); ++i)
+            if (readsBefore(widgets.at(i + 1)->geometry(), widgets.at(i)->geometry())) {
+                widgets.swapItemsAt(i, i + 1);
+                swapped = true;
+            }
+        if (!swapped)
+            break;
+    }
+    return widgets;
+}
+
+// The controls of a hidden tab page, in the order Tab visits them now.
+void collectByChain(QWidget *page, QList<QWidget *> &controls)
+{
+    for (QWidget *w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && inChain(w) && !w->isWindow())
+            controls << w;
+}
+
+class ReadingOrder;
+
+void collect(QWidget *block, QList<QWidget *> &controls, ReadingOrder *pages);
+
+class ReadingOrder : public QObject {
+public:
+    explicit ReadingOrder(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+
+    void watchPage(QWidget *page)
+    {
+        if (!page->property("readingOrderWatched").toBool()) {
+            page->setProperty("readingOrderWatched", true);
+            page->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto *block = static_cast<QWidget *>(watched);
+            block->removeEventFilter(this);
+            // Once the window has shown itself and laid out what it shows.
+            QTimer::singleShot(0, this, [this, guard = QPointer<QWidget>(block)] {
+                if (guard)
+                    order(guard);
+            });
+        }
+        return false;
+    }
+
+private:
+    void order(QWidget *block)
+    {
+        QList<QWidget *> controls;
+        collect(block, controls, this);
+        // After a widget that hands its focus down comes what follows the child that takes it.
+        for (qsizetype i = 0; i + 1 < controls.size(); ++i) {
+            QWidget *first = controls.at(i);
+            QWidget::setTabOrder(handsFocusDown(first) ? first->focusProxy() : first, controls.at(i + 1));
+        }
+    }
+};
+
+void collect(QWidget *block, QList<QWidget *> &controls, ReadingOrder *pages)
+{
+    if (auto *stack = qobject_cast<QStackedWidget *>(block)) {
+        for (int i = 0; i < stack->count(); ++i) {
+            QWidget *page = stack->widget(i);
+            if (page == stack->currentWidget() && page->isVisible()) {
+                collect(page, controls, pages);
+            } else {
+                collectByChain(page, controls);
+                pages->watchPage(page);
+            }
+        }
+        return;
+    }
+    QList<QWidget *> children;
+    for (QObject *o : block->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (w && !w->isWindow() && !w->isHidden())
+            children << w;
+    }
+    for (QWidget *w : inReadingOrder(children)) {
+        if (inChain(w))
+            controls << w;
+        if (!isCompound(w))
+            collect(w, controls, pages);
+    }
+}
+
+}  // namespace
+
+void followReadingOrder(QWidget *window)
+{
+    new ReadingOrder(window);
+}
+

@@ -1,0 +1,419 @@
+#include "mainwindowfixture.h"
+
+#include "shell/keyboard.h"
+#include "shell/windows.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+// Windows whose faults are known and not yet mended: the check reports them without failing, and
+// fails once one of them passes, so that the list only shrinks.
+const QStringList kKnownFaults = {
+    QStringLiteral("frm770CU"), QStringLiteral("frm770SC"), QStringLiteral("frm770SS"),
+    QStringLiteral("frm770ST"), QStringLiteral("frm770SW"), QStringLiteral("frm770SX"),
+    QStringLiteral("frmCAUSGRID"), QStringLiteral("frmCAUSGRIDT"), QStringLiteral("frmCOSOGRID"),
+    QStringLiteral("frmENELFATT"), QStringLiteral("frmESTCON"), QStringLiteral("frmESTPRO"),
+    QStringLiteral("frmF24"), QStringLiteral("frmGENSAL"), QStringLiteral("frmGESTGRID"),
+    QStringLiteral("frmMILLGRID"), QStringLiteral("frmMOVANN"), QStringLiteral("frmMOVINS"),
+    QStringLiteral("frmMOVMOD"), QStringLiteral("frmMOVSTA"), QStringLiteral("frmMOVSTAA"),
+    QStringLiteral("frmMOVSTAB"), QStringLiteral("frmMOVSTAC"), QStringLiteral("frmMOVSTAF"),
+    QStringLiteral("frmMOVSTAR"), QStringLiteral("frmPRCOGRID"), QStringLiteral("frmPRGAUTOC"),
+    QStringLiteral("frmRATSUP"), QStringLiteral("frmRECSAL"), QStringLiteral("frmRICHPRO"),
+    QStringLiteral("frmRIPLETACQ"), QStringLiteral("frmRIPMOV01"), QStringLiteral("frmRIPPRE"),
+    QStringLiteral("frmSALGRID"), QStringLiteral("frmSCOCON"), QStringLiteral("frmSCOPRO"),
+    QStringLiteral("frmSTBB"), QStringLiteral("frmSTCERTI"), QStringLiteral("frmSTCONS"),
+    QStringLiteral("frmSTCONS36"), QStringLiteral("frmSTDETRIP"), QStringLiteral("frmSTPREV"),
+    QStringLiteral("frmSTRIASCA"), QStringLiteral("frmTARAGE"), QStringLiteral("frmTBMILLDER"),
+    QStringLiteral("frmTBMILLGRID"), QStringLiteral("frmTPBGRID"), QStringLiteral("frmTRAVER36"),
+    QStringLiteral("frmVERCOND"), QStringLiteral("frmVERGLO"), QStringLiteral("frmVERPRO"),
+    QStringLiteral("frmVERPROP"),
+};
+
+void processEvents()
+{
+    settle();
+    QCoreApplication::processEvents();
+}
+
+// The parts of a compound control stand for it: a drop-down list's text, a grid's header and cell
+// editor, a tab bar's scroll arrows.
+QWidget *controlOf(QWidget *w, const QWidget *window)
+{
+    QWidget *control = w;
+    for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<QComboBox *>(p) || qobject_cast<QAbstractSpinBox *>(p) || qobject_cast<QAbstractItemView *>(p)
+            || qobject_cast<QTabBar *>(p) || qobject_cast<QTextEdit *>(p) || qobject_cast<QPlainTextEdit *>(p))
+            control = p;
+    return control;
+}
+
+QString describe(const QWidget *w)
+{
+    QString text;
+    if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+        text = b->text();
+    else if (const auto *g = qobject_cast<const QGroupBox *>(w))
+        text = g->title();
+    else if (const auto *l = qobject_cast<const QLabel *>(w))
+        text = l->text();
+    const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    return text.isEmpty() ? name : QStringLiteral("%1 \"%2\"").arg(name, text);
+}
+
+QString describe(const AccessKey &k)
+{
+    if (const auto *bar = qobject_cast<const QTabBar *>(k.owner))
+        return QStringLiteral("tab \"%1\"").arg(bar->tabText(k.tab));
+    return describe(k.owner);
+}
+
+// What the user must be able to reach: every enabled control that takes input, shown now. A text
+// that only shows a value and takes no focus is not one.
+bool isInput(QWidget *w, const QWidget *window)
+{
+    if (!w->isVisible() || !w->isEnabled() || !canBeShown(w, window) || controlOf(w, window) != w)
+        return false;
+    if (auto *line = qobject_cast<QLineEdit *>(w))
+        return !line->isReadOnly() || line->focusPolicy() != Qt::NoFocus;
+    if (auto *text = qobject_cast<QTextEdit *>(w))
+        return !text->isReadOnly() || text->focusPolicy() != Qt::NoFocus;
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
+        return !plain->isReadOnly() || plain->focusPolicy() != Qt::NoFocus;
+    if (auto *group = qobject_cast<QGroupBox *>(w))
+        return group->isCheckable();
+    return (qobject_cast<QAbstractButton *>(w) && !qobject_cast<QScrollBar *>(w)) || qobject_cast<QComboBox *>(w)
+           || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QAbstractItemView *>(w);
+}
+
+QList<QWidget *> inputsOf(const QWidget *window)
+{
+    QList<QWidget *> inputs;
+    for (QWidget *w : window->findChildren<QWidget *>())
+        if (isInput(w, window))
+            inputs << w;
+    return inputs;
+}
+
+// Options that exclude each other are one stop of the Tab key: the arrows move among them.
+bool sameOptionGroup(const QWidget *a, const QWidget *b)
+{
+    const auto *x = qobject_cast<const QAbstractButton *>(a);
+    const auto *y = qobject_cast<const QAbstractButton *>(b);
+    if (!x || !y || !x->isCheckable() || !y->isCheckable())
+        return false;
+    if (x->group() && x->group()->exclusive())
+        return x->group() == y->group();
+    return x->autoExclusive() && y->autoExclusive() && x->parentWidget() == y->parentWidget();
+}
+
+// What a frame, a group or a tab page holds is read as one block.
+bool readsBefore(const QWidget *a, const QWidget *b)
+{
+    if (a == b || b->isAncestorOf(a))
+        return false;
+    if (a->isAncestorOf(b))
+        return true;
+    const QWidget *common = a->parentWidget();
+    while (!common->isAncestorOf(b))
+        common = common->parentWidget();
+    auto blockOf = [common](const QWidget *w) {
+        while (w->parentWidget() != common)
+            w = w->parentWidget();
+        return w->geometry();
+    };
+    return readsBefore(blockOf(a), blockOf(b));
+}
+
+QWidget *focusedControl(const QWidget *window)
+{
+    QWidget *f = QApplication::focusWidget();
+    return f && f != window && canBeShown(f, window) ? controlOf(f, window) : nullptr;
+}
+
+// What a control holds, to see that passing through changes nothing.
+QString stateOf(const QWidget *w)
+{
+    if (const auto *combo = qobject_cast<const QComboBox *>(w))
+        return QStringLiteral("%1 entries, \"%2\"").arg(combo->count()).arg(combo->currentText());
+    if (const auto *line = qobject_cast<const QLineEdit *>(w))
+        return QStringLiteral("\"%1\"").arg(line->text());
+    if (const auto *button = qobject_cast<const QAbstractButton *>(w))
+        return button->isCheckable() ? (button->isChecked() ? QStringLiteral("chosen") : QStringLiteral("not chosen")) : QString();
+    return {};
+}
+
+// An amount shown again in its format ("0" as "0,00") is the same amount.
+bool sameState(const QString &now, const QString &before)
+{
+    if (now == before)
+        return true;
+    auto number = [](QString text, bool *ok) {
+        text.remove(QLatin1Char('"')).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+        return text.toDouble(ok);
+    };
+    bool okNow = false, okBefore = false;
+    const double a = number(now, &okNow), b = number(before, &okBefore);
+    return okNow && okBefore && a == b;
+}
+
+QMap<QWidget *, QString> statesOf(const QList<QWidget *> &inputs)
+{
+    QMap<QWidget *, QString> states;
+    for (QWidget *w : inputs)
+        states.insert(w, stateOf(w));
+    return states;
+}
+
+// Tab from the opening focus round the chain.
+QStringList tabChainFaults(QWidget *window)
+{
+    QStringList faults;
+    const QList<QWidget *> inputs = inputsOf(window);
+    const QMap<QWidget *, QString> before = statesOf(inputs);
+
+    QWidget *start = focusedControl(window);
+    if (!start) {
+        faults << QStringLiteral("opens with the focus on no control");
+        QTest::keyClick(window, Qt::Key_Tab);
+        processEvents();
+        start = focusedControl(window);
+        if (!start)
+            return faults << QStringLiteral("Tab reaches no control");
+    } else {
+        // The first input, a list's grid, or (with tabs) the first input of the page in front.
+        QList<QWidget *> firsts;
+        for (QWidget *w : inputs)
+            if (!qobject_cast<QTabBar *>(w))
+                firsts << w;
+        if (!firsts.isEmpty() && !qobject_cast<QAbstractItemView *>(start)) {
+            QWidget *first = *std::min_element(firsts.cbegin(), firsts.cend(), readsBefore);
+            if (first != start && !sameOptionGroup(first, start) && readsBefore(first, start))
+                faults << QStringLiteral("opens on %1, not on the first input %2").arg(describe(start), describe(first));
+        }
+    }
+
+    QList<QWidget *> chain{start};
+    QPointer<QWidget> guard(window);
+    for (int step = 0; step < 4 * inputs.size() + 10; ++step) {
+        QWidget *current = chain.last();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
+        processEvents();
+        if (!guard)
+            return faults << QStringLiteral("Tab from %1 closes the window").arg(describe(current));
+        QWidget *next = focusedControl(window);
+        if (!next) {
+            faults << QStringLiteral("Tab from %1 leaves the window").arg(describe(current));
+            break;
+        }
+        if (next == current) {
+            faults << QStringLiteral("Tab does not leave %1").arg(describe(current));
+            break;
+        }
+        if (next == start)
+            break;
+        if (chain.contains(next)) {
+            faults << QStringLiteral("%1 reached twice before the chain wraps").arg(describe(next));
+            break;
+        }
+        chain << next;
+    }
+
+    for (QWidget *w : inputs) {
+        if (!isInput(w, window))
+            continue;  // the walk disabled or hid it
+        const bool reached = std::any_of(chain.cbegin(), chain.cend(), [w](const QWidget *c) {
+            return c == w || sameOptionGroup(c, w);
+        });
+        if (!reached)
+            faults << QStringLiteral("Tab never reaches %1").arg(describe(w));
+    }
+
+    QStringList backwards;
+    for (int i = 0; i < chain.size(); ++i) {
+        const QWidget *from = chain.at(i);
+        const QWidget *to = chain.at((i + 1) % chain.size());
+        if (readsBefore(to, from))
+            backwards << QStringLiteral("%1 -> %2").arg(describe(from), describe(to));
+    }
+    // Once, the chain goes back up to wrap.
+    if (backwards.size() > 1)
+        faults << QStringLiteral("Tab goes against the reading order: ") + backwards.join(QStringLiteral(", "));
+
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        QWidget *w = it.key();
+        if (inputs.contains(w) && isInput(w, window) && !sameState(stateOf(w), it.value()))
+            faults << QStringLiteral("passing through changes %1: %2 -> %3").arg(describe(w), it.value(), stateOf(w));
+    }
+    return faults;
+}
+
+// No two controls share a key, and each key reaches its own control, not the menu bar.
+QStringList accessKeyFaults(QWidget *window)
+{
+    QStringList faults;
+    const QList<AccessKey> keys = accessKeys(window);
+    QMap<QString, QStringList> owners;
+    for (const AccessKey &k : keys)
+        owners[k.key.toString(QKeySequence::PortableText)] << describe(k);
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+        if (it.value().size() > 1)
+            faults << QStringLiteral("%1 is shared by %2").arg(it.key(), it.value().join(QStringLiteral(", ")));
+
+    // The buttons are pressed, not clicked: their actions stay silent and options are put back.
+    std::vector<std::unique_ptr<QSignalBlocker>> silent;
+    QMap<QAbstractButton *, bool> checked;
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        silent.push_back(std::make_unique<QSignalBlocker>(b));
+        checked.insert(b, b->isChecked());
+    }
+    QMap<QTabBar *, int> fronts;
+    for (QTabBar *bar : window->findChildren<QTabBar *>())
+        fronts.insert(bar, bar->currentIndex());
+
+    QList<AccessKey> ordered = keys;
+    // Tabs last: bringing a page to the front hides the controls of the others.
+    std::stable_partition(ordered.begin(), ordered.end(), [](const AccessKey &k) { return k.tab < 0; });
+    for (const AccessKey &k : std::as_const(ordered)) {
+        const AccessKey *pressable = accessKeyFor(keys, k.key);
+        if (!pressable || pressable->owner != k.owner || pressable->tab != k.tab)
+            continue;
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        QTest::keyClick(target, static_cast<Qt::Key>(k.key[0].key()), k.key[0].keyboardModifiers());
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            faults << QStringLiteral("%1 opens a menu, not %2").arg(k.key.toString(), describe(k));
+            popup->close();
+            processEvents();
+            continue;
+        }
+        bool reached = false;
+        if (auto *bar = qobject_cast<QTabBar *>(k.owner))
+            reached = bar->currentIndex() == k.tab;
+        else if (auto *b = qobject_cast<QAbstractButton *>(k.owner))
+            reached = b->isDown();
+        else if (auto *label = qobject_cast<QLabel *>(k.owner))
+            reached = focusedControl(window) == controlOf(label->buddy(), window);
+        else if (auto *group = qobject_cast<QGroupBox *>(k.owner))
+            reached = group->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == group;
+        if (!reached)
+            faults << QStringLiteral("%1 does not reach %2").arg(k.key.toString(), describe(k));
+    }
+    // A pressed button clicks itself a moment later.
+    QTest::qWait(150);
+    for (auto it = checked.cbegin(); it != checked.cend(); ++it)
+        it.key()->setChecked(it.value());
+    for (auto it = fronts.cbegin(); it != fronts.cend(); ++it)
+        it.key()->setCurrentIndex(it.value());
+    return faults;
+}
+
+QStringList keyboardFaults(QWidget *window)
+{
+    processEvents();
+    QPointer<QWidget> guard(window);
+    QStringList faults = tabChainFaults(window);
+    if (guard)
+        faults += accessKeyFaults(window);
+    return faults;
+}
+
+class KeyboardTest : public MainWindowTest {
+protected:
+    // Runs CHECK on the window the menu item opens (a modal one inside its own loop), then closes it
+    // and whatever it left open.
+    void withWindow(QAction *item, const std::function<void(QWidget *)> &check)
+    {
+        bool checked = false;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            watch.stop();
+            checked = true;
+            check(modal);
+            modal->close();
+        });
+        watch.start();
+        const QWidgetList topBefore = QApplication::topLevelWidgets();
+        main->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        item->trigger();
+        watch.stop();
+        processEvents();
+        if (!checked) {
+            QWidget *window = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w != main.get() && !topBefore.contains(w) && !qobject_cast<QMdiSubWindow *>(w))
+                    window = w;
+            if (!window && main->mdiArea()->currentSubWindow())
+                window = main->mdiArea()->currentSubWindow()->widget();
+            if (window) {
+                QPointer<QWidget> guard(window);
+                check(window);
+                if (guard)
+                    (window->isWindow() ? window : window->parentWidget())->close();
+            }
+            else
+                ADD_FAILURE() << item->objectName().toStdString() << ": no window opened";
+        }
+        EXPECT_TRUE(main->closeChildWindows()) << item->objectName().toStdString();
+        processEvents();
+        EXPECT_EQ(loadedWindowCount(), 1) << item->objectName().toStdString();
+    }
+};
+
+TEST_P(KeyboardTest, EveryWindowIsUsableWithTheKeyboardAlone)
+{
+    QMap<QString, QStringList> faults;
+    for (QAction *item : windowItems(*main))
+        withWindow(item, [&](QWidget *window) {
+            const QString name = window->objectName();
+            faults[name];
+            for (const QString &fault : keyboardFaults(window))
+                if (!faults[name].contains(fault))
+                    faults[name] << fault;
+        });
+    ASSERT_FALSE(faults.isEmpty());
+    for (auto it = faults.cbegin(); it != faults.cend(); ++it) {
+        const bool known = kKnownFaults.contains(it.key());
+        if (!it.value().isEmpty() && !known)
+            ADD_FAILURE() << it.key().toStdString() << ":\n  " << it.value().join(QStringLiteral("\n  ")).toStdString();
+        else if (it.value().isEmpty() && known)
+            ADD_FAILURE() << it.key().toStdString() << " passes now: take it off the known faults";
+        else if (known)
+            std::cout << "known: " << it.key().toStdString() << ":\n  "
+                      << it.value().join(QStringLiteral("\n  ")).toStdString() << '\n';
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, KeyboardTest, ::testing::Values(false, true), editionName);
+
+}  // namespace
