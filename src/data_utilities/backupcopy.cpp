@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -44,6 +45,27 @@ bool inUseElsewhere(const QString &databaseFile)
     return !alone;
 }
 
+// The work file a checked copy is written to before it takes DESTINATION's name.
+QString workFileOf(const QString &destination)
+{
+    const QFileInfo target(destination);
+    return target.dir().filePath(QStringLiteral("~") + target.fileName() + QStringLiteral(".tmp"));
+}
+
+// A copy cut short (the program killed, the machine off) leaves its work file and the engine's journal
+// beside it under the minute it started, a name no later copy takes again: every copy clears the ones of
+// FILENAME's dated copies first.
+void removeStaleWorkFiles(const QString &backupFolder, const QString &fileName)
+{
+    const QRegularExpression stale(QStringLiteral("^~\\d{4}-\\d{2}-\\d{2}-\\d{2}-\\d{2}-")
+                                       + QRegularExpression::escape(fileName) + QStringLiteral("\\.tmp(-journal)?$"),
+                                   QRegularExpression::CaseInsensitiveOption);
+    const QDir folder(backupFolder);
+    for (const QString &name : folder.entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden | QDir::System))
+        if (stale.match(name).hasMatch())
+            QFile::remove(folder.filePath(name));
+}
+
 }  // namespace
 
 QString copyName(const QDateTime &stamp, const QString &fileName)
@@ -55,9 +77,7 @@ void setProbe(Probe p) { probe() = std::move(p); }
 
 void writeCheckedCopy(const QString &databaseFile, const QString &destination, const QString &key)
 {
-    const QFileInfo target(destination);
-    const QString work = target.dir().filePath(QStringLiteral("~") + target.fileName() + QStringLiteral(".tmp"));
-    ::writeCheckedCopy(databaseFile, work, destination, key, [&destination](CheckedCopyStage stage) {
+    ::writeCheckedCopy(databaseFile, workFileOf(destination), destination, key, [&destination](CheckedCopyStage stage) {
         static const Step steps[] = {Step::Export, Step::Verify, Step::Rename};
         reach(steps[static_cast<int>(stage)], destination);
     });
@@ -93,6 +113,7 @@ FileOutcome copyFile(const QString &databaseFile, const QString &backupFolder, b
             }
             writeCheckedCopy(f.database, f.safetyCopy, key);
         }
+        removeStaleWorkFiles(backupFolder, f.base + QStringLiteral(".mdb"));
         const QString name = copyName(platform::now(), f.base + QStringLiteral(".mdb"));
         writeCheckedCopy(f.database, QDir(backupFolder).filePath(name), key);
         out.copyName = name;

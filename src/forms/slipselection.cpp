@@ -43,6 +43,12 @@ int compareOwnerNames(const QString &a, const QString &b)
     return foldedName(a).compare(foldedName(b));
 }
 
+bool SlipChoice::ownerInRange(const QString &name) const
+{
+    return (firstOwner.isEmpty() || compareOwnerNames(name, firstOwner) >= 0)
+           && (lastOwner.isEmpty() || compareOwnerNames(name, lastOwner) <= 0);
+}
+
 SlipSelection::SlipSelection(platform::Database &db, SlipLists lists, QWidget *window, QGridLayout *grid,
                              bool gapForAccount)
     : QObject(window), db_(db), lists_(std::move(lists))
@@ -197,12 +203,17 @@ std::optional<SlipChoice> SlipSelection::check(const std::function<bool()> &afte
             return std::nullopt;
         }
     }
-    c.firstOwner = owners_[0]->currentText();
-    c.lastOwner = owners_[1]->currentText();
-    if (compareOwnerNames(c.lastOwner, c.firstOwner) < 0) {
+    if (compareOwnerNames(owners_[1]->currentText(), owners_[0]->currentText()) < 0) {
         refuseAt(QStringLiteral("Selezionare ordine alfabetico corretto!"), owners_[0]);
         return std::nullopt;
     }
+    // The lists hold the scope's owners of today, the amounts due come from the requests: an owner who
+    // still owes but is listed no more (or every owner, when nobody is listed) would fall outside bounds
+    // left at the ends of the lists, and get no slip without a word.
+    if (owners_[0]->currentIndex() > 0)
+        c.firstOwner = owners_[0]->currentText();
+    if (owners_[1]->currentIndex() >= 0 && owners_[1]->currentIndex() < owners_[1]->count() - 1)
+        c.lastOwner = owners_[1]->currentText();
     // An empty minimum is none; anything the amount parser refuses is no number.
     const QString typed = minimum_->text().trimmed();
     const std::optional<double> minimum = typed.isEmpty() ? std::optional<double>(0.0) : parseDecimal(typed, false);

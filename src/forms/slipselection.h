@@ -24,8 +24,12 @@ struct SlipChoice {
     QString code;           // the condominium's (3) or supercondominium's (2) code
     QDate from, to;         // both or neither
     double minimum = 0;     // euro
-    QString firstOwner;     // print names, as the owner lists show them
+    // The owner range: print names, as the owner lists show them. An empty bound leaves its end open.
+    QString firstOwner;
     QString lastOwner;
+
+    // Whether an owner's print name lies in the owner range, both bounds included.
+    bool ownerInRange(const QString &name) const;
 };
 
 // Two owners' print names in the order of the owner lists, which the database sorts without regard to
@@ -78,7 +82,8 @@ public:
 
     // The checks of a print, in order, the first failing one shown with the critical icon and its
     // focus: the scope, then AFTERSCOPE (when given: a window's own check), the dates, the owner range
-    // and the minimum. The choice when every check passes.
+    // and the minimum. The choice when every check passes; an owner bound left at the end of its list
+    // (or a list with nobody in it) is an open end.
     std::optional<SlipChoice> check(const std::function<bool()> &afterScope = {});
 
     // Runs after a scope is chosen, before the owner lists are filled; a failure inside it is shown as

@@ -517,7 +517,7 @@ void frmCIRETI::rol()
         return;
     const QDateTime now = platform::now();
     const QString proposed = now.toString(QStringLiteral("yyyy-MM-dd-HH-mm")) + QStringLiteral("-distinta.txt");
-    const QString chosen = platform::chooseOpenFile(QStringLiteral("Seleziona"),
+    const QString chosen = platform::chooseSaveFile(QStringLiteral("Seleziona"),
                                                     QDir(programFolder()).filePath(QStringLiteral("DATI")), proposed);
     if (chosen.isEmpty())
         return;

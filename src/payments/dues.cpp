@@ -68,8 +68,7 @@ std::vector<Dues::RigaDovuto> rowsOf(const std::vector<Matching::Request> &reque
 bool qualifies(const Dues::DovutoProprietario &owner, const SlipChoice &choice)
 {
     return money::compare(owner.total, 0.0) > 0 && money::compare(owner.total, choice.minimum) >= 0
-           && compareOwnerNames(owner.name, choice.firstOwner) >= 0
-           && compareOwnerNames(owner.name, choice.lastOwner) <= 0;
+           && choice.ownerInRange(owner.name);
 }
 
 }  // namespace

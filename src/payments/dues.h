@@ -50,7 +50,7 @@ inline const QString kNoRows = QStringLiteral("Nessuna rata selezionata!");
 // The amounts due of the choice: every owner with requests in the scope is matched with his payments
 // (Matching), his open amounts are summed per description and due date within the dates, and he is
 // kept when his total is above zero, at least the minimum (both in cents) and his print name lies in
-// the owner range (compareOwnerNames). The work tables are left holding the last owner's matching within
+// the owner range (SlipChoice::ownerInRange). The work tables are left holding the last owner's matching within
 // the scope.
 Result RaccogliDovuti(platform::Database &db, const SlipChoice &choice);
 

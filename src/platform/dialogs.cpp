@@ -47,15 +47,22 @@ QString chooseOpenFile(const QString &title, const QString &folder, const QStrin
 }
 
 QString chooseSaveFile(const QString &title, const QString &folder, const QString &proposedName,
-                       const QString &filter)
+                       const QString &filter, const QString &defaultSuffix)
 {
     bool scripted = false;
     const QString answer =
         scriptedChoice({DialogRequest::Kind::SaveFile, title, folder, proposedName, filter}, &scripted);
     if (scripted)
         return answer;
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, startPath(folder, proposedName),
-                                        filter);
+    QFileDialog dialog(QApplication::activeWindow(), title, startPath(folder, proposedName), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    // The dialog itself asks before an existing file is chosen (no DontConfirmOverwrite).
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
 
 QString chooseFolder(const QString &title, const QString &folder)

@@ -9,10 +9,14 @@ namespace platform {
 // File and folder choosers. Each returns the chosen path, or an empty string when the user cancels.
 // `folder` is where the chooser starts; `proposedName` is the file name already filled in; `filter`
 // is a Qt name filter ("Testo (*.txt)"), empty for all files.
+// A file the program reads: only an existing file is taken.
 QString chooseOpenFile(const QString &title, const QString &folder, const QString &proposedName = {},
                        const QString &filter = {});
+// A file the program writes: a new name is taken, an existing file only once the user confirms that
+// it is to be replaced. `defaultSuffix` ("pdf"), when given, is added to a name typed without one
+// before that question is asked.
 QString chooseSaveFile(const QString &title, const QString &folder, const QString &proposedName = {},
-                       const QString &filter = {});
+                       const QString &filter = {}, const QString &defaultSuffix = {});
 QString chooseFolder(const QString &title, const QString &folder);
 
 // What a chooser was asked; tests read these back in order.

@@ -3,14 +3,20 @@
 #include "platform/dialogs.h"
 #include "platform/msgbox.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -62,11 +68,40 @@ ReportPreview::ReportPreview(RenderedReport report, QWidget *parent)
         buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(close);
+    note_ = new QLabel(this);
+    note_->setObjectName(QStringLiteral("nota"));
+    note_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    note_->setWordWrap(true);
+    note_->hide();
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
+    layout->addWidget(note_);
     layout->addWidget(view_, 1);
-    resize(900, 1000);
+
+    // A portrait sheet reads well at 900 x 1000, but the window must fit the screen it opens on, or its
+    // lower part and its buttons fall off a laptop's screen.
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        setGeometry(fittedGeometry(QSize(900, 1000), screen->availableGeometry()));
+    else
+        resize(900, 700);
 }
+
+QRect ReportPreview::fittedGeometry(const QSize &wanted, const QRect &available, const QMargins &frame)
+{
+    const QRect room = available.marginsRemoved(frame);
+    QRect r(QPoint(), wanted.boundedTo(room.size()));
+    r.moveCenter(room.center());
+    return r;
+}
+
+void ReportPreview::setNote(const QString &text)
+{
+    note_->setText(text);
+    note_->setVisible(!text.isEmpty());
+}
+
+QString ReportPreview::note() const { return note_->text(); }
 
 ReportPreview::~ReportPreview() = default;
 
@@ -74,6 +109,14 @@ int ReportPreview::pageCount() const { return int(report_.pages.size()); }
 
 void ReportPreview::paint(QPrinter *printer)
 {
+    // Nothing drawn starts no page, and the window would show no sheet at all: an empty report (a
+    // selection that leaves everything out) shows one blank sheet.
+    const bool empty = std::all_of(report_.pages.begin(), report_.pages.end(),
+                                   [](const ReportPage &page) { return page.lines.empty(); });
+    if (empty) {
+        QPainter blank(printer);
+        return;
+    }
     Printer target = Printer::onDevice(printer);
     try {
         Report::draw(report_, target);
@@ -95,8 +138,11 @@ void ReportPreview::printReport()
 
 void ReportPreview::savePdf()
 {
-    QString path = chooseSaveFile(QStringLiteral("Salva PDF"), QString(), windowTitle() + QStringLiteral(".pdf"),
-                                  QStringLiteral("PDF (*.pdf)"));
+    // A title such as "Condominio / supercondominio" must not read as a folder.
+    QString proposed = windowTitle();
+    proposed.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    QString path = chooseSaveFile(QStringLiteral("Salva PDF"), QString(), proposed + QStringLiteral(".pdf"),
+                                  QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))

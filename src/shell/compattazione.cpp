@@ -34,6 +34,13 @@ void step(CompactionStep s, const QString &file)
     throw platform::DbError(platform::DbError::Kind::General, message, file);
 }
 
+// A work file goes with the engine's journal beside it, which an interrupted run leaves behind.
+void removeWorkFile(const QString &workFile)
+{
+    QFile::remove(workFile);
+    QFile::remove(workFile + QStringLiteral("-journal"));
+}
+
 }  // namespace
 
 void writeCheckedCopy(const QString &databaseFile, const QString &workFile, const QString &destination,
@@ -67,7 +74,7 @@ void writeCheckedCopy(const QString &databaseFile, const QString &workFile, cons
         if (std::rename(QFile::encodeName(workFile).constData(), QFile::encodeName(destination).constData()) != 0)
             fail(QStringLiteral("Impossibile scrivere %1").arg(destination), destination);
     } catch (...) {
-        QFile::remove(workFile);
+        removeWorkFile(workFile);
         throw;
     }
 }
@@ -91,6 +98,7 @@ bool compactClosedFile(const CompactionFiles &f)
     step(CompactionStep::DeleteWorkFile, f.database);
     if (QFileInfo::exists(f.workFile) && !QFile::remove(f.workFile))
         fail(QStringLiteral("Impossibile cancellare il file %1").arg(f.workFile), f.workFile);
+    QFile::remove(f.workFile + QStringLiteral("-journal"));
 
     step(CompactionStep::SafetyCopy, f.database);
     if (QFileInfo::exists(f.safetyCopy) && !QFile::remove(f.safetyCopy))

@@ -12,9 +12,10 @@
 #include "shell/funzioni.h"
 #include "shell/globals.h"
 #include "shell/keyfilters.h"
+#include "shell/textfileview.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
+#include <QFileInfo>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,7 +24,6 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QUrl>
 
 namespace ComAgeEnt {
 namespace {
@@ -67,7 +67,7 @@ QString privateListFolder()
 using namespace ComAgeEnt;
 
 std::function<void(const QString &)> frmCOMAGEENT::openInEditor = [](const QString &path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    openTextFile(path, QFileInfo(path).completeBaseName());
 };
 
 frmCOMAGEENT::frmCOMAGEENT(platform::Database &db, QWidget *parent) : QDialog(parent), db_(db)

@@ -20,7 +20,7 @@ class frmCOMAGEENT : public QDialog {
 public:
     explicit frmCOMAGEENT(platform::Database &db, QWidget *parent = nullptr);
 
-    // Opens the written control list; the desktop's editor unless a test replaces it.
+    // Shows the written control list (openTextFile) unless a test replaces it.
     static std::function<void(const QString &path)> openInEditor;
 
     void chooseCondominium(int index);

@@ -123,6 +123,28 @@ TEST_F(BackupCopyTest, AFailureAtAnyCopyStepKeepsTheEarlierCopy)
     }
 }
 
+TEST_F(BackupCopyTest, ACopyClearsTheWorkFilesThatAnInterruptedCopyLeft)
+{
+    // A copy killed at 18:22 two days ago left its work file and journal; other files stay.
+    const QStringList stale = {QStringLiteral("~2024-03-01-18-22-stabiarc.mdb.tmp"),
+                               QStringLiteral("~2024-03-01-18-22-stabiarc.mdb.tmp-journal")};
+    const QStringList others = {QStringLiteral("~2024-03-01-18-22-altro.mdb.tmp"), QStringLiteral("~appunti.tmp"),
+                                QStringLiteral("2024-03-01-18-20-stabiarc.mdb")};
+    for (const QString &name : stale + others) {
+        QFile f(backup.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("resto");
+    }
+    frmCOPYBAK window;
+    window.copia();
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Copiato database:\n2024-03-03-09-05-stabiarc.mdb")});
+    QStringList expected = others + QStringList{QStringLiteral("2024-03-03-09-05-stabiarc.mdb")};
+    QStringList left = backupFiles();
+    expected.sort();
+    left.sort();
+    EXPECT_EQ(left, expected);
+}
+
 TEST_F(BackupCopyTest, AMissingBackupFolderIsAnErrorAndLeavesTheArchiveOpen)
 {
     frmCOPYBAK window;

@@ -252,6 +252,8 @@ TEST_F(NoticeWindowTest, CircularsWindowMarksRowsAndHandsTheMarkedPersonsToEvery
         boxes.clear();
         click(&w, "Cmd_telgram");
         ASSERT_EQ(dialogs.requests().size(), 1u);
+        // A save chooser: the new name is taken and written (an open chooser refused it).
+        EXPECT_EQ(dialogs.requests()[0].kind, platform::DialogRequest::Kind::SaveFile);
         EXPECT_EQ(dialogs.requests()[0].proposedName, QStringLiteral("2024-03-05-09-07-distinta.txt"));
         EXPECT_EQ(boxes.texts(),
                   QStringList{"Generato il file " + QDir::toNativeSeparators(dir.filePath("rol.txt")) + "!"});

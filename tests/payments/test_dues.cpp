@@ -134,7 +134,9 @@ TEST_F(DuesTest, OwnersQualifyByTotalMinimumDatesAndNameRange)
              c.lastOwner = QStringLiteral("bianchi anna");
          },
          true, {kAlberti, kBianchi}},
-        {"empty range", [](SlipChoice &c) { c.firstOwner = c.lastOwner = QString(); }, true, {}},
+        {"open ends", [](SlipChoice &c) { c.firstOwner = c.lastOwner = QString(); }, true, {kAlberti, kBianchi, kConti}},
+        {"open end after a bound", [](SlipChoice &c) { c.firstOwner = QStringLiteral("BIANCHI ANNA"); c.lastOwner.clear(); },
+         true, {kBianchi, kConti}},
         {"supercondominium",
          [](SlipChoice &c) {
              c.super = true;

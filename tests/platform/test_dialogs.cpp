@@ -1,7 +1,10 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -64,4 +67,51 @@ TEST(Dialog, RealChooserStartsAtTheProposedFileAndCancelGivesEmpty)
     EXPECT_EQ(title, QStringLiteral("Salva lista"));
     EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
     EXPECT_EQ(selected, QDir(dir.path()).filePath(QStringLiteral("lista.txt")));
+}
+
+// The save chooser takes a name that does not exist yet, and replaces an existing file only after the
+// user says yes; the default suffix completes a bare name.
+TEST(Dialog, SaveChooserTakesANewNameAndAsksBeforeAnExistingOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile existing(dir.filePath(QStringLiteral("vecchio.txt")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+
+    // The user types NAME and accepts; a question gets ANSWER; a chooser still open after it is cancelled.
+    int questions = 0;
+    const auto choose = [&](const QString &name, QMessageBox::StandardButton answer, const QString &suffix = {}) {
+        QTimer user, boxes;
+        bool typed = false;
+        QObject::connect(&boxes, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                ++questions;
+                box->button(answer)->click();
+            }
+        });
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dlg || !dlg->isVisible())
+                return;
+            if (typed)
+                return dlg->reject();
+            typed = true;
+            dlg->selectFile(name);
+            static_cast<QDialog *>(dlg)->accept();  // as the chooser's own button does
+        });
+        user.start(10);
+        boxes.start(10);
+        return chooseSaveFile(QStringLiteral("Seleziona"), dir.path(), QStringLiteral("proposto.txt"), {}, suffix);
+    };
+
+    EXPECT_EQ(choose(QStringLiteral("nuovo.txt"), QMessageBox::No), dir.filePath(QStringLiteral("nuovo.txt")));
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(choose(QStringLiteral("vecchio.txt"), QMessageBox::No), QString());
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(choose(QStringLiteral("vecchio.txt"), QMessageBox::Yes), dir.filePath(QStringLiteral("vecchio.txt")));
+    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(choose(QStringLiteral("vecchio"), QMessageBox::Yes, QStringLiteral("txt")),
+              dir.filePath(QStringLiteral("vecchio.txt")));
+    EXPECT_EQ(questions, 3);
 }

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -304,6 +306,26 @@ TEST_F(Report_, PreviewWindowOrCapture)
               QStringLiteral("Anteprima Impossibile scrivere il file /cartella/inesistente/salvata.pdf."));
     EXPECT_EQ(boxes.shown()[0].icon, Icon::Critical);
     preview->close();  // deletes itself
+}
+
+// The preview opens inside the screen's free area with its frame, buttons included: on a 1280 x 800
+// screen with a task bar, and on the test platform's own screen.
+TEST(ReportPreviewWindow, OpensInsideTheScreen)
+{
+    const QRect laptop(0, 0, 1280, 760);
+    const QRect fitted = ReportPreview::fittedGeometry(QSize(900, 1000), laptop);
+    EXPECT_TRUE(laptop.contains(fitted.marginsAdded(ReportPreview::kFrameAllowance)));
+    EXPECT_EQ(fitted.width(), 900);
+    EXPECT_EQ(ReportPreview::fittedGeometry(QSize(900, 1000), QRect(0, 0, 1920, 1200)).size(), QSize(900, 1000));
+
+    ReportPreview preview(RenderedReport{});
+    preview.show();
+    const QRect screen = preview.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(preview.frameGeometry()));
+    for (auto *button : preview.findChildren<QPushButton *>()) {
+        const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_TRUE(button->isVisible() && screen.contains(shown)) << button->objectName().toStdString();
+    }
 }
 
 TEST(ReportPath, TemplatePathUsesTheProgramFolder)

@@ -5,11 +5,13 @@
 #include "platform/database.h"
 #include "platform/printer.h"
 #include "platform/report.h"
+#include "platform/reportpreview.h"
 #include "shell/contatori.h"
 #include "shell/globals.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPrintPreviewWidget>
 #include <QTest>
 
 #include <functional>
@@ -269,4 +271,62 @@ TEST_F(BankWindowTest, GenericSlipsWriteOneRowPerOwner)
     click(&w, "Cmd_stagen");
     ASSERT_EQ(reports.shown().size(), 2u);
     EXPECT_EQ(rows("SELECT S_NOMSTA1 FROM TMPSTBAN"), QStringList());
+}
+
+// 70 instalments open in the chosen dates, spread over the listed owners and a former owner of unit 0002
+// whom the lists no longer show and whose name sorts after the last of them. Bounds left at the ends of
+// the lists leave nobody out, and no list at all (the condominium's ownership rows gone) neither: the
+// preview shows a sheet per owner. A selection that leaves everybody out shows one blank sheet.
+TEST_F(BankWindowTest, GenericSlipsOfSeventyInstalmentsLeaveNoOwnerOut)
+{
+    estate().person("00009", "ZANI ELIO", {}, {{"APE_NOMSTA1", "ZANI ELIO"}});
+    const char *owners[][2] = {{"0001", "00001"}, {"0003", "00003"}, {"0004", "00004"}, {"0002", "00009"}};
+    for (int i = 0; i < 70; ++i) {
+        const QString cause = QStringLiteral("S%1").arg(i, 2, 10, QLatin1Char('0'));
+        estate().causeRow(cause, "0001", QStringLiteral("1%1").arg(i, 2, 10, QLatin1Char('0')), 100);
+        request(owners[i % 4][0], owners[i % 4][1], cause, 10, QDate(2024, 6, 1).addDays(i).toString(Qt::ISODate));
+    }
+    const auto painted = [](QWidget *window) {
+        auto *view = window->findChild<QPrintPreviewWidget *>();
+        view->updatePreview();
+        return view->pageCount();
+    };
+    for (bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "listed" : "no ownership rows");
+        if (!listed)
+            db().exec(QStringLiteral("DELETE FROM ANPROP WHERE APR_CODCON = '001'"));
+        frmSTBB w(db());
+        chooseAccount(w, "BANCA NOVARA");
+        EXPECT_EQ(w.selection().ComboP(1)->count(), listed ? 4 : 0);
+        w.MaskEdFields(0)->setText("01/06/2024");
+        w.MaskEdFields(1)->setText("31/12/2024");
+        {
+            platform::ReportCapture reports;
+            click(&w, "Cmd_stagen");
+            ASSERT_EQ(reports.shown().size(), 1u);
+            EXPECT_EQ(rows("SELECT S_NOMSTA1, S_SOMMA FROM TMPSTBAN ORDER BY rowid"),
+                      QStringList({"Alberti Pia|180,00", "BIANCHI ANNA|180,00", "CONTI UGO|170,00", "ZANI ELIO|170,00"}));
+        }
+        QWidget *preview = platform::Report::preview(db(), platform::templatePath("stBan"), "Slip");
+        EXPECT_EQ(painted(preview), 4);
+        preview->close();
+
+        // The owners chosen by name keep their bounds: the former owner lies beyond them.
+        if (listed) {
+            w.selection().ComboP(1)->setCurrentIndex(2);  // CONTI UGO
+            platform::ReportCapture reports;
+            click(&w, "Cmd_stagen");
+            EXPECT_EQ(rows("SELECT S_NOMSTA1 FROM TMPSTBAN ORDER BY rowid"),
+                      QStringList({"Alberti Pia", "BIANCHI ANNA", "CONTI UGO"}));
+        }
+    }
+
+    frmSTBB w(db());
+    chooseAccount(w, "BANCA NOVARA");
+    w.selection().txtFields()->setText("1000");
+    platform::ReportCapture reports;
+    click(&w, "Cmd_stagen");
+    ASSERT_EQ(reports.shown().size(), 1u);
+    platform::ReportPreview blank(reports.shown()[0].report);
+    EXPECT_EQ(painted(&blank), 1);
 }
