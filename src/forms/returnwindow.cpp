@@ -1,6 +1,7 @@
 #include "returnwindow.h"
 
 #include "forms/buttonbar.h"
+#include "forms/caption.h"
 #include "forms/guard.h"
 #include "forms/printstep.h"
 #include "forms/windowstate.h"
@@ -23,16 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel *returnLabel(QWidget *window, int index, const QString &text)
-{
-    auto *label = new QLabel(text, window);
-    label->setObjectName(QStringLiteral("lbl(%1)").arg(index));
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
 
 // The lists carry the codes as numbers: a code is written back with its zeros on the left.
 QString paddedAgentCode(const QString &code, int width)
@@ -61,7 +52,7 @@ ReturnWindow::ReturnWindow(platform::Database &db, const OwnerLists &lists, cons
         box->setMinimumContentsLength(20);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->installEventFilter(this);
-        grid_->addWidget(returnLabel(this, i, i == 0 ? QStringLiteral("Condominio") : QStringLiteral("Supercondominio")),
+        grid_->addWidget(makeCaption(this, i, i == 0 ? QStringLiteral("Condominio") : QStringLiteral("Supercondominio")),
                          0, i * 2);
         grid_->addWidget(box, 0, i * 2 + 1);
     }
@@ -75,7 +66,7 @@ ReturnWindow::ReturnWindow(platform::Database &db, const OwnerLists &lists, cons
         year_->setMaximumWidth(year_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
         year_->installEventFilter(this);
         installKeyFilter(year_, SoloNumeri);
-        grid_->addWidget(returnLabel(this, 2, QStringLiteral("Anno")), 1, 0);
+        grid_->addWidget(makeCaption(this, 2, QStringLiteral("Anno")), 1, 0);
         grid_->addWidget(year_, 1, 1, Qt::AlignLeft);
     }
     if (shape.truncateBox) {

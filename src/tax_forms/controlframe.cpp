@@ -3,6 +3,7 @@
 #include "controlprints.h"
 
 #include "forms/buttonbar.h"
+#include "forms/caption.h"
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/windowstate.h"
@@ -65,15 +66,7 @@ ControlPrintFrame::ControlPrintFrame(platform::Database &db, const QString &name
     }
 }
 
-QLabel *ControlPrintFrame::caption(int index, const QString &text)
-{
-    auto *label = new QLabel(text, this);
-    label->setObjectName(QStringLiteral("lbl(%1)").arg(index));
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
+QLabel *ControlPrintFrame::caption(int index, const QString &text) { return makeCaption(this, index, text); }
 
 void ControlPrintFrame::makeModes(QRadioButton *(&modes)[2])
 {

@@ -3,6 +3,7 @@
 #include "f24.h"
 
 #include "forms/buttonbar.h"
+#include "forms/caption.h"
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/printstep.h"
@@ -37,16 +38,6 @@ namespace {
 
 const QString kF24MinimumKey = QStringLiteral("ImpMinF24");
 const QString kF24WrongNumber = QStringLiteral("Numero non corretto!");
-
-QLabel *f24Label(QWidget *window, int index, const QString &text)
-{
-    auto *label = new QLabel(text, window);
-    label->setObjectName(QStringLiteral("lbl(%1)").arg(index));
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
 
 bool f24Confirmed(const QString &question)
 {
@@ -86,7 +77,7 @@ frmF24::frmF24(platform::Database &db, QWidget *parent) : QDialog(parent), db_(d
         lists_[i]->installEventFilter(this);
         modes_[i] = new QRadioButton(this);
         modes_[i]->setObjectName(QStringLiteral("OptionCS(%1)").arg(i));
-        grid->addWidget(f24Label(this, i, i == 0 ? QStringLiteral("Condominio") : QStringLiteral("Supercondominio")),
+        grid->addWidget(makeCaption(this, i, i == 0 ? QStringLiteral("Condominio") : QStringLiteral("Supercondominio")),
                         0, i * 3);
         grid->addWidget(lists_[i], 0, i * 3 + 1);
         grid->addWidget(modes_[i], 0, i * 3 + 2);
@@ -98,7 +89,7 @@ frmF24::frmF24(platform::Database &db, QWidget *parent) : QDialog(parent), db_(d
     const QString dateLabels[2] = {QStringLiteral("Ritenute al"), QStringLiteral("Data pagamento")};
     for (int i = 0; i < 2; ++i) {
         dates_[i] = makeDateField(this, QStringLiteral("MaskEdFields(%1)").arg(i));
-        grid->addWidget(f24Label(this, 2 + i, dateLabels[i]), 1 + i, 0);
+        grid->addWidget(makeCaption(this, 2 + i, dateLabels[i]), 1 + i, 0);
         grid->addWidget(dates_[i], 1 + i, 1, Qt::AlignLeft);
     }
     // Every change of the end of the period is the payment date too, once it is a date.
@@ -111,7 +102,7 @@ frmF24::frmF24(platform::Database &db, QWidget *parent) : QDialog(parent), db_(d
     minimum_->setAlignment(Qt::AlignRight);
     minimum_->installEventFilter(this);
     installKeyFilter(minimum_, SoloDecimali);
-    grid->addWidget(f24Label(this, 4, QStringLiteral("Importo minimo")), 1, 3);
+    grid->addWidget(makeCaption(this, 4, QStringLiteral("Importo minimo")), 1, 3);
     grid->addWidget(minimum_, 1, 4);
 
     const QString checkCaptions[4] = {QStringLiteral("Modulo prestampato"),

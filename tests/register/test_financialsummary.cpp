@@ -109,7 +109,7 @@ protected:
     {
         FinancialSummaryTest::SetUp();
         platform::setClock(QDateTime(QDate(2026, 5, 31), QTime(12, 0)));
-        movement(1, "0001", "2026-05-01", "101", "D", 100);
+        movement(1, "0003", "2026-05-01", "101", "D", 100);
         window = std::make_unique<frmRIEFIN>(db());
     }
     void TearDown() override
@@ -156,7 +156,7 @@ TEST_F(SummaryWindowTest, TheBandBoxesTakeAmountsAndThePrintPreviews)
     QStringList printed;
     for (const auto &line : capture.shown()[0].report.linesOf(platform::ReportLine::Kind::Detail))
         printed << line.texts()[0].trimmed() + "|" + line.texts()[1].trimmed();
-    EXPECT_EQ(printed, (QStringList{"2026|100,00", "CASSA|-100,00"}));
+    EXPECT_EQ(printed, (QStringList{"GRANDE 2026|100,00", "CASSA|-100,00"}));
     EXPECT_EQ(rows("SELECT GRUPPO, IMPORTO FROM TMPRIEFIN ORDER BY rowid"), (QStringList{"A|100", "B|-100"}));
 
     // The reset forgets the choice: nothing unseen is printed.

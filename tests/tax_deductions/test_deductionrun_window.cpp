@@ -36,8 +36,9 @@ protected:
             .year("0004", "", "01", "2026 GRANDE", "2026-01-01", "2026-12-31", 0, {{"AGE_TIPINT", "R"}})
             .causeRow("C00001", "0009", "01", 0, "2026-03-31", "C")
             .finalRow("0009", "01", "", "GENERALI", "D", "0001")
-            .movement("0009", "01", "", {{"AMO_DTMOV", "2025-03-01"}, {"AMO_IMPORTO", 100.0}, {"AMO_DAAV", "D"},
-                                         {"AMO_CODCON", "001"}});
+            .finalRow("0009", "01", "001", "PULIZIA", "D")
+            .movement("0009", "01", "001", {{"AMO_DTMOV", "2025-03-01"}, {"AMO_IMPORTO", 100.0}, {"AMO_DAAV", "D"},
+                                            {"AMO_CODCON", "001"}});
         CondominioCorrente = "ROSSI";
         window = std::make_unique<frmRIPCONS36>(db());
     }
