@@ -12,7 +12,6 @@
 #include <map>
 
 using DeductionRun::Column;
-using DeductionRun::roundEven;
 using DeductionRun::Working;
 using listingfile::Cell;
 using listingfile::Listing;
@@ -23,7 +22,7 @@ namespace {
 
 int columnDecimals(const Column &col)
 {
-    return col.kind == QLatin1Char('S') ? std::max(0, static_cast<int>(roundEven(col.decimals.toDouble(), 0))) : 0;
+    return col.kind == QLatin1Char('S') ? std::max(0, static_cast<int>(Arrotonda(col.decimals.toDouble(), 0))) : 0;
 }
 
 bool columnShowsValues(const Column &col, const FinalScope::Choice &choice)
@@ -97,9 +96,9 @@ std::vector<Owner> mergeByOwner(const Working &work)
             const Column &col = work.columns[c];
             // Summed as the units' cells show them: values to the table's decimals, shares to the cent.
             if (col.kind == QLatin1Char('S') && u < col.values.size())
-                o.values[c] += roundEven(col.values[u], columnDecimals(col));
+                o.values[c] += Arrotonda(col.values[u], columnDecimals(col));
             if (u < col.shares.size())
-                o.shares[c] += roundEven(col.shares[u], 2);
+                o.shares[c] += Arrotonda(col.shares[u], 2);
         }
     }
     std::vector<Owner> out;
@@ -107,8 +106,8 @@ std::vector<Owner> mergeByOwner(const Working &work)
     for (const auto &entry : index) {
         Owner o = owners[entry.second];
         for (size_t c = 0; c < columns; ++c) {
-            o.values[c] = roundEven(o.values[c], columnDecimals(work.columns[c]));
-            o.shares[c] = roundEven(o.shares[c], 2);
+            o.values[c] = Arrotonda(o.values[c], columnDecimals(work.columns[c]));
+            o.shares[c] = Arrotonda(o.shares[c], 2);
         }
         out.push_back(std::move(o));
     }
@@ -168,7 +167,7 @@ Listing build(const Working &work, const FinalScope::Choice &choice, const QVari
             std::vector<Cell> cells;
             for (size_t c = 0; c < columns.size(); ++c) {
                 // An owner's lire come from his euro sum, not from the units' lire.
-                const QString amount = lire ? FinalScope::pattern(roundEven(o.shares[c] * kLireEuro, 0), 0)
+                const QString amount = lire ? FinalScope::pattern(Arrotonda(o.shares[c] * kLireEuro, 0), 0)
                                             : FinalScope::pattern(o.shares[c], 2);
                 cells.push_back(columnShowsValues(columns[c], choice)
                                     ? Cell::numbers({FinalScope::pattern(o.values[c], columnDecimals(columns[c])), amount})

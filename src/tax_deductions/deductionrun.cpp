@@ -6,11 +6,6 @@
 
 #include <algorithm>
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-
 using platform::Database;
 using platform::Query;
 using FinalScope::Scope;
@@ -86,7 +81,7 @@ std::optional<Refusal> shareByTable(Database &db, const Choice &choice, Working 
         return runError(zeroTotal);
     col.kind = QLatin1Char('S');
     col.divisor = stored;
-    const int decimals = t.value(2).isNull() ? 0 : static_cast<int>(roundEven(t.real(2), 0));
+    const int decimals = t.value(2).isNull() ? 0 : static_cast<int>(Arrotonda(t.real(2), 0));
     col.decimals = textOrEmpty(t.value(2));
     col.measure = textOrEmpty(t.value(3));
 
@@ -94,7 +89,7 @@ std::optional<Refusal> shareByTable(Database &db, const Choice &choice, Working 
     const QVariant sum = FinalScope::tableSum(db, c, tableCode);
     if (scope == Scope::Condominium || scope == Scope::Supercondominium) {
         const int places = scope == Scope::Condominium ? 5 : 6;
-        if (!sum.isNull() && roundEven(sum.toDouble(), places) != roundEven(stored, places)) {
+        if (!sum.isNull() && Arrotonda(sum.toDouble(), places) != Arrotonda(stored, places)) {
             inform(QStringLiteral("Il totale memorizzato e quello calcolato per tabella millesimale ") + tableDescr
                    + QStringLiteral(" differisce!"));
             col.divisor = sum.toDouble();
@@ -107,8 +102,8 @@ std::optional<Refusal> shareByTable(Database &db, const Choice &choice, Working 
         if (part == 0.0)
             return std::nullopt;
         // Divided by the stored total first, then multiplied by the part; lire scaled from their own amount.
-        col.amount = roundEven(col.amount / stored * part, 2);
-        col.amountLire = roundEven(col.amountLire / stored * part, 0);
+        col.amount = Arrotonda(col.amount / stored * part, 2);
+        col.amountLire = Arrotonda(col.amountLire / stored * part, 0);
         col.divisor = part;
     }
     col.amountText = FinalScope::pattern(col.amount, 2);
@@ -121,8 +116,8 @@ std::optional<Refusal> shareByTable(Database &db, const Choice &choice, Working 
     const int lireWidth = static_cast<int>(col.amountLireText.size());
     for (const Unit &u : work.units) {
         const double v = values.value(FinalScope::unitKey(u.codcon, u.codsca, u.codint), 0.0);
-        const double share = roundEven(col.amount / col.divisor * v, 2);
-        const double shareLire = roundEven(col.amountLire / col.divisor * v, 0);
+        const double share = Arrotonda(col.amount / col.divisor * v, 2);
+        const double shareLire = Arrotonda(col.amountLire / col.divisor * v, 0);
         col.values.push_back(v);
         col.valueTexts.push_back(AllineaDestra(FinalScope::pattern(v, decimals), valueWidth));
         col.shares.push_back(share);
@@ -157,7 +152,7 @@ bool personalColumn(Database &db, const QString &codges, const Working &work, Co
     while (q.next()) {
         const double sign = q.text(2) == col.side ? 1.0 : -1.0;
         const double euro = q.real(1);
-        byUnit[q.text(0)].push_back({sign * euro, sign * roundEven(euro * kLireEuro, 0)});
+        byUnit[q.text(0)].push_back({sign * euro, sign * Arrotonda(euro * kLireEuro, 0)});
     }
     qsizetype euroWidth = 0;
     qsizetype lireWidth = 0;
@@ -165,8 +160,8 @@ bool personalColumn(Database &db, const QString &codges, const Working &work, Co
     for (const Unit &u : work.units) {
         for (const Charge &e : byUnit.value(u.codint)) {
             found = true;
-            col.amount = roundEven(col.amount + e.euro, 2);
-            col.amountLire = roundEven(col.amountLire + e.lire, 0);
+            col.amount = Arrotonda(col.amount + e.euro, 2);
+            col.amountLire = Arrotonda(col.amountLire + e.lire, 0);
             euroWidth = std::max(euroWidth, FinalScope::pattern(col.amount, 2).size());
             lireWidth = std::max(lireWidth, FinalScope::pattern(col.amountLire, 0).size());
         }
@@ -179,8 +174,8 @@ bool personalColumn(Database &db, const QString &codges, const Working &work, Co
         double share = 0.0;
         double shareLire = 0.0;
         for (const Charge &e : byUnit.value(u.codint)) {
-            share = roundEven(share + e.euro, 2);
-            shareLire = roundEven(shareLire + e.lire, 0);
+            share = Arrotonda(share + e.euro, 2);
+            shareLire = Arrotonda(shareLire + e.lire, 0);
         }
         // A cell is never cut: the column is as wide as its longest text.
         euroWidth = std::max(euroWidth, FinalScope::pattern(share, 2).size());
@@ -227,7 +222,7 @@ void addSum(Column &col, const QVariant &sum)
         return;
     }
     const double s = sum.toDouble();
-    const double lire = roundEven(s * kLireEuro, 0);
+    const double lire = Arrotonda(s * kLireEuro, 0);
     col.shares.push_back(s);
     col.sharesLire.push_back(lire);
     col.amount += s;
@@ -252,44 +247,6 @@ Choices deductionYears(Database &db, bool condo, const QString &code)
     for (const QVariantList &r : db.rows(sql, {code}))
         out.push_back({textOrEmpty(r.value(0)), textOrEmpty(r.value(1))});
     return out;
-}
-
-double roundEven(double value, int decimals)
-{
-    if (!std::isfinite(value) || value == 0.0 || decimals < 0 || decimals > 15)
-        return value;
-    // glibc prints the exact binary value; 80 decimals hold every fraction of the magnitudes used here.
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.80f", std::fabs(value));
-    std::string s(buf);
-    const size_t dot = s.find('.');
-    std::string kept = s.substr(0, dot + 1 + static_cast<size_t>(decimals));
-    const std::string rest = s.substr(dot + 1 + static_cast<size_t>(decimals));
-    bool up = false;
-    if (!rest.empty() && rest[0] > '5') {
-        up = true;
-    } else if (!rest.empty() && rest[0] == '5') {
-        const bool beyondHalf = rest.find_first_not_of('0', 1) != std::string::npos;
-        const char last = kept.back() == '.' ? kept[kept.size() - 2] : kept.back();
-        up = beyondHalf || ((last - '0') % 2 == 1);
-    }
-    if (up) {
-        int i = static_cast<int>(kept.size()) - 1;
-        for (; i >= 0; --i) {
-            if (kept[static_cast<size_t>(i)] == '.')
-                continue;
-            if (kept[static_cast<size_t>(i)] == '9') {
-                kept[static_cast<size_t>(i)] = '0';
-            } else {
-                ++kept[static_cast<size_t>(i)];
-                break;
-            }
-        }
-        if (i < 0)
-            kept.insert(kept.begin(), '1');
-    }
-    const double magnitude = std::strtod(kept.c_str(), nullptr);
-    return value < 0 ? -magnitude : magnitude;
 }
 
 std::pair<QDate, QDate> paidRange(const QString &taxYear, Period2012 period)
@@ -416,7 +373,7 @@ std::optional<Refusal> deductibleAmounts(Database &db, const Choice &choice, Wor
         col.account = account;
         col.side = textOrEmpty(r.value(2));
         col.amount = *net;
-        col.amountLire = roundEven(*net * kLireEuro, 0);
+        col.amountLire = Arrotonda(*net * kLireEuro, 0);
         const QString tableCode = textOrEmpty(r.value(3));
         if (tableCode.isEmpty()) {
             if (personalColumn(db, choice.scope.codges, work, col))
@@ -447,16 +404,16 @@ std::optional<Refusal> summaryColumns(Database &db, const Choice &choice, Workin
         double euro = 0.0;
         double lire = 0.0;
         for (size_t k = 0; k < accounts; ++k) {
-            euro = roundEven(euro, 2) + roundEven(work.columns[k].shares[i], 2);
-            lire = roundEven(lire, 0) + roundEven(work.columns[k].sharesLire[i], 0);
+            euro = Arrotonda(euro, 2) + Arrotonda(work.columns[k].shares[i], 2);
+            lire = Arrotonda(lire, 0) + Arrotonda(work.columns[k].sharesLire[i], 0);
         }
         total.shares.push_back(euro);
         total.sharesLire.push_back(lire);
     }
     // The total of the accounts' totals, which may differ from the sum of the rounded shares.
     for (size_t k = 0; k < accounts; ++k) {
-        total.amount = roundEven(total.amount, 2) + roundEven(work.columns[k].amount, 2);
-        total.amountLire = roundEven(total.amountLire, 0) + roundEven(work.columns[k].amountLire, 0);
+        total.amount = Arrotonda(total.amount, 2) + Arrotonda(work.columns[k].amount, 2);
+        total.amountLire = Arrotonda(total.amountLire, 0) + Arrotonda(work.columns[k].amountLire, 0);
     }
     summaryTexts(total, 6);
     work.totalColumn = static_cast<int>(work.columns.size());
@@ -495,16 +452,16 @@ std::optional<Refusal> summaryColumns(Database &db, const Choice &choice, Workin
     const Column &t = work.columns[static_cast<size_t>(work.totalColumn)];
     const Column &p = work.columns[static_cast<size_t>(work.paymentsColumn)];
     for (size_t i = 0; i < work.units.size(); ++i) {
-        double euro = roundEven(t.shares[i], 2);
-        double lire = roundEven(t.sharesLire[i], 0);
+        double euro = Arrotonda(t.shares[i], 2);
+        double lire = Arrotonda(t.sharesLire[i], 0);
         if (work.carriedColumn >= 0) {
             const Column &r = work.columns[static_cast<size_t>(work.carriedColumn)];
-            euro += roundEven(r.shares[i], 2);
-            lire += roundEven(r.sharesLire[i], 0);
+            euro += Arrotonda(r.shares[i], 2);
+            lire += Arrotonda(r.sharesLire[i], 0);
         }
-        euro = roundEven(euro - roundEven(p.shares[i], 2), 2);
+        euro = Arrotonda(euro - Arrotonda(p.shares[i], 2), 2);
         // The lire balance from the lire cells, not converted from the euro balance.
-        lire = roundEven(lire - roundEven(p.sharesLire[i], 0), 0);
+        lire = Arrotonda(lire - Arrotonda(p.sharesLire[i], 0), 0);
         balance.shares.push_back(euro);
         balance.sharesLire.push_back(lire);
         balance.amount += euro;

@@ -81,9 +81,6 @@ struct Working {
 // The deduction management years of a condominium (CONDO) or supercondominium, latest start first.
 Choices deductionYears(platform::Database &db, bool condo, const QString &code);
 
-// Half to even on the exact binary value of `value`: 54.50000000000001 rounds up, 100.125 to 100.12.
-double roundEven(double value, int decimals);
-
 // The range of expenses paid that a tax year counts.
 std::pair<QDate, QDate> paidRange(const QString &taxYear, Period2012 period);
 

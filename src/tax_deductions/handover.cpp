@@ -1,8 +1,9 @@
 #include "handover.h"
 
+#include "shell/funzioni.h"
+
 #include <QVariant>
 
-using DeductionRun::roundEven;
 using DeductionRun::Working;
 
 namespace HandOver {
@@ -14,7 +15,7 @@ QString handOverCode(const QString &code) { return code.isNull() ? QStringLitera
 
 double handOverCell(const Working &work, int column, size_t unit)
 {
-    return column < 0 ? 0.0 : roundEven(work.columns[static_cast<size_t>(column)].shares.at(unit), 2);
+    return column < 0 ? 0.0 : Arrotonda(work.columns[static_cast<size_t>(column)].shares.at(unit), 2);
 }
 
 }  // namespace

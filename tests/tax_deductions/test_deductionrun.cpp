@@ -74,27 +74,6 @@ protected:
     QStringList notices;
 };
 
-TEST(DeductionRounding, HalfToEvenOnTheExactBinaryValue)
-{
-    struct Case {
-        double value;
-        int decimals;
-        double expected;
-    } cases[] = {
-        {100.125, 2, 100.12},       // exactly half: to the even cent
-        {1234.5, 0, 1234.0},        // exactly half: to the even lira
-        {1235.5, 0, 1236.0},
-        {109.0 / 100 * 50, 0, 55.0},  // 54.50000000000001: above half
-        {1.005, 2, 1.0},            // 1.00499999...: below half
-        {-2.5, 0, -2.0},
-        {-0.015, 2, -0.01},         // -0.01499999...
-        {999.995, 2, 1000.0},       // 999.995000000000004547...: carries into a new digit
-        {193627.0, 0, 193627.0},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(DeductionRun::roundEven(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
-}
-
 TEST(DeductionPeriods, TheTaxYear2012OffersThreeWindows)
 {
     struct Case {
