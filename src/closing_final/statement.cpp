@@ -6,6 +6,7 @@
 #include "closing_budget/yearheading.h"
 #include "movements/posting.h"
 #include "shell/funzioni.h"
+#include "shell/money.h"
 
 using platform::Database;
 
@@ -83,10 +84,11 @@ void movementRows(Lines &lines, const QString &conto, const QString &sotto, cons
 }
 
 struct Account {
+    Account(const QString &c, bool euro) : code(c), printedSubAccounts(euro) {}
     QString code;
     bool ownRow = false;  // its own row is among the printable ones
-    double balance = 0;   // of its own row
-    double printedSubAccounts = 0;
+    double balance = 0;   // of its own row, in euro
+    money::PrintedSum printedSubAccounts;
 };
 
 }  // namespace
@@ -96,7 +98,7 @@ QString titleLine(Database &db, const QString &yearCode, const QString &yearDesc
     return YearHeading::titleLine(db, QStringLiteral("RENDICONTO"), yearCode, yearDescr);
 }
 
-std::optional<Refusal> fill(Database &db, const Choice &choice)
+std::optional<Refusal> fill(Database &db, const Choice &choice, bool euro)
 {
     if (printableRows(db, choice.yearCode).empty())
         return Refusal{kNoStatement};
@@ -122,13 +124,17 @@ std::optional<Refusal> fill(Database &db, const Choice &choice)
     db.exec(QStringLiteral("DELETE FROM TMPSTCONS"));
     Lines lines(db, heading);
 
+    // Every amount is written in the print's currency and every total adds the amounts written, so in
+    // lire too a total is the sum of the rows it stands under.
+    const auto shown = [euro](double amount) { return money::printed(amount, euro); };
     double expenses = 0;
-    Account account{textOf(rows.front().value(0))};
-    // An account whose own row is not printed shows, and counts, what its printed sub-accounts make.
+    Account account(textOf(rows.front().value(0)), euro);
+    // An account whose own row is not printed shows what its printed sub-accounts make; one whose own row
+    // is printed shows its own balance, made of its printed sub-accounts and what the others leave.
     const auto accountTotal = [&](bool last) {
-        const double total = account.ownRow ? account.balance : Arrotonda(account.printedSubAccounts, 2);
-        if (!account.ownRow)
-            expenses += total;
+        const double total = account.ownRow ? account.printedSubAccounts.totalOf(account.balance)
+                                            : account.printedSubAccounts.total();
+        expenses += total;
         if (last)
             lines.closing(QStringLiteral(""), total);
         else
@@ -141,18 +147,17 @@ std::optional<Refusal> fill(Database &db, const Choice &choice)
         const double balance = signedAmount(row.value(4), row.value(3));
         if (conto != account.code) {
             accountTotal(false);
-            account = Account{conto};
+            account = Account(conto, euro);
         }
         if (sotto.isEmpty()) {
             account.ownRow = true;
             account.balance = balance;
-            expenses += balance;
             lines.write(descr, 0, 0, 0, conto, sotto);
             continue;
         }
-        account.printedSubAccounts += balance;
+        const double shownBalance = account.printedSubAccounts.add(balance);
         if (textOf(row.value(5)) != QLatin1String("S")) {
-            lines.write(descr, 0, balance, 0, conto, sotto);
+            lines.write(descr, 0, shownBalance, 0, conto, sotto);
             continue;
         }
         lines.write(descr, 0, 0, 0, conto, sotto);
@@ -160,8 +165,8 @@ std::optional<Refusal> fill(Database &db, const Choice &choice)
              db.rows(QStringLiteral("SELECT AMO_NOTE, AMO_IMPORTO, AMO_DAAV FROM ANMOVIME "
                                     "WHERE AMO_CODGES = ? AND AMO_CONTO = ? AND AMO_SOTTO = ? ORDER BY AMO_DTMOV, AMO_CODMOV"),
                      {choice.yearCode, conto, sotto}))
-            movementRows(lines, conto, sotto, m.value(0), signedAmount(m.value(1), m.value(2)));
-        lines.write(QStringLiteral(""), 0, balance, 0, conto, sotto);
+            movementRows(lines, conto, sotto, m.value(0), shown(signedAmount(m.value(1), m.value(2))));
+        lines.write(QStringLiteral(""), 0, shownBalance, 0, conto, sotto);
     }
     accountTotal(true);
     expenses = Arrotonda(expenses, 2);
@@ -171,11 +176,10 @@ std::optional<Refusal> fill(Database &db, const Choice &choice)
         linked ? AdjustmentCausal::codeOfYear(db, choice.supercondominium, choice.ownerCode, linkedYear) : QString();
     double carried = 0;
     if (linked) {
-        carried = Arrotonda(db.scalar(QStringLiteral("SELECT TOTAL(ARI_IMPORTO) FROM ANRICH WHERE ARI_CODCAU = ? "
-                                                     "AND ARI_CODGES = ?"),
-                                      {causal, linkedYear}, 0)
-                                .toDouble(),
-                            2);
+        carried = shown(db.scalar(QStringLiteral("SELECT TOTAL(ARI_IMPORTO) FROM ANRICH WHERE ARI_CODCAU = ? "
+                                                 "AND ARI_CODGES = ?"),
+                                  {causal, linkedYear}, 0)
+                            .toDouble());
         lines.closing(QStringLiteral("Riporto saldi ") + linkedDescr, carried);
     }
 
@@ -189,7 +193,7 @@ std::optional<Refusal> fill(Database &db, const Choice &choice)
                                              "AND APA_CODCAU = ?"),
                               {linkedYear, causal}, 0)
                         .toDouble();
-    payments = Arrotonda(payments, 2);
+    payments = shown(Arrotonda(payments, 2));
     lines.closing(QStringLiteral("Totale acconti"), payments);
 
     const double balance = Arrotonda(expenses + carried - payments, 2);

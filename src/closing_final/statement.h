@@ -25,8 +25,9 @@ QString titleLine(platform::Database &db, const QString &yearCode, const QString
 // Refuses, touching nothing, when the stored totals have no printable row; otherwise rebuilds the year's
 // totals, empties TMPSTCONS and writes the statement in one transaction, and sets the stored query the
 // templates read. Refuses too, after the rebuild but before touching TMPSTCONS, when the rebuilt totals
-// leave nothing to print.
-std::optional<Refusal> fill(platform::Database &db, const Choice &choice);
+// leave nothing to print. The amounts are written in the print's currency, euro to the cent or whole lire,
+// and each total is the sum of the amounts written above it.
+std::optional<Refusal> fill(platform::Database &db, const Choice &choice, bool euro = true);
 
 // "stConsuntivoE" or "stConsuntivoL".
 QString templateName(bool euro);

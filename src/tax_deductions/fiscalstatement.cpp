@@ -7,6 +7,7 @@
 #include "condominiums/supercondominiums.h"
 #include "forms/fieldwidgets.h"
 #include "shell/funzioni.h"
+#include "shell/money.h"
 #include "years/years.h"
 
 using platform::Database;
@@ -105,7 +106,7 @@ private:
 // One line per movement of a detailed sub-account; a note gives one line per piece between carriage
 // returns, the amount on the last one.
 void movementLines(Database &db, Lines &lines, const QString &year, const Period &period, const QString &conto,
-                   const QString &sotto)
+                   const QString &sotto, bool euro)
 {
     const auto movements = db.rows(
         QStringLiteral("SELECT AMO_IMPORTO, AMO_DAAV, AMO_NOTE FROM ANMOVIME WHERE AMO_CODGES = ? AND AMO_CONTO = ? "
@@ -114,7 +115,7 @@ void movementLines(Database &db, Lines &lines, const QString &year, const Period
         {year, conto, sotto, period.from, period.to});
     for (const QVariantList &m : movements) {
         const double sign = textOf(m.value(1)).compare(QLatin1String("A"), Qt::CaseInsensitive) == 0 ? -1 : 1;
-        const double amount = Arrotonda(sign * m.value(0).toDouble(), 2);
+        const double amount = money::printed(Arrotonda(sign * m.value(0).toDouble(), 2), euro);
         const QString note = trimNoteBlanks(textOf(m.value(2)));
         if (note.isEmpty()) {
             lines.write(QStringLiteral(""), amount, 0, 0, conto, sotto);
@@ -191,7 +192,7 @@ Period periodOf(const QString &taxYear, DeductionRun::Period2012 period)
             QStringLiteral("Totale spese dal ") + dal + QStringLiteral(" al ") + al};
 }
 
-std::optional<Refusal> fill(Database &db, const Choice &c)
+std::optional<Refusal> fill(Database &db, const Choice &c, bool euro)
 {
     if (auto refusal = checked(c))
         return refusal;
@@ -219,18 +220,29 @@ std::optional<Refusal> fill(Database &db, const Choice &c)
     db.exec(QStringLiteral("DELETE FROM TMPSTCONS"));
     Lines lines(db, heading, taxCode);
 
+    // Amounts are written in the print's currency, each total the sum of the amounts written above it.
+    const auto shown = [euro](double amount) { return money::printed(amount, euro); };
     double expenses = 0;
     QString account = textOf(rows.front().value(0));
     bool blockOpen = false;
     bool ownRowPrinted = false;
-    double accountTotal = 0;
+    double ownSum = 0;  // of an account whose own row is printed, in euro
+    money::PrintedSum block(euro);
+    // An account whose own row is not printed: its printed sub-accounts make its block and its total, so
+    // that the total of expenses is the sum of the totals shown. One whose own row is printed totals its
+    // own sum: its printed sub-accounts and what the others leave.
+    const auto blockTotal = [&] {
+        const double total = ownRowPrinted ? block.totalOf(ownSum) : block.total();
+        expenses += total;
+        return total;
+    };
     for (const QVariantList &row : rows) {
         const QString conto = textOf(row.value(0));
         const QString sotto = textOf(row.value(1));
         const QString descr = textOf(row.value(2));
         if (conto != account) {
             if (blockOpen)
-                lines.write(QStringLiteral(""), 0, 0, accountTotal, account, QStringLiteral(""));
+                lines.write(QStringLiteral(""), 0, 0, blockTotal(), account, QStringLiteral(""));
             blockOpen = false;
             account = conto;
         }
@@ -238,8 +250,8 @@ std::optional<Refusal> fill(Database &db, const Choice &c)
             const auto sum = paidSum(db, c.yearCode, period, allTypes, conto, std::nullopt);
             if (!sum)
                 continue;
-            accountTotal = *sum;
-            expenses += accountTotal;
+            ownSum = *sum;
+            block = money::PrintedSum(euro);
             lines.write(descr, 0, 0, 0, conto, sotto);
             blockOpen = true;
             ownRowPrinted = true;
@@ -248,27 +260,22 @@ std::optional<Refusal> fill(Database &db, const Choice &c)
         const auto sum = paidSum(db, c.yearCode, period, allTypes, conto, sotto);
         if (!sum)
             continue;
-        // An account whose own row is not printed: its printed sub-accounts make its block and its total,
-        // so that the total of expenses is the sum of the totals shown.
         if (!blockOpen) {
             blockOpen = true;
-            accountTotal = 0;
+            block = money::PrintedSum(euro);
             ownRowPrinted = false;
         }
-        if (!ownRowPrinted) {
-            accountTotal = Arrotonda(accountTotal + *sum, 2);
-            expenses += *sum;
-        }
+        const double shownSum = block.add(*sum);
         if (textOf(row.value(3)) == QLatin1String("S")) {
             lines.write(descr, 0, 0, 0, conto, sotto);
-            movementLines(db, lines, c.yearCode, period, conto, sotto);
-            lines.write(QStringLiteral(""), 0, *sum, 0, conto, sotto);
+            movementLines(db, lines, c.yearCode, period, conto, sotto, euro);
+            lines.write(QStringLiteral(""), 0, shownSum, 0, conto, sotto);
         } else {
-            lines.write(descr, 0, *sum, 0, conto, sotto);
+            lines.write(descr, 0, shownSum, 0, conto, sotto);
         }
     }
     if (blockOpen)
-        lines.closing(QStringLiteral(""), accountTotal);
+        lines.closing(QStringLiteral(""), blockTotal());
     expenses = Arrotonda(expenses, 2);
     lines.closing(period.expensesLabel, expenses);
 
@@ -283,7 +290,7 @@ std::optional<Refusal> fill(Database &db, const Choice &c)
                                                "AND ARI_CODGES = ? AND ARI_DTSCAD BETWEEN ? AND ?"),
                                 {causal, link.code, period.from, period.to}, 0)
                           .toDouble();
-        carried = Arrotonda(carried, 2);
+        carried = shown(carried);
         lines.closing(QStringLiteral("Riporto saldi ") + link.descr, carried);
     }
 
@@ -308,7 +315,7 @@ std::optional<Refusal> fill(Database &db, const Choice &c)
                                              "AND APA_CODCAU = ? AND APA_DTPAGA BETWEEN ? AND ?"),
                               {link.code, causal, paymentsFrom, paymentsTo}, 0)
                         .toDouble();
-    payments = Arrotonda(payments, 2);
+    payments = shown(payments);
     lines.closing(QStringLiteral("Tot. acconti dal ") + c.paymentsFrom + QStringLiteral(" al ") + c.paymentsTo,
                   payments);
 

@@ -158,6 +158,31 @@ TEST_F(FiscalStatementTest, WritesTheExpensesPaidInTheYearFromTheRebuiltTotals)
                           "31/12/2026|80012345678"});
 }
 
+// Printed in lire, the amounts are whole lire and each total the sum of the lire above it: 100 and 50 euro
+// are 193.627 and 96.814 lire, so the account and the expenses show 290.441, not the 290.440 of 150 euro.
+TEST_F(FiscalStatementTest, InLireEachTotalIsTheSumOfTheLireRowsAboveIt)
+{
+    estate()
+        .finalRow("0001", "10", "", "SPESE", "D")
+        .finalRow("0001", "10", "001", "PULIZIA", "D", {}, 0, 0, {{"ACN_DETTAGLIO", "N"}})
+        .finalRow("0001", "10", "002", "LUCE", "D", {}, 0, 0, {{"ACN_DETTAGLIO", "N"}})
+        .finalRow("0001", "ZZ", "", "VERSAMENTI", "A")
+        .finalRow("0001", "ZZ", "001", "rata 001", "A");
+    move("10", "001", "D", 100, "2026-01-10");
+    move("10", "002", "D", 50, "2026-01-11");
+    move("ZZ", "001", "A", 80, "2026-01-12");
+    ASSERT_FALSE(FiscalStatement::fill(db(), choice(), false));
+    EXPECT_EQ(lines(), (QStringList{
+                           "1|SPESE|0|0|0|10|",
+                           "2|PULIZIA|0|193627|0|10|001",
+                           "3|LUCE|0|96814|0|10|002",
+                           "4||0|0|290441|null|null",
+                           "5|Totale spese dal 01/01/2026 al 31/12/2026|0|0|290441|null|null",
+                           "6|Tot. acconti dal 01/01/2026 al 31/12/2026|0|0|154902|null|null",
+                           "7|Differenza|0|0|135539|null|null",
+                       }));
+}
+
 TEST_F(FiscalStatementTest, CarriedBalanceAndPaymentsFollowTheLinkedYear)
 {
     statementYear();
@@ -268,7 +293,8 @@ TEST_F(FiscalStatementTest, ChecksComeInOrderAndTouchNothing)
     EXPECT_EQ(rows("SELECT DESCRIZ FROM TMPSTCONS"), QStringList{"precedente"});
 }
 
-// The rebuild's worked example, seen through the statement that runs it.
+// The rebuild's worked example, seen through the statement that runs it; the rebuild adds as the posting
+// does, so 100,125 keeps its third decimal.
 TEST_F(FiscalStatementTest, ThePrintRebuildsTheYearsTotals)
 {
     for (const char *side : {"D", "A"}) {
@@ -283,9 +309,9 @@ TEST_F(FiscalStatementTest, ThePrintRebuildsTheYearsTotals)
         move("10", "001", "A", 20, "2026-01-02");
         move("10", "002", "A", 50, "2026-01-03");
         ASSERT_FALSE(FiscalStatement::fill(db(), choice()));
-        EXPECT_EQ(chartTotals(db(), "0001", "10", "001"), "100.12|20|80.12");
+        EXPECT_EQ(chartTotals(db(), "0001", "10", "001"), "100.125|20|80.125");
         EXPECT_EQ(chartTotals(db(), "0001", "10", "002"), "0|50|50");
-        EXPECT_EQ(chartTotals(db(), "0001", "10", ""), QString(side) == "D" ? "100.12|70|30.12" : "100.12|70|-30.12");
+        EXPECT_EQ(chartTotals(db(), "0001", "10", ""), QString(side) == "D" ? "100.125|70|30.125" : "100.125|70|-30.125");
         const QStringList before = rows("SELECT * FROM ANCONS ORDER BY ACN_CONTO, ACN_SOTTO");
         ASSERT_FALSE(FiscalStatement::fill(db(), choice()));
         EXPECT_EQ(rows("SELECT * FROM ANCONS ORDER BY ACN_CONTO, ACN_SOTTO"), before);  // a second print: the same
