@@ -4,6 +4,7 @@
 #include "frmPRSOGRID.h"
 
 #include "platform/waitcursor.h"
+#include "shell/funzioni.h"
 #include "shell/keyfilters.h"
 
 #include <QFormLayout>
@@ -41,7 +42,7 @@ frmPRSO::frmPRSO(platform::Database &db, frmPRSOGRID &list)
         Mimporto = row.importo;
         sotto_->setText(row.sotto);
         descr_->setText(row.descr);
-        amount_->setText(QString::number(row.importo, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')));
+        amount_->setText(QString::number(Arrotonda(row.importo, 2), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')));
     }
     amount_->setText(reformatAmount(amount_->text()));
 }

@@ -7,6 +7,7 @@
 #include "forms/selectors.h"
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"
+#include "shell/funzioni.h"
 #include "shell/globals.h"
 #include "years/years.h"
 
@@ -29,7 +30,7 @@ QString amountText(double value)
 {
     QLocale locale(QLocale::Italian, QLocale::Italy);
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'f', 2);
+    return locale.toString(Arrotonda(value, 2), 'f', 2);
 }
 
 void refuse(const QString &text) { platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Critical); }

@@ -1,7 +1,6 @@
 #include "rebuild.h"
 
 #include "movements/posting.h"
-#include "shell/funzioni.h"
 
 #include <map>
 #include <utility>
@@ -17,15 +16,20 @@ struct Sums {
 
 QString textOf(const QVariant &v) { return v.isNull() ? QStringLiteral("") : v.toString(); }
 
+// What a posting writes: the totals as added, the balance on the row's own side.
 void write(Database &db, const QString &year, const QString &account, const QString &subAccount, const Sums &sums,
            const QString &rowSide)
 {
-    const double debit = Arrotonda(sums.debit, 2);
-    const double credit = Arrotonda(sums.credit, 2);
-    const double saldo = Arrotonda(Posting::balance(sums.debit, sums.credit, Posting::sideOf(rowSide)), 2);
+    const double saldo = Posting::balance(sums.debit, sums.credit, Posting::sideOf(rowSide));
     db.exec(QStringLiteral("UPDATE ANCONS SET ACN_IMPORTOA = ?, ACN_IMPORTOD = ?, ACN_SALDO = ? "
                            "WHERE ACN_CODGES = ? AND ACN_CONTO = ? AND ACN_SOTTO = ?"),
-            {credit, debit, saldo, year, account, subAccount});
+            {sums.credit, sums.debit, saldo, year, account, subAccount});
+}
+
+void add(Sums &sums, double amount, Posting::Side side)
+{
+    double &total = side == Posting::Side::Debit ? sums.debit : sums.credit;
+    total = Posting::added(total, amount);
 }
 
 }  // namespace
@@ -39,20 +43,16 @@ void RicalcolaTotaliConsuntivo(Database &db, const QString &year)
     if (chart.empty())
         return;
 
-    // Each amount is rounded to the cent before it is added: two movements of 10,004 make 20,00.
+    // Each amount is added as the posting adds it, whatever its decimals: two movements of 10,004 make
+    // 20,008, as they did when they were posted, and a water charge keeps its six decimals.
     std::map<std::pair<QString, QString>, Sums> bySubAccount;
     {
         auto q = db.query(QStringLiteral("SELECT AMO_CONTO, AMO_SOTTO, AMO_DAAV, AMO_IMPORTO FROM ANMOVIME "
                                          "WHERE AMO_CODGES = ? AND AMO_SOTTO <> ''"),
                           {year});
-        while (q.next()) {
-            Sums &s = bySubAccount[{textOf(q.value(0)), textOf(q.value(1))}];
-            const double amount = Arrotonda(q.value(3).toDouble(), 2);
-            if (Posting::sideOf(textOf(q.value(2))) == Posting::Side::Debit)
-                s.debit += amount;
-            else
-                s.credit += amount;
-        }
+        while (q.next())
+            add(bySubAccount[{textOf(q.value(0)), textOf(q.value(1))}], q.value(3).toDouble(),
+                Posting::sideOf(textOf(q.value(2))));
     }
 
     QString account = textOf(chart.front().value(0));
@@ -74,8 +74,8 @@ void RicalcolaTotaliConsuntivo(Database &db, const QString &year)
         const auto found = bySubAccount.find({conto, sotto});
         const Sums sums = found == bySubAccount.end() ? Sums{} : found->second;
         write(db, year, conto, sotto, sums, textOf(row.value(2)));
-        accountSums.debit += sums.debit;
-        accountSums.credit += sums.credit;
+        add(accountSums, sums.debit, Posting::Side::Debit);
+        add(accountSums, sums.credit, Posting::Side::Credit);
     }
     write(db, year, account, QStringLiteral(""), accountSums, accountSide);
     t.commit();

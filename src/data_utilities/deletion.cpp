@@ -3,6 +3,7 @@
 #include "closing_final/rebuild.h"
 #include "movements/movements.h"
 #include "shell/contatori.h"
+#include "shell/money.h"
 
 #include "platform/waitcursor.h"
 
@@ -52,7 +53,7 @@ void writeSummaries(platform::Database &db, const QString &year, const QString &
                                 " AMO_DTVAL FROM ANMOVIME WHERE AMO_CODGES = ? ORDER BY AMO_DTMOV, AMO_CODMOV"),
                  {year})) {
         Group &g = groups[{r.at(0).toString(), r.at(1).toString()}];
-        g.cents += qRound64(r.at(2).toDouble() * 100);
+        g.cents += money::cents(r.at(2).toDouble());
         // Ordered by date: the last one seen gives the group's dates.
         if (!r.at(3).isNull()) {
             g.date = r.at(3);
@@ -122,7 +123,7 @@ void recomputePointed(platform::Database &db, const QStringList &pointers)
         }
         qint64 cents = 0;
         for (const QVariantList &l : lines)
-            cents += qRound64(l.at(0).toDouble() * 100);
+            cents += money::cents(l.at(0).toDouble());
         db.exec(QStringLiteral("UPDATE ANMOVIME SET AMO_IMPORTO = ? WHERE AMO_CODMOV = ?"),
                 {static_cast<double>(cents) / 100.0, p});
     }

@@ -23,7 +23,7 @@ QString readingText(const QVariant &v)
 {
     if (v.isNull())
         return {};
-    return QString::number(v.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    return readingsTotalText(v.toDouble());
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ int decimalsDigit(int key)
 
 QString numberText(double value)
 {
-    QString text = QString::number(value, 'f', 6);
+    QString text = QString::number(Arrotonda(value, 6), 'f', 6);
     while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
         text.chop(1);
     return text.replace(QLatin1Char('.'), QLatin1Char(','));

@@ -129,7 +129,7 @@ QString MillValues::format(double value)
 {
     QLocale locale(QLocale::Italian, QLocale::Italy);
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'f', 6);
+    return locale.toString(Arrotonda(value, 6), 'f', 6);
 }
 
 QString MillValues::searchText(double value)

@@ -6,6 +6,7 @@
 
 #include "forms/fieldwidgets.h"
 #include "shell/funzioni.h"
+#include "shell/money.h"
 
 #include <QRegularExpression>
 
@@ -149,7 +150,7 @@ void savePlain(Database &db, const Selected &m, const Input &in)
     const QString oldSide = m.text("AMO_DAAV");
     const double oldAmount = m.amount("AMO_IMPORTO");
     const bool moved = oldAccount != in.account || oldSub != in.subAccount || oldSide != side ||
-                       qRound64(oldAmount * 100) != qRound64(amount * 100);
+                       !money::sameAmount(oldAmount, amount);
     if (moved) {
         Posting::takeBack(db, year, oldAccount, oldSub, oldAmount, Posting::sideOf(oldSide));
         Posting::post(db, year, in.account, in.subAccount, amount, Posting::sideOf(side));

@@ -1,5 +1,9 @@
 #include "posting.h"
 
+#include "platform/rounding.h"
+
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace Posting {
@@ -12,14 +16,24 @@ Side sideOf(const QString &code) { return code == QLatin1String("D") ? Side::Deb
 
 QString codeOf(Side side) { return side == Side::Debit ? QStringLiteral("D") : QStringLiteral("A"); }
 
+// A sum or a difference keeps the digits of its operands: a small balance of two large totals, or what
+// is left after taking an amount back, carries no residue of the subtraction.
 double balance(double debit, double credit, Side rowSide)
 {
-    return stored(rowSide == Side::Debit ? debit - credit : credit - debit);
+    return platform::fifteenDigits(rowSide == Side::Debit ? debit - credit : credit - debit,
+                                   std::max(std::fabs(debit), std::fabs(credit)));
 }
 
-double stored(double total) { return QString::number(total, 'g', 15).toDouble(); }
+double stored(double total) { return platform::fifteenDigits(total); }
+
+double added(double total, double amount)
+{
+    return platform::fifteenDigits(total + amount, std::max(std::fabs(total), std::fabs(amount)));
+}
 
 namespace {
+
+const QString kSource = QStringLiteral("Registrazione movimento");
 
 void move(Database &db, const QString &year, const QString &account, const QString &subAccount, double amount,
           Side side)
@@ -36,15 +50,15 @@ void move(Database &db, const QString &year, const QString &account, const QStri
                           QStringLiteral("Conto %1 sottoconto %2 non presente nel piano dei conti consuntivo "
                                          "della gestione %3")
                               .arg(account, subAccount.isEmpty() ? QStringLiteral("''") : subAccount, year),
-                          QStringLiteral("Registrazione movimento"));
+                          kSource);
         debit = q.value(0).toDouble();
         credit = q.value(1).toDouble();
         rowSide = sideOf(q.value(2).toString());
     }
     if (side == Side::Debit)
-        debit = stored(debit + amount);
+        debit = added(debit, amount);
     else
-        credit = stored(credit + amount);
+        credit = added(credit, amount);
     db.exec(QStringLiteral("UPDATE ANCONS SET ACN_IMPORTOA = ?, ACN_IMPORTOD = ?, ACN_SALDO = ? "
                            "WHERE ACN_CODGES = ? AND ACN_CONTO = ? AND ACN_SOTTO = ?"),
             {credit, debit, balance(debit, credit, rowSide), year, account, subAccount});
@@ -53,6 +67,11 @@ void move(Database &db, const QString &year, const QString &account, const QStri
 void apply(Database &db, const QString &year, const QString &account, const QString &subAccount, double amount,
            Side side)
 {
+    if (subAccount.isEmpty())
+        throw DbError(DbError::Kind::General,
+                      QStringLiteral("Movimento senza sottoconto sul conto %1 della gestione %2: non registrato")
+                          .arg(account, year),
+                      kSource);
     // Inside a caller's transaction a failure throws and the caller's whole unit of work is rolled
     // back; a savepoint of its own would only cost two statements a posting.
     std::optional<Transaction> tx;

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/reportpreview.h"
+#include "platform/rounding.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +22,6 @@ namespace {
 QString g_programFolder;
 ReportCapture *g_reportCapture = nullptr;
 
-constexpr double kLireRate = 1936.27;
 const QString kSource = QStringLiteral("Stampa");
 
 enum class Format { Text, Date, Number, Lire };
@@ -150,21 +150,22 @@ bool parseFormat(const QString &text, Format &format, int &decimals)
     return true;
 }
 
+// Numbers are rounded by the program's one rounding before they are written, so a report prints what the
+// windows show: 0,125 is "0,12", 12,135 is "12,14".
 QString formatNumber(double value, int decimals)
 {
     if (decimals == kTruncated) {
         // The cents first: a sum a hair under a whole euro is that euro, not the one below.
-        const qint64 whole = static_cast<qint64>(std::llround(value * 100.0)) / 100;
+        const auto whole = static_cast<qint64>(std::trunc(roundHalfEven(value, 2)));
         return italian().toString(whole);
     }
-    const double scale = std::pow(10.0, decimals);
-    if (std::abs(value) * scale < 0.5)
-        value = 0;  // no "-0,00"
-    return italian().toString(value, 'f', decimals);
+    double rounded = roundHalfEven(value, decimals);
+    if (rounded == 0)
+        rounded = 0;  // no "-0,00"
+    return italian().toString(rounded, 'f', decimals);
 }
 
-// Whole lire of a euro amount, ties to even as the old rounding did.
-QString formatLire(double euro) { return formatNumber(std::nearbyint(euro * kLireRate), 0); }
+QString formatLire(double euro) { return formatNumber(euroInLire(euro), 0); }
 
 QString formatValue(const QVariant &value, Format format, int decimals)
 {
@@ -589,7 +590,8 @@ private:
     bool bodyOnPage_ = false;
 };
 
-// Running sums of the summed columns; lire columns add euro and convert once at the end.
+// Running sums of the summed columns. A lire column adds the whole lire of each row, so its total is the
+// sum of the lire printed above it, not the lire of the euro total (which may be a lira away).
 struct Sums {
     std::vector<double> values;
     void reset(size_t n) { values.assign(n, 0.0); }
@@ -603,7 +605,7 @@ QStringList sumTexts(const Template &t, const Sums &sums)
         if (!c.sum)
             out << QString();
         else if (c.format == Format::Lire)
-            out << formatLire(sums.values[i]);
+            out << formatNumber(sums.values[i], 0);
         else
             out << formatNumber(sums.values[i], c.decimals);
     }
@@ -852,7 +854,9 @@ RenderedReport Report::render(Database &db, const QString &templatePath, const Q
             const QVariant value = row[src.index.value(c.field.toUpper())];
             texts << formatValue(value, c.format, c.decimals);
             if (c.sum) {
-                const double amount = value.isNull() ? 0.0 : value.toDouble();
+                double amount = value.isNull() ? 0.0 : value.toDouble();
+                if (c.format == Format::Lire)
+                    amount = euroInLire(amount);
                 grand.values[i] += amount;
                 for (Sums &s : groupSums)
                     s.values[i] += amount;

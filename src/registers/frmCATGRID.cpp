@@ -15,6 +15,7 @@
 #include "platform/units.h"
 #include "platform/waitcursor.h"
 #include "shell/fMDIMain.h"
+#include "shell/funzioni.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -61,7 +62,7 @@ QString cellText(int column, const QVariant &v)
     case 7:
         return v.toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
     case kValueColumn:
-        return QString::number(v.toDouble(), 'f', 6).replace(QLatin1Char('.'), QLatin1Char(','));
+        return QString::number(Arrotonda(v.toDouble(), 6), 'f', 6).replace(QLatin1Char('.'), QLatin1Char(','));
     default:
         return v.toString();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/database.h"
+#include "platform/rounding.h"
 
 #include <QDate>
 #include <QString>
@@ -74,12 +75,12 @@ bool IsVuoto(const QVariant &value);
 double Val(const QString &text);
 
 // --- Amounts ------------------------------------------------------------------------------------
-// The one rounding of amounts: half to even on the decimal value the double stands for (its 15
-// significant digits), so that 2.675 is a tie like the 2,675 that was typed.
-double Arrotonda(double value, int decimals = 2);
+// The one rounding of amounts, platform::roundHalfEven: half to even on the decimal value the double
+// stands for (its 15 significant digits), so that 2.675 is a tie like the 2,675 that was typed.
+inline double Arrotonda(double value, int decimals = 2) { return platform::roundHalfEven(value, decimals); }
 
-constexpr double kLireEuro = 1936.27;
-double EuroInLire(double euro);   // whole lire, as shown
+using platform::kLireEuro;
+inline double EuroInLire(double euro) { return platform::euroInLire(euro); }  // whole lire, as shown
 double LireInEuro(double lire);   // typed lire back to euro cents
 
 // Italian number formats: FormatoImporto = "#,##0.00" ("1.234,50"), FormatoIntero =

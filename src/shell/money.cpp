@@ -24,4 +24,19 @@ int compare(double a, double b)
 
 bool isZero(double amount) { return cents(amount) == 0; }
 
+double printed(double euro, bool inEuro) { return inEuro ? Arrotonda(euro, 2) : EuroInLire(euro); }
+
+double PrintedSum::add(double euro)
+{
+    const double shown = printed(euro, inEuro_);
+    euro_ += euro;
+    shown_ = Arrotonda(shown_ + shown, 2);
+    return shown;
+}
+
+double PrintedSum::totalOf(double wholeEuro) const
+{
+    return Arrotonda(shown_ + printed(wholeEuro - euro_, inEuro_), 2);
+}
+
 }  // namespace money

@@ -3,7 +3,6 @@
 #include "platform/cp1252.h"
 #include "shell/funzioni.h"
 
-#include <cmath>
 #include <numeric>
 
 namespace AmcRecords {
@@ -164,7 +163,7 @@ std::optional<Refusal> checkCharacters(const QString &field, const QString &labe
 
 qint64 wholeEuro(double value)
 {
-    return static_cast<qint64>(std::nearbyint(Arrotonda(value, 2)));
+    return static_cast<qint64>(Arrotonda(Arrotonda(value, 2), 0));
 }
 
 std::vector<qint64> beneficiaryAmounts(qint64 registered, const std::vector<int> &shares)
@@ -179,9 +178,9 @@ std::vector<qint64> beneficiaryAmounts(qint64 registered, const std::vector<int>
     const double total = std::accumulate(shares.begin(), shares.end(), 0.0);
     qint64 given = 0;
     for (size_t i = 0; i + 1 < shares.size(); ++i) {
-        // Divide first, then multiply, half to even on the double itself: 109 / 100 * 50 is a shade above
-        // 54,5 and gives 55.
-        out[i] = total > 0 ? static_cast<qint64>(std::nearbyint(static_cast<double>(registered) / total * shares[i]))
+        // Divide first, then multiply, half to even on the decimal value: 109 / 100 * 50 is a shade above
+        // 54,5 in binary, a tie all the same, and gives 54.
+        out[i] = total > 0 ? static_cast<qint64>(Arrotonda(static_cast<double>(registered) / total * shares[i], 0))
                            : 0;
         given += out[i];
     }

@@ -2,6 +2,7 @@
 #include "support/ledger.h"
 
 #include "closing_final/rebuild.h"
+#include "movements/movements.h"
 #include "movements/posting.h"
 
 namespace {
@@ -27,14 +28,50 @@ protected:
 
 }  // namespace
 
-TEST_F(RebuildTest, EachAmountIsRoundedToTheCentBeforeItIsAdded)
+// The rebuild adds as the posting does: after amounts below the cent (two of 10,004; a water charge's pair
+// with six decimals) it writes back the very totals the postings left, and they equal the movements in
+// whole cents before and after.
+TEST_F(RebuildTest, PostedTotalsComeBackUnchangedAtEveryPrecision)
 {
-    estate().finalRow("0001", "10", "", "SPESE", "D").finalRow("0001", "10", "001", "PULIZIA", "D");
-    move("10", "001", "D", 10.004);
-    move("10", "001", "D", 10.004);
+    estate()
+        .finalRow("0001", "10", "", "SPESE", "D")
+        .finalRow("0001", "10", "001", "PULIZIA", "D")
+        .finalRow("0001", "10", "002", "ACQUA", "D")
+        .finalRow("0001", "20", "", "RIMBORSI", "A")
+        .finalRow("0001", "20", "001", "AFFITTO", "A");
+    const struct {
+        const char *conto, *sotto, *daav;
+        double amount;
+    } posted[] = {
+        {"10", "001", "D", 10.004},     {"10", "001", "D", 10.004},     {"10", "002", "D", 637.123457},
+        {"10", "002", "A", 637.123457}, {"10", "002", "D", 12.654321},  {"10", "002", "D", 0.1},
+        {"10", "002", "D", 0.2},        {"20", "001", "A", 1234.56},    {"20", "001", "D", 0.005},
+    };
+    int number = 0;
+    for (const auto &p : posted)
+        Movements::record(db(), {{"AMO_CODMOV", Movements::storedNumber(QString::number(++number))},
+                                 {"AMO_CODGES", "0001"},
+                                 {"AMO_CONTO", p.conto},
+                                 {"AMO_SOTTO", p.sotto},
+                                 {"AMO_IMPORTO", p.amount},
+                                 {"AMO_DAAV", p.daav}});
+    const auto chart = [&] {
+        QStringList out;
+        for (const char *row : {"10/", "10/001", "10/002", "20/", "20/001"}) {
+            const QStringList key = QString(row).split('/');
+            out << QString(row) + ' ' + totals(key[0], key[1]);
+        }
+        return out;
+    };
+    const std::string posting = chart().join("; ").toStdString();
+    EXPECT_EQ(posting, "10/ 670.085778|637.123457|32.962321; 10/001 20.008|0|20.008; "
+                       "10/002 650.077778|637.123457|12.954321; 20/ 0.005|1234.56|1234.555; "
+                       "20/001 0.005|1234.56|1234.555");
+    EXPECT_TRUE(rowsOffTheirMovements(db(), "0001").isEmpty());
+
     RicalcolaTotaliConsuntivo(db(), "0001");
-    EXPECT_EQ(totals("10", "001"), "20|0|20");
-    EXPECT_EQ(totals("10", ""), "20|0|20");
+    EXPECT_EQ(chart().join("; ").toStdString(), posting);
+    EXPECT_TRUE(rowsOffTheirMovements(db(), "0001").isEmpty());
 }
 
 // Totals that drifted from the movements (or were never posted) come back to them, each row on its side.

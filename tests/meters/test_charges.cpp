@@ -1,11 +1,13 @@
 #include "support/apptest.h"
 #include "support/ledger.h"
 
+#include "closing_final/rebuild.h"
 #include "meters/frmSTACQPP.h"
 #include "meters/frmTARACQ.h"
 #include "meters/waterbar.h"
 
 #include "platform/report.h"
+#include "shell/funzioni.h"
 #include "shell/globals.h"
 
 #include <QComboBox>
@@ -101,6 +103,28 @@ TEST_F(ChargesTest, ChargesEveryUnitAndPostsABalancedPair)
     EXPECT_EQ(rowsOffTheirMovements(db(), "0001"), QStringList());
     // A unit in the list without a reading row is neither printed nor charged.
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANSPERS WHERE ASS_CODINT = '0003'"), 0);
+}
+
+// Prices to six decimals give charges below the cent, posted as they are; a rebuild of the totals
+// afterwards writes back what the posting left, and the totals still equal the movements.
+TEST_F(ChargesTest, ARebuildAfterChargingLeavesTheTotalsAsPosted)
+{
+    db().exec("UPDATE TBTARACQ SET TBT_USODOM = 0.123457, TBT_MINIMP = 1.000001, TBT_PRISUP = 2.345678,"
+              " TBT_SECSUP = 3.141593, TBT_ECCEDE = 4.000007, TBT_CANCOM = 0.250003");
+    frmSTACQPP w(db());
+    chooseAll(w);
+    platform::ReportCapture capture;
+    w.findChild<QPushButton *>("Cmd_sta")->click();
+    const double charged = value("SELECT AMO_IMPORTO FROM ANMOVIME WHERE AMO_DAAV = 'D'").toDouble();
+    ASSERT_NE(Arrotonda(charged, 2), charged);
+    const QString posted = QString::number(charged, 'g', 15);
+    EXPECT_EQ(chartTotals(db(), "0001", "20", "001"), posted + "|" + posted + "|0");
+    EXPECT_EQ(chartTotals(db(), "0001", "20", ""), posted + "|" + posted + "|0");
+
+    RicalcolaTotaliConsuntivo(db(), "0001");
+    EXPECT_EQ(chartTotals(db(), "0001", "20", "001"), posted + "|" + posted + "|0");
+    EXPECT_EQ(chartTotals(db(), "0001", "20", ""), posted + "|" + posted + "|0");
+    EXPECT_EQ(rowsOffTheirMovements(db(), "0001"), QStringList());
 }
 
 TEST_F(ChargesTest, ASecondPressAsksBeforeChargingAgain)

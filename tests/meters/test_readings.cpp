@@ -130,7 +130,7 @@ TEST_F(ReadingsTest, ConstantPreviewPrintsTheStoredReadings)
         details << line.texts().join('|');
     EXPECT_EQ(details.join("\n").toStdString(), "A|INT 0001|BIANCHI|ANNA|100,00|120,00||30,00\n"
                                                  "A|INT 0002|NERI|LUCA|120,00|100,00||10,00\n"
-                                                 "B|INT 0001|CONTI|UGO|100,00|112,13||0,00");
+                                                 "B|INT 0001|CONTI|UGO|100,00|112,12||0,00");  // 112,125: half to even
     db().exec("DELETE FROM ANLETT");
     w.findChild<QPushButton *>("Cmd_sta")->click();
     EXPECT_EQ(boxes.texts(), (QStringList{"Le letture della gestione non sono ancora inserite!"}));

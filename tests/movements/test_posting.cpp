@@ -84,6 +84,38 @@ TEST_F(PostingTest, AMissingChartRowChangesNothing)
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANMOVIME"), 0);
 }
 
+// The account row is the row of an empty sub-account: a posting there would add the amount to it twice.
+TEST_F(PostingTest, AnEmptySubAccountIsRefusedAndChangesNothing)
+{
+    Posting::post(db(), "0001", "10", "002", 7, Side::Debit);
+    EXPECT_THROW(Posting::post(db(), "0001", "10", "", 5, Side::Debit), platform::DbError);
+    EXPECT_THROW(Posting::takeBack(db(), "0001", "10", "", 7, Side::Debit), platform::DbError);
+    EXPECT_EQ(totals("10", ""), "7|0|7");
+    EXPECT_EQ(totals("10", "002"), "7|0|7");
+    {
+        platform::Transaction t(db(), platform::Transaction::Mode::Immediate);
+        EXPECT_THROW(Posting::post(db(), "0001", "10", "", 5, Side::Credit), platform::DbError);
+    }
+    EXPECT_EQ(totals("10", ""), "7|0|7");
+}
+
+// The water charges keep six decimals: the totals keep them too, without a residue of the additions.
+TEST_F(PostingTest, AmountsBelowTheCentKeepTheirDecimals)
+{
+    Posting::post(db(), "0001", "10", "002", 10.004, Side::Debit);
+    Posting::post(db(), "0001", "10", "002", 10.004, Side::Debit);
+    Posting::post(db(), "0001", "10", "001", 637.123457, Side::Debit);
+    EXPECT_EQ(totals("10", "002"), "20.008|0|20.008");
+    EXPECT_EQ(totals("10", ""), "657.131457|0|657.131457");
+    EXPECT_EQ(Posting::added(0.1, 0.2), 0.3);
+
+    // What is left after a large amount is taken back carries no residue of the subtraction.
+    Posting::post(db(), "0001", "10", "002", 99999.99, Side::Debit);
+    Posting::takeBack(db(), "0001", "10", "002", 99999.99, Side::Debit);
+    EXPECT_EQ(totals("10", "002"), "20.008|0|20.008");
+    EXPECT_EQ(Posting::balance(650.077778, 637.123457, Side::Debit), 12.954321);
+}
+
 TEST_F(PostingTest, StoredNumbersAreRightAlignedInSevenCharacters)
 {
     EXPECT_EQ(Movements::storedNumber("42"), "     42");

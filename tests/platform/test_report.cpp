@@ -4,6 +4,7 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/msgbox.h"
+#include "support/roundingcases.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScreen>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -158,6 +160,58 @@ column = IMPORTO | Importo | 30 | right | number:3 | sum
     EXPECT_EQ(details[1].texts(), (QStringList{"Bolletta", "100,250"}));
     EXPECT_EQ(r.linesOf(Kind::GrandTotal)[0].texts(), (QStringList{"", "1.334,750"}));
     EXPECT_EQ(r.title, "Acqua");  // the default title is the caller's
+}
+
+// Every vector of the program's one rounding prints as its rounded value in the format showing that many
+// decimals: 0,125 is "0,12" and 112,125 "112,12", as the windows show them.
+TEST_F(Report_, NumberFormatsRoundAsArrotonda)
+{
+    t->exec(QStringLiteral("CREATE TEMP TABLE TMPARROTONDA (NUM INTEGER, VALORE REAL)"));
+    const QLocale italian(QLocale::Italian, QLocale::Italy);
+    for (int decimals = 0; decimals <= 6; ++decimals) {
+        t->exec(QStringLiteral("DELETE FROM TMPARROTONDA"));
+        QStringList expected;
+        for (const RoundingCase &c : roundingCases()) {
+            if (c.decimals != decimals)
+                continue;
+            t->exec(QStringLiteral("INSERT INTO TMPARROTONDA VALUES (?, ?)"), {static_cast<int>(expected.size()), c.value});
+            expected << italian.toString(c.rounded, 'f', decimals);
+        }
+        if (expected.isEmpty())
+            continue;
+        const QString format = decimals == 0   ? QStringLiteral("integer")
+                               : decimals == 2 ? QStringLiteral("euro")
+                                               : QStringLiteral("number:%1").arg(decimals);
+        const QString path = writeTemplate(dir, QStringLiteral("ARROTONDA.RPT"), QStringLiteral(R"(
+[report]
+source = table TMPARROTONDA
+sort = NUM
+[columns]
+column = VALORE | Valore | 60 | right | %1
+)").arg(format));
+        QStringList printed;
+        for (const ReportLine &l : Report::render(t.db(), path, QString()).linesOf(Kind::Detail))
+            printed << l.cells[0].text;
+        EXPECT_EQ(printed, expected) << format.toStdString();
+    }
+}
+
+// A lire total adds the lire printed in its rows: 100 and 50 euro print 193.627 and 96.814 lire (96.813,5
+// goes to the even lira), whose sum 290.441 is printed, not the 290.440 that 150 euro make.
+TEST_F(Report_, LireTotalsAreTheSumOfTheLireRows)
+{
+    t->exec(QStringLiteral("DELETE FROM TMPESEMPIO"));
+    for (const double euro : {100.0, 50.0})
+        t->exec(QStringLiteral("INSERT INTO TMPESEMPIO (ESE_CONTO, ESE_DESCRCONTO, ESE_DATA, ESE_NUMERO, ESE_DESCR, "
+                               "ESE_IMPORTO) VALUES ('001', 'Acqua', '2024-01-01', ?, 'Rata', ?)"),
+                {euro, euro});
+    const RenderedReport r = Report::render(t.db(), sampleTemplate(), QString());
+    const auto details = r.linesOf(Kind::Detail);
+    ASSERT_EQ(details.size(), 2u);
+    EXPECT_EQ(details[0].cells.back().text, "96.814");
+    EXPECT_EQ(details[1].cells.back().text, "193.627");
+    EXPECT_EQ(r.linesOf(Kind::GroupFooter)[0].texts(), (QStringList{"", "", "", "150,00", "290.441"}));
+    EXPECT_EQ(r.linesOf(Kind::GrandTotal)[0].texts(), (QStringList{"", "", "", "150,00", "290.441"}));
 }
 
 TEST_F(Report_, LongReportBreaksPagesWithHeadingsOnEveryPage)

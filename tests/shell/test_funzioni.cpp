@@ -2,20 +2,13 @@
 
 #include "platform/msgbox.h"
 #include "support/datecases.h"
+#include "support/roundingcases.h"
 #include "support/testdb.h"
 
 #include <QDateTime>
 #include <QObject>
 
 #include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <iomanip>
-#include <random>
-#include <string>
 
 namespace {
 
@@ -235,82 +228,12 @@ TEST(Funzioni, IsVuoto)
     EXPECT_EQ(script.shown()[0].icon, platform::Icon::Critical);
 }
 
+// Arrotonda is the program's one rounding: the shared vectors, and the routine itself under the shell's name.
 TEST(Funzioni, ArrotondaHalfToEvenOnTheDecimalValue)
 {
-    const struct {
-        double value;
-        int decimals;
-        double rounded;
-    } cases[] = {
-        {2.675, 2, 2.68},   // binary 2.67499999...: still a tie, to the even 8
-        {2.665, 2, 2.66},   // binary 2.66500000...01: still a tie, to the even 6
-        {0.125, 2, 0.12},   {0.135, 2, 0.14},     {1.005, 2, 1.0},     {1.0051, 2, 1.01},
-        {-2.675, 2, -2.68}, {-0.125, 2, -0.12},   {0.005, 2, 0.0},     {0.015, 2, 0.02},
-        {2.5, 0, 2.0},      {3.5, 0, 4.0},        {1234567.891, 2, 1234567.89},
-        {0.1 + 0.2, 2, 0.3}, {1.2345675, 6, 1.234568}, {0.0000004, 6, 0.0},
-        {999999999.995, 2, 1000000000.0}, {0.0, 2, 0.0},
-    };
-    for (const auto &c : cases)
+    for (const RoundingCase &c : roundingCases())
         EXPECT_DOUBLE_EQ(Arrotonda(c.value, c.decimals), c.rounded) << c.value << " to " << c.decimals;
-}
-
-// Arrotonda's rounding read from the value's 15-digit text, as it was first written: what the fast
-// path must give bit for bit.
-static double roundedFromText(double value, int decimals)
-{
-    if (!std::isfinite(value) || value == 0.0 || decimals < 0)
-        return value;
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-    std::string digits(1, buf[0]);
-    digits.append(buf + 2, 14);
-    const int keep = std::atoi(std::strchr(buf, 'e') + 1) + decimals + 1;
-    if (keep >= 15)
-        return value;
-    if (keep < 0)
-        return 0.0;
-    long long kept = keep > 0 ? std::stoll(digits.substr(0, keep)) : 0;
-    const std::string rest = digits.substr(keep);
-    const bool up = rest[0] != '5' ? rest[0] > '5'
-                                   : rest.find_first_not_of('0', 1) != std::string::npos || kept % 2 != 0;
-    if (up)
-        ++kept;
-    if (kept == 0)
-        return 0.0;
-    const double r = std::strtod((std::to_string(kept) + "e" + std::to_string(-decimals)).c_str(), nullptr);
-    return value < 0 ? -r : r;
-}
-
-TEST(Funzioni, ArrotondaGivesTheTextRoundingBitForBit)
-{
-    std::mt19937_64 random(20);
-    std::uniform_real_distribution<double> magnitude(-9.0, 16.0);
-    const auto expectSame = [](double value, int decimals) {
-        const double fast = Arrotonda(value, decimals);
-        const double text = roundedFromText(value, decimals);
-        ASSERT_EQ(std::memcmp(&fast, &text, sizeof fast), 0)
-            << std::setprecision(17) << value << " to " << decimals << ": " << fast << " against " << text;
-    };
-    for (int i = 0; i < 100000; ++i) {
-        const double value = std::pow(10.0, magnitude(random)) * (random() % 2 ? -1 : 1);
-        expectSame(value, static_cast<int>(random() % 13));
-        // Cents, ties of every kind and the shares of an allocation.
-        const auto cents = static_cast<long long>(random() % 100000000000LL);
-        expectSame(cents / 100.0, 2);
-        expectSame(cents / 1000.0, 2);
-        expectSame(cents * 5 / 1000.0, 2);
-        expectSame(cents / 8.0, 2);
-        expectSame(cents / 7.0 / 13.0 * 3.0, 2);
-        expectSame(cents / 7.0 / 13.0 * 3.0, 12);
-        expectSame(cents / 3.0, 0);
-    }
-    // Past 15 digits the value stays; exact integer ties of 16 digits.
-    for (long long k = 999999999999990LL; k < 1000000000000010LL; ++k)
-        for (int decimals : {0, 2})
-            expectSame(static_cast<double>(k) + 0.5 * (k % 2), decimals);
-    for (double value : {9.999999999999995, 99.99999999999999, 0.9999999999999999, 5e-324, 1e-300, 1e300, 4503599627370496.5})
-        for (int decimals : {0, 2, 6, 12, 22, 30})
-            expectSame(value, decimals);
+    EXPECT_DOUBLE_EQ(Arrotonda(2.675), 2.68);  // two decimals unless told
 }
 
 TEST(Funzioni, LireConversion)

@@ -30,3 +30,34 @@ TEST(Money, RoundedSharesLeaveARemainder)
     EXPECT_EQ(money::cents(total) - money::cents(sum), 1);
     EXPECT_FALSE(money::sameAmount(sum, total));
 }
+
+// A print's rows and their total in lire: the total adds the lire printed, 193.627 + 96.814 = 290.441,
+// where the lire of the 150 euro they make are 290.440. In euro the same sums are the plain cents.
+TEST(Money, PrintedTotalsAddTheRowsAsPrinted)
+{
+    EXPECT_EQ(money::printed(50, false), 96814.0);
+    EXPECT_EQ(money::printed(2.675, true), 2.68);
+    struct Case {
+        bool inEuro;
+        double rows[2];
+        double total, totalOfWhole;
+    } cases[] = {
+        {false, {193627, 96814}, 290441, 290441},  // the whole (150 euro) is made of the rows
+        {true, {100, 50}, 150, 150},
+    };
+    for (const Case &c : cases) {
+        money::PrintedSum sum(c.inEuro);
+        EXPECT_EQ(sum.add(100), c.rows[0]);
+        EXPECT_EQ(sum.add(50), c.rows[1]);
+        EXPECT_EQ(sum.total(), c.total);
+        EXPECT_EQ(sum.totalOf(150), c.totalOfWhole);
+    }
+    // A whole the rows are only part of: what they leave counts as one more amount.
+    money::PrintedSum lire(false);
+    lire.add(100);
+    EXPECT_EQ(lire.totalOf(150), 193627.0 + 96814.0);
+    money::PrintedSum euro(true);
+    euro.add(0.1);
+    euro.add(0.2);
+    EXPECT_EQ(euro.totalOf(10.004), 10.0);
+}

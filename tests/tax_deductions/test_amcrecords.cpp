@@ -164,7 +164,7 @@ TEST(AmcRecords, BeneficiaryAmountsAddUpToTheRegisteredAmount)
     const Case cases[] = {
         {1001, {50, 50}, {500, 501}},    // 500,5 is a tie: even neighbour, the rest to the last
         {5, {50, 50}, {2, 3}},
-        {109, {50, 50}, {55, 54}},       // 109 / 100 * 50 lies a shade above 54,5
+        {109, {50, 50}, {54, 55}},       // 109 / 100 * 50 lies a shade above 54,5 in binary: still a tie
         {999, {30, 30, 40}, {300, 300, 399}},
         {1000, {50}, {1000}},            // one beneficiary takes it all, whatever the share
         {100, {1, 1, 1}, {33, 33, 34}},

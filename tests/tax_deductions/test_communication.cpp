@@ -226,8 +226,8 @@ TEST_F(CommunicationTest, FileHoldsUnitsThenBeneficiariesAndMarksTheUnitWithoutT
     const Expected expected[] = {
         {"", "1", "", "1", "000001000", "000000000", " "},
         {"", "0", "B PIANO 3", "1", "000000092", "000000000", " "},
-        {"BNCNNA70A41H501Z", "0", "A PIANO 1", "0", "000000000", "000000055", "1"},
-        {"NRELCU70A01H501Y", "0", "A PIANO 1", "0", "000000000", "000000054", "1"},
+        {"BNCNNA70A41H501Z", "0", "A PIANO 1", "0", "000000000", "000000054", "1"},
+        {"NRELCU70A01H501Y", "0", "A PIANO 1", "0", "000000000", "000000055", "1"},
         // The link whose person is missing takes no share: the one beneficiary takes it all.
         {"CNTUGO70A01H501X", "0", "B PIANO 2", "0", "000000000", "000000300", "0"},
     };

@@ -72,10 +72,10 @@ TEST_F(CompetenceTest, TenantsStatementFromTheRebuiltTotals)
                            "|0|0|-14.88||",
                            "Totale spese di competenza dei conduttori|0|0|66.12||",
                        }));
-    // The totals were rebuilt from the movements, each rounded to the cent first.
+    // The totals were rebuilt from the movements, added as the posting adds them: to the decimal.
     EXPECT_EQ(rows("SELECT ACN_SOTTO, ACN_IMPORTOD, ACN_IMPORTOA, ACN_SALDO FROM ANCONS WHERE ACN_CONTO = '50' "
                    "ORDER BY ACN_SOTTO"),
-              (QStringList{"|10.12|25|-14.88", "001|10|25|-15", "002|0.12|0|0.12"}));
+              (QStringList{"|10.125|25|-14.875", "001|10|25|-15", "002|0.125|0|0.125"}));
     EXPECT_EQ(value("SELECT INT4 FROM TMPSTCONS LIMIT 1").toString(), "RENDICONTO 2026 DAL 01/01/2026 AL 31/12/2026");
 }
 

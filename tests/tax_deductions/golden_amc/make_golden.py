@@ -141,8 +141,8 @@ write('natural.amc', [
 # Legal administrator, other intermediary, works "E", start year not the expense year, totals 0 and 999.
 write('legal.amc', [
     header_legal('0'),
-    beneficiary('E', '2', 0, 999, U_CAD, 'AAAAAA70A01H501A', '0', 55, False),  # 109 by 50 and 50
-    beneficiary('E', '2', 0, 999, U_CAD, 'BBBBBB70A01H501B', '0', 54, False),
+    beneficiary('E', '2', 0, 999, U_CAD, 'AAAAAA70A01H501A', '0', 54, False),  # 109 by 50 and 50: 54,5 is a tie
+    beneficiary('E', '2', 0, 999, U_CAD, 'BBBBBB70A01H501B', '0', 55, False),
     beneficiary('E', '2', 0, 999, T_CAD, 'CCCCCC70A01H501C', '0', 300, False),  # 999 by 30, 30 and 40
     beneficiary('E', '2', 0, 999, T_CAD, 'DDDDDD70A01H501D', '0', 300, False),
     beneficiary('E', '2', 0, 999, T_CAD, 'EEEEEE70A01H501E', '0', 399, False),
