@@ -13,6 +13,7 @@
 #include "platform/report.h"
 #include "platform/units.h"
 #include "platform/waitcursor.h"
+#include "shell/archivio.h"
 #include "shell/globals.h"
 
 #include <QButtonGroup>
@@ -518,7 +519,7 @@ void frmCIRETI::rol()
     const QDateTime now = platform::now();
     const QString proposed = now.toString(QStringLiteral("yyyy-MM-dd-HH-mm")) + QStringLiteral("-distinta.txt");
     const QString chosen = platform::chooseSaveFile(QStringLiteral("Seleziona"),
-                                                    QDir(programFolder()).filePath(QStringLiteral("DATI")), proposed);
+                                                    defaultDataFolder(), proposed);
     if (chosen.isEmpty())
         return;
     if (!QFileInfo(chosen).fileName().contains(QLatin1Char('.'))) {

@@ -8,6 +8,7 @@
 #include "platform/report.h"
 #include "platform/waitcursor.h"
 #include "platform/clock.h"
+#include "shell/archivio.h"
 #include "shell/globals.h"
 
 #include <QComboBox>
@@ -105,7 +106,7 @@ void frmSTCC2::pt()
     if (!choice)
         return;
     const QString path = platform::chooseSaveFile(QStringLiteral("Seleziona"),
-                                                  QDir(programFolder()).filePath(QStringLiteral("DATI")),
+                                                  defaultDataFolder(),
                                                   Slips::proposedFileName(platform::now()));
     if (path.isEmpty())
         return;

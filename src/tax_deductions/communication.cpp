@@ -2,6 +2,7 @@
 
 #include "platform/cp1252.h"
 #include "shell/funzioni.h"
+#include "shell/archivio.h"
 #include "shell/globals.h"
 
 #include <QDir>
@@ -442,7 +443,7 @@ QString proposedName(const QString &expenseYear, const QString &condominiumText,
     return base.left(26).toUpper() + QStringLiteral(".amc");
 }
 
-QString proposedFolder() { return QDir(programFolder()).filePath(QStringLiteral("DATI")); }
+QString proposedFolder() { return defaultDataFolder(); }
 
 std::optional<Refusal> filePathOf(const QString &chosen, QString &path)
 {

@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/printer.h"
 #include "platform/report.h"
+#include "shell/archivio.h"
 #include "shell/globals.h"
 
 #include <QComboBox>
@@ -284,7 +285,7 @@ TEST_F(SlipWindowTest, SlipFileIsProposedChosenAndWritten)
         click(&w, "Cmd_PT");
         ASSERT_EQ(dialogs.requests().size(), 1u);
         EXPECT_EQ(dialogs.requests()[0].title, QStringLiteral("Seleziona"));
-        EXPECT_EQ(dialogs.requests()[0].folder, QDir(programFolder()).filePath(QStringLiteral("DATI")));
+        EXPECT_EQ(dialogs.requests()[0].folder, defaultDataFolder());
         EXPECT_EQ(dialogs.requests()[0].proposedName, QStringLiteral("2024-03-15-09-05-bollettinipt.txt"));
         EXPECT_EQ(boxes.texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
         if (!c.message.isEmpty()) {

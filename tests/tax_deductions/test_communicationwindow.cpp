@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "shell/archivio.h"
 #include "shell/globals.h"
 
 #include <QApplication>
@@ -142,7 +143,7 @@ TEST_F(CommunicationWindowTest, PrintOpensTheControlListAndFileWritesTheCommunic
     ASSERT_EQ(dialogs.requests().size(), 1u);
     EXPECT_EQ(dialogs.requests()[0].title, "Seleziona");
     EXPECT_EQ(dialogs.requests()[0].proposedName, "2012VIAROMA12CONSUNTIVO201.amc");
-    EXPECT_TRUE(dialogs.requests()[0].folder.endsWith("DATI"));
+    EXPECT_EQ(dialogs.requests()[0].folder, defaultDataFolder());
     QFile file(dir.filePath("ViaRoma.amc"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
