@@ -118,8 +118,9 @@ TEST_F(NoticeWindowTest, NoticeWindowChecksInOrderAndPrintsOneLetterPerOwner)
     click(&w, "Cmd_sta");
     EXPECT_EQ(boxes.texts(), QStringList{"Confermi stampa?"});
     EXPECT_EQ(boxes.shown()[0].icon, Icon::None);
-    ASSERT_EQ(capture.recordings().size(), 2u);  // BIANCHI ANNA and NERI LUCA
-    EXPECT_TRUE(capture.recordings()[1]->textOf(1).contains(QString(52, ' ') + "NERI LUCA"));
+    ASSERT_EQ(capture.recordings().size(), 1u);
+    EXPECT_EQ(capture.last()->documents, 2);  // BIANCHI ANNA and NERI LUCA, a job each
+    EXPECT_TRUE(capture.last()->textOf(1, 1).contains(QString(52, ' ') + "NERI LUCA"));
 
     click(&w, "Cmd_annulla");
     boxes.clear();
@@ -229,9 +230,10 @@ TEST_F(NoticeWindowTest, CircularsWindowMarksRowsAndHandsTheMarkedPersonsToEvery
         platform::PrinterCapture capture;
         click(&w, "Cmd_stacir");
         EXPECT_EQ(boxes.texts(), QStringList{"Confermi stampa circolari?"});
-        ASSERT_EQ(capture.recordings().size(), 2u);
-        EXPECT_TRUE(capture.recordings()[0]->textOf(1).contains(QString(52, ' ') + "BIANCHI ANNA"));
-        EXPECT_TRUE(capture.recordings()[0]->textOf(1).contains(QString(8, ' ') + "Gentile condomino"));
+        ASSERT_EQ(capture.recordings().size(), 1u);
+        EXPECT_EQ(capture.last()->documents, 2);
+        EXPECT_TRUE(capture.last()->textOf(1, 0).contains(QString(52, ' ') + "BIANCHI ANNA"));
+        EXPECT_TRUE(capture.last()->textOf(1, 0).contains(QString(8, ' ') + "Gentile condomino"));
     }
     {
         platform::ReportCapture reports;

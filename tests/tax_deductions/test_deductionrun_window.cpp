@@ -3,6 +3,7 @@
 #include "tax_deductions/frmRIPCONS36.h"
 
 #include "platform/clock.h"
+#include "platform/printer.h"
 #include "shell/globals.h"
 #include "shell/stampafiletesto.h"
 
@@ -125,8 +126,10 @@ TEST_F(DeductionWindowTest, RunChecksAndEnd)
     // The print finds the file: with no page layout in TBSTARIP the printing routine says so.
     db().exec("DELETE FROM TBSTARIP");
     boxes.clear();
+    platform::PrinterCapture printers;
     click(window.get(), "Cmd_sta1");
     EXPECT_EQ(boxes.texts(), QStringList({widelisting::kNoLayout}));
+    EXPECT_TRUE(printers.last()->texts.empty());
     // A box ticked after the run names a file no run wrote.
     window->check(0)->setChecked(true);
     click(window.get(), "Cmd_sta");
