@@ -52,8 +52,13 @@ protected:
         else
             static_cast<QComboBox *>(f)->setEditText(value);
     }
+    // Leaves the field as a user would: from its own tab page, which is then the one shown.
     static void leave(QWidget *field)
     {
+        for (QWidget *page = field; page && page->parentWidget(); page = page->parentWidget())
+            if (auto *tabs = qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget());
+                tabs && tabs->indexOf(page) >= 0)
+                tabs->setCurrentWidget(page);
         QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
         QApplication::sendEvent(field, &out);
     }

@@ -17,27 +17,45 @@
 
 namespace {
 
-// Statements that may read a whole large table, and why. Each is picked by a piece of its text.
+// Statements that may read a whole large table, and why. Each is picked by its caller and pieces of its text.
 struct Allowed {
-    const char *caller;  // the source file under src/, or "" for any
-    const char *text;    // a piece of the statement's text (blanks as written), or "" for any
+    const char *caller;    // the source file under src/
+    const char *contains;  // pieces the statement holds, separated by '|'; "" for any
+    const char *lacks;     // pieces it holds none of, separated by '|'; "" for none
     const char *reason;
 };
 
 const Allowed kAllowed[] = {
-    {"schema/upgrade.cpp", "", "an upgrade step changes or checks every row of a table, once per file"},
-    {"schema/schema.cpp", "", "the structure of a new or older file, written before it holds any row"},
+    {"schema/upgrade.cpp", "", "", "an upgrade step changes or checks every row of a table, once per file"},
+    {"schema/schema.cpp", "", "", "the structure of a new or older file, made before it holds any row"},
+    {"payments/matching.cpp", "", " = ?",
+     "the summaries of every condominium or supercondominium at once match every request and payment of the studio"},
+    {"prints_movements/movementprint.cpp", "", " = ?",
+     "a print of every condominium, without a condominium, year or account chosen, reads every movement"},
+    {"forms/deletion.cpp", "ACN_CODCON = ?|ACN_CODSUP = ?|APA_CODCON = ?|APA_CODSUP = ?|ASS_CODCON = ?|ASS_CODSUP = ?", "",
+     "the deletion of a condominium or supercondominium, rare, looks for its code in tables no other work searches "
+     "by it; an index each would be kept up on every write"},
+    {"data_utilities/deletion.cpp", "ACN_CODCON = ?|ACN_CODSUP = ?|APA_CODCON = ?|APA_CODSUP = ?|ASS_CODCON = ?|ASS_CODSUP = ?", "",
+     "as above: the rows under a deleted condominium's or supercondominium's code without a year of theirs"},
+    {"platform/recordset.cpp", "SELECT rs_key_ FROM (", "",
+     "a search in a grid (Recordset::matchingKeys) runs its condition over the grid's whole table; noted for the "
+     "platform's record set"},
 };
+
+bool holdsAny(const QString &sql, const char *pieces)
+{
+    for (const QString &piece : QString::fromLatin1(pieces).split(QLatin1Char('|'), Qt::SkipEmptyParts))
+        if (sql.contains(piece))
+            return true;
+    return false;
+}
 
 bool allowed(const SqlCapture::Statement &s)
 {
-    for (const Allowed &a : kAllowed) {
-        if (*a.caller && s.caller != QLatin1String(a.caller))
-            continue;
-        if (*a.text && !s.sql.contains(QLatin1String(a.text)))
-            continue;
-        return true;
-    }
+    for (const Allowed &a : kAllowed)
+        if (s.caller == QLatin1String(a.caller) && (!*a.contains || holdsAny(s.sql, a.contains))
+            && !holdsAny(s.sql, a.lacks))
+            return true;
     return false;
 }
 

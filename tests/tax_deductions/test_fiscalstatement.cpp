@@ -283,7 +283,8 @@ TEST_F(FiscalStatementTest, ChecksComeInOrderAndTouchNothing)
     EXPECT_EQ(rows("SELECT DESCRIZ FROM TMPSTCONS"), QStringList{"precedente"});
 }
 
-// The rebuild's worked example, seen through the statement that runs it.
+// The rebuild's worked example, seen through the statement that runs it: the rebuild adds as the posting
+// does, so 100,125 keeps its third decimal.
 TEST_F(FiscalStatementTest, ThePrintRebuildsTheYearsTotals)
 {
     for (const char *side : {"D", "A"}) {
@@ -298,9 +299,9 @@ TEST_F(FiscalStatementTest, ThePrintRebuildsTheYearsTotals)
         move("10", "001", "A", 20, "2026-01-02");
         move("10", "002", "A", 50, "2026-01-03");
         ASSERT_FALSE(FiscalStatement::fill(db(), choice()));
-        EXPECT_EQ(chartTotals(db(), "0001", "10", "001"), "100.12|20|80.12");
+        EXPECT_EQ(chartTotals(db(), "0001", "10", "001"), "100.125|20|80.125");
         EXPECT_EQ(chartTotals(db(), "0001", "10", "002"), "0|50|50");
-        EXPECT_EQ(chartTotals(db(), "0001", "10", ""), QString(side) == "D" ? "100.12|70|30.12" : "100.12|70|-30.12");
+        EXPECT_EQ(chartTotals(db(), "0001", "10", ""), QString(side) == "D" ? "100.125|70|30.125" : "100.125|70|-30.125");
         const QStringList before = rows("SELECT * FROM ANCONS ORDER BY ACN_CONTO, ACN_SOTTO");
         ASSERT_FALSE(FiscalStatement::fill(db(), choice()));
         EXPECT_EQ(rows("SELECT * FROM ANCONS ORDER BY ACN_CONTO, ACN_SOTTO"), before);  // a second print: the same
