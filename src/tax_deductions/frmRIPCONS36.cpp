@@ -142,6 +142,8 @@ void frmRIPCONS36::build()
     connect(combos_[3], &QComboBox::activated, this, &frmRIPCONS36::chooseYear);
 
     auto *layout = new QVBoxLayout(this);
+    // The window follows the 2012 periods as they show and hide, back to its size without them.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(grid);
     layout->addLayout(datesRow);
     layout->addLayout(options.frames);
