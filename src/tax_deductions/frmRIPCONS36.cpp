@@ -322,7 +322,7 @@ void frmRIPCONS36::nominativi()
         return refuseDeductionRun(RipPrints::kChooseCondominium);
     guarded(objectName(), [this] {
         if (!DeductionFiles::prepareNamesCheck(db_, txtKeyC))
-            return refuseDeductionRun(RipPrints::kNamesCorrect);
+            return informDeductionRun(RipPrints::kNamesCorrect);
         platform::WaitCursor wait;
         platform::Report::preview(db_, platform::templatePath(RipPrints::kNamesTemplate), RipPrints::kNamesTitle, this);
     });

@@ -9,7 +9,9 @@
 #include "shell/globals.h"
 
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -269,4 +271,22 @@ TEST_F(BankWindowTest, GenericSlipsWriteOneRowPerOwner)
     click(&w, "Cmd_stagen");
     ASSERT_EQ(reports.shown().size(), 2u);
     EXPECT_EQ(rows("SELECT S_NOMSTA1 FROM TMPSTBAN"), QStringList());
+}
+
+TEST_F(BankWindowTest, TheTwoPrintsTellTheirPaperApartWithKeysOfTheirOwn)
+{
+    frmSTBB w(db());
+    auto *form = w.findChild<QPushButton *>("Cmd_sta");
+    auto *generic = w.findChild<QPushButton *>("Cmd_stagen");
+    ASSERT_TRUE(form && generic);
+    EXPECT_EQ(form->text(), "&Stampa modulo banca");
+    EXPECT_EQ(generic->text(), "Stampa &generici");
+    EXPECT_NE(form->toolTip(), generic->toolTip());
+    EXPECT_NE(QKeySequence::mnemonic(form->text()), QKeySequence::mnemonic(generic->text()));
+    // No other button of the window answers the same keys.
+    for (QPushButton *other : w.findChildren<QPushButton *>())
+        if (other != form && other != generic)
+            for (QPushButton *print : {form, generic})
+                EXPECT_NE(QKeySequence::mnemonic(other->text()), QKeySequence::mnemonic(print->text()))
+                    << other->text().toStdString();
 }
