@@ -115,7 +115,7 @@ void namesCheck(platform::Database &db, const QString &codcon, QWidget *window)
     }
     guarded(window->objectName(), [&] {
         if (!RipPrints::prepareNamesCheck(db, codcon)) {
-            showRefusal(Refusal{RipPrints::kNamesCorrect});
+            showRefusal(Refusal{RipPrints::kNamesCorrect, platform::Icon::Information});
             return;
         }
         platform::WaitCursor wait;

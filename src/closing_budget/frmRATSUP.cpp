@@ -2,8 +2,10 @@
 
 #include "condominiums/condominiums.h"
 #include "condominiums/supercondominiums.h"
+#include "forms/buttonbar.h"
 #include "forms/guard.h"
 #include "forms/selectors.h"
+#include "forms/windowstate.h"
 #include "platform/msgbox.h"
 #include "platform/units.h"
 #include "platform/waitcursor.h"
@@ -11,47 +13,50 @@
 
 #include <QComboBox>
 #include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 frmRATSUP::frmRATSUP(platform::Database &db, QWidget *parent) : QDialog(parent), db_(db)
 {
     setObjectName(QStringLiteral("frmRATSUP"));
     setWindowTitle(QStringLiteral("Rate supplementari"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(platform::twipsToPixels(9480), platform::twipsToPixels(1800));
-
-    auto at = [](QWidget *w, int left, int top, int width, int height) {
-        w->setGeometry(platform::twipsToPixels(left), platform::twipsToPixels(top), platform::twipsToPixels(width), platform::twipsToPixels(height));
-    };
+    // Each list with its caption beside it, the condominium and supercondominium side by side, the
+    // buttons under the supercondominium: the design's places, laid out in this platform's font.
+    auto *grid = new QGridLayout;
     const char *labels[] = {"Condominio", "Supercondominio", "Rata da copiare", "Nuova rata"};
-    const int place[][2] = {{1680, 120}, {6720, 120}, {1680, 600}, {1680, 1080}};
+    const int place[][2] = {{0, 0}, {0, 2}, {1, 0}, {2, 0}};
     for (int i = 0; i < 4; ++i) {
         auto *label = new QLabel(QString::fromUtf8(labels[i]), this);
         QFont bold = label->font();
         bold.setBold(true);
         label->setFont(bold);
-        at(label, place[i][0] - 1560, place[i][1] + 30, 1500, 255);  // beside its list
         lists_[i] = new QComboBox(this);
         lists_[i]->setObjectName(QStringLiteral("Combokey(%1)").arg(i));
-        at(lists_[i], place[i][0], place[i][1], 2655, 315);
+        lists_[i]->setMinimumWidth(platform::twipsToPixels(2655));
+        grid->addWidget(label, place[i][0], place[i][1]);
+        grid->addWidget(lists_[i], place[i][0], place[i][1] + 1);
     }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     struct Button {
         const char *name, *caption, *tip;
-        int left;
     };
     const Button buttons[] = {
-        {"Cmd_ela", "&Elabora", "Avvia l'elaborazione delle rate supplementari", 6240},
-        {"Cmd_annulla", "&Annulla", "Annulla i dati impostati", 7320},
-        {"Cmd_esci", "&Esci", "Esci dalla maschera rate supplementari", 8400},
+        {"Cmd_ela", "&Elabora", "Avvia l'elaborazione delle rate supplementari"},
+        {"Cmd_annulla", "&Annulla", "Annulla i dati impostati"},
+        {"Cmd_esci", "&Esci", "Esci dalla maschera rate supplementari"},
     };
-    for (const Button &b : buttons) {
-        auto *button = new QPushButton(QString::fromUtf8(b.caption), this);
-        button->setObjectName(QLatin1String(b.name));
-        button->setToolTip(QString::fromUtf8(b.tip));
-        button->setAutoDefault(false);
-        at(button, b.left, 1200, 975, 495);
-    }
+    auto *bar = new QHBoxLayout;
+    bar->addStretch(1);
+    for (const Button &b : buttons)
+        addButton(this, bar, b.name, QString::fromUtf8(b.caption), QString::fromUtf8(b.tip));
+    grid->addLayout(bar, 2, 2, 1, 2, Qt::AlignBottom);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
     connect(findChild<QPushButton *>(QStringLiteral("Cmd_ela")), &QPushButton::clicked, this, [this] { elabora(); });
     connect(findChild<QPushButton *>(QStringLiteral("Cmd_annulla")), &QPushButton::clicked, this,
             [this] { annulla(); });
@@ -69,6 +74,7 @@ frmRATSUP::frmRATSUP(platform::Database &db, QWidget *parent) : QDialog(parent),
     });
     if (current >= 0)
         chooseCondo(current);
+    fixDesignedSize(this, 9480, 1800);
 }
 
 void frmRATSUP::fillCondos() { fillChoices(lists_[0], Condominiums::all(db_)); }

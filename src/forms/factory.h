@@ -1,6 +1,7 @@
 #pragma once
 
 #include "guard.h"
+#include "windowstate.h"
 #include "shell/globals.h"
 #include "shell/windows.h"
 
@@ -8,10 +9,12 @@
 
 #include <type_traits>
 
-// A factory that shows a database failure while the window is being built and opens nothing.
+// A factory that shows a database failure while the window is being built and opens nothing. The
+// windows it builds, and those they open, fit the screen as they show (fitWindowsAsShown).
 inline WindowFactory guardedFactory(const QString &name, std::function<QWidget *(QWidget *)> make)
 {
     return [name, make = std::move(make)](QWidget *parent) -> QWidget * {
+        fitWindowsAsShown();
         QWidget *window = nullptr;
         guarded(name, [&] { window = make(parent); });
         return window;

@@ -146,9 +146,18 @@ void ReturnWindow::chooseSupercondominium(int index)
         chosenCode_ = paddedAgentCode(::chosenCode(super_), 2);
 }
 
-void ReturnWindow::enterCondominiums() { chooseQuietly(super_, -1); }
+// Entering a list that offers nothing to choose (tabbing through it) leaves the other list's choice.
+void ReturnWindow::enterCondominiums()
+{
+    if (condo_->count() > 0)
+        chooseQuietly(super_, -1);
+}
 
-void ReturnWindow::enterSupercondominiums() { chooseQuietly(condo_, -1); }
+void ReturnWindow::enterSupercondominiums()
+{
+    if (super_->count() > 0)
+        chooseQuietly(condo_, -1);
+}
 
 bool ReturnWindow::eventFilter(QObject *watched, QEvent *event)
 {

@@ -2,17 +2,149 @@
 
 #include "platform/settings.h"
 #include "platform/units.h"
+#include "platform/windowfit.h"
 
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QHeaderView>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QPointer>
 #include <QMdiSubWindow>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
+#include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace {
+
+int captionWidth(const QTableView *grid, int column)
+{
+    const QHeaderView *header = grid->horizontalHeader();
+    const QString caption = grid->model()->headerData(column, Qt::Horizontal).toString();
+    int width = 0;
+    for (const QString &line : caption.split(QLatin1Char('\n')))
+        width = std::max(width, header->fontMetrics().horizontalAdvance(line));
+    width += 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    if (header->isSortIndicatorShown() && header->sortIndicatorSection() == column)
+        width += header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    return width;
 }
+
+// The columns of the first row that take typing.
+std::vector<int> typedColumns(const QTableView *grid)
+{
+    std::vector<int> out;
+    const QAbstractItemModel *model = grid->model();
+    if (model->rowCount() == 0 || grid->editTriggers() == QAbstractItemView::NoEditTriggers)
+        return out;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (!grid->isColumnHidden(c) && (model->flags(model->index(0, c)) & Qt::ItemIsEditable))
+            out.push_back(c);
+    return out;
+}
+
+// What the window's tab bars lack to show every page's tab without scrolling.
+int tabsLack(const QWidget *window)
+{
+    int lack = 0;
+    for (const QTabWidget *tabs : window->findChildren<QTabWidget *>())
+        if (tabs->isVisible())
+            lack = std::max(lack, tabs->tabBar()->sizeHint().width() - tabs->width() + 2 * tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+    return lack;
+}
+
+// A window wide enough for its title and its tabs, and inside its room: the screen, or the main
+// window's area.
+void fitFrame(QWidget *frame)
+{
+    if (frame->isMaximized() || frame->isFullScreen() || frame->isMinimized())
+        return;
+    const QString title = frame->windowTitle();
+    const int need = std::max(title.isEmpty() ? 0 : platform::titleBarWidth(frame, title), frame->width() + tabsLack(frame));
+    if (frame->width() < need) {
+        if (frame->minimumWidth() == frame->maximumWidth()) {
+            frame->setFixedWidth(need);
+        } else {
+            frame->setMaximumWidth(std::max(frame->maximumWidth(), need));
+            frame->resize(need, frame->height());
+        }
+    }
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
+        if (QMdiArea *area = sub->mdiArea())
+            sub->setGeometry(platform::keptInside(sub->geometry(), area->viewport()->rect()));
+        return;
+    }
+    const QRect room = platform::availableRoom(frame);
+    const QRect outer = frame->frameGeometry();
+    const QRect kept = platform::keptInside(outer, room);
+    if (kept.size() != outer.size())
+        frame->resize(frame->size() - (outer.size() - kept.size()));
+    if (kept.topLeft() != outer.topLeft())
+        frame->move(kept.topLeft());
+}
+
+bool fitsAsWindow(const QWidget *w)
+{
+    const Qt::WindowType type = w->windowType();
+    return (type == Qt::Window || type == Qt::Dialog) && !qobject_cast<const QMessageBox *>(w);
+}
+
+class WindowFitter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        QPointer<QWidget> guard(w);
+        // Once the window has its layout and its place.
+        if (auto *grid = qobject_cast<QTableView *>(w)) {
+            const auto fitLater = [guard] {
+                QTimer::singleShot(0, guard, [guard] {
+                    if (guard)
+                        fitColumns(static_cast<QTableView *>(guard.data()));
+                });
+            };
+            fitLater();
+            // A column shown later (the typed column of a mode the user starts), a caption changed or
+            // rows read again (a choice in the window's lists) are fitted in their turn.
+            if (!grid->property("columnsFitted").toBool() && grid->model()) {
+                grid->setProperty("columnsFitted", true);
+                connect(grid->horizontalHeader(), &QHeaderView::sectionResized, grid,
+                        [fitLater](int, int before, int now) {
+                            if (before == 0 && now > 0)
+                                fitLater();
+                        });
+                const QAbstractItemModel *model = grid->model();
+                connect(model, &QAbstractItemModel::headerDataChanged, grid, fitLater);
+                connect(model, &QAbstractItemModel::modelReset, grid, fitLater);
+                connect(model, &QAbstractItemModel::columnsInserted, grid, fitLater);
+                connect(model, &QAbstractItemModel::rowsInserted, grid, [fitLater](const QModelIndex &, int first) {
+                    if (first == 0)
+                        fitLater();
+                });
+            }
+        } else if (qobject_cast<QMdiSubWindow *>(w) || (w->isWindow() && fitsAsWindow(w))) {
+            QTimer::singleShot(0, w, [guard] {
+                if (guard)
+                    fitFrame(guard);
+            });
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 void savePosition(const QWidget *window, const QString &name)
 {
@@ -127,4 +259,69 @@ void onComingBack(QWidget *form, std::function<void()> action)
                          if (cameBack)
                              action();
                      });
+}
+
+void fitColumns(QTableView *grid)
+{
+    const QAbstractItemModel *model = grid->model();
+    if (!model)
+        return;
+    const int columns = model->columnCount();
+    std::vector<int> least(static_cast<size_t>(columns), 0);
+    for (int c = 0; c < columns; ++c) {
+        if (grid->isColumnHidden(c) || grid->columnWidth(c) == 0)
+            continue;
+        least[static_cast<size_t>(c)] = captionWidth(grid, c);
+        if (grid->horizontalHeader()->isVisible() && grid->columnWidth(c) < least[static_cast<size_t>(c)])
+            grid->setColumnWidth(c, least[static_cast<size_t>(c)]);
+    }
+    const std::vector<int> typed = typedColumns(grid);
+    if (typed.empty())
+        return;
+    // A column typed into gives up room only down to what its rows show.
+    for (int c : typed)
+        least[static_cast<size_t>(c)] =
+            std::max(least[static_cast<size_t>(c)], static_cast<const QAbstractItemView *>(grid)->sizeHintForColumn(c));
+    const QHeaderView *header = grid->horizontalHeader();
+    const int last = *std::max_element(typed.begin(), typed.end(), [header](int a, int b) {
+        return header->visualIndex(a) < header->visualIndex(b);
+    });
+    // Room the columns up to the last typed one must give up for it to end inside the view: the widest
+    // of the others first, then, when that is not enough, the widest typed ones.
+    int excess = header->sectionPosition(last) + header->sectionSize(last) - grid->viewport()->width();
+    for (const bool typedToo : {false, true}) {
+        while (excess > 0) {
+            const auto candidate = [&](int c) {
+                const bool isTyped = std::find(typed.begin(), typed.end(), c) != typed.end();
+                return !grid->isColumnHidden(c) && (typedToo || !isTyped) &&
+                       header->visualIndex(c) <= header->visualIndex(last);
+            };
+            int widest = -1;
+            for (int c = 0; c < columns; ++c)
+                if (candidate(c) && grid->columnWidth(c) > least[static_cast<size_t>(c)] &&
+                    (widest < 0 || grid->columnWidth(c) > grid->columnWidth(widest)))
+                    widest = c;
+            if (widest < 0)
+                break;
+            // Down to the next widest, or to what is still needed.
+            int next = least[static_cast<size_t>(widest)];
+            for (int c = 0; c < columns; ++c)
+                if (c != widest && candidate(c) && grid->columnWidth(c) <= grid->columnWidth(widest))
+                    next = std::max(next, grid->columnWidth(c));
+            const int give = std::max(1, std::min(excess, grid->columnWidth(widest) - next));
+            grid->setColumnWidth(widest, grid->columnWidth(widest) - give);
+            excess -= give;
+        }
+    }
+    if (header->sectionViewportPosition(last) < 0 || header->offset() > 0)
+        grid->horizontalScrollBar()->setValue(0);
+}
+
+void fitWindowsAsShown()
+{
+    static QPointer<WindowFitter> fitter;
+    if (fitter || !qApp)
+        return;
+    fitter = new WindowFitter(qApp);
+    qApp->installEventFilter(fitter);
 }

@@ -49,3 +49,13 @@ bool showFirstTimeMaximized(QWidget *window, bool &shownOnce);
 // another child was in front. Coming back from a modal window or another program, when the area
 // reports no active child in between, is no change of window and runs nothing.
 void onComingBack(QWidget *form, std::function<void()> action);
+
+// A grid's columns as wide as their captions; when a column typed into lies beyond the view, the widest
+// other columns give up room (never below their captions) until it is in view.
+void fitColumns(QTableView *grid);
+
+// From the first call on, every window the program shows fits the screen of a new user: a window
+// keeps inside the screen (a child window inside the main window's area) and is wide enough for its
+// title, and every grid gets fitColumns as it shows. Each window opened through the window factory
+// calls it.
+void fitWindowsAsShown();

@@ -244,7 +244,8 @@ frmASSMIN1::frmASSMIN1(platform::Database &db, const SplitContext &context, QWid
         accept();
     });
     connect(count_, &QLineEdit::editingFinished, this, &frmASSMIN1::declaredCountLeft);
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, &frmASSMIN1::countQuotas);
+    // The counters follow each typed quota, and an excess is told once for the quota that makes it.
+    connect(units_, &QAbstractItemModel::dataChanged, this, &frmASSMIN1::countQuotas);
 
     WaterAssign::makeSplitUnits(db_);
     units_->reload();

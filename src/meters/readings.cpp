@@ -216,11 +216,8 @@ void loadReadingWidths(QTableView *grid, const QString &prefix, const std::vecto
                         .toInt(&ok);
         if (!ok || twips <= 0)
             twips = fallback;
-        int pixels = platform::twipsToPixels(twips);
-        // The designed widths were drawn for a narrower font: until the user sets one, a caption is never cut.
-        if (twips == fallback)
-            pixels = std::max(pixels, grid->horizontalHeader()->sectionSizeHint(c));
-        grid->setColumnWidth(c, pixels);
+        // A caption wider than the designed width widens its column as the grid shows (fitColumns).
+        grid->setColumnWidth(c, platform::twipsToPixels(twips));
     }
 }
 

@@ -59,6 +59,8 @@ ReadingsWindow::ReadingsWindow(platform::Database &db, ReadingsModel::Kind kind,
     layout->addLayout(bottom);
     resize(900, 560);
 
+    // The totals follow each reading as it is typed, not only when the row is left.
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { countTotals(); });
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { countTotals(); });
     connect(bar_, &WaterBar::ownerPicked, this, [this] {
         guarded(objectName(), [this] { MeterUnits::fill(db_, bar_->super(), bar_->super() ? bar_->keyS() : bar_->keyC()); });

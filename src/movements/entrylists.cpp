@@ -2,6 +2,8 @@
 
 #include "platform/database.h"
 
+#include <algorithm>
+
 namespace EntryLists {
 
 using platform::Database;
@@ -25,10 +27,12 @@ std::vector<Supplier> suppliers(Database &db)
 Choices banks(Database &db, const QString &codcon, const QString &codsup)
 {
     Choices out;
+    // A cash account linked to the owner is listed once, with the cash accounts.
     const auto add = [&](const QString &sql, const platform::Params &params) {
         auto q = db.query(sql, params);
         while (q.next())
-            out.push_back({q.text(0), q.text(1)});
+            if (std::none_of(out.begin(), out.end(), [&](const Choice &c) { return c.code == q.text(1); }))
+                out.push_back({q.text(0), q.text(1)});
     };
     add(QStringLiteral("SELECT ATI_DESCR, ATI_TIPMOV FROM ANTIPMOV WHERE ATI_BCA = 'C' AND ATI_TIPMOV <> '004' "
                        "ORDER BY ATI_DESCR"),
@@ -44,6 +48,16 @@ Choices banks(Database &db, const QString &codcon, const QString &codsup)
     add(QStringLiteral("SELECT ATI_DESCR, ATI_TIPMOV FROM ANTIPMOV WHERE ATI_BCA = 'A' "
                        "AND ATI_TIPMOV NOT IN ('001', '005') ORDER BY ATI_DESCR"),
         {});
+    return out;
+}
+
+Choices everyBank(Database &db)
+{
+    Choices out;
+    auto q = db.query(QStringLiteral("SELECT ATI_DESCR, ATI_TIPMOV FROM ANTIPMOV WHERE ATI_TIPMOV <> '001' "
+                                     "ORDER BY ATI_DESCR"));
+    while (q.next())
+        out.push_back({q.text(0), q.text(1)});
     return out;
 }
 

@@ -26,6 +26,9 @@ std::vector<Supplier> suppliers(platform::Database &db);
 // The bank and cash accounts of a condominium (codcon) or of a supercondominium (codsup): the cash
 // accounts but "004", the accounts linked to the owner, the other accounts but "001" and "005".
 Choices banks(platform::Database &db, const QString &codcon, const QString &codsup);
+// Every account but the invoice clearing "001", by description: the accounts an owner's payment or a
+// split movement may be moved to.
+Choices everyBank(platform::Database &db);
 
 // ATI_BCA of every account ('B' bank, 'C' cash, 'A' other) as the description, by code.
 Choices bankKinds(platform::Database &db);

@@ -383,7 +383,7 @@ void frmMOVMOD::loadPaymentOrSplit()
     enable({form_.lbl(7), form_.combo(4)},
            m.text("AMO_TIPMOV") != Movements::kF24 && m.text("AMO_TIPMOV") != Movements::kInvoiceClearing);
     showDates();
-    fillBanks();
+    fillBanks(true, true);
     (m.text("AMO_DAAV") == QLatin1String("D") ? form_.debit() : form_.credit())->setChecked(true);
     form_.field(0)->setText(m.text("AMO_CAUSALE"));
     form_.field(3)->setText(shown(m.amount("AMO_IMPORTO")));
@@ -396,12 +396,13 @@ void frmMOVMOD::loadPaymentOrSplit()
     }
 }
 
-void frmMOVMOD::fillBanks(bool chooseOwn)
+void frmMOVMOD::fillBanks(bool chooseOwn, bool every)
 {
     const Modification::Selected &m = selected_;
     form_.combo(4)->clear();
     int own = -1;
-    for (const Choice &b : EntryLists::banks(db_, m.text("AMO_CODCON"), m.text("AMO_CODSUP"))) {
+    for (const Choice &b : every ? EntryLists::everyBank(db_)
+                                 : EntryLists::banks(db_, m.text("AMO_CODCON"), m.text("AMO_CODSUP"))) {
         form_.combo(4)->addItem(b.descr, b.code);
         if (b.code == m.text("AMO_TIPMOV"))
             own = form_.combo(4)->count() - 1;

@@ -54,7 +54,8 @@ private:
     void loadLine();
     void loadPaymentOrSplit();
     void showDates();
-    void fillBanks(bool chooseOwn = true);
+    // EVERY: the full account list an owner's payment or a split movement offers.
+    void fillBanks(bool chooseOwn = true, bool every = false);
     void fillSubAccounts(bool reservedToo);
     void chooseOwnSupplier();
     void fillSuppliers();

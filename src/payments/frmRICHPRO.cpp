@@ -194,6 +194,9 @@ void frmRICHPRO::build()
     label(QStringLiteral("Unità immobiliare"), 1, 4);
     top->addWidget(combos_[1], 1, 5);
     label(QStringLiteral("Gestione"), 2, 0);
+    // Room for a year's description ("GESTIONE 2025") though the list fills after the window opens.
+    combos_[2]->setMinimumContentsLength(20);
+    combos_[2]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     top->addWidget(combos_[2], 2, 1);
     label(QStringLiteral("Dal"), 2, 2);
     top->addWidget(dates_[0], 2, 3);

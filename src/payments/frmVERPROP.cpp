@@ -572,6 +572,7 @@ void frmVERPROP::salva()
             focusRefused(valueDate_);
         return;
     }
+    showFirstConfirmed();
     const QString total = paymentTotal_->text();
     const QString question = (in.lire ? QStringLiteral("Confermi l'importo di Lire ")
                                       : QStringLiteral("Confermi l'importo di Euro "))
@@ -596,6 +597,16 @@ void frmVERPROP::salva()
         toFree();
         owner_->setFocus();
     });
+}
+
+void frmVERPROP::showFirstConfirmed()
+{
+    const std::vector<Payment::Row> &rows = model_->rows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (model_->amountText(rows[i].request.confirmed) != model_->amountText(0)) {
+            grid_->setCurrentIndex(model_->index(static_cast<int>(i), PaymentRowsModel::Confirmed));
+            return;
+        }
 }
 
 void frmVERPROP::toFree()

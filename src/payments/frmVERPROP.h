@@ -64,6 +64,8 @@ public:
     void annulla();
     // The totals of the unit shown and of the payment, and what is left of the amount paid.
     void ContaConfermato();
+    // The save's check leaves the grid on the first row of the unit shown that takes part of the payment.
+    void showFirstConfirmed();
 
     QTableView *grid() const { return grid_; }
     PaymentRowsModel *rowsModel() const { return model_; }

@@ -87,8 +87,8 @@ frmRIPMOV04::frmRIPMOV04(platform::Database &db, AllocationContext &context, QWi
     // The unit column is wider than first designed: unit codes such as "INT 0001" were cut in our font.
     loadColumnWidths(grid_, kAllocationWidths, {900, 1100, 2940, 3000, 3195}, kWidthSuffix);
     grid_->setColumnHidden(kTypedColumn, true);
+    // The totals follow each typed value, and an excess is told once for the value that makes it.
     connect(grid_, &QTableWidget::cellChanged, this, &frmRIPMOV04::cellEdited);
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this] { runningTotals(); });
 
     auto *controls = new QGridLayout;
     const auto button = [this](const char *name, const QString &caption, const QString &tip) {
@@ -329,6 +329,7 @@ void frmRIPMOV04::cellEdited(int row, int column)
         const QSignalBlocker block(grid_);
         item->setText(context_.format(stored));
     });
+    runningTotals();
 }
 
 void frmRIPMOV04::runningTotals()

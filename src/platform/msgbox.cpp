@@ -1,13 +1,17 @@
 #include "platform/msgbox.h"
 
 #include "platform/help.h"
+#include "platform/windowfit.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QTimer>
 
 namespace platform {
 
@@ -141,7 +145,11 @@ Answer MsgBox(const QString &text, Buttons buttons, Icon icon, int helpContext, 
     }
 
     const ActiveWindowKeeper keeper;
-    QMessageBox box(keeper.window() ? keeper.window() : QApplication::activeModalWidget());
+    // The window that raised the box: the modal one in front, else the active one.
+    QWidget *over = QApplication::activeModalWidget();
+    if (!over || !over->isVisible())
+        over = keeper.window();
+    QMessageBox box(over);
     box.setWindowTitle(shownTitle);
     box.setText(text);
     box.setIcon(qtIcon(icon));
@@ -164,6 +172,12 @@ Answer MsgBox(const QString &text, Buttons buttons, Icon icon, int helpContext, 
             box.setEscapeButton(pushButtons[i]);
     }
 
+    // A short message would make the box narrower than its title bar needs.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(titleBarWidth(&box, shownTitle), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    // Centred over that window once the box has its size, whatever the window system made of it.
+    QTimer::singleShot(0, &box, [&box, over = QPointer<QWidget>(over)] { centreOver(&box, over); });
     box.exec();
     for (std::size_t i = 0; i < pushButtons.size(); ++i) {
         if (box.clickedButton() == pushButtons[i])

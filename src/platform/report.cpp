@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -116,6 +117,45 @@ bool readYesNo(const Template &t, int lineNo, const QString &key, const QString 
         badTemplate(t, lineNo, QStringLiteral("\"%1\" vale yes o no").arg(key));
     return false;
 }
+
+// Texts cut to the room they are printed in, measured in the report's font: a long value ends at its
+// column's edge instead of running into the next one. Numbers are never cut: a column too narrow for
+// them is a fault of its template.
+class TextRoom {
+public:
+    explicit TextRoom(const PrinterFont &font) : regular_(measure(font, false)), bold_(measure(font, true)) {}
+
+    double width(const QString &text, bool bold) const { return (bold ? bold_ : regular_).textWidth(text); }
+
+    QString cut(const QString &text, double room, bool bold) const
+    {
+        if (width(text, bold) <= room)
+            return text;
+        qsizetype fits = 0;
+        for (qsizetype lo = 0, hi = text.size(); lo <= hi;) {
+            const qsizetype mid = (lo + hi) / 2;
+            if (width(text.left(mid), bold) <= room) {
+                fits = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        return text.left(fits).trimmed();
+    }
+
+private:
+    static Printer measure(PrinterFont font, bool bold)
+    {
+        Printer printer = Printer::recording(std::make_shared<PrintRecording>());
+        font.bold = bold;
+        printer.setFont(font);
+        return printer;
+    }
+
+    Printer regular_;
+    Printer bold_;
+};
 
 bool parseFormat(const QString &text, Format &format, int &decimals)
 {
@@ -417,8 +457,8 @@ SourceRows readSource(Database &db, const Template &t)
     return out;
 }
 
-// Fills {TITLE}, {DATE} and {FIELD} or {FIELD:format} from a row; {PAGE} and {PAGES} wait for the
-// page count.
+// Fills {TITLE}, {DATE} and {FIELD}, {FIELD:format}, {FIELD:year} or {FIELD:comma} from a row; {PAGE}
+// and {PAGES} wait for the page count.
 QString expand(const QString &text, const Template &t, const QString &title, const SourceRows *src,
                const QVariantList *row)
 {
@@ -440,6 +480,19 @@ QString expand(const QString &text, const Template &t, const QString &title, con
         } else {
             if (!src || !row || !src->index.contains(name))
                 badTemplate(t, 0, QStringLiteral("il campo %1 non è nella sorgente %2").arg(m.captured(1), t.source));
+            const QString value = row->at(src->index.value(name)).toString().trimmed();
+            // Headings: a year's description names itself when it starts with the word; a place is
+            // followed by its comma only when there is one.
+            if (m.captured(2) == QLatin1String("year")) {
+                out += value.startsWith(QLatin1String("gestione"), Qt::CaseInsensitive) || value.isEmpty()
+                           ? value
+                           : QStringLiteral("Gestione ") + value;
+                continue;
+            }
+            if (m.captured(2) == QLatin1String("comma")) {
+                out += value.isEmpty() ? QString() : value + QStringLiteral(", ");
+                continue;
+            }
             Format format = Format::Text;
             int decimals = 0;
             if (m.captured(2).isEmpty()) {
@@ -461,7 +514,8 @@ QString expand(const QString &text, const Template &t, const QString &title, con
 
 class Layout {
 public:
-    Layout(const Template &t, RenderedReport &r, const QString &title) : t_(t), r_(r), title_(title)
+    Layout(const Template &t, RenderedReport &r, const QString &title)
+        : t_(t), r_(r), title_(title), room_(t.font)
     {
         const QSizeF sheet = paperSizeTwips(t.paper, t.orientation);
         top_ = t.marginTop * Printer::kTwipsPerMm;
@@ -477,12 +531,29 @@ public:
             badTemplate(t, 0, QStringLiteral("le colonne sono più larghe della pagina"));
     }
 
-    std::vector<ReportCell> cellsWith(const QStringList &texts) const
+    // The texts in their columns, each text cut to its column (headings: every column; other lines:
+    // the text columns, a number or a date is never cut).
+    std::vector<ReportCell> cellsWith(const QStringList &texts, bool headings = false) const
     {
         std::vector<ReportCell> cells = columnCells_;
-        for (size_t i = 0; i < cells.size(); ++i)
+        for (size_t i = 0; i < cells.size(); ++i) {
             cells[i].text = texts.value(qsizetype(i));
+            if (headings || t_.columns[i].format == Format::Text)
+                cells[i].text = room_.cut(cells[i].text, cells[i].width - 2 * r_.cellPadding, headings);
+        }
         return cells;
+    }
+
+    // A group line's label, from the left margin to the first column that shows something on its line.
+    QString fitLabel(const QString &label, const std::vector<ReportCell> &cells) const
+    {
+        double end = r_.right;
+        for (const ReportCell &c : cells)
+            if (!c.text.isEmpty()) {
+                end = c.x;
+                break;
+            }
+        return room_.cut(label, end - r_.left - 2 * r_.cellPadding, true);
     }
 
     // Places a body line, starting a new page when it (and `keepWith` - 1 lines after it) would not fit.
@@ -523,9 +594,23 @@ private:
             aligns = {Qt::AlignLeft, Qt::AlignRight};
         else
             aligns = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+        // The right part keeps its room, the centre part what is left beside it, the left part what is
+        // left before them: none runs into another. Positions count from the band's first column.
+        const qsizetype n = parts.size() >= 3 ? 3 : parts.size();
+        const double span = r_.right - r_.left - 2 * r_.cellPadding;
+        const double gap = room_.width(QStringLiteral("  "), false);
+        QString left = parts[0].trimmed();
+        QString centre = n == 3 ? parts[1].trimmed() : QString();
+        QString right = n >= 2 ? parts[n - 1].trimmed() : QString();
+        right = room_.cut(right, span, false);
+        const double rightStart = right.isEmpty() ? span + gap : span - room_.width(right, false);
+        centre = room_.cut(centre, 2 * std::max(0.0, std::min(span / 2, rightStart - gap - span / 2)), false);
+        const double centreStart = centre.isEmpty() ? span + gap : span / 2 - room_.width(centre, false) / 2;
+        left = room_.cut(left, std::min(rightStart, centreStart) - gap, false);
+        const QString texts[3] = {left, n == 3 ? centre : right, right};
         std::vector<ReportCell> cells;
         for (size_t i = 0; i < aligns.size(); ++i) {
-            const QString text = parts[qsizetype(i)].trimmed();
+            const QString &text = texts[i];
             if (!text.isEmpty())
                 cells.push_back({text, r_.left, r_.right - r_.left, aligns[i]});
         }
@@ -552,7 +637,8 @@ private:
             line.kind = ReportLine::Kind::Title;
             line.bold = true;
             line.y = y_;
-            line.cells.push_back({r_.title, r_.left, r_.right - r_.left, Qt::AlignHCenter});
+            line.cells.push_back({room_.cut(r_.title, r_.right - r_.left, true), r_.left, r_.right - r_.left,
+                                  Qt::AlignHCenter});
             lines.push_back(line);
             y_ += r_.lineHeight * 1.5;
         }
@@ -561,7 +647,7 @@ private:
         headings.bold = true;
         headings.ruleBelow = true;
         headings.y = y_;
-        headings.cells = cellsWith(r_.headings);
+        headings.cells = cellsWith(r_.headings, true);
         lines.push_back(headings);
         y_ += r_.lineHeight * 1.25;
         bodyOnPage_ = false;
@@ -585,6 +671,7 @@ private:
     const Template &t_;
     RenderedReport &r_;
     QString title_;
+    TextRoom room_;
     std::vector<ReportCell> columnCells_;
     double top_ = 0, bottom_ = 0, footerTop_ = 0, y_ = 0;
     bool bodyOnPage_ = false;
@@ -683,7 +770,9 @@ void parseFormLine(Template &t, int lineNo, const QString &key, const QString &v
 }
 
 // Every record of the source on its own room of the sheet (its copies on the rooms that follow), left
-// to right and down, a new sheet when the sheet is full. Texts are never cut: a field's width only places an aligned text.
+// to right and down, a new sheet when the sheet is full. A text field, and a fixed text showing fields,
+// is cut to its width, or without one before the next item of its line and the room's edge (a number
+// or a date never is); a fixed text of its own prints whole.
 RenderedReport renderForm(Database &db, const Template &t, const QString &title)
 {
     RenderedReport r;
@@ -706,9 +795,21 @@ RenderedReport renderForm(Database &db, const Template &t, const QString &title)
         if (!item.field.isEmpty() && !src.index.contains(item.field.toUpper()))
             badTemplate(t, 0, QStringLiteral("il campo %1 non è nella sorgente %2").arg(item.field, t.source));
 
+    const TextRoom fit(t.font);
     const FormSheet &f = t.form;
     const double roomWidth = f.widthMm > 0 ? f.widthMm : (sheet.width() / Printer::kTwipsPerMm - t.marginLeft - t.marginRight);
     const double roomHeight = f.heightMm > 0 ? f.heightMm : (sheet.height() / Printer::kTwipsPerMm - t.marginTop - t.marginBottom);
+    // The room of a text field without a width: up to the next item of its line, or the room's edge,
+    // less a blank.
+    std::vector<double> textRoom(f.items.size(), 0);
+    const double lineMm = r.lineHeight / Printer::kTwipsPerMm;
+    for (size_t a = 0; a < f.items.size(); ++a) {
+        double end = roomWidth;
+        for (const FormItem &b : f.items)
+            if (b.xMm > f.items[a].xMm && std::abs(b.yMm - f.items[a].yMm) < lineMm)
+                end = std::min(end, b.xMm);
+        textRoom[a] = (end - f.items[a].xMm) * Printer::kTwipsPerMm - fit.width(QStringLiteral(" "), false);
+    }
     const size_t perSheet = size_t(f.across) * size_t(f.down);
     // A pre-printed form follows the user's calibration of the printer; the defaults move nothing.
     double shiftX = 0, shiftY = 0;
@@ -724,14 +825,18 @@ RenderedReport renderForm(Database &db, const Template &t, const QString &title)
             r.pages.push_back({});
         const double originX = (t.marginLeft + double(k % size_t(f.across)) * roomWidth) * Printer::kTwipsPerMm + shiftX;
         const double originY = (t.marginTop + double(k / size_t(f.across)) * roomHeight) * Printer::kTwipsPerMm + shiftY;
-        for (const FormItem &item : f.items) {
+        for (size_t n = 0; n < f.items.size(); ++n) {
+            const FormItem &item = f.items[n];
             ReportLine line;
             line.kind = item.field.isEmpty() ? ReportLine::Kind::FormText : ReportLine::Kind::FormField;
             line.y = originY + item.yMm * Printer::kTwipsPerMm;
-            const QString text = item.field.isEmpty()
-                                     ? expand(item.text, t, title, &src, &src.rows[i])
-                                     : formatValue(src.rows[i][src.index.value(item.field.toUpper())], item.format,
-                                                   item.decimals);
+            QString text = item.field.isEmpty()
+                               ? expand(item.text, t, title, &src, &src.rows[i])
+                               : formatValue(src.rows[i][src.index.value(item.field.toUpper())], item.format,
+                                             item.decimals);
+            // A field's text, or a fixed text that shows fields ("{APE_COGNOME} {APE_NOME}").
+            if ((!item.field.isEmpty() && item.format == Format::Text) || item.text.contains(QLatin1Char('{')))
+                text = fit.cut(text, item.widthMm > 0 ? item.widthMm * Printer::kTwipsPerMm : textRoom[n], false);
             line.cells.push_back({text, originX + item.xMm * Printer::kTwipsPerMm,
                                   item.widthMm * Printer::kTwipsPerMm, item.align});
             r.pages.back().lines.push_back(std::move(line));
@@ -768,6 +873,15 @@ std::vector<ReportLine> RenderedReport::linesOf(ReportLine::Kind kind) const
             if (line.kind == kind)
                 out.push_back(line);
     return out;
+}
+
+double RenderedReport::textX(const ReportCell &cell, double textWidth) const
+{
+    if (cell.align & Qt::AlignRight)
+        return cell.x + cell.width - cellPadding - textWidth;
+    if (cell.align & Qt::AlignHCenter)
+        return cell.x + (cell.width - textWidth) / 2;
+    return cell.x + cellPadding;
 }
 
 RenderedReport Report::render(Database &db, const QString &templatePath, const QString &title)
@@ -812,8 +926,8 @@ RenderedReport Report::render(Database &db, const QString &templatePath, const Q
             line.level = int(level);
             line.bold = true;
             line.ruleAbove = true;
-            line.label = expand(g.footer, t, title, &src, &lastRow);
             line.cells = layout.cellsWith(sumTexts(t, groupSums[level]));
+            line.label = layout.fitLabel(expand(g.footer, t, title, &src, &lastRow), line.cells);
             layout.place(line);
         }
         groupSums[level].reset(t.columns.size());
@@ -826,7 +940,7 @@ RenderedReport Report::render(Database &db, const QString &templatePath, const Q
         line.kind = ReportLine::Kind::GroupHeader;
         line.level = int(level);
         line.bold = true;
-        line.label = expand(g.header, t, title, &src, &row);
+        line.label = layout.fitLabel(expand(g.header, t, title, &src, &row), {});
         layout.place(line, 2);  // never alone at the foot of a page
     };
 
@@ -878,8 +992,8 @@ RenderedReport Report::render(Database &db, const QString &templatePath, const Q
         line.kind = ReportLine::Kind::GrandTotal;
         line.bold = true;
         line.ruleAbove = true;
-        line.label = expand(t.grandTotalLabel, t, title, nullptr, nullptr);
         line.cells = layout.cellsWith(sumTexts(t, grand));
+        line.label = layout.fitLabel(expand(t.grandTotalLabel, t, title, nullptr, nullptr), line.cells);
         layout.place(line);
     }
     layout.finish();
@@ -904,13 +1018,7 @@ void Report::draw(const RenderedReport &report, Printer &printer)
             for (const ReportCell &cell : line.cells) {
                 if (cell.text.isEmpty())
                     continue;
-                const double width = printer.textWidth(cell.text);
-                double x = cell.x + report.cellPadding;
-                if (cell.align & Qt::AlignRight)
-                    x = cell.x + cell.width - report.cellPadding - width;
-                else if (cell.align & Qt::AlignHCenter)
-                    x = cell.x + (cell.width - width) / 2;
-                printer.moveTo(x, line.y);
+                printer.moveTo(report.textX(cell, printer.textWidth(cell.text)), line.y);
                 printer.printText(cell.text);
             }
             if (line.ruleAbove)

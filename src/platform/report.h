@@ -63,6 +63,8 @@ struct RenderedReport {
     std::vector<ReportPage> pages;
 
     std::vector<ReportLine> linesOf(ReportLine::Kind kind) const;  // over all pages, in order
+    // Where a text of that width starts when drawn in the cell, by the cell's alignment.
+    double textX(const ReportCell &cell, double textWidth) const;
 };
 
 // Reports from our own text templates (format in stampe/README.md). Every read goes through the

@@ -93,12 +93,27 @@ void DeviceCharge::charge(const QString &unit, const QString &owner, const Devic
              {euroOf(total), due, found.front().value(0)});
 }
 
-QString DeviceCharge::topUpUnit(const QString &owner) const
+QString DeviceCharge::topUpUnit(const QString &owner) const { return onlyUnit(owner, {Olmeto::kCauseBusTopUp}); }
+
+QString DeviceCharge::chargedUnit(const QString &owner, QChar kind) const
 {
-    const auto units = db_.rows(QStringLiteral("SELECT DISTINCT ARI_CODINT FROM ANRICH WHERE ARI_CODGES = ? "
-                                               "AND ARI_CODPER = ? AND ARI_CODCAU = ? AND ARI_CODINT <> ''"),
-                                {Olmeto::kYear, owner, Olmeto::kCauseBusTopUp});
-    return units.size() == 1 ? units.front().value(0).toString() : QString();
+    if (kind == QLatin1Char('B'))
+        return onlyUnit(owner, {Olmeto::kCauseBusTopUp, Olmeto::kCauseBusCard});
+    if (const std::optional<DeviceChargeLine> line = handOutCharge(kind))
+        return onlyUnit(owner, {line->cause});
+    return {};
+}
+
+QString DeviceCharge::onlyUnit(const QString &owner, const QStringList &causes) const
+{
+    QStringList units;
+    for (const QString &cause : causes)
+        for (const auto &row : db_.rows(QStringLiteral("SELECT DISTINCT ARI_CODINT FROM ANRICH WHERE ARI_CODGES = ? "
+                                                       "AND ARI_CODPER = ? AND ARI_CODCAU = ? AND ARI_CODINT <> ''"),
+                                        {Olmeto::kYear, owner, cause}))
+            if (!units.contains(row.value(0).toString()))
+                units << row.value(0).toString();
+    return units.size() == 1 ? units.front() : QString();
 }
 
 std::optional<qint64> parseTopUp(const QString &text)

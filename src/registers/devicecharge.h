@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -40,8 +41,13 @@ public:
 
     // The unit of the owner's only earlier top-up request of the year; empty with none or several.
     QString topUpUnit(const QString &owner) const;
+    // The unit the owner's device of KIND was charged under in the year (a bus card's hand-out or
+    // top-ups); empty with none or several.
+    QString chargedUnit(const QString &owner, QChar kind) const;
 
 private:
+    QString onlyUnit(const QString &owner, const QStringList &causes) const;
+
     platform::Database &db_;
 };
 

@@ -149,9 +149,17 @@ void frmTPB::load(const QString &code)
         dates_[1]->setText(DataTesto(device->end));
     owner_->setCurrentIndex(deviceEntryWithCode(owner_, device->owner));
     supplier_->setCurrentIndex(device->supplier.isEmpty() ? -1 : deviceEntryWithCode(supplier_, device->supplier));
-    // The units of the owner are there from the start, so that a top-up can be put under one.
+    // The units of the owner are there from the start, so that a top-up can be put under one; the
+    // unit the device was charged under (or the owner's only one) is shown chosen.
     fillChoices(unit_, Devices::unitsOf(db_, device->owner));
-    topUp_->setText(QStringLiteral("0"));
+    int unit = deviceEntryWithCode(unit_, DeviceCharge(db_).chargedUnit(device->owner, device->kind));
+    if (unit < 0 && unit_->count() == 1)
+        unit = 0;
+    if (unit >= 0)
+        chooseUnit(unit);
+    // Modifying a bus card is topping it up: the usual top-up is proposed, as for a new card. The box
+    // of the other kinds is off and shows nothing.
+    topUp_->setText(device->kind == QLatin1Char('B') ? QStringLiteral("10") : QString());
     kind_ = device->kind;
     const int index = deviceKindIndex(kind_);
     if (index >= 0) {

@@ -729,6 +729,11 @@ void fMDIMain::resetDimensioniFinestre()
 
 void fMDIMain::aggiornaStrutturaDati()
 {
+    // The item stands beside others the user clicks often; the upgrade closes every window and rewrites
+    // the structure, so it runs only once confirmed.
+    if (platform::MsgBox(QStringLiteral("Confermi aggiornamento struttura dati ?"), platform::Buttons::YesNo,
+                         platform::Icon::Question, platform::kNoHelp, {}, 2) != platform::Answer::Yes)
+        return;
     // Windows hold record sets on the connection that the upgrade closes.
     if (!closeChildWindows())
         return;

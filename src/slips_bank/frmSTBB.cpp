@@ -56,8 +56,11 @@ frmSTBB::frmSTBB(platform::Database &db, QWidget *parent) : QDialog(parent), db_
     setTabOrder(accounts_, selection_->MaskEdFields(0));
 
     auto *buttons = new QHBoxLayout;
-    QPushButton *print = addButton(this, buttons, "Cmd_sta", QStringLiteral("&Stampa"), QStringLiteral("Stampa "));
-    QPushButton *generic = addButton(this, buttons, "Cmd_stagen", QStringLiteral("&Stampa"), QStringLiteral("Stampa "));
+    // The two prints differ in paper: each button says which, with an access key of its own.
+    QPushButton *print = addButton(this, buttons, "Cmd_sta", QStringLiteral("&Stampa modulo banca"),
+                                   QStringLiteral("Stampa i bollettini sul modulo prestampato della banca del conto"));
+    QPushButton *generic = addButton(this, buttons, "Cmd_stagen", QStringLiteral("Stampa &generici"),
+                                     QStringLiteral("Stampa i bollettini generici su carta bianca"));
     buttons->addStretch(1);
     QPushButton *cancel = addButton(this, buttons, "Cmd_annulla", QStringLiteral("&Annulla"),
                                     QStringLiteral("Annulla i dati impostati"));

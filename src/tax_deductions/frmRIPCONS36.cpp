@@ -131,6 +131,8 @@ void frmRIPCONS36::build()
     connect(button[5], &QPushButton::clicked, this, &frmRIPCONS36::esci);
 
     auto *layout = new QVBoxLayout(this);
+    // The window follows the 2012 periods as they show and hide, back to its size without them.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(grid);
     layout->addLayout(datesRow);
     layout->addLayout(options.frames);
@@ -233,7 +235,7 @@ void frmRIPCONS36::nominativi()
         return refuseDeductionRun(RipPrints::kChooseCondominium);
     guarded(objectName(), [this] {
         if (!RipPrints::prepareNamesCheck(db_, lists_.txtKeyC, RipPrints::NameTest::WholeTexts))
-            return refuseDeductionRun(RipPrints::kNamesCorrect);
+            return informDeductionRun(RipPrints::kNamesCorrect);
         platform::WaitCursor wait;
         platform::Report::preview(db_, platform::templatePath(RipPrints::kNamesTemplate), RipPrints::kNamesTitle, this);
     });

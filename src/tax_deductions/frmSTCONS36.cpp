@@ -60,6 +60,8 @@ frmSTCONS36::frmSTCONS36(platform::Database &db, QWidget *parent)
     QPushButton *exit = addButton(this, buttons, "Cmd_esci", QStringLiteral("&Esci"));
 
     auto *layout = new QVBoxLayout(this);
+    // The window follows the 2012 periods as they show and hide, back to its size without them.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(grid);
     layout->addLayout(buttons);
 

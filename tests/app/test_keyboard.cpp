@@ -48,7 +48,7 @@ const QStringList kKnownFaults = {
     QStringLiteral("frmRATSUP"), QStringLiteral("frmRECSAL"), QStringLiteral("frmRICHPRO"),
     QStringLiteral("frmRIPLETACQ"), QStringLiteral("frmRIPMOV01"), QStringLiteral("frmRIPPRE"),
     QStringLiteral("frmSALGRID"), QStringLiteral("frmSCOCON"), QStringLiteral("frmSCOPRO"),
-    QStringLiteral("frmSTBB"), QStringLiteral("frmSTCERTI"), QStringLiteral("frmSTCONS"),
+    QStringLiteral("frmSTCERTI"), QStringLiteral("frmSTCONS"),
     QStringLiteral("frmSTCONS36"), QStringLiteral("frmSTDETRIP"), QStringLiteral("frmSTPREV"),
     QStringLiteral("frmSTRIASCA"), QStringLiteral("frmTARAGE"), QStringLiteral("frmTBMILLDER"),
     QStringLiteral("frmTBMILLGRID"), QStringLiteral("frmTPBGRID"), QStringLiteral("frmTRAVER36"),

@@ -310,6 +310,8 @@ TEST_F(RipPrintsTest, NominativiNeedsACondominiumAndSaysWhenEveryNameMatches)
     platform::ReportCapture capture;
     click(window.get(), "Cmd_stanom");  // no allocation names at all
     EXPECT_EQ(boxes.texts(), QStringList{RipPrints::kNamesCorrect});
+    // Good news, not an error.
+    EXPECT_EQ(boxes.shown().back().icon, platform::Icon::Information);
     EXPECT_EQ(db().namedQuery(RipPrints::kNamesQuery).sql, "SELECT 1 AS PRIMA");
 
     // The code reaches the statement as a value.

@@ -239,17 +239,20 @@ TEST_F(AssignmentTest, QuotaSplitsAgainstADeclaredTotalOrFreely)
     count->setText("4");
     emit count->editingFinished();
     EXPECT_EQ(w.findChild<QLabel *>("LabelQI(5)")->text(), "2,5");
+    // The counters follow each typed quota; the excess is told once, for the quota that makes it.
     units.setData(units.index(0, 4), "3");
+    EXPECT_EQ(w.findChild<QLabel *>("LabelQI(4)")->text(), " 1");
     units.setData(units.index(1, 4), "3");
-    w.countQuotas();
     EXPECT_EQ(w.findChild<QLabel *>("LabelQI(4)")->text(), "-2");
+    EXPECT_EQ(boxes.texts(), QStringList{"Superato numero quote da ripartire!"});
+    w.grid()->setCurrentIndex(units.index(0, 4));
+    w.grid()->setCurrentIndex(units.index(1, 4));
     auto *confirm = w.findChild<QPushButton *>("Cmd_con");
     confirm->click();
     EXPECT_EQ(boxes.texts(), (QStringList{"Superato numero quote da ripartire!",
                                           "Importo movimento non ripartito correttamente!"}));
     boxes.clear();
     units.setData(units.index(0, 4), "1");
-    w.countQuotas();
     EXPECT_EQ(w.findChild<QLabel *>("LabelQI(4)")->text(), " 0");
     boxes.answer(Answer::Yes).answer(Answer::Yes);
     confirm->click();
@@ -273,13 +276,13 @@ TEST_F(AssignmentTest, FreeQuotasSkipTheZeroOnesAndAResetEndsTheMode)
     boxes.answer(Answer::No);
     w.findChild<QPushButton *>("Cmd_pau")->click();  // the reset ends the declared mode
     w.countQuotas();
-    EXPECT_EQ(boxes.texts(), (QStringList{"Confermi la ripartizione in 3 parti uguali da 10 cadauna?"}));
+    EXPECT_EQ(boxes.texts(), (QStringList{"Superato numero quote da ripartire!",
+                                          "Confermi la ripartizione in 3 parti uguali da 10 cadauna?"}));
     boxes.clear();
 
     w.findChild<QPushButton *>("Cmd_quo")->click();
     units.setData(units.index(0, 4), "2");
     units.setData(units.index(2, 4), "1");
-    w.countQuotas();
     EXPECT_EQ(w.findChild<QLabel *>("LabelQI(3)")->text(), " 3");
     EXPECT_EQ(w.findChild<QLabel *>("LabelQI(5)")->text(), " 10");
     boxes.answer(Answer::Yes);

@@ -75,7 +75,7 @@ TEST_F(ReadingsTest, ProgressiveGridEditsComputeAndSave)
     EXPECT_FALSE(m.flags(m.index(0, ReadingsModel::Consumption)) & Qt::ItemIsEditable);
     EXPECT_FALSE(m.flags(m.index(0, ReadingsModel::Last)) & Qt::ItemIsEditable);
     EXPECT_EQ(boxes.texts(), (QStringList{"Valore non valido!"}));
-    w.countTotals();
+    // The totals followed each reading, with no row left.
     EXPECT_EQ(total(&w, 1), "40,50");
     EXPECT_EQ(total(&w, 0), "90,00");
     EXPECT_EQ(total(&w, 2), "15,00");

@@ -273,4 +273,34 @@ TEST_F(ModificationWindowTest, InvoiceLinesShowWhatTheyMayChangeAndPrintThePlain
     EXPECT_TRUE(rowsOffTheirMovements(db(), "0001").isEmpty());
 }
 
+TEST_F(ModificationWindowTest, APaymentHeaderOffersEveryAccountButTheInvoiceClearing)
+{
+    // An owner's payment on a bank the condominium is not linked to, and a split movement.
+    estate().row("ANTIPMOV", {{"ATI_TIPMOV", "102"}, {"ATI_DESCR", "BANCA DUE"}, {"ATI_BCA", "B"}});
+    Movements::insert(db(), {{"AMO_CODMOV", "      8"}, {"AMO_CODCON", "001"}, {"AMO_CODGES", "0001"},
+                             {"AMO_TIPMOV", "102"}, {"AMO_CONTO", "xy"}, {"AMO_SOTTO", ""}, {"AMO_DAAV", "D"},
+                             {"AMO_IMPORTO", 50.0}, {"AMO_CAUSALE", "ROSSI MARIO"}, {"AMO_DTMOV", QDate(2026, 3, 6)},
+                             {"AMO_DTVAL", QDate(2026, 3, 6)}, {"AMO_RIP", "Z"}});
+    Movements::insert(db(), {{"AMO_CODMOV", "      9"}, {"AMO_CODCON", "001"}, {"AMO_CODGES", "0001"},
+                             {"AMO_TIPMOV", "004"}, {"AMO_CONTO", "%"}, {"AMO_SOTTO", ""}, {"AMO_DAAV", "D"},
+                             {"AMO_IMPORTO", 30.0}, {"AMO_CAUSALE", "LUCE"}, {"AMO_DTMOV", QDate(2026, 3, 6)},
+                             {"AMO_RIP", "Z"}});
+    const QStringList every{"BANCA DUE", "BANCA UNO", "CASSA", "CASSA PICCOLA", "F24", "FATTURE DA PAGARE",
+                            "RITENUTE DA VERSARE"};
+    for (const char *number : {"8", "9"}) {
+        SCOPED_TRACE(number);
+        select(number);
+        QStringList offered;
+        for (int i = 0; i < window->combo(4)->count(); ++i)
+            offered << window->combo(4)->itemText(i);
+        EXPECT_EQ(offered, every);
+    }
+    // The payment's own bank is chosen, and a bank takes a value date the user can change.
+    select("8");
+    EXPECT_EQ(window->StatoMov, State::Payment);
+    EXPECT_EQ(window->combo(4)->currentText(), "BANCA DUE");
+    EXPECT_TRUE(window->combo(4)->isEnabled());
+    EXPECT_TRUE(window->date(2)->isEnabled());
+}
+
 }  // namespace

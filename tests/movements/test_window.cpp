@@ -80,6 +80,14 @@ protected:
     std::unique_ptr<frmMOVINS> window;
 };
 
+TEST_F(EntryWindowTest, ACashAccountLinkedToTheCondominiumIsListedOnce)
+{
+    estate().row("ANTIPCON", {{"ATC_CODCON", "001"}, {"ATC_TIPMOV", "101"}});
+    frmMOVINS again(db());
+    EXPECT_EQ(entries(again.combo(4)),
+              (QStringList{"CASSA PICCOLA", "BANCA UNO", "CASSA", "FATTURE DA PAGARE", "RITENUTE DA VERSARE"}));
+}
+
 TEST_F(EntryWindowTest, OpensOnTheCurrentCondominiumWithItsListsFilled)
 {
     EXPECT_EQ(window->combo(0)->currentText(), "ROSSI");

@@ -185,6 +185,7 @@ TEST_F(PaymentWindowTest, CashOffersTheReceiptAndNoToTheLastQuestionWritesNothin
 
     // A double-click gives a row what it owes; a typed amount replaces it.
     auto *model = window->rowsModel();
+    window->grid()->setCurrentIndex(model->index(0, 4));
     emit window->grid()->doubleClicked(model->index(1, 4));
     EXPECT_EQ(grid().value(1), "rata 003|31/03/2026|80,00|V|80,00");
     model->setData(model->index(1, 4), "12,5", Qt::EditRole);
@@ -204,6 +205,8 @@ TEST_F(PaymentWindowTest, CashOffersTheReceiptAndNoToTheLastQuestionWritesNothin
     EXPECT_TRUE(receiptShown);
     EXPECT_EQ(boxes.texts(),
               QStringList({"Confermi l'importo di Euro 12,50?", "Stampi la ricevuta?", "Registro pagamento?"}));
+    // The save's check moved the grid to the first confirmed row.
+    EXPECT_EQ(window->grid()->currentIndex().row(), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANMOVIME"), 0);
     EXPECT_EQ(grid().value(1), "rata 003|31/03/2026|80,00||12,50");
     EXPECT_TRUE(enabled("Cmd_salva"));

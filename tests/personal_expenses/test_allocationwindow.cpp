@@ -114,6 +114,32 @@ TEST_F(AllocationWindow, RunningTotalsFollowTheTypedValues)
     EXPECT_TRUE(boxes.texts().isEmpty());
 }
 
+TEST_F(AllocationWindow, TotalsFollowEachTypedValueAndTheExcessIsToldOncePerValue)
+{
+    open();
+    click(window.get(), "Cmd_imp");
+    QTableWidget *grid = window->grid();
+    grid->setCurrentCell(0, 4);
+    grid->item(0, 4)->setText("60");
+    EXPECT_EQ(window->LabelQI(3)->text(), "60,00");  // the row is not left
+    EXPECT_EQ(window->LabelQI(4)->text(), "40,00");
+    grid->item(0, 4)->setText("120");
+    EXPECT_EQ(window->LabelQI(4)->text(), "-20,00");
+    EXPECT_EQ(boxes.texts(), QStringList{"Superato importo movimento da ripartire!"});
+
+    // Moving about the grid while the sum is exceeded says nothing more.
+    grid->setCurrentCell(1, 4);
+    grid->setCurrentCell(2, 4);
+    grid->setCurrentCell(0, 4);
+    EXPECT_EQ(boxes.texts().size(), 1);
+    // Another value that still exceeds is told again; one that brings the sum back is not.
+    grid->item(1, 4)->setText("5");
+    EXPECT_EQ(boxes.texts().size(), 2);
+    grid->item(0, 4)->setText("50");
+    EXPECT_EQ(window->LabelQI(3)->text(), "55,00");
+    EXPECT_EQ(boxes.texts().size(), 2);
+}
+
 TEST_F(AllocationWindow, LireShowWholeLireAndTypedLireBecomeEuro)
 {
     open(false);

@@ -1,9 +1,11 @@
 #include "platform/help.h"
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"
+#include "platform/windowfit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -258,6 +260,33 @@ TEST(MsgBox, EscapeAnswersCancelOrTheOnlyButton)
         EXPECT_FALSE(ignored);
         EXPECT_EQ(a, c.expected);
     }
+}
+
+TEST(MsgBox, OpensCentredOverTheDialogThatRaisedItWithItsTitleWhole)
+{
+    // A frameless dialog away from the screen's centre, as the adjustment causal's.
+    QDialog dialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint);
+    dialog.resize(420, 180);
+    dialog.move(30, 40);
+    QRect box;
+    int titleNeed = 0;
+    QTimer::singleShot(0, &dialog, [&] {
+        onNextBox([&](QMessageBox *shown) {
+            QTimer::singleShot(50, shown, [&, shown] {
+                box = shown->frameGeometry();
+                titleNeed = titleBarWidth(shown, shown->windowTitle());
+                shown->accept();
+            });
+        });
+        MsgBox(QStringLiteral("Causale obbligatoria!"));
+        dialog.accept();
+    });
+    dialog.exec();
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_NEAR(box.center().x(), dialog.frameGeometry().center().x(), 2);
+    EXPECT_NEAR(box.center().y(), dialog.frameGeometry().center().y(), 2);
+    // "Tessaro" whole in the title bar, however short the message.
+    EXPECT_GE(box.width(), titleNeed);
 }
 
 TEST(WaitCursor, SetsTheBusyPointerAndRestoresItOnce)

@@ -248,6 +248,58 @@ TEST_F(Report_, LongReportBreaksPagesWithHeadingsOnEveryPage)
     EXPECT_EQ(r.linesOf(Kind::GrandTotal)[0].cells[3].text, "150,00");
 }
 
+TEST_F(Report_, TextsEndAtTheirColumnsEdgeAndHeadingsNameTheirYearOnce)
+{
+    t->exec(QStringLiteral("UPDATE TMPESEMPIO SET ESE_DESCR = 'Una causale molto lunga che non sta nella colonna' "
+                           "WHERE ESE_NUMERO = 1"));
+    t->exec(QStringLiteral("UPDATE TMPESEMPIO SET ESE_DESCRCONTO = 'GESTIONE 2023' WHERE ESE_CONTO = '001'"));
+    t->exec(QStringLiteral("UPDATE TMPESEMPIO SET ESE_DESCRCONTO = '' WHERE ESE_CONTO = '003'"));
+    const QString path = writeTemplate(
+        dir, QStringLiteral("LUNGO.RPT"),
+        QStringLiteral("[report]\nsource = table TMPESEMPIO\nfont = Courier New, 10\nmargins = 10, 120, 10, 10\n"
+                       "[page]\nheader = Un titolo a sinistra piuttosto lungo davvero | Centro della pagina | "
+                       "Data {DATE}\n"
+                       "[columns]\ncolumn = ESE_DESCR | Descrizione della riga | 30 | left | text\n"
+                       "column = ESE_IMPORTO | Euro | 25 | right | euro | sum\n"
+                       "[group]\nfield = ESE_CONTO\nheader = {ESE_DESCRCONTO:year} - {ESE_DESCRCONTO:comma}fine\n"));
+    const RenderedReport r = Report::render(t.db(), path, QStringLiteral("Prova"));
+    Printer measure = Printer::recording(std::make_shared<PrintRecording>());
+    measure.setFont(r.font);
+
+    // A text stops at its column's edge; the amounts print whole.
+    for (const ReportLine &l : r.linesOf(Kind::Detail))
+        for (const ReportCell &c : l.cells)
+            EXPECT_LE(measure.textWidth(c.text), c.width - 2 * r.cellPadding) << c.text.toStdString();
+    QStringList cut;
+    for (const ReportLine &l : r.linesOf(Kind::Detail))
+        if (l.cells[0].text.startsWith(QStringLiteral("Una causale")))
+            cut << l.cells[0].text + QLatin1Char('|') + l.cells[1].text;
+    ASSERT_EQ(cut.size(), 1);
+    EXPECT_TRUE(cut[0].endsWith(QStringLiteral("|1.234,50"))) << cut[0].toStdString();
+    EXPECT_LT(cut[0].size(), 40);
+
+    // The parts of a page line keep apart: left before centre, centre before right.
+    const ReportLine header = r.pages[0].lines[0];
+    ASSERT_EQ(header.cells.size(), 3u);
+    double start[3], end[3];
+    for (int i = 0; i < 3; ++i) {
+        const double w = measure.textWidth(header.cells[size_t(i)].text);
+        start[i] = r.textX(header.cells[size_t(i)], w);
+        end[i] = start[i] + w;
+    }
+    EXPECT_LT(end[0], start[1]);
+    EXPECT_LT(end[1], start[2]);
+    EXPECT_LE(end[2], r.right);
+    EXPECT_TRUE(header.cells[2].text.startsWith(QStringLiteral("Data ")));
+
+    // A year named "GESTIONE 2023" is not called "Gestione" twice; an empty place leaves no comma.
+    QStringList headers;
+    for (const ReportLine &l : r.linesOf(Kind::GroupHeader))
+        headers << l.label;
+    EXPECT_EQ(headers, (QStringList{"GESTIONE 2023 - GESTIONE 2023, fine", "Gestione Pulizie - Pulizie, fine",
+                                    " - fine"}));
+}
+
 TEST_F(Report_, ErrorsAreItalianDbErrors)
 {
     struct Case {

@@ -71,11 +71,11 @@ TEST_F(ReportForm, OneRecordPerSheetAtItsMillimetres)
     EXPECT_NEAR(texts[1].x + printer.textWidth(QStringLiteral("2.001,00")), mm(150), 1);
 }
 
-TEST_F(ReportForm, LabelsFillTheSheetAcrossThenDownAndTextsAreNeverCut)
+TEST_F(ReportForm, LabelsFillTheSheetAcrossThenDownAndTextsWithoutAWidthAreNeverCut)
 {
     const QString path = write(QStringLiteral(
         "[report]\nsource = table TMPMODULO\nfilter = NOTA IS NOT NULL\nsort = NOME\nmargins = 10, 0, 0, 5\n"
-        "[form]\nsize = 70, 40\nacross = 3\ndown = 2\nfield = NOME | 2 | 3 | 5 | left | text\n"));
+        "[form]\nsize = 70, 40\nacross = 3\ndown = 2\nfield = NOME | 2 | 3\n"));
     const RenderedReport r = Report::render(t.db(), path, QStringLiteral("Etichette"));
 
     // Six records fill the first sheet, the seventh's row was filtered: one sheet.
@@ -99,6 +99,21 @@ TEST_F(ReportForm, LabelsFillTheSheetAcrossThenDownAndTextsAreNeverCut)
     const RenderedReport empty = Report::render(t.db(), path, QStringLiteral("Etichette"));
     ASSERT_EQ(empty.pages.size(), 1u);
     EXPECT_TRUE(empty.pages[0].lines.empty());
+}
+
+TEST_F(ReportForm, AFieldGivenAWidthIsCutToItButANumberNeverIs)
+{
+    const QString path = write(QStringLiteral(
+        "[report]\nsource = table TMPMODULO\nsort = IMPORTO\nfont = Courier New, 10\n"
+        "[form]\nfield = NOME | 0 | 0 | 10 | left | text\nfield = IMPORTO | 20 | 0 | 5 | right | euro\n"));
+    const RenderedReport r = Report::render(t.db(), path, QStringLiteral("Moduli"));
+    Printer measure = Printer::recording(std::make_shared<PrintRecording>());
+    measure.setFont(r.font);
+    const QString name = r.pages[0].lines[0].cells[0].text;
+    EXPECT_TRUE(QStringLiteral("NOME 1").startsWith(name)) << name.toStdString();
+    EXPECT_LT(name.size(), 6);
+    EXPECT_LE(measure.textWidth(name), mm(10));
+    EXPECT_EQ(r.pages[0].lines[1].texts(), QStringList{"1.000,50"});
 }
 
 TEST_F(ReportForm, BadFormTemplatesAreRefused)

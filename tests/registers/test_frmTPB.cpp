@@ -69,9 +69,22 @@ TEST_F(DeviceRecordTest, ModificationFixesTheKindAndShowsTheStoredRow)
         EXPECT_TRUE(bus.option('B')->isChecked());
         EXPECT_FALSE(datesEnabled(bus));
         EXPECT_FALSE(bus.supplierBox()->isEnabled());
-        EXPECT_EQ(bus.topUpBox()->text(), "0");
+        // The usual top-up is proposed; the owner's only unit is shown chosen.
+        EXPECT_EQ(bus.topUpBox()->text(), "10");
         EXPECT_TRUE(bus.topUpBox()->isEnabled());
         EXPECT_EQ(bus.ownerBox()->currentText(), "BIANCHI ANNA");
+        EXPECT_EQ(bus.unitBox()->currentData().toString(), "0008");
+        EXPECT_EQ(bus.txtKeyI, "0008");
+    }
+    {
+        // Of an owner's two units, the one the plate was charged under.
+        estate().row("ANRICH", {{"ARI_CODCON", "001"}, {"ARI_CODSUP", ""}, {"ARI_CODGES", "0117"},
+                                {"ARI_CODINT", "0006"}, {"ARI_CODPER", "00001"}, {"ARI_CODCAU", "003252"},
+                                {"ARI_IMPORTO", 3.0}, {"ARI_DTSCAD", "2026-03-04"}});
+        frmTPB plate(db(), false, "AB123");
+        EXPECT_EQ(plate.unitBox()->currentData().toString(), "0006");
+        EXPECT_EQ(plate.topUpBox()->text(), "");
+        db().exec("DELETE FROM ANRICH");
     }
     frmTPB key(db(), false, "K9");
     for (QChar kind : {'T', 'P', 'B', 'E', 'A', 'H'})
@@ -82,6 +95,8 @@ TEST_F(DeviceRecordTest, ModificationFixesTheKindAndShowsTheStoredRow)
     EXPECT_EQ(key.supplierBox()->currentText(), "ZETA ");
     EXPECT_FALSE(key.topUpBox()->isEnabled());
     EXPECT_EQ(key.codeBox()->text(), "K9");
+    // Two units and no charge to tell which: none is chosen.
+    EXPECT_EQ(key.unitBox()->currentIndex(), -1);
 }
 
 TEST_F(DeviceRecordTest, TheOwnerChoosesTheUnitsOfTheOlmetoCondominium)
@@ -180,19 +195,30 @@ TEST_F(DeviceRecordTest, ABusCardTopUpInModificationFindsItsUnit)
     EXPECT_EQ(w.lastSavedCode(), "BUS1");
     EXPECT_EQ(requests(), QStringList{"003254|0008|00003|40.00|2026-03-06"});
 
-    // Without an earlier top-up the unit must be chosen; the focus goes to its list.
+    // Without an earlier top-up the owner's only unit takes it.
     db().exec("DELETE FROM ANRICH");
-    frmTPB again(db(), false, "BUS1");
-    again.show();
-    typeInto(again.topUpBox(), "5");
-    again.salva();
+    {
+        frmTPB again(db(), false, "BUS1");
+        typeInto(again.topUpBox(), "5");
+        again.salva();
+        EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("; ").toStdString();
+        EXPECT_EQ(requests(), QStringList{"003254|0008|00003|5.00|2026-03-06"});
+    }
+
+    // An owner of two units without an earlier top-up must choose one; the focus goes to its list.
+    db().exec("DELETE FROM ANRICH");
+    device("BUS2", 'B', "00001");
+    frmTPB two(db(), false, "BUS2");
+    two.show();
+    typeInto(two.topUpBox(), "5");
+    two.salva();
     EXPECT_EQ(boxes.texts(), QStringList{"Inserire unità immobiliare!"});
-    EXPECT_EQ(again.focusWidget(), again.unitBox());
-    again.chooseUnit(0);
+    EXPECT_EQ(two.focusWidget(), two.unitBox());
+    two.chooseUnit(1);
     boxes.clear();
-    again.salva();
+    two.salva();
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("; ").toStdString();
-    EXPECT_EQ(requests(), QStringList{"003254|0008|00003|5.00|2026-03-06"});
+    EXPECT_EQ(requests(), QStringList{"003254|0006|00001|5.00|2026-03-06"});
 }
 
 TEST_F(DeviceRecordTest, ModifiedDatesAreStoredAndThePositionIsKept)

@@ -28,6 +28,7 @@
 #include <memory>
 
 using platform::Answer;
+using platform::Buttons;
 using platform::Icon;
 using platform::Settings;
 
@@ -367,18 +368,30 @@ TEST_F(MainWindowTest, OlderDatabaseOpensAndTheUpgradeBringsItCurrent)
     registerWindow(QStringLiteral("frmCONGRID"), OpenRule::Exclusive, [](QWidget *p) { return new QWidget(p); });
     ASSERT_NE(openWindow(QStringLiteral("frmCONGRID")), nullptr);
 
+    // The item asks first, No being the default: a click by mistake changes nothing.
+    w.menuItem(QStringLiteral("mnuUtiAgg"))->trigger();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Confermi aggiornamento struttura dati ?"));
+    EXPECT_EQ(boxes.shown()[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(boxes.shown()[0].defaultButton, 2);
+    EXPECT_TRUE(FormAperta(QStringLiteral("frmCONGRID")));
+    EXPECT_FALSE(DbArchivio.columnExists(QStringLiteral("ANGEST"), QStringLiteral("AGE_TIPINT")));
+
+    boxes.clear();
+    boxes.answer(Answer::Yes);
     w.menuItem(QStringLiteral("mnuUtiAgg"))->trigger();
     EXPECT_FALSE(FormAperta(QStringLiteral("frmCONGRID")));
     ASSERT_TRUE(DbArchivio.isOpen());
     EXPECT_TRUE(DbArchivio.columnExists(QStringLiteral("ANGEST"), QStringLiteral("AGE_TIPINT")));
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].icon, Icon::Information);
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("Aggiornamento struttura dati eseguito")));
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[1].icon, Icon::Information);
+    EXPECT_TRUE(boxes.shown()[1].text.startsWith(QStringLiteral("Aggiornamento struttura dati eseguito")));
 
     boxes.clear();
+    boxes.answer(Answer::Yes);
     w.menuItem(QStringLiteral("mnuUtiAgg"))->trigger();
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("La struttura dati è già aggiornata."));
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("La struttura dati è già aggiornata."));
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include "shell/globals.h"
 
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -329,4 +331,22 @@ TEST_F(BankWindowTest, GenericSlipsOfSeventyInstalmentsLeaveNoOwnerOut)
     ASSERT_EQ(reports.shown().size(), 1u);
     platform::ReportPreview blank(reports.shown()[0].report);
     EXPECT_EQ(painted(&blank), 1);
+}
+
+TEST_F(BankWindowTest, TheTwoPrintsTellTheirPaperApartWithKeysOfTheirOwn)
+{
+    frmSTBB w(db());
+    auto *form = w.findChild<QPushButton *>("Cmd_sta");
+    auto *generic = w.findChild<QPushButton *>("Cmd_stagen");
+    ASSERT_TRUE(form && generic);
+    EXPECT_EQ(form->text(), "&Stampa modulo banca");
+    EXPECT_EQ(generic->text(), "Stampa &generici");
+    EXPECT_NE(form->toolTip(), generic->toolTip());
+    EXPECT_NE(QKeySequence::mnemonic(form->text()), QKeySequence::mnemonic(generic->text()));
+    // No other button of the window answers the same keys.
+    for (QPushButton *other : w.findChildren<QPushButton *>())
+        if (other != form && other != generic)
+            for (QPushButton *print : {form, generic})
+                EXPECT_NE(QKeySequence::mnemonic(other->text()), QKeySequence::mnemonic(print->text()))
+                    << other->text().toStdString();
 }

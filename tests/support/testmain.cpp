@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
-// Window tests need a QApplication; the offscreen platform keeps them off any display, and test mode
-// keeps QSettings and friends away from the user's own files.
+// Window tests need a QApplication; the offscreen platform keeps them off any display (with the options
+// the test's folder gives it, a screen's size), and test mode keeps QSettings and friends away from the
+// user's own files.
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     SqlCapture::startFromEnvironment();

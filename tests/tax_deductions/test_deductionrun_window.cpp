@@ -7,6 +7,7 @@
 #include "shell/globals.h"
 #include "shell/stampafiletesto.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -96,6 +97,21 @@ TEST_F(DeductionWindowTest, OpensOnTheCurrentCondominiumAndLastYear)
     EXPECT_EQ(entries(3), QStringList({"2026 GRANDE"}));
     click(window.get(), "Cmd_stanom");
     EXPECT_EQ(boxes.texts(), QStringList({"Selezionare condominio!"}));
+}
+
+TEST_F(DeductionWindowTest, TheWindowTakesBackItsSizeWhenThe2012PeriodsGo)
+{
+    window->show();
+    QApplication::processEvents();
+    const QSize before = window->size();
+    auto *year = window->findChild<QLineEdit *>("Text1");
+    typeInto(year, "2012");
+    QApplication::processEvents();
+    EXPECT_TRUE(window->findChild<QGroupBox *>("Frame2012")->isVisible());
+    EXPECT_GT(window->height(), before.height());
+    typeInto(year, "2013");
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), before);
 }
 
 TEST_F(DeductionWindowTest, RunChecksAndEnd)

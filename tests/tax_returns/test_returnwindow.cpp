@@ -90,6 +90,25 @@ TEST_F(ReturnWindowTest, LoadsTheListsChoosesTheCurrentCondominiumAndProposesLas
     EXPECT_EQ(CondominioCorrente, QString());
 }
 
+TEST_F(ReturnWindowTest, TabbingThroughAnEmptyListKeepsTheOtherListsChoice)
+{
+    db().exec("UPDATE ANCONDO SET ACO_CODSUP = ''");
+    db().exec("DELETE FROM ANSUPER");
+    CondominioCorrente = QStringLiteral("BIANCHI");
+    ProbeReturnWindow w(db(), true);
+    ASSERT_EQ(w.Combokey(1)->count(), 0);
+    focusIn(w.Combokey(1));
+    focusOut(w.Combokey(1));
+    EXPECT_EQ(w.Combokey(0)->currentText(), QStringLiteral("BIANCHI"));
+
+    platform::PrinterCapture printers;
+    w.found = 0;
+    w.stampa();
+    ASSERT_EQ(w.gathered.size(), 1u);
+    EXPECT_EQ(w.gathered[0].code, QStringLiteral("012"));
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Nessun record selezionato.")});
+}
+
 TEST_F(ReturnWindowTest, PrintChecksInOrderThenAsksAndPreviews)
 {
     CondominioCorrente = QString();

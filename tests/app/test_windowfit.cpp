@@ -1,0 +1,573 @@
+// Every window as a new user sees it on a 1280x800 screen: inside the screen, every caption whole in
+// the platform's font, every grid column as wide as its heading and the columns typed into in view.
+// The screen is the offscreen platform's, set to 1280x800 by this folder's CMakeLists.
+#include "mainwindowfixture.h"
+
+#include "forms/listwindow.h"
+#include "meters/frmASSMIN1.h"
+#include "meters/unitlist.h"
+#include "shell/globals.h"
+#include "shell/windows.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QAbstractSpinBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextLayout>
+#include <QTimer>
+
+namespace {
+
+const QRect kScreen(0, 0, 1280, 800);
+
+// The text a caption shows: "&&" is an ampersand, a single "&" marks the access key.
+QString shown(const QString &caption)
+{
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&'))
+                out += QLatin1Char('&');
+            ++i;
+            if (i < caption.size() && caption[i] != QLatin1Char('&'))
+                out += caption[i];
+            continue;
+        }
+        out += caption[i];
+    }
+    return out;
+}
+
+int widestLine(const QFontMetrics &fm, const QString &text)
+{
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+QString editionTag() { return ModoOlmeto ? QStringLiteral("olmeto") : QStringLiteral("standard"); }
+
+QString nameOf(const QWidget *w)
+{
+    return QStringLiteral("%1 %2").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+}
+
+// What a window shows wrongly, one line each.
+class Faults {
+public:
+    void add(const QWidget *w, const QString &what) { lines_ << nameOf(w) + QStringLiteral(": ") + what; }
+    void addText(const QWidget *w, const QString &text, int need, int has)
+    {
+        add(w, QStringLiteral("\"%1\" needs %2 px, has %3").arg(text).arg(need).arg(has));
+    }
+    const QStringList &lines() const { return lines_; }
+
+private:
+    QStringList lines_;
+};
+
+void checkLabel(QLabel *label, Faults &faults)
+{
+    if (label->text().isEmpty() || !label->pixmap().isNull())
+        return;
+    if (label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+        return;
+    const QString text = label->buddy() ? shown(label->text()) : label->text();
+    const QFontMetrics fm(label->font());
+    const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                      -label->margin());
+    if (label->wordWrap()) {
+        int longestWord = 0;
+        for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+"))))
+            longestWord = std::max(longestWord, fm.horizontalAdvance(word));
+        if (longestWord > room.width())
+            faults.addText(label, text, longestWord, room.width());
+        const int height = label->heightForWidth(label->width());
+        if (height > label->height())
+            faults.add(label, QStringLiteral("\"%1\" needs %2 px of height, has %3").arg(text).arg(height).arg(label->height()));
+        return;
+    }
+    const int need = widestLine(fm, text);
+    if (need > room.width())
+        faults.addText(label, text, need, room.width());
+    const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
+    const int height = lines * fm.height();
+    if (height > room.height() + 2)
+        faults.add(label, QStringLiteral("\"%1\" needs %2 px of height, has %3").arg(text).arg(height).arg(room.height()));
+}
+
+void checkButton(QAbstractButton *button, Faults &faults)
+{
+    if (button->text().isEmpty())
+        return;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (qobject_cast<QCheckBox *>(button))
+        contents = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<QRadioButton *>(button))
+        contents = QStyle::SE_RadioButtonContents;
+    else if (!qobject_cast<QPushButton *>(button))
+        return;
+    const QRect room = button->style()->subElementRect(contents, &option, button);
+    const QString text = shown(button->text());
+    int need = widestLine(button->fontMetrics(), text);
+    if (!button->icon().isNull())
+        need += button->iconSize().width() + 4;
+    if (need > room.width())
+        faults.addText(button, text, need, room.width());
+}
+
+void checkGroupBox(QGroupBox *box, Faults &faults)
+{
+    if (box->title().isEmpty())
+        return;
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    if (box->isCheckable())
+        option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    option.textAlignment = box->alignment();
+    const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    const QString text = shown(box->title());
+    if (label.left() < 0 || label.right() > box->rect().right())
+        faults.addText(box, text, label.width() + 2 * std::max(0, label.left()), box->width());
+}
+
+void checkList(QComboBox *list, Faults &faults)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.editable = list->isEditable();
+    option.frame = list->hasFrame();
+    const QRect room = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+    for (int i = 0; i < list->count(); ++i) {
+        const int need = list->fontMetrics().horizontalAdvance(list->itemText(i));
+        if (need > room.width()) {
+            faults.addText(list, list->itemText(i), need, room.width());
+            return;
+        }
+    }
+}
+
+void checkTabs(QTabBar *tabs, Faults &faults)
+{
+    const int space = tabs->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (!tabs->isTabVisible(i))
+            continue;
+        const QString text = shown(tabs->tabText(i));
+        const int need = tabs->fontMetrics().horizontalAdvance(text) + space;
+        if (need > tabs->tabRect(i).width())
+            faults.addText(tabs, text, need, tabs->tabRect(i).width());
+        // A tab past the bar's end is reached only by its scroll arrows.
+        else if (tabs->tabRect(i).right() > tabs->width())
+            faults.add(tabs, QStringLiteral("tab \"%1\" ends at %2 px of %3").arg(text).arg(tabs->tabRect(i).right()).arg(tabs->width()));
+    }
+}
+
+// What a field shows when the window opens (a proposed date, amount or description) shows whole.
+void checkField(QLineEdit *field, Faults &faults)
+{
+    if (field->displayText().isEmpty() || qobject_cast<QComboBox *>(field->parentWidget()) ||
+        qobject_cast<QAbstractSpinBox *>(field->parentWidget()))
+        return;
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+    const QRect room = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                           .marginsRemoved(field->textMargins());
+    // The text keeps a couple of pixels from each side of its room.
+    const int need = field->fontMetrics().horizontalAdvance(field->displayText()) + 4;
+    if (need > room.width())
+        faults.addText(field, field->displayText(), need, room.width());
+}
+
+// The columns of the first row that take typing.
+QList<int> typedColumns(const QTableView *grid)
+{
+    QList<int> out;
+    const QAbstractItemModel *model = grid->model();
+    if (!model || model->rowCount() == 0 || grid->editTriggers() == QAbstractItemView::NoEditTriggers)
+        return out;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (!grid->isColumnHidden(c) && (model->flags(model->index(0, c)) & Qt::ItemIsEditable))
+            out << c;
+    return out;
+}
+
+void checkGrid(QTableView *grid, Faults &faults)
+{
+    const QAbstractItemModel *model = grid->model();
+    if (!model)
+        return;
+    const QHeaderView *header = grid->horizontalHeader();
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    if (header->isVisible()) {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (grid->isColumnHidden(c) || header->sectionSize(c) == 0)
+                continue;
+            const QString caption = model->headerData(c, Qt::Horizontal).toString();
+            int need = widestLine(header->fontMetrics(), caption) + margin;
+            if (header->isSortIndicatorShown() && header->sortIndicatorSection() == c)
+                need += header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+            if (need > header->sectionSize(c))
+                faults.add(grid, QStringLiteral("column \"%1\" needs %2 px, has %3").arg(caption).arg(need).arg(header->sectionSize(c)));
+        }
+    }
+    for (int c : typedColumns(grid)) {
+        const int right = header->sectionViewportPosition(c) + header->sectionSize(c);
+        if (header->sectionViewportPosition(c) < 0 || right > grid->viewport()->width())
+            faults.add(grid, QStringLiteral("column \"%1\", typed into, ends at %2 px of %3 in view")
+                                 .arg(model->headerData(c, Qt::Horizontal).toString())
+                                 .arg(right)
+                                 .arg(grid->viewport()->width()));
+    }
+}
+
+// The widgets a window shows, not those on a page behind a tab, nor the cells of a grid.
+void checkWidgets(QWidget *window, Faults &faults)
+{
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->width() == 0)
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(w))
+            checkLabel(label, faults);
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            checkButton(button, faults);
+        else if (auto *box = qobject_cast<QGroupBox *>(w))
+            checkGroupBox(box, faults);
+        else if (auto *list = qobject_cast<QComboBox *>(w))
+            checkList(list, faults);
+        else if (auto *tabs = qobject_cast<QTabBar *>(w))
+            checkTabs(tabs, faults);
+        else if (auto *field = qobject_cast<QLineEdit *>(w))
+            checkField(field, faults);
+        else if (auto *grid = qobject_cast<QTableView *>(w))
+            checkGrid(grid, faults);
+        // A field cut by the window's edge is a field the user cannot see whole.
+        if (!w->parentWidget() || qobject_cast<QAbstractScrollArea *>(w->parentWidget()->parentWidget()))
+            continue;
+        const QRect inWindow(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (!window->rect().contains(inWindow))
+            faults.add(w, QStringLiteral("lies at %1,%2 %3x%4, outside its window of %5x%6")
+                              .arg(inWindow.x()).arg(inWindow.y()).arg(inWindow.width()).arg(inWindow.height())
+                              .arg(window->width()).arg(window->height()));
+    }
+}
+
+// Room the title bar leaves its caption: the frame's buttons and icon take the rest.
+int titleRoom(const QWidget *frame)
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(frame);
+    option.text = frame->windowTitle();
+    option.titleBarFlags = frame->windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
+    option.titleBarState = 0;
+    option.subControls = QStyle::SC_All;
+    option.rect = QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame));
+    return frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, frame).width();
+}
+
+void checkTitle(const QWidget *frame, const QString &title, Faults &faults)
+{
+    if (title.isEmpty() || frame->isMaximized())
+        return;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int need = QFontMetrics(font).horizontalAdvance(title);
+    const int room = titleRoom(frame);
+    if (need > room)
+        faults.add(frame, QStringLiteral("title \"%1\" needs %2 px, has %3").arg(title).arg(need).arg(room));
+}
+
+// With TESSARO_WINDOW_SHOTS naming a folder, each window checked is also saved there as a picture of the
+// screen (of the window alone on a screen that cannot be grabbed), for a person to look at.
+void shoot(QWidget *window, const QString &how)
+{
+    const QString folder = qEnvironmentVariable("TESSARO_WINDOW_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QString name = how;
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]+")), QStringLiteral("_"));
+    const QString file = QStringLiteral("%1/%2_%3.png").arg(folder, editionTag(), name);
+    QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    if (shot.isNull() || QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        QWidget *frame = window->parentWidget() && qobject_cast<QMdiSubWindow *>(window->parentWidget())
+                             ? window->parentWidget()
+                             : window;
+        shot = frame->grab();
+    }
+    shot.save(file);
+}
+
+// Every check on one window as shown: FRAME is its MDI frame, or the window itself when it stands alone.
+Faults misfits(QWidget *window)
+{
+    Faults faults;
+    QWidget *frame = window;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
+        frame = sub;
+        const QRect area = sub->mdiArea()->viewport()->rect();
+        if (!area.contains(sub->geometry()))
+            faults.add(window, QStringLiteral("frame %1,%2 %3x%4 outside the area %5x%6")
+                                   .arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(sub->height())
+                                   .arg(area.width()).arg(area.height()));
+    } else if (!kScreen.contains(window->frameGeometry())) {
+        const QRect g = window->frameGeometry();
+        faults.add(window, QStringLiteral("frame %1,%2 %3x%4 outside the screen")
+                               .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
+    }
+    checkTitle(frame, window->windowTitle(), faults);
+    // Each page behind a tab is looked at in its turn.
+    const QList<QTabWidget *> tabWidgets = window->findChildren<QTabWidget *>();
+    checkWidgets(window, faults);
+    for (QTabWidget *tabs : tabWidgets) {
+        const int current = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == current || !tabs->isTabEnabled(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            checkWidgets(tabs->widget(i), faults);
+        }
+        tabs->setCurrentIndex(current);
+    }
+    return faults;
+}
+
+void showSettled()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+class WindowFitTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), kScreen)
+            << "the tests of this folder run on a 1280x800 screen (see CMakeLists.txt)";
+        // Requests of the year's first instalment and of an adjustment causal, so that the grids that
+        // edit them ("Modifica importi rate", "Saldi gestione chiusa") show rows.
+        const QString year = value(QStringLiteral("SELECT AGE_CODGES FROM ANGEST")).toString();
+        const QString first =
+            value(QStringLiteral("SELECT ACA_CODCAU FROM ANCAUS WHERE ACA_CODGES = ? ORDER BY ACA_CODCAU"), QVariantList{year}).toString();
+        estate().causeRow(QStringLiteral("C00099"), year, QStringLiteral("099"), 0, QStringLiteral("2025-12-31"),
+                          QStringLiteral("C"));
+        for (const QString &cause : {first, QStringLiteral("C00099")})
+            for (const QVariantList &unit : db().rows(QStringLiteral("SELECT APR_CODINT, APR_CODPER FROM ANPROP WHERE APR_CODCON = '001'")))
+                estate().row(QStringLiteral("ANRICH"),
+                             {{QStringLiteral("ARI_CODCON"), QStringLiteral("001")}, {QStringLiteral("ARI_CODSUP"), QString()},
+                              {QStringLiteral("ARI_CODGES"), year}, {QStringLiteral("ARI_CODINT"), unit.value(0)},
+                              {QStringLiteral("ARI_CODPER"), unit.value(1)}, {QStringLiteral("ARI_CODCAU"), cause},
+                              {QStringLiteral("ARI_IMPORTO"), 100.0}, {QStringLiteral("ARI_DTSCAD"), QStringLiteral("2025-03-31")}});
+        for (const QVariantList &row : db().rows(QStringLiteral("SELECT ASU_DESCRB FROM ANSUPER")))
+            supercondominiums << row.value(0).toString();
+    }
+
+    // The names of the supercondominiums: a list of them is left unchosen, since choosing one would
+    // leave the condominium the window opened on.
+    QStringList supercondominiums;
+
+    // Faults found in each window, under its name.
+    QMap<QString, QStringList> found;
+
+    void record(QWidget *window, const QString &how)
+    {
+        shoot(window, how);
+        const Faults faults = misfits(window);
+        if (!faults.lines().isEmpty())
+            found[window->objectName()] << (how + QStringLiteral(": ") + faults.lines().join(QStringLiteral("\n    ")));
+    }
+
+    // Checks the window of the menu item, and the record window its "&Inserimento" opens when it is a list.
+    void openAndCheck(QAction *item)
+    {
+        const QString how = item->objectName();
+        QPointer<QWidget> modal;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget *shown = QApplication::activeModalWidget();
+            if (!shown || !shown->isVisible() || shown == modal)
+                return;
+            watch.stop();
+            modal = shown;
+            showSettled();
+            record(shown, how);
+            closeModal(shown);
+        });
+        watch.start();
+        // Each window opens on the estate's condominium and year, as for a user at work on them: its
+        // lists and grids filled.
+        CondominioCorrente = QStringLiteral("ROSSI");
+        GestioneCorrente = QStringLiteral("GESTIONE 2025");
+        const QWidgetList topBefore = QApplication::topLevelWidgets();
+        item->trigger();
+        watch.stop();
+        settle();
+        showSettled();
+        if (!modal) {
+            QWidget *window = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w != main.get() && !topBefore.contains(w) && !qobject_cast<QMdiSubWindow *>(w))
+                    window = w;
+            if (!window)
+                if (QMdiSubWindow *frame = main->mdiArea()->currentSubWindow())
+                    window = frame->widget();
+            if (window) {
+                record(window, how);
+                if (chooseFirstEntries(window)) {
+                    showSettled();
+                    record(window, how + QStringLiteral(" (lists chosen)"));
+                }
+                checkRecordWindow(window, how);
+                // A window of its own (not the main window's child) is left by its "&Esci", as the user
+                // leaves it, so that it unloads.
+                if (window->isWindow()) {
+                    if (auto *exit = window->findChild<QPushButton *>(QStringLiteral("Cmd_esci")))
+                        exit->click();
+                    else
+                        window->close();
+                    settle();
+                }
+            }
+        }
+        EXPECT_TRUE(main->closeChildWindows()) << how.toStdString();
+        settle();
+    }
+
+    // Chooses the first entry of each list that shows none, in the order of their numbers, as a user
+    // fills a window in, so that its grids show rows; a window any choice opens is closed at once.
+    // True when something was chosen.
+    bool chooseFirstEntries(QWidget *window)
+    {
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [] {
+            if (QWidget *shown = QApplication::activeModalWidget(); shown && shown->isVisible())
+                closeModal(shown);
+        });
+        watch.start();
+        bool chosen = false;
+        // The owner or supplier first ("DBComboPro"), then the lists by number.
+        QList<QComboBox *> lists;
+        for (QComboBox *list : window->findChildren<QComboBox *>())
+            if (list->objectName().startsWith(QLatin1String("DBCombo")))
+                lists << list;
+        for (int i = 0; i < 8; ++i)
+            lists << window->findChild<QComboBox *>(QStringLiteral("Combokey(%1)").arg(i));
+        for (QComboBox *list : lists) {
+            if (!list || !list->isEnabled() || list->currentIndex() >= 0 || list->count() == 0 ||
+                supercondominiums.contains(list->itemText(0)))
+                continue;
+            list->setCurrentIndex(0);
+            emit list->activated(0);
+            settle();
+            chosen = true;
+        }
+        return chosen;
+    }
+
+    // Only the lists of the common base: their insertion writes nothing until the record is saved.
+    void checkRecordWindow(QWidget *window, const QString &how)
+    {
+        auto *list = qobject_cast<ListWindow *>(window);
+        if (!list)
+            return;
+        auto *insert = list->findChild<QPushButton *>(QStringLiteral("Cmd_ins"));
+        if (!insert || !insert->isEnabled() || !insert->isVisible())
+            return;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget *recordWindow = QApplication::activeModalWidget();
+            if (!recordWindow || !recordWindow->isVisible())
+                return;
+            watch.stop();
+            showSettled();
+            record(recordWindow, how + QStringLiteral(" > Cmd_ins"));
+            closeModal(recordWindow);
+        });
+        watch.start();
+        insert->click();
+        watch.stop();
+        settle();
+    }
+
+    static void closeModal(QWidget *window)
+    {
+        window->close();
+        if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
+            dialog->reject();
+    }
+};
+
+TEST_P(WindowFitTest, EveryWindowFitsTheScreenAndShowsItsCaptionsWhole)
+{
+    int windows = 0;
+    for (QAction *item : windowItems(*main)) {
+        ++windows;
+        openAndCheck(item);
+    }
+    EXPECT_GT(windows, 0);
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        ADD_FAILURE() << it.key().toStdString() << "\n  " << it.value().join(QStringLiteral("\n  ")).toStdString();
+}
+
+// The minimum split opens from the unit selection of a meter, never from a menu.
+TEST_P(WindowFitTest, TheMinimumSplitShowsTheColumnTypedIntoInEachMode)
+{
+    MeterUnits::fill(db(), false, QStringLiteral("001"));
+    db().exec(QStringLiteral("UPDATE TMPASSMIN SET APR_SELEZ = 'S'"));
+    const QString year = value(QStringLiteral("SELECT AGE_CODGES FROM ANGEST")).toString();
+    frmASSMIN1 split(db(),
+                     SplitContext{QStringLiteral("001"), {}, year, QStringLiteral("001"), 100, QStringLiteral("100"),
+                                  QStringLiteral("ROSSI"), {}, QStringLiteral("GENERALE"), QStringLiteral("GESTIONE 2025")},
+                     main.get());
+    split.show();
+    showSettled();
+    record(&split, QStringLiteral("frmASSMIN1"));
+    click(&split, QStringLiteral("Cmd_quo"));
+    showSettled();
+    ASSERT_FALSE(split.grid()->isColumnHidden(4));
+    record(&split, QStringLiteral("frmASSMIN1 > Cmd_quo"));
+    split.close();
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        ADD_FAILURE() << it.key().toStdString() << "\n  " << it.value().join(QStringLiteral("\n  ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, WindowFitTest, ::testing::Values(false, true), editionName);
+
+}  // namespace
