@@ -77,7 +77,7 @@ MovementForm::MovementForm(QWidget *window, QObject *watcher, const Options &opt
     tabs_->addTab(buildInvoiceTab(), QStringLiteral("&Soggetto a ritenuta"));
     setOrder();
 
-    const CurrencyFrame currencyFrame = makeCurrencyFrame(window_, Qt::Horizontal, Qt::NoFocus);
+    const CurrencyFrame currencyFrame = makeCurrencyFrame(window_);
     QGroupBox *currency = currencyFrame.frame;
     euro_ = currencyFrame.euro;
     lire_ = currencyFrame.lire;
