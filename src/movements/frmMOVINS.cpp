@@ -87,7 +87,6 @@ void frmMOVINS::build()
 {
     for (int i = 0; i < 5; ++i)
         connect(form_.date(i), &QLineEdit::textChanged, this, [this, i] { form_.dateChanged(i); });
-    form_.combo(1)->installEventFilter(this);
     form_.field(0)->installEventFilter(this);
     connect(form_.field(0), &QLineEdit::textChanged, this,
             [this](const QString &text) { form_.label(12)->setText(text); });
@@ -566,12 +565,6 @@ void frmMOVINS::switchCurrency(bool toEuro)
 bool frmMOVINS::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched == form_.combo(1) && type == QEvent::FocusIn) {
-        emptyBelowOwner();
-        form_.combo(4)->clear();
-        CodBanca.clear();
-        return false;
-    }
     if (type == QEvent::FocusOut && watched->objectName() == QLatin1String("Cmd_annulla")) {
         form_.tabs()->setCurrentIndex(0);
         return false;

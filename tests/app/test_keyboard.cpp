@@ -36,16 +36,11 @@ namespace {
 // Windows whose faults are known and not yet mended: the check reports them without failing, and
 // fails once one of them passes, so that the list only shrinks.
 const QStringList kKnownFaults = {
-    QStringLiteral("frm770CU"), QStringLiteral("frm770SC"), QStringLiteral("frm770SS"),
-    QStringLiteral("frm770ST"), QStringLiteral("frm770SW"), QStringLiteral("frm770SX"),
-    QStringLiteral("frmCAUSGRID"), QStringLiteral("frmCAUSGRIDT"), QStringLiteral("frmCOSOGRID"),
-    QStringLiteral("frmENELFATT"), QStringLiteral("frmF24"), QStringLiteral("frmGENSAL"),
-    QStringLiteral("frmGESTGRID"), QStringLiteral("frmMILLGRID"), QStringLiteral("frmMOVINS"),
-    QStringLiteral("frmMOVMOD"), QStringLiteral("frmPRCOGRID"), QStringLiteral("frmPRGAUTOC"),
-    QStringLiteral("frmRATSUP"), QStringLiteral("frmRECSAL"), QStringLiteral("frmRICHPRO"),
-    QStringLiteral("frmRIPLETACQ"), QStringLiteral("frmRIPPRE"), QStringLiteral("frmSALGRID"),
-    QStringLiteral("frmSTBB"), QStringLiteral("frmSTCERTI"), QStringLiteral("frmTARAGE"),
-    QStringLiteral("frmTBMILLDER"), QStringLiteral("frmTBMILLGRID"), QStringLiteral("frmTPBGRID"),
+    QStringLiteral("frmCAUSGRIDT"), QStringLiteral("frmENELFATT"), QStringLiteral("frmF24"),
+    QStringLiteral("frmGENSAL"), QStringLiteral("frmMOVINS"), QStringLiteral("frmMOVMOD"),
+    QStringLiteral("frmPRCOGRID"), QStringLiteral("frmRATSUP"), QStringLiteral("frmRECSAL"),
+    QStringLiteral("frmRICHPRO"), QStringLiteral("frmRIPLETACQ"), QStringLiteral("frmRIPPRE"),
+    QStringLiteral("frmSTBB"), QStringLiteral("frmTARAGE"), QStringLiteral("frmTPBGRID"),
     QStringLiteral("frmTRAVER36"), QStringLiteral("frmVERPROP"),
 };
 
