@@ -41,7 +41,7 @@ frmRATSUP::frmRATSUP(platform::Database &db, QWidget *parent) : QDialog(parent),
         int left;
     };
     const Button buttons[] = {
-        {"Cmd_ela", "&Elabora", "Avvia l'elaborazione delle rate supplementari", 6240},
+        {"Cmd_ela", "E&labora", "Avvia l'elaborazione delle rate supplementari", 6240},
         {"Cmd_annulla", "&Annulla", "Annulla i dati impostati", 7320},
         {"Cmd_esci", "&Esci", "Esci dalla maschera rate supplementari", 8400},
     };

@@ -74,7 +74,7 @@ MovementForm::MovementForm(QWidget *window, QObject *watcher, const Options &opt
     tabs_ = new QTabWidget(window_);
     tabs_->setObjectName(QStringLiteral("SSTab1"));
     tabs_->addTab(buildMovementTab(), QStringLiteral("Movimento"));
-    tabs_->addTab(buildInvoiceTab(), QStringLiteral("&Soggetto a ritenuta"));
+    tabs_->addTab(buildInvoiceTab(), QStringLiteral("S&oggetto a ritenuta"));
     setOrder();
 
     const CurrencyFrame currencyFrame = makeCurrencyFrame(window_);

@@ -58,7 +58,7 @@ frmSTBB::frmSTBB(platform::Database &db, QWidget *parent) : QDialog(parent), db_
 
     auto *buttons = new QHBoxLayout;
     QPushButton *print = addButton(this, buttons, "Cmd_sta", QStringLiteral("&Stampa"), QStringLiteral("Stampa "));
-    QPushButton *generic = addButton(this, buttons, "Cmd_stagen", QStringLiteral("&Stampa"), QStringLiteral("Stampa "));
+    QPushButton *generic = addButton(this, buttons, "Cmd_stagen", QStringLiteral("S&tampa"), QStringLiteral("Stampa "));
     buttons->addStretch(1);
     QPushButton *cancel = addButton(this, buttons, "Cmd_annulla", QStringLiteral("&Annulla"),
                                     QStringLiteral("Annulla i dati impostati"));

@@ -28,21 +28,9 @@
 
 #include <algorithm>
 #include <functional>
-#include <iostream>
 #include <memory>
 
 namespace {
-
-// Windows whose faults are known and not yet mended: the check reports them without failing, and
-// fails once one of them passes, so that the list only shrinks.
-const QStringList kKnownFaults = {
-    QStringLiteral("frmCAUSGRIDT"), QStringLiteral("frmENELFATT"), QStringLiteral("frmF24"),
-    QStringLiteral("frmGENSAL"), QStringLiteral("frmMOVINS"), QStringLiteral("frmMOVMOD"),
-    QStringLiteral("frmPRCOGRID"), QStringLiteral("frmRATSUP"), QStringLiteral("frmRECSAL"),
-    QStringLiteral("frmRICHPRO"), QStringLiteral("frmRIPLETACQ"), QStringLiteral("frmRIPPRE"),
-    QStringLiteral("frmSTBB"), QStringLiteral("frmTARAGE"), QStringLiteral("frmTPBGRID"),
-    QStringLiteral("frmTRAVER36"), QStringLiteral("frmVERPROP"),
-};
 
 void processEvents()
 {
@@ -390,16 +378,9 @@ TEST_P(KeyboardTest, EveryWindowIsUsableWithTheKeyboardAlone)
                     faults[name] << fault;
         });
     ASSERT_FALSE(faults.isEmpty());
-    for (auto it = faults.cbegin(); it != faults.cend(); ++it) {
-        const bool known = kKnownFaults.contains(it.key());
-        if (!it.value().isEmpty() && !known)
+    for (auto it = faults.cbegin(); it != faults.cend(); ++it)
+        if (!it.value().isEmpty())
             ADD_FAILURE() << it.key().toStdString() << ":\n  " << it.value().join(QStringLiteral("\n  ")).toStdString();
-        else if (it.value().isEmpty() && known)
-            ADD_FAILURE() << it.key().toStdString() << " passes now: take it off the known faults";
-        else if (known)
-            std::cout << "known: " << it.key().toStdString() << ":\n  "
-                      << it.value().join(QStringLiteral("\n  ")).toStdString() << '\n';
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, KeyboardTest, ::testing::Values(false, true), editionName);
