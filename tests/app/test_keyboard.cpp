@@ -383,6 +383,49 @@ TEST_P(KeyboardTest, EveryWindowIsUsableWithTheKeyboardAlone)
             ADD_FAILURE() << it.key().toStdString() << ":\n  " << it.value().join(QStringLiteral("\n  ")).toStdString();
 }
 
+// Tab leaves a grid, the arrows move in it, Ctrl+Tab brings the other open window to the front.
+TEST_P(KeyboardTest, CtrlTabMovesBetweenOpenWindows)
+{
+    main->menuItem(QStringLiteral("mnuArcGes"))->trigger();
+    main->menuItem(QStringLiteral("mnuArcAnaPro"))->trigger();
+    QWidget *years = loadedWindow(QStringLiteral("frmGESTGRID"));
+    QWidget *owners = loadedWindow(QStringLiteral("frmPROGRID"));
+    ASSERT_TRUE(years && owners);
+    auto *grid = owners->findChild<QAbstractItemView *>(QStringLiteral("DBGrid1"));
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+    processEvents();
+    EXPECT_EQ(main->mdiArea()->currentSubWindow(), years->parentWidget());
+    EXPECT_TRUE(years->isAncestorOf(QApplication::focusWidget()));
+}
+
+// The search buttons of the owners' and suppliers' lists are reached by their keys; in the
+// suppliers' list every letter of "Email" is another button's key.
+TEST_P(KeyboardTest, TheSearchButtonsOfThePersonListsHaveAccessKeys)
+{
+    const struct {
+        const char *item;
+        const char *window;
+        QStringList keyless;
+    } lists[] = {{"mnuArcAnaPro", "frmPROGRID", {}}, {"mnuArcAnaFor", "frmFORGRID", {QStringLiteral("Cmd_ric7")}}};
+    for (const auto &list : lists) {
+        main->menuItem(QLatin1String(list.item))->trigger();
+        QWidget *window = loadedWindow(QLatin1String(list.window));
+        ASSERT_TRUE(window) << list.window;
+        for (int n = 1; n <= 9; ++n) {
+            const QString name = QStringLiteral("Cmd_ric%1").arg(n);
+            auto *button = window->findChild<QAbstractButton *>(name);
+            ASSERT_TRUE(button) << list.window << ' ' << name.toStdString();
+            EXPECT_EQ(QKeySequence::mnemonic(button->text()).isEmpty(), list.keyless.contains(name))
+                << list.window << ' ' << button->text().toStdString();
+        }
+        EXPECT_TRUE(main->closeChildWindows());
+        processEvents();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, KeyboardTest, ::testing::Values(false, true), editionName);
 
 }  // namespace
