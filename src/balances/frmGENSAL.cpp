@@ -19,7 +19,7 @@ frmGENSAL::frmGENSAL(platform::Database &db, QWidget *parent) : QDialog(parent),
     const YearPrintControls controls = makeYearPrintControls(this, db_, Years::ownerLists(), title,
                                                              QStringLiteral("Esci dalla maschera generazione saldi"));
     controls.preview->setObjectName(QStringLiteral("Cmd_ela"));
-    controls.preview->setText(QStringLiteral("&Elabora"));
+    controls.preview->setText(QStringLiteral("E&labora"));
     controls.preview->setToolTip(QStringLiteral("Avvia l'elaborazione della generazione saldi"));
     selection_ = controls.selection;
     connect(controls.preview, &QPushButton::clicked, this, &frmGENSAL::elabora);

@@ -15,7 +15,7 @@ public:
     explicit frmGENSAL(platform::Database &db, QWidget *parent = nullptr);
 
     OwnerSelection &selection() { return *selection_; }
-    // The choice as "&Elabora" reads it.
+    // The choice as "E&labora" reads it.
     BalanceGeneration::Choice choice() const;
 
     void elabora();

@@ -71,7 +71,7 @@ frmRECSAL::frmRECSAL(platform::Database &db, QWidget *parent) : QDialog(parent),
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    QPushButton *ela = addButton(this, buttons, "Cmd_ela", QStringLiteral("&Elabora"),
+    QPushButton *ela = addButton(this, buttons, "Cmd_ela", QStringLiteral("E&labora"),
                                  QStringLiteral("Avvia l'elaborazione del recupero saldi"));
     QPushButton *cancel = addButton(this, buttons, "Cmd_annulla", QStringLiteral("&Annulla"),
                                     QStringLiteral("Annulla i dati impostati"));

@@ -19,7 +19,7 @@ public:
     explicit frmRECSAL(platform::Database &db, QWidget *parent = nullptr);
 
     OwnerSelection &selection() { return *selection_; }
-    // The choice as "&Elabora" reads it.
+    // The choice as "E&labora" reads it.
     BalanceRecovery::Choice choice() const;
 
     void chooseTarget(int index);

@@ -36,7 +36,7 @@ ListWindowParams accountsParams()
 
 frmPRCOGRID::frmPRCOGRID(platform::Database &db, QWidget *parent) : ChartListWindow(db, accountsParams(), Years::ownerLists(), parent)
 {
-    connect(addButton(QStringLiteral("Cmd_delt"), QStringLiteral("E&limina tutto"), QStringLiteral("Elimina tutti i conti"),
+    connect(addButton(QStringLiteral("Cmd_delt"), QStringLiteral("Elimina &tutto"), QStringLiteral("Elimina tutti i conti"),
                       exitButtonIndex()),
             &QPushButton::clicked, this, &frmPRCOGRID::eliminaTutto);
 }

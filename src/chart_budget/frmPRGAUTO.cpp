@@ -90,17 +90,8 @@ void BudgetGenerationWindow::chosen(int index, int entry)
 
 void BudgetGenerationWindow::focusEntered(QObject *watched)
 {
-    if (watched == combos_[0]) {
-        // The current condominium's years, filled on opening, stay until the list is entered again.
-        if (super_ || !prima_)
-            combos_[2]->clear();
-        prima_ = false;
-    } else if (watched == combos_[1]) {
-        combos_[4]->clear();
-        combos_[6]->clear();
-    } else if (watched == step_) {
+    if (watched == step_)
         step_->selectAll();
-    }
 }
 
 void BudgetGenerationWindow::amountsEnabled(bool on)

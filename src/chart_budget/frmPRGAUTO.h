@@ -27,7 +27,6 @@ protected:
 private:
     void amountsEnabled(bool on);
 
-    bool prima_ = true;
     QRadioButton *si_;
     QRadioButton *no_;
     QLineEdit *percent_;

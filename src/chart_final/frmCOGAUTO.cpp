@@ -31,17 +31,6 @@ void FinalGenerationWindow::chosen(int index, int entry)
     }
 }
 
-void FinalGenerationWindow::focusEntered(QObject *watched)
-{
-    // A condominium's year lists stay as they are filled.
-    if (!super_)
-        return;
-    if (watched == combos_[0])
-        combos_[2]->clear();
-    else if (watched == combos_[1])
-        combos_[4]->clear();
-}
-
 std::optional<QString> FinalGenerationWindow::generate()
 {
     FinalChart::GenerationRequest r;

@@ -18,7 +18,6 @@ public:
 protected:
     void chosen(int index, int entry) override;
     std::optional<QString> generate() override;
-    void focusEntered(QObject *watched) override;
 
 private:
     QCheckBox *agg_;

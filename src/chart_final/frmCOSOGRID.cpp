@@ -76,8 +76,6 @@ frmCOSOGRID::frmCOSOGRID(platform::Database &db, QWidget *parent) : ChartListWin
     // Column 11 keeps its designed width whatever is stored, widened only as far as its heading needs.
     const int quotaf = TmpRS().fieldIndex(QStringLiteral("ACN_QUOTAF"));
     grid()->setColumnWidth(quotaf, std::max(platform::twipsToPixels(1000), grid()->horizontalHeader()->sectionSizeHint(quotaf)));
-    for (int i = 0; i < 2; ++i)
-        combo(i)->installEventFilter(this);
     followCurrentYear(*this);
 }
 
@@ -96,15 +94,6 @@ void frmCOSOGRID::chooseView(int view)
     } catch (const platform::DbError &) {
         platform::MsgBox(selection().failureMessage);
     }
-}
-
-bool frmCOSOGRID::eventFilter(QObject *watched, QEvent *event)
-{
-    if (opened() && focusGivenByUser(event) && (watched == combo(0) || watched == combo(1))) {
-        const QSignalBlocker block(combo(2));
-        combo(2)->clear();
-    }
-    return ChartListWindow::eventFilter(watched, event);
 }
 
 void frmCOSOGRID::cellEdited(const QVariantMap &row, const QString &text)

@@ -22,7 +22,6 @@ public:
 protected:
     void cellEdited(const QVariantMap &row, const QString &text) override;
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QRadioButton *views_[2];

@@ -64,8 +64,6 @@ ChartGenerationWindow::ChartGenerationWindow(platform::Database &db, Chart chart
     layout_->addWidget(target_);
     layout_->addWidget(source_);
 
-    combos_[0]->installEventFilter(this);
-    combos_[1]->installEventFilter(this);
     combos_[3]->addItems({QStringLiteral("PREVENTIVO"), QStringLiteral("CONSUNTIVO")});
     combos_[3]->setCurrentIndex(-1);
 }

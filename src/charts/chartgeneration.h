@@ -57,8 +57,9 @@ protected:
     // The chart's own checks and its generation; returns the closing message, or nothing after
     // showing why it stopped.
     virtual std::optional<QString> generate() = 0;
-    // A chart's reply when a watched field takes the focus.
-    virtual void focusEntered(QObject *watched) = 0;
+    // A chart's reply when a field it watches takes the focus. Passing through the lists changes
+    // nothing: a choice refills what depends on it.
+    virtual void focusEntered(QObject *watched) { (void)watched; }
 
     QString ownerCode(int comboIndex) const;
     // The target and the source chart as chosen.

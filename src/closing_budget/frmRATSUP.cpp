@@ -46,7 +46,7 @@ frmRATSUP::frmRATSUP(platform::Database &db, QWidget *parent) : QDialog(parent),
         const char *name, *caption, *tip;
     };
     const Button buttons[] = {
-        {"Cmd_ela", "&Elabora", "Avvia l'elaborazione delle rate supplementari"},
+        {"Cmd_ela", "E&labora", "Avvia l'elaborazione delle rate supplementari"},
         {"Cmd_annulla", "&Annulla", "Annulla i dati impostati"},
         {"Cmd_esci", "&Esci", "Esci dalla maschera rate supplementari"},
     };

@@ -58,7 +58,7 @@ void frmRIPPRE::build()
     rounding_->installEventFilter(this);
 
     const AllocationOptions options = makeAllocationOptions(
-        this, checks_, {0, 1, 2, 3}, sTiposel, sTipoPO, QStringLiteral("R&iparto"), QStringLiteral("R&ateazione"));
+        this, checks_, {0, 1, 2, 3}, sTiposel, sTipoPO, QStringLiteral("R&iparto"), QStringLiteral("Ra&teazione"));
     QPushButton *const *button = options.button;
     connect(button[0], &QPushButton::clicked, this, &frmRIPPRE::ripartisci);
     connect(button[1], &QPushButton::clicked, this, &frmRIPPRE::stampaRiparto);

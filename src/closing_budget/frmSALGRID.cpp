@@ -49,7 +49,7 @@ frmSALGRID::frmSALGRID(platform::Database &db, QWidget *parent)
     addList(select, "Gestione", 1, 0);
     addList(select, "Supercondominio", 0, 2);
     addList(select, "Rata", 1, 2);
-    refillOnEntry();
+    refillOtherOnChoice();
     select->addLayout(makeSearchBar({"Scala U.I", "Cognome"}), 2, 0, 1, 4);
     search_->setMaxLength(30);
     layout->addLayout(select);

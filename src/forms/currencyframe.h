@@ -7,7 +7,8 @@ class QRadioButton;
 class QWidget;
 
 // The frame choosing the currency amounts are shown in: FrameEL holding "Euro" (OptionEL(0)) and
-// "Lire" (OptionEL(1)). Neither option is chosen here: each window decides when euro is chosen.
+// "Lire" (OptionEL(1)), each with its access key; Tab reaches the chosen one, the arrows the other.
+// Neither option is chosen here: each window decides when euro is chosen.
 struct CurrencyFrame
 {
     QGroupBox *frame;
@@ -15,6 +16,5 @@ struct CurrencyFrame
     QRadioButton *lire;
 };
 
-// The options sit side by side unless ORIENTATION says otherwise; FOCUS keeps them out of the tab order.
-CurrencyFrame makeCurrencyFrame(QWidget *parent, Qt::Orientation orientation = Qt::Horizontal,
-                                Qt::FocusPolicy focus = Qt::ClickFocus);
+// The options sit side by side unless ORIENTATION says otherwise.
+CurrencyFrame makeCurrencyFrame(QWidget *parent, Qt::Orientation orientation = Qt::Horizontal);

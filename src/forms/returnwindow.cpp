@@ -51,7 +51,6 @@ ReturnWindow::ReturnWindow(platform::Database &db, const OwnerLists &lists, cons
         box->setObjectName(QStringLiteral("Combokey(%1)").arg(i));
         box->setMinimumContentsLength(20);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->installEventFilter(this);
         grid_->addWidget(makeCaption(this, i, i == 0 ? QStringLiteral("Condominio") : QStringLiteral("Supercondominio")),
                          0, i * 2);
         grid_->addWidget(box, 0, i * 2 + 1);
@@ -135,40 +134,25 @@ std::optional<int> ReturnWindow::year() const
 void ReturnWindow::chooseCondominium(int index)
 {
     chooseQuietly(condo_, index);
-    if (condo_->currentIndex() >= 0)
+    if (condo_->currentIndex() >= 0) {
+        chooseQuietly(super_, -1);
         chosenCode_ = paddedAgentCode(::chosenCode(condo_), 3);
+    }
 }
 
 void ReturnWindow::chooseSupercondominium(int index)
 {
     chooseQuietly(super_, index);
-    if (super_->currentIndex() >= 0)
-        chosenCode_ = paddedAgentCode(::chosenCode(super_), 2);
-}
-
-// Entering a list that offers nothing to choose (tabbing through it) leaves the other list's choice.
-void ReturnWindow::enterCondominiums()
-{
-    if (condo_->count() > 0)
-        chooseQuietly(super_, -1);
-}
-
-void ReturnWindow::enterSupercondominiums()
-{
-    if (super_->count() > 0)
+    if (super_->currentIndex() >= 0) {
         chooseQuietly(condo_, -1);
+        chosenCode_ = paddedAgentCode(::chosenCode(super_), 2);
+    }
 }
 
 bool ReturnWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn) {
-        if (watched == condo_)
-            enterCondominiums();
-        else if (watched == super_)
-            enterSupercondominiums();
-        else if (watched == year_)
-            year_->setSelection(year_->cursorPosition(), year_->text().size());
-    }
+    if (event->type() == QEvent::FocusIn && watched == year_)
+        year_->setSelection(year_->cursorPosition(), year_->text().size());
     return QDialog::eventFilter(watched, event);
 }
 

@@ -33,7 +33,7 @@ struct ReturnAgent {
 };
 
 // The window of one print of the withholding agent's return: the condominium list Combokey(0) and the
-// supercondominium list Combokey(1) (entering one empties the other), the year box Text1 (the year before
+// supercondominium list Combokey(1) (choosing in one empties the other), the year box Text1 (the year before
 // the current one, digits and minus only, four characters), the print button and "&Esci", which leaves the
 // chosen condominium as the current one. The print action checks the printer, the agent and the year, lets
 // the window gather its rows, asks "Confermi lancio stampa?" and previews the window's template.
@@ -52,11 +52,9 @@ public:
     // The typed year as a whole number; nothing for an empty box or a text that is no number ("-", "1-2").
     std::optional<int> year() const;
 
-    // The choices and the entering of a list, as the mouse and the keyboard make them (tests call these).
+    // The choices, as the mouse and the keyboard make them (tests call these).
     void chooseCondominium(int index);
     void chooseSupercondominium(int index);
-    void enterCondominiums();
-    void enterSupercondominiums();
 
     // The print button: by default the shared print action below.
     virtual void printAction();

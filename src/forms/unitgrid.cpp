@@ -64,10 +64,14 @@ QLabel *OwnerGridWindow::addList(QGridLayout *select, const char *caption, int r
     return label;
 }
 
-void OwnerGridWindow::refillOnEntry()
+void OwnerGridWindow::refillOtherOnChoice()
 {
-    lists_[0]->installEventFilter(this);
-    lists_[static_cast<size_t>(superList_)]->installEventFilter(this);
+    connect(lists_[0], &QComboBox::activated, this, [this] {
+        guarded(objectName(), [this] { fillSupers(); });
+        condosChosen();
+    });
+    connect(lists_[static_cast<size_t>(superList_)], &QComboBox::activated, this,
+            [this] { guarded(objectName(), [this] { fillCondos(); }); });
 }
 
 QTableWidget *OwnerGridWindow::makeGrid(const QStringList &headers, const std::vector<int> &defaultTwips)
@@ -121,26 +125,8 @@ void OwnerGridWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!showFirstTimeMaximized(this, shownOnce_))
         return;
-    // The focus that the opening moves through the lists (showing, maximising, activating the child
-    // window, with any reason) is its first: it refills nothing.
-    QTimer::singleShot(0, this, [this] {
-        opening_ = false;
-        opened();
-    });
-}
-
-bool OwnerGridWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    QComboBox *supers = lists_[static_cast<size_t>(superList_)];
-    if (!opening_ && focusGivenByUser(event)) {
-        if (watched == lists_[0] && lists_[0]->isEnabled()) {
-            guarded(objectName(), [this] { fillSupers(); });
-            condosEntered();
-        } else if (watched == supers && supers->isEnabled()) {
-            guarded(objectName(), [this] { fillCondos(); });
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    // Once showing, maximising and activating the child window are over.
+    QTimer::singleShot(0, this, [this] { opened(); });
 }
 
 QHBoxLayout *UnitGridWindow::makeSearchBar(const std::vector<const char *> &captions)

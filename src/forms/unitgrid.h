@@ -38,9 +38,9 @@ protected:
 
     // The next list, Combokey(N), with its caption at ROW, COLUMN of SELECT and the list beside it.
     QLabel *addList(QGridLayout *select, const char *caption, int row, int column);
-    // Entering the condominium list by hand lists the supercondominiums again, and the other way round;
-    // not during the opening, nor while the lists are locked.
-    void refillOnEntry();
+    // Choosing in the condominium list lists the supercondominiums again, and the other way round,
+    // before the window's own handling of the choice; passing through a list changes nothing.
+    void refillOtherOnChoice();
     // The grid, one whole row selected at a time; its widths are read now and kept on closing.
     QTableWidget *makeGrid(const QStringList &headers, const std::vector<int> &defaultTwips);
 
@@ -52,16 +52,13 @@ protected:
     // The chosen condominium (none: empty) becomes the current one and the window closes.
     void leave();
 
-    // Until the focus moves of the opening are over.
-    bool opening() const { return opening_; }
     // Once, when the opening is over.
     virtual void opened() {}
-    // After the condominium list was entered by hand and the supercondominiums listed again.
-    virtual void condosEntered() {}
+    // After a condominium was chosen and the supercondominiums listed again.
+    virtual void condosChosen() {}
 
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     platform::Database &db_;
     std::vector<QComboBox *> lists_;
@@ -72,7 +69,6 @@ private:
     std::function<Choices(platform::Database &)> supercondominiums_;
     const int superList_;
     const QString widthPrefix_;
-    bool opening_ = true;
     bool shownOnce_ = false;
 };
 

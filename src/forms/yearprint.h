@@ -32,7 +32,7 @@ YearPrintControls makeYearPrintControls(QWidget *window, platform::Database &db,
                                         const QString &title, const QString &exitTip);
 
 // A window printing one year in euro or in lire: the controls above with the frame FrameEL before the
-// buttons, "Euro" (OptionEL(0), chosen) and "Lire" (OptionEL(1)) out of the tab order. "Annulla" empties the
+// buttons, "Euro" (OptionEL(0), chosen) and "Lire" (OptionEL(1)). "Annulla" empties the
 // lists; "Esci" leaves the chosen condominium as the current one. The derived window loads the lists.
 class YearPrintWindow : public QDialog {
     Q_OBJECT

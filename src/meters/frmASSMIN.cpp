@@ -99,7 +99,7 @@ frmTARAGE::frmTARAGE(platform::Database &db, QWidget *parent)
     : AssignWindow(db, QStringLiteral("frmTARAGE"), QStringLiteral("Assegnazione tariffa agevolata"),
                    QStringLiteral("TarageCol"), QStringLiteral("Scala"), parent)
 {
-    auto *run = addButton(this, buttons(), "Cmd_con", QStringLiteral("&Elabora"),
+    auto *run = addButton(this, buttons(), "Cmd_con", QStringLiteral("E&labora"),
                           QStringLiteral("Assegnazione tariffa agevolata"));
     buttons()->insertWidget(1, run);
     auto *exit = addButton(this, buttons(), "Cmd_esci", QStringLiteral("&Esci"),

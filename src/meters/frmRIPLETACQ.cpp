@@ -24,7 +24,7 @@ frmRIPLETACQ::frmRIPLETACQ(platform::Database &db, QWidget *parent) : QDialog(pa
     bar_ = new WaterBar(db_, this, grid, true);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto *run = addButton(this, buttons, "Cmd_ela", QStringLiteral("&Elabora"),
+    auto *run = addButton(this, buttons, "Cmd_ela", QStringLiteral("E&labora"),
                           QStringLiteral("Avvia l'elaborazione del riporto letture acqua"));
     auto *cancel = addButton(this, buttons, "Cmd_annulla", QStringLiteral("&Annulla"),
                              QStringLiteral("Annulla i dati impostati"));

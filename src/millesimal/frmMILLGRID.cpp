@@ -48,7 +48,7 @@ frmMILLGRID::frmMILLGRID(platform::Database &db, QWidget *parent)
     addList(select, "Tabella millesimale", 1, 2);
     addList(select, "Supercondominio", 0, 2);
     QLabel *staircaseLabel = addList(select, "Scala", 1, 0);
-    refillOnEntry();
+    refillOtherOnChoice();
     select->addLayout(makeSearchBar({"Scala U.I", "Cognome", "Valore m/m", "Descrizione U.I."}), 2, 0, 1, 4);
     layout->addLayout(select);
 
@@ -261,7 +261,7 @@ void frmMILLGRID::esci()
     leave();
 }
 
-void frmMILLGRID::condosEntered()
+void frmMILLGRID::condosChosen()
 {
     lists_[1]->clear();
     lists_[1]->setCurrentIndex(-1);

@@ -38,7 +38,7 @@ public:
 protected:
     QString searchKey(int row) const override;
     void cellEdited(int row, const QString &text) override { valueEdited(row, text); }
-    void condosEntered() override;
+    void condosChosen() override;
 
 private:
     void clearGrid();

@@ -106,11 +106,17 @@ frmTBMILLDER::frmTBMILLDER(platform::Database &db, QWidget *parent) : QDialog(pa
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, [this] { conferma(); });
     connect(exit, &QPushButton::clicked, this, [this] { esci(); });
-    connect(lists_[0], &QComboBox::activated, this, [this](int i) { chooseCondo(i); });
-    connect(lists_[4], &QComboBox::activated, this, [this](int i) { chooseSuper(i); });
+    // Choosing in one owner list empties the other; passing through a list changes nothing.
+    connect(lists_[0], &QComboBox::activated, this, [this](int i) {
+        guarded(objectName(), [this] { fillSupers(); });
+        chooseCondo(i);
+    });
+    connect(lists_[4], &QComboBox::activated, this, [this](int i) {
+        guarded(objectName(), [this] { fillCondos(); });
+        clearLists();
+        chooseSuper(i);
+    });
     connect(lists_[1], &QComboBox::activated, this, [this](int i) { chooseStaircase(i); });
-    lists_[0]->installEventFilter(this);
-    lists_[4]->installEventFilter(this);
     setTabOrder(lists_[0], lists_[4]);
 
     // Opening.
@@ -257,24 +263,4 @@ void frmTBMILLDER::done(int result)
 {
     savePosition(this, QStringLiteral("Tbmillder"));
     QDialog::done(result);
-}
-
-bool frmTBMILLDER::eventFilter(QObject *watched, QEvent *event)
-{
-    // The condominium list's first focus comes with the opening, whatever brought it.
-    const bool first = event->type() == QEvent::FocusIn && watched == lists_[0] && prima_;
-    if (first || listFocusedByUser(event)) {
-        if (watched == lists_[0]) {
-            if (prima_) {
-                prima_ = false;
-            } else {
-                guarded(objectName(), [this] { fillSupers(); });
-                clearLists();
-            }
-        } else if (watched == lists_[4]) {
-            guarded(objectName(), [this] { fillCondos(); });
-            clearLists();
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }

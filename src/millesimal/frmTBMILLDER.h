@@ -37,7 +37,6 @@ public:
 
 protected:
     void done(int result) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fillCondos();
@@ -49,5 +48,4 @@ private:
     QComboBox *lists_[6] = {};
     QRadioButton *options_[7] = {};
     QLineEdit *proportion_ = nullptr;
-    bool prima_ = true;
 };

@@ -73,10 +73,9 @@ frmTBMILLGRID::frmTBMILLGRID(platform::Database &db, QWidget *parent) : ListWind
     selectorBar()->addWidget(condo_, 1);
     selectorBar()->addWidget(new QLabel(QStringLiteral("Supercondominio"), this));
     selectorBar()->addWidget(super_, 1);
-    for (QComboBox *box : {condo_, super_}) {
+    // Choosing in one list empties the other (choose); passing through a list changes nothing.
+    for (QComboBox *box : {condo_, super_})
         box->setEditable(false);
-        box->installEventFilter(this);
-    }
 
     // The print button stands before "&Esci".
     auto *print = addButton(QStringLiteral("Amd_statab"), QStringLiteral("A&nteprima"), QString(), exitButtonIndex());
@@ -253,14 +252,6 @@ bool frmTBMILLGRID::eventFilter(QObject *watched, QEvent *event)
                                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
         if (typed)
             return markKey(key->key() == Qt::Key_Backspace ? QStringLiteral("\b") : text);
-    }
-    if ((watched == condo_ || watched == super_) && listFocusedByUser(event)) {
-        QComboBox *other = watched == condo_ ? super_ : condo_;
-        if (other->currentIndex() >= 0) {
-            other->setCurrentIndex(-1);
-            owner_ = {};
-            ownerChanged();
-        }
     }
     return ListWindow::eventFilter(watched, event);
 }

@@ -129,8 +129,9 @@ bool frmMOVANN::eventFilter(QObject *watched, QEvent *event)
             const auto *key = static_cast<QKeyEvent *>(event);
             form_.lbl(11)->setText(kCausale);
             form_.lbl(12)->setText(kNoteCaption);
+            // Enter selects the movement typed, as in the modification window.
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                platform::beep();
+                seleziona();
                 return true;
             }
         }

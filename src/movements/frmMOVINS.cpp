@@ -89,7 +89,6 @@ void frmMOVINS::build()
         connect(form_.date(i), &QLineEdit::textChanged, this, [this, i] { form_.dateChanged(i); });
     connect(form_.date(1), &DateField::left, this,
             [this] { step(QStringLiteral("MaskEdFields"), [this] { movementDateLeft(); }); });
-    form_.combo(1)->installEventFilter(this);
     form_.field(0)->installEventFilter(this);
     connect(form_.field(0), &QLineEdit::textChanged, this,
             [this](const QString &text) { form_.label(12)->setText(text); });
@@ -550,12 +549,6 @@ void frmMOVINS::switchCurrency(bool toEuro)
 bool frmMOVINS::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched == form_.combo(1) && type == QEvent::FocusIn) {
-        emptyBelowOwner();
-        form_.combo(4)->clear();
-        CodBanca.clear();
-        return false;
-    }
     if (type == QEvent::FocusOut && watched->objectName() == QLatin1String("Cmd_annulla")) {
         form_.tabs()->setCurrentIndex(0);
         return false;

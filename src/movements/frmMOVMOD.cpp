@@ -509,6 +509,11 @@ bool frmMOVMOD::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (watched == form_.field(14) && type == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        // Enter selects the movement typed, as in the cancellation window.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            seleziona();
+            return true;
+        }
         // Any key typed into the number leaves the movement shown.
         const bool moving = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
         if (!moving && !key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier))

@@ -75,10 +75,10 @@ MovementForm::MovementForm(QWidget *window, QObject *watcher, const Options &opt
     tabs_ = new QTabWidget(window_);
     tabs_->setObjectName(QStringLiteral("SSTab1"));
     tabs_->addTab(buildMovementTab(), QStringLiteral("Movimento"));
-    tabs_->addTab(buildInvoiceTab(), QStringLiteral("&Soggetto a ritenuta"));
+    tabs_->addTab(buildInvoiceTab(), QStringLiteral("S&oggetto a ritenuta"));
     setOrder();
 
-    const CurrencyFrame currencyFrame = makeCurrencyFrame(window_, Qt::Horizontal, Qt::NoFocus);
+    const CurrencyFrame currencyFrame = makeCurrencyFrame(window_);
     QGroupBox *currency = currencyFrame.frame;
     euro_ = currencyFrame.euro;
     lire_ = currencyFrame.lire;

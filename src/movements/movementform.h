@@ -19,7 +19,7 @@ class QTabWidget;
 class QTextEdit;
 class QWidget;
 
-// The controls and the two tabs ("Movimento" and "&Soggetto a ritenuta") the movement windows share:
+// The controls and the two tabs ("Movimento" and "S&oggetto a ritenuta") the movement windows share:
 // built once here with their names, captions and tool tips; each window wires its own behaviour.
 class MovementForm {
 public:

@@ -226,7 +226,7 @@ void frmRICHPRO::build()
     euro_ = currency.euro;
     lireOption_ = currency.lire;
     bar->addWidget(currency.frame);
-    sel_ = addButton(this, bar, "Cmd_sel", QStringLiteral("&Seleziona"),
+    sel_ = addButton(this, bar, "Cmd_sel", QStringLiteral("Sele&ziona"),
                      QStringLiteral("Seleziona la situazione del propritario"));
     ins_ = addButton(this, bar, "Cmd_ins", QStringLiteral("&Inserimento"), QStringLiteral("Inserisci una nuova richiesta"));
     del_ = addButton(this, bar, "Cmd_del", QStringLiteral("E&limina"), QStringLiteral("Elimina una richiesta"));

@@ -217,7 +217,7 @@ void frmVERPROP::build()
     grid_->verticalHeader()->setDefaultSectionSize(grid_->verticalHeader()->minimumSectionSize() + 4);
     grid_->installEventFilter(this);
 
-    sel_ = button(QStringLiteral("&Seleziona"), QStringLiteral("Cmd_sel"),
+    sel_ = button(QStringLiteral("Se&leziona"), QStringLiteral("Cmd_sel"),
                   QStringLiteral("Seleziona la situazione del propritario"));
     pre_ = button(QStringLiteral("<"), QStringLiteral("Cmd_pre"), QStringLiteral("Precedente"));
     suc_ = button(QStringLiteral(">"), QStringLiteral("Cmd_suc"), QStringLiteral("Successivo"));

@@ -37,6 +37,7 @@ frmRIPMOV01::frmRIPMOV01(platform::Database &db, QWidget *parent) : QDialog(pare
     QGroupBox *frame = currency.frame;
     euro_ = currency.euro;
     euro_->setChecked(true);
+    currency.lire->setText(QStringLiteral("&Lire"));  // Alt+R is "&Ripartizione"
 
     auto *top = new QHBoxLayout;
     top->addWidget(caption);

@@ -10,6 +10,7 @@
 #include "platform/report.h"
 #include "platform/waitcursor.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -66,6 +67,14 @@ PrintFrame::PrintFrame(platform::Database &db, const FrameShape &shape, QWidget 
         }
         connect(box, &QComboBox::activated, this, [this, index = index] { guardedList([&] { listChosen(index); }); });
         ++row;
+    }
+
+    // A group of their own: options placed on the window itself would otherwise exclude, and take the
+    // Tab stop from, every option of the window's frames.
+    if (kinds_[0] && kinds_[1]) {
+        auto *kinds = new QButtonGroup(this);
+        kinds->addButton(kinds_[0]);
+        kinds->addButton(kinds_[1]);
     }
 
     if (!shape.withoutSupplier.isEmpty()) {

@@ -52,7 +52,7 @@ frmTPBGRID::frmTPBGRID(platform::Database &db, QWidget *parent) : ListWindow(db,
     setSelectorBar(buildSelectorBar());
     connect(addButton(QStringLiteral("Cmd_ric"), QStringLiteral("&Ricarica"), QStringLiteral("Stampa ricarica"), 0),
             &QPushButton::clicked, this, [this] { ricarica(); });
-    connect(addButton(QStringLiteral("Cmd_let"), QStringLiteral("&Lettera"), QStringLiteral("Stampa lettera"), 1),
+    connect(addButton(QStringLiteral("Cmd_let"), QStringLiteral("Le&ttera"), QStringLiteral("Stampa lettera"), 1),
             &QPushButton::clicked, this, [this] { lettera(); });
 }
 

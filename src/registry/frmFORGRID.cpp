@@ -54,6 +54,8 @@ frmFORGRID::frmFORGRID(platform::Database &db, QWidget *parent) : ListWindow(db,
     setSelectorBar(buildSelectorBar());
 
     addSearchButtons(this, buttonBar(), Suppliers::searches(), [this](int n) { ricerca(n); });
+    // Every letter of "Email" is another button's access key here: Tab reaches it.
+    findChild<QPushButton *>(QStringLiteral("Cmd_ric7"))->setText(QStringLiteral("Email"));
     connect(addButton(QStringLiteral("Cmd_staana"), QStringLiteral("&Anagrafica"),
                       QStringLiteral("Stampa dell'anagrafica fornitori")),
             &QPushButton::clicked, this, [this] { stampaAnagrafica(); });

@@ -31,7 +31,7 @@ frmTRAVER36::frmTRAVER36(platform::Database &db, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    QPushButton *run = addButton(this, buttons, "Cmd_ela", QStringLiteral("&Elabora"));
+    QPushButton *run = addButton(this, buttons, "Cmd_ela", QStringLiteral("E&labora"));
     QPushButton *cancel =
         addButton(this, buttons, "Cmd_annulla", QStringLiteral("&Annulla"), QStringLiteral("Annulla i dati impostati"));
     QPushButton *exit = addButton(this, buttons, "Cmd_esci", QStringLiteral("&Esci"),

@@ -20,6 +20,7 @@
 #include "shell/typednumbers.h"
 #include "years/years.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -83,6 +84,11 @@ frmF24::frmF24(platform::Database &db, QWidget *parent) : QDialog(parent), db_(d
         grid->addWidget(modes_[i], 0, i * 3 + 2);
         connect(modes_[i], &QRadioButton::clicked, this, &frmF24::modeChosen);
     }
+    // A group of their own: options placed on the window itself would otherwise exclude, and take the
+    // Tab stop from, the copies options of FrameLM.
+    auto *modes = new QButtonGroup(this);
+    for (QRadioButton *mode : modes_)
+        modes->addButton(mode);
     connect(lists_[0], &QComboBox::activated, this, [this](int index) { chooseQuietly(lists_[0], index); });
     connect(lists_[1], &QComboBox::activated, this, [this](int index) { chooseQuietly(lists_[1], index); });
 
@@ -130,7 +136,7 @@ frmF24::frmF24(platform::Database &db, QWidget *parent) : QDialog(parent), db_(d
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(frame);
     buttons->addStretch(1);
-    QPushButton *list = addButton(this, buttons, "Cmd_ele", QStringLiteral("&Elenco"), QStringLiteral("Stampa "));
+    QPushButton *list = addButton(this, buttons, "Cmd_ele", QStringLiteral("E&lenco"), QStringLiteral("Stampa "));
     QPushButton *forms = addButton(this, buttons, "Cmd_sta", QStringLiteral("&Modello"), QStringLiteral("Stampa "));
     QPushButton *payment = addButton(this, buttons, "Cmd_ese", QStringLiteral("&Pagamento"),
                                      QStringLiteral("Lancia la funzione pagamento ritenute"));

@@ -15,7 +15,7 @@ class QPushButton;
 class QRadioButton;
 
 // "Modello F24": the withholdings due of the condominiums or of the supercondominiums up to a date and
-// above a minimum, listed ("&Elenco"), paid ("&Pagamento") or printed on F24 forms ("&Modello").
+// above a minimum, listed ("E&lenco"), paid ("&Pagamento") or printed on F24 forms ("&Modello").
 class frmF24 : public QDialog {
     Q_OBJECT
 

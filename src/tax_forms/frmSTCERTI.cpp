@@ -2,6 +2,7 @@
 
 #include "certifications.h"
 
+#include "forms/currencyframe.h"
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/windowstate.h"
@@ -12,13 +13,11 @@
 #include "years/years.h"
 
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 frmSTCERTI::frmSTCERTI(platform::Database &db, QWidget *parent)
     : ReturnWindow(db, Years::ownerLists(),
@@ -33,19 +32,11 @@ frmSTCERTI::frmSTCERTI(platform::Database &db, QWidget *parent)
     grid()->addWidget(label, 1, 2);
     grid()->addWidget(date_, 1, 3, Qt::AlignLeft);
 
-    auto *frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("FrameEL"));
-    euro_ = new QRadioButton(QStringLiteral("Euro"), frame);
-    euro_->setObjectName(QStringLiteral("OptionEL(0)"));
-    lire_ = new QRadioButton(QStringLiteral("Lire"), frame);
-    lire_->setObjectName(QStringLiteral("OptionEL(1)"));
-    auto *options = new QVBoxLayout(frame);
-    for (QRadioButton *option : {euro_, lire_}) {
-        option->setFocusPolicy(Qt::ClickFocus);  // skipped by Tab
-        options->addWidget(option);
-    }
+    const CurrencyFrame currency = makeCurrencyFrame(this, Qt::Vertical);
+    euro_ = currency.euro;
+    lire_ = currency.lire;
     euro_->setChecked(true);
-    buttons()->insertWidget(1, frame);
+    buttons()->insertWidget(1, currency.frame);
 
     date_->setText(platform::today().toString(QStringLiteral("dd/MM/yyyy")));
     setTabOrder(Text1(), date_);

@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -79,7 +78,6 @@ frmCAUSGRID::frmCAUSGRID(platform::Database &db, QWidget *parent) : QWidget(pare
     connect(combos_[0], &QComboBox::currentIndexChanged, this, [this] { if (!loading_) chooseGuarded([this] { chooseCondo(); }); });
     connect(combos_[1], &QComboBox::currentIndexChanged, this, [this] { if (!loading_) chooseGuarded([this] { chooseSuper(); }); });
     connect(combos_[2], &QComboBox::currentIndexChanged, this, [this] { if (!loading_) chooseGuarded([this] { chooseYear(); }); });
-    combos_[1]->installEventFilter(this);
 
     if (ModoRate == QLatin1String("A")) {
         // The plan just stored: its year alone, nothing to choose.
@@ -160,15 +158,6 @@ void frmCAUSGRID::chooseYear()
         return;
     txtKeyG = chosenCode(combos_[2]);
     setList(QStringLiteral("ACA_CODGES = ?"), {txtKeyG}, kByDueDate);
-}
-
-bool frmCAUSGRID::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == combos_[1] && opened_ && focusGivenByUser(event) && combos_[1]->isEnabled()) {
-        const QSignalBlocker block(combos_[2]);
-        combos_[2]->clear();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 int frmCAUSGRID::currentRow() const
@@ -326,8 +315,5 @@ void frmCAUSGRID::closeEvent(QCloseEvent *event)
 void frmCAUSGRID::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!showFirstTimeMaximized(this, shownOnce_))
-        return;
-    // Showing and maximising a child window moves the focus through its lists as if by Tab.
-    QTimer::singleShot(0, this, [this] { opened_ = true; });
+    showFirstTimeMaximized(this, shownOnce_);
 }

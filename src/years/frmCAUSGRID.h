@@ -34,7 +34,6 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void chooseCondo();
@@ -57,5 +56,4 @@ private:
     QPushButton *del_ = nullptr;
     bool loading_ = false;
     bool shownOnce_ = false;
-    bool opened_ = false;  // the focus moves of the opening are over
 };

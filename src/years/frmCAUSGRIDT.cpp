@@ -73,7 +73,7 @@ frmCAUSGRIDT::frmCAUSGRIDT(platform::Database &db, QWidget *parent) : QWidget(pa
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { currentRowChanged(); });
 
     auto *bar = new QHBoxLayout;
-    sel_ = addButton(this, bar, "Cmd_sel", QStringLiteral("&Seleziona"), QString());
+    sel_ = addButton(this, bar, "Cmd_sel", QStringLiteral("Sele&ziona"), QString());
     auto *salvaButton = addButton(this, bar, "Cmd_salva", QStringLiteral("&Salva"),
                                   QStringLiteral("Esci dalle rate salvando le modifiche"));
     auto *del = addButton(this, bar, "Cmd_del", QStringLiteral("E&limina"), QStringLiteral("Elimina una rata"));

@@ -12,7 +12,7 @@ class QPushButton;
 class QTableView;
 
 // The instalment causes of every condominium falling due in a range of dates. Changes are kept in
-// memory from "&Seleziona" on: "&Salva" writes them all in one transaction, "&Esci" and the close box
+// memory from "Sele&ziona" on: "&Salva" writes them all in one transaction, "&Esci" and the close box
 // drop them.
 class frmCAUSGRIDT : public QWidget {
     Q_OBJECT

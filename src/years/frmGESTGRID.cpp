@@ -68,8 +68,6 @@ frmGESTGRID::frmGESTGRID(platform::Database &db, QWidget *parent) : ListWindow(d
                                      new DisplayDelegate(DisplayDelegate::Kind::Number, this));
     fillChoices(condo_, Condominiums::all(db));
     fillChoices(super_, Supercondominiums::all(db));
-    condo_->installEventFilter(this);
-    super_->installEventFilter(this);
     connect(condo_, &QComboBox::currentIndexChanged, this, [this] { choose(0); });
     connect(super_, &QComboBox::currentIndexChanged, this, [this] { choose(1); });
     const int remembered = lastEntryNamed(condo_, CondominioCorrente);
@@ -106,12 +104,6 @@ void frmGESTGRID::choose(int selector)
 
 bool frmGESTGRID::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == condo_ || watched == super_) && event->type() == QEvent::FocusIn) {
-        QComboBox *other = watched == condo_ ? super_ : condo_;
-        if (other->currentIndex() >= 0)
-            other->setCurrentIndex(-1);  // runs the choice handling: the list empties
-        return false;
-    }
     // The grid of years answers no key of its own.
     if (watched == grid() && event->type() == QEvent::KeyPress)
         return false;

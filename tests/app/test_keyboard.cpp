@@ -28,33 +28,9 @@
 
 #include <algorithm>
 #include <functional>
-#include <iostream>
 #include <memory>
 
 namespace {
-
-// Windows whose faults are known and not yet mended: the check reports them without failing, and
-// fails once one of them passes, so that the list only shrinks.
-const QStringList kKnownFaults = {
-    QStringLiteral("frm770CU"), QStringLiteral("frm770SC"), QStringLiteral("frm770SS"),
-    QStringLiteral("frm770ST"), QStringLiteral("frm770SW"), QStringLiteral("frm770SX"),
-    QStringLiteral("frmCAUSGRID"), QStringLiteral("frmCAUSGRIDT"), QStringLiteral("frmCOSOGRID"),
-    QStringLiteral("frmENELFATT"), QStringLiteral("frmESTCON"), QStringLiteral("frmESTPRO"),
-    QStringLiteral("frmF24"), QStringLiteral("frmGENSAL"), QStringLiteral("frmGESTGRID"),
-    QStringLiteral("frmMILLGRID"), QStringLiteral("frmMOVANN"), QStringLiteral("frmMOVINS"),
-    QStringLiteral("frmMOVMOD"), QStringLiteral("frmMOVSTA"), QStringLiteral("frmMOVSTAA"),
-    QStringLiteral("frmMOVSTAB"), QStringLiteral("frmMOVSTAC"), QStringLiteral("frmMOVSTAF"),
-    QStringLiteral("frmMOVSTAR"), QStringLiteral("frmPRCOGRID"), QStringLiteral("frmPRGAUTOC"),
-    QStringLiteral("frmRATSUP"), QStringLiteral("frmRECSAL"), QStringLiteral("frmRICHPRO"),
-    QStringLiteral("frmRIPLETACQ"), QStringLiteral("frmRIPMOV01"), QStringLiteral("frmRIPPRE"),
-    QStringLiteral("frmSALGRID"), QStringLiteral("frmSCOCON"), QStringLiteral("frmSCOPRO"),
-    QStringLiteral("frmSTCERTI"), QStringLiteral("frmSTCONS"),
-    QStringLiteral("frmSTCONS36"), QStringLiteral("frmSTDETRIP"), QStringLiteral("frmSTPREV"),
-    QStringLiteral("frmSTRIASCA"), QStringLiteral("frmTARAGE"), QStringLiteral("frmTBMILLDER"),
-    QStringLiteral("frmTBMILLGRID"), QStringLiteral("frmTPBGRID"), QStringLiteral("frmTRAVER36"),
-    QStringLiteral("frmVERCOND"), QStringLiteral("frmVERGLO"), QStringLiteral("frmVERPRO"),
-    QStringLiteral("frmVERPROP"),
-};
 
 void processEvents()
 {
@@ -402,15 +378,51 @@ TEST_P(KeyboardTest, EveryWindowIsUsableWithTheKeyboardAlone)
                     faults[name] << fault;
         });
     ASSERT_FALSE(faults.isEmpty());
-    for (auto it = faults.cbegin(); it != faults.cend(); ++it) {
-        const bool known = kKnownFaults.contains(it.key());
-        if (!it.value().isEmpty() && !known)
+    for (auto it = faults.cbegin(); it != faults.cend(); ++it)
+        if (!it.value().isEmpty())
             ADD_FAILURE() << it.key().toStdString() << ":\n  " << it.value().join(QStringLiteral("\n  ")).toStdString();
-        else if (it.value().isEmpty() && known)
-            ADD_FAILURE() << it.key().toStdString() << " passes now: take it off the known faults";
-        else if (known)
-            std::cout << "known: " << it.key().toStdString() << ":\n  "
-                      << it.value().join(QStringLiteral("\n  ")).toStdString() << '\n';
+}
+
+// Tab leaves a grid, the arrows move in it, Ctrl+Tab brings the other open window to the front.
+TEST_P(KeyboardTest, CtrlTabMovesBetweenOpenWindows)
+{
+    main->menuItem(QStringLiteral("mnuArcGes"))->trigger();
+    main->menuItem(QStringLiteral("mnuArcAnaPro"))->trigger();
+    QWidget *years = loadedWindow(QStringLiteral("frmGESTGRID"));
+    QWidget *owners = loadedWindow(QStringLiteral("frmPROGRID"));
+    ASSERT_TRUE(years && owners);
+    auto *grid = owners->findChild<QAbstractItemView *>(QStringLiteral("DBGrid1"));
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+    processEvents();
+    EXPECT_EQ(main->mdiArea()->currentSubWindow(), years->parentWidget());
+    EXPECT_TRUE(years->isAncestorOf(QApplication::focusWidget()));
+}
+
+// The search buttons of the owners' and suppliers' lists are reached by their keys; in the
+// suppliers' list every letter of "Email" is another button's key.
+TEST_P(KeyboardTest, TheSearchButtonsOfThePersonListsHaveAccessKeys)
+{
+    const struct {
+        const char *item;
+        const char *window;
+        QStringList keyless;
+    } lists[] = {{"mnuArcAnaPro", "frmPROGRID", {}}, {"mnuArcAnaFor", "frmFORGRID", {QStringLiteral("Cmd_ric7")}}};
+    for (const auto &list : lists) {
+        main->menuItem(QLatin1String(list.item))->trigger();
+        QWidget *window = loadedWindow(QLatin1String(list.window));
+        ASSERT_TRUE(window) << list.window;
+        for (int n = 1; n <= 9; ++n) {
+            const QString name = QStringLiteral("Cmd_ric%1").arg(n);
+            auto *button = window->findChild<QAbstractButton *>(name);
+            ASSERT_TRUE(button) << list.window << ' ' << name.toStdString();
+            EXPECT_EQ(QKeySequence::mnemonic(button->text()).isEmpty(), list.keyless.contains(name))
+                << list.window << ' ' << button->text().toStdString();
+        }
+        EXPECT_TRUE(main->closeChildWindows());
+        processEvents();
     }
 }
 

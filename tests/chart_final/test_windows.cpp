@@ -194,13 +194,12 @@ TEST_F(FinalWindowTest, SubAccountsListViewsAndDeletionGuards)
     QTest::keyClick(grid, Qt::Key_0);
     EXPECT_EQ(list.searchText(), "0");
 
-    // Entering an owner list, once the window is open, empties the year list; the rows stay and can
-    // still be worked on.
+    // Passing through an owner list changes nothing: the years and the rows stay.
     list.show();
     QCoreApplication::processEvents();
     QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
     QCoreApplication::sendEvent(list.combo(0), &focusIn);
-    EXPECT_EQ(list.combo(2)->count(), 0);
+    EXPECT_EQ(list.combo(2)->count(), 2);
     EXPECT_EQ(list.TmpRS().recordCount(), 9);
 
     list.selection().chooseCondominium(0);

@@ -264,9 +264,9 @@ TEST_F(SalgridTest, ColumnWidthsAreKeptAcrossOpenings)
     EXPECT_EQ(again->grid()->columnWidth(3), platform::twipsToPixels(3200));
 }
 
-// Once the opening is over: the user's entry into one owner list lists the other again, and an archive
+// Passing through an owner list changes nothing; a choice in one lists the other again. An archive
 // whose structure lacks the closed-year movement column is refused.
-TEST_F(SalgridTest, AfterTheOpeningEnteringAListRefillsTheOtherAndAnOldStructureCloses)
+TEST_F(SalgridTest, AChoiceInAnOwnerListRefillsTheOtherAndAnOldStructureCloses)
 {
     auto w = open();
     QCoreApplication::processEvents();
@@ -275,9 +275,13 @@ TEST_F(SalgridTest, AfterTheOpeningEnteringAListRefillsTheOtherAndAnOldStructure
     estate().supercondominium("09", "NUOVO").condominium("009", "NUOVA", "09");
     QFocusEvent byMouse(QEvent::FocusIn, Qt::MouseFocusReason);
     QCoreApplication::sendEvent(w->Combokey(2), &byMouse);
+    EXPECT_EQ(w->Combokey(0)->count(), condos);
+    EXPECT_EQ(w->Combokey(0)->currentText(), "ROSSI");
+    choose(w.get(), "Combokey(2)", 0);
     EXPECT_EQ(w->Combokey(0)->count(), condos + 1);
+    EXPECT_EQ(w->Combokey(0)->currentIndex(), -1);
     EXPECT_EQ(w->Combokey(2)->count(), supers);
-    QCoreApplication::sendEvent(w->Combokey(0), &byMouse);
+    choose(w.get(), "Combokey(0)", 0);
     EXPECT_EQ(w->Combokey(2)->count(), supers + 1);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(boxes.texts().isEmpty());

@@ -241,7 +241,8 @@ TEST_F(MillValuesTest, OpensMaximisedWithTheListsOfTheRememberedCondominium)
         widths += w->grid()->columnWidth(c);
     EXPECT_LE(widths, w->grid()->viewport()->width());
 
+    // Entering a list changes nothing.
     QFocusEvent click(QEvent::FocusIn, Qt::MouseFocusReason);
     QCoreApplication::sendEvent(w->Combokey(0), &click);
-    EXPECT_EQ(w->Combokey(1)->count(), 0);
+    EXPECT_EQ(w->Combokey(1)->count(), 1);
 }

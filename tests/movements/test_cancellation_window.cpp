@@ -244,12 +244,12 @@ TEST_F(CancellationWindowTest, AnOwnersPaymentIsCancelledByItsHeaderWithItsPayme
 TEST_F(CancellationWindowTest, TheNumberTakesDigitsOnlyAndRefusalsLeaveNothingSelected)
 {
     key(Qt::Key_A, "a");
-    key(Qt::Key_Return, "\r");
-    EXPECT_EQ(boxes.beeps(), 2);
+    EXPECT_EQ(boxes.beeps(), 1);
     EXPECT_EQ(window->number()->text(), "");
     EXPECT_EQ(window->number()->maxLength(), 7);
 
-    click(window, "Cmd_sel");
+    // Enter selects, as "Se&leziona" does.
+    key(Qt::Key_Return, "\r");
     select("99");
     select("0000001");
     EXPECT_EQ(boxes.texts(), (QStringList{"Inserire numero di movimento !", "Numero di movimento inesistente !",

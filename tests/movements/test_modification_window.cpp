@@ -164,6 +164,11 @@ TEST_F(ModificationWindowTest, SelectionRefusalsLeaveTheWindowAndTypingEmptiesIt
     EXPECT_EQ(window->StatoMov, State::None);
     EXPECT_EQ(window->combo(4)->count(), 0);
     EXPECT_EQ(window->date(1)->displayText(), "__/__/____");
+
+    // Enter in the number selects, as "Se&leziona" does.
+    window->field(14)->setText("7");
+    key(window->field(14), Qt::Key_Return, "\r");
+    EXPECT_EQ(window->StatoMov, State::Plain);
 }
 
 TEST_F(ModificationWindowTest, ChecksAndTheCurrency)

@@ -104,7 +104,10 @@ TEST_F(Windows, EachWindowOpensInItsStartingState)
         EXPECT_EQ(dateField(w.get(), 0)->displayText(), c.dates) << c.name;
         EXPECT_EQ(dateField(w.get(), 1)->displayText(), c.dates) << c.name;
         EXPECT_TRUE(option(w.get(), "OptionEL(0)")->isChecked()) << c.name;
-        EXPECT_EQ(option(w.get(), "OptionEL(1)")->focusPolicy(), Qt::ClickFocus) << c.name;
+        // The chosen currency is a Tab stop, and each has its access key.
+        EXPECT_TRUE(option(w.get(), "OptionEL(0)")->focusPolicy() & Qt::TabFocus) << c.name;
+        EXPECT_EQ(option(w.get(), "OptionEL(0)")->text(), "E&uro") << c.name;
+        EXPECT_EQ(option(w.get(), "OptionEL(1)")->text(), "Li&re") << c.name;
     }
 }
 

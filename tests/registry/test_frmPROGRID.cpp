@@ -268,7 +268,7 @@ TEST_F(OwnersListTest, SearchPrintPreviewsTheTemplateOfItsButton)
     click(w.get(), "Cmd_ric9");  // cancelled: nothing searched, nothing said
     EXPECT_EQ(boxes.texts().size(), 1);
     EXPECT_EQ(capture.shown().size(), 1u);
-    EXPECT_EQ(w->findChild<QPushButton *>("Cmd_ric5")->text(), "Provincie");
+    EXPECT_EQ(w->findChild<QPushButton *>("Cmd_ric5")->text(), "Pro&vincie");
 }
 
 TEST_F(OwnersListTest, ComingBackFromAnotherChildReadsTheRowsAgain)

@@ -119,10 +119,9 @@ TEST_F(CertificationsTest, WindowRequiresAVisibleAgentAndAYearAndPreviewsWithout
 
     platform::PrinterCapture noPrinter(0);  // the certifications never ask for a printer
     platform::ReportCapture reports;
-    // Entering the supercondominium list leaves no agent shown: the chosen code is not used.
-    w.enterSupercondominiums();
+    // With no agent shown the chosen code is not used.
+    w.Combokey(0)->setCurrentIndex(-1);
     w.printAction();
-    w.enterCondominiums();
     w.chooseCondominium(w.Combokey(0)->findText(QStringLiteral("ROSSI")));
     w.Text1()->setText(QStringLiteral("-"));
     w.printAction();

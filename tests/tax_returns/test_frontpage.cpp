@@ -77,7 +77,6 @@ TEST_F(FrontPageTest, WindowPrintsTheChosenAgentWithoutAYear)
     platform::ReportCapture reports;
     boxes.answer(platform::Answer::Yes).answer(platform::Answer::Yes);
     w.stampa();
-    w.enterSupercondominiums();
     w.chooseSupercondominium(w.Combokey(1)->findText(QStringLiteral("GRANDE")));
     w.stampa();
     EXPECT_EQ(boxes.texts(), (QStringList{"Confermi lancio stampa?", "Confermi lancio stampa?"}));

@@ -76,12 +76,9 @@ TEST_F(ReturnWindowTest, LoadsTheListsChoosesTheCurrentCondominiumAndProposesLas
     EXPECT_EQ(w.Text1()->text(), QStringLiteral("2024"));
     EXPECT_TRUE(w.Check1()->isChecked());
 
-    // Entering the other list empties this one without changing the chosen code; a choice there sets it.
-    w.enterSupercondominiums();
-    EXPECT_EQ(w.Combokey(0)->currentIndex(), -1);
-    EXPECT_EQ(w.chosenCode(), QStringLiteral("012"));
-    EXPECT_FALSE(w.agentChosen());
+    // A choice in the other list empties this one and sets the chosen code.
     w.chooseSupercondominium(entryNamed(w.Combokey(1), QStringLiteral("PICCOLO")));
+    EXPECT_EQ(w.Combokey(0)->currentIndex(), -1);
     EXPECT_EQ(w.chosenCode(), QStringLiteral("03"));
     EXPECT_TRUE(w.super());
 

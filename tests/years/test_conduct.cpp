@@ -68,8 +68,8 @@ TEST_F(YearsConductTest, CausesWindowOpensMaximisedWithItsYearsAsAChildWindow)
     EXPECT_TRUE(sub->isMaximized());
     EXPECT_EQ(w->Combokey(2)->count(), 1);
 
-    // The user's own move to the supercondominium list still empties the years.
+    // Nor does the user's own passing through the supercondominium list.
     QFocusEvent click(QEvent::FocusIn, Qt::MouseFocusReason);
     QApplication::sendEvent(w->Combokey(1), &click);
-    EXPECT_EQ(w->Combokey(2)->count(), 0);
+    EXPECT_EQ(w->Combokey(2)->count(), 1);
 }
