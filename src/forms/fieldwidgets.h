@@ -72,11 +72,11 @@ public:
     QDate date() const;
     // Shows a stored date (a QDate, or ISO text as the database returns it); none empties the box.
     void showDate(const QVariant &stored);
-    // The title of "Data non corretta !" where a window's Part gives its own (the application's title
-    // otherwise).
+    // The title of "Data non corretta !" in a window whose messages carry their own (the application's
+    // title otherwise).
     void setRefusalTitle(const QString &title) { refusalTitle_ = title; }
     QString refusalTitle() const { return refusalTitle_; }
-    // A box whose Part checks it only where its date is used (then through checkDateField).
+    // A box checked only where its date is used (then through checkDateField), not when it is left.
     void setCheckedOnLeaving(bool checked) { checkedOnLeaving_ = checked; }
 
 signals:
@@ -108,6 +108,9 @@ bool checkDateField(QLineEdit *field);
 bool checkDateFields(std::initializer_list<QLineEdit *> fields);
 // The focus to a box a refusal names, its text selected so that typing replaces it.
 void focusRefused(QLineEdit *field);
+// Entering a box selects its whole text once the entering is over; a box the focus has already left
+// again (the date conduct giving it back to the box it refused) stays as it is.
+void selectOnEntry(QLineEdit *box);
 // The check of a date typed in a grid cell: "Data non corretta !" when the text is no date.
 bool checkDateCell(const QString &text);
 
