@@ -52,14 +52,14 @@ void setFieldText(QWidget *field, const QString &text);
 // (CompletaAnno); anything else must be a calendar date with a year from 1000 to 3000 (DataValida), or
 // it is refused with "Data non corretta !". A box is checked when the user leaves it and again before
 // any write; its refusal never re-enters from the focus changes its own message box causes; a date is
-// copied to other boxes only when it is a date; a disabled box is never the subject of a refusal.
+// copied to other boxes only when it is a whole date; a disabled box is never the subject of a refusal.
 
 // The texts of the rule (kEmptyDate, kBadDate, noDateTyped, typedDate, badDateTyped, dateToCopy) are the
 // shell's, beside DataValida, so that the data modules' checks before a write read dates the same way.
 
 // A masked date field dd/mm/yyyy that checks itself when the user leaves it (Tab, a click, an access key,
 // or the window moving the focus on; a message box, a menu or another window taking the focus is no
-// leaving). After a refusal the focus is back in the box with its text selected, so that what is typed
+// leaving, nor is the box being disabled or hidden with its page or window). After a refusal the focus is back in the box with its text selected, so that what is typed
 // replaces it; a digit typed at the start of a full date replaces the whole date. A click never puts
 // the cursor past the digits already typed, so the digits typed next fill the field from its start.
 class DateField : public QLineEdit {
@@ -101,8 +101,9 @@ DateField *makeDateField(QWidget *parent, const QString &objectName);
 
 // The check of a date box, as on leaving it: an empty mask passes; otherwise a two-digit year is
 // completed in the box, and a text that is no date shows "Data non corretta !" (OK button, no icon) and
-// gives the box the focus back with its text selected. A disabled box passes: the user cannot reach it. While its message is on screen, and while it gives the focus back, no other date check
-// runs: those focus changes are not the user leaving a box.
+// gives the box the focus back with its text selected. A disabled box passes: the user cannot reach it.
+// While its message is on screen, and while it gives the focus back, no other date check runs: those
+// focus changes are not the user leaving a box.
 bool checkDateField(QLineEdit *field);
 // The check before a write or a run: each box in turn, the first refusal stops.
 bool checkDateFields(std::initializer_list<QLineEdit *> fields);
