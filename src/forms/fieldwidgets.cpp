@@ -226,6 +226,14 @@ void focusRefused(QLineEdit *field)
     });
 }
 
+void selectOnEntry(QLineEdit *box)
+{
+    QTimer::singleShot(0, box, [box] {
+        if (box->hasFocus())
+            box->selectAll();
+    });
+}
+
 bool checkDateField(QLineEdit *field)
 {
     if (!field->isEnabled())

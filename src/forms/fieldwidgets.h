@@ -52,14 +52,14 @@ void setFieldText(QWidget *field, const QString &text);
 // (CompletaAnno); anything else must be a calendar date with a year from 1000 to 3000 (DataValida), or
 // it is refused with "Data non corretta !". A box is checked when the user leaves it and again before
 // any write; its refusal never re-enters from the focus changes its own message box causes; a date is
-// copied to other boxes only when it is a date; a disabled box is never the subject of a refusal.
+// copied to other boxes only when it is a whole date; a disabled box is never the subject of a refusal.
 
 // The texts of the rule (kEmptyDate, kBadDate, noDateTyped, typedDate, badDateTyped, dateToCopy) are the
 // shell's, beside DataValida, so that the data modules' checks before a write read dates the same way.
 
 // A masked date field dd/mm/yyyy that checks itself when the user leaves it (Tab, a click, an access key,
 // or the window moving the focus on; a message box, a menu or another window taking the focus is no
-// leaving). After a refusal the focus is back in the box with its text selected, so that what is typed
+// leaving, nor is the box being disabled or hidden with its page or window). After a refusal the focus is back in the box with its text selected, so that what is typed
 // replaces it; a digit typed at the start of a full date replaces the whole date. A click never puts
 // the cursor past the digits already typed, so the digits typed next fill the field from its start.
 class DateField : public QLineEdit {
@@ -72,11 +72,11 @@ public:
     QDate date() const;
     // Shows a stored date (a QDate, or ISO text as the database returns it); none empties the box.
     void showDate(const QVariant &stored);
-    // The title of "Data non corretta !" where a window's Part gives its own (the application's title
-    // otherwise).
+    // The title of "Data non corretta !" in a window whose messages carry their own (the application's
+    // title otherwise).
     void setRefusalTitle(const QString &title) { refusalTitle_ = title; }
     QString refusalTitle() const { return refusalTitle_; }
-    // A box whose Part checks it only where its date is used (then through checkDateField).
+    // A box checked only where its date is used (then through checkDateField), not when it is left.
     void setCheckedOnLeaving(bool checked) { checkedOnLeaving_ = checked; }
 
 signals:
@@ -101,13 +101,17 @@ DateField *makeDateField(QWidget *parent, const QString &objectName);
 
 // The check of a date box, as on leaving it: an empty mask passes; otherwise a two-digit year is
 // completed in the box, and a text that is no date shows "Data non corretta !" (OK button, no icon) and
-// gives the box the focus back with its text selected. A disabled box passes: the user cannot reach it. While its message is on screen, and while it gives the focus back, no other date check
-// runs: those focus changes are not the user leaving a box.
+// gives the box the focus back with its text selected. A disabled box passes: the user cannot reach it.
+// While its message is on screen, and while it gives the focus back, no other date check runs: those
+// focus changes are not the user leaving a box.
 bool checkDateField(QLineEdit *field);
 // The check before a write or a run: each box in turn, the first refusal stops.
 bool checkDateFields(std::initializer_list<QLineEdit *> fields);
 // The focus to a box a refusal names, its text selected so that typing replaces it.
 void focusRefused(QLineEdit *field);
+// Entering a box selects its whole text once the entering is over; a box the focus has already left
+// again (the date conduct giving it back to the box it refused) stays as it is.
+void selectOnEntry(QLineEdit *box);
 // The check of a date typed in a grid cell: "Data non corretta !" when the text is no date.
 bool checkDateCell(const QString &text);
 

@@ -481,7 +481,7 @@ void frmMOVINS::enterAmount(int index)
         form_.field(16)->setText(shown((taxable + rounded(valueOf(6))) * valueOf(7) / 100));
     else if (index == 12)
         riCalcolaN();
-    QTimer::singleShot(0, form_.field(index), [box = form_.field(index)] { box->selectAll(); });
+    selectOnEntry(form_.field(index));
 }
 
 void frmMOVINS::leaveAmount(int index)
@@ -557,12 +557,12 @@ bool frmMOVINS::eventFilter(QObject *watched, QEvent *event)
         if (watched != form_.date(i))
             continue;
         if (type == QEvent::FocusIn)
-            QTimer::singleShot(0, form_.date(i), [d = form_.date(i)] { d->selectAll(); });
+            selectOnEntry(form_.date(i));
         return false;
     }
     if (watched == form_.field(0)) {
         if (type == QEvent::FocusIn)
-            QTimer::singleShot(0, form_.field(0), [f = form_.field(0)] { f->selectAll(); });
+            selectOnEntry(form_.field(0));
         if (type == QEvent::FocusOut)
             form_.leaveCausale();
         return false;

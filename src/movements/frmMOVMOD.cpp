@@ -525,7 +525,7 @@ bool frmMOVMOD::eventFilter(QObject *watched, QEvent *event)
         if (watched != d)
             continue;
         if (type == QEvent::FocusIn)
-            QTimer::singleShot(0, d, [d] { d->selectAll(); });
+            selectOnEntry(d);
         return false;
     }
     if (watched == form_.note() && type == QEvent::FocusIn) {
@@ -544,7 +544,7 @@ bool frmMOVMOD::eventFilter(QObject *watched, QEvent *event)
                 return dropped;
             }
         } else if (type == QEvent::FocusIn && i != 6 && i != 10 && i != 12) {
-            QTimer::singleShot(0, form_.field(i), [box = form_.field(i)] { box->selectAll(); });
+            selectOnEntry(form_.field(i));
         } else if (focusLeftByUser(event) && (i == 2 || i == 3)) {
             steps_.step(QStringLiteral("txtFields"), [this, i] { leaveAmount(i); });
         }

@@ -76,7 +76,7 @@ public:
     QPushButton *command(const QString &caption, const QString &name, const QString &tip);
     // A typed date fills the later ones: the invoice date the movement and value dates, the movement
     // date the value and payment dates and the 16th of the next month as the withholding date. Only a
-    // date is copied, completed: a half-typed or impossible text stays in its own box.
+    // whole date is copied: one still being typed, half typed or impossible stays in its own box.
     void dateChanged(int index);
     // The value date (lbl(6), MaskEdFields(2)) is typed only for a bank account. Disabled, it follows
     // the movement date as the copies do; one it holds no date, it takes the movement date, so that

@@ -401,7 +401,7 @@ bool frmVERPROP::eventFilter(QObject *watched, QEvent *event)
             if (!key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier))
                 return typedInAmount(amount_, key->text());
         } else if (type == QEvent::FocusIn) {
-            QTimer::singleShot(0, amount_, [this] { amount_->selectAll(); });
+            selectOnEntry(amount_);
         } else if (focusLeftByUser(event)) {
             step(QStringLiteral("txtFields"), [this] { amount_->setText(shown(typedAmount())); });
         }
@@ -410,7 +410,7 @@ bool frmVERPROP::eventFilter(QObject *watched, QEvent *event)
     if (watched == paymentDate_ || watched == valueDate_) {
         auto *field = static_cast<QLineEdit *>(watched);
         if (type == QEvent::FocusIn)
-            QTimer::singleShot(0, field, [field] { field->selectAll(); });
+            selectOnEntry(field);
         return false;
     }
     if (watched == grid_ && type == QEvent::FocusOut)

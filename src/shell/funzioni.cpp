@@ -252,6 +252,10 @@ bool badDateTyped(const QString &text) { return !noDateTyped(text) && !typedDate
 
 QString dateToCopy(const QString &text)
 {
+    // While the year is typed, "05/03/20__" already reads as 2020: a box still being typed in copies
+    // nothing until its text is whole (leaving it completes a two-digit year).
+    if (text.contains(QLatin1Char('_')))
+        return {};
     const QDate d = typedDate(text);
     return d.isValid() ? DataTesto(d) : QString();
 }

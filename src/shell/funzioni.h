@@ -47,8 +47,8 @@ bool noDateTyped(const QString &text);
 QDate typedDate(const QString &text);
 // Digits typed that make no date: what the checks before a write refuse with kBadDate.
 bool badDateTyped(const QString &text);
-// The text another box takes when a date is copied into it: the completed date when the text is a
-// date, else nothing (a half-typed or impossible date is never copied).
+// The text another box takes when a date is copied into it: the date when the text is a whole date,
+// else nothing (a date still being typed, half typed or impossible is never copied).
 QString dateToCopy(const QString &text);
 QString Sedici(const QString &text);             // the 16th of the same month
 QString SediciMeseDopo(const QString &text);     // dd/mm/yyyy -> 16th of the next month

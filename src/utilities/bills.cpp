@@ -101,6 +101,14 @@ std::optional<Refusal> check(Database &db, const Input &in, const std::function<
                              Checked &checked)
 {
     checked = Checked{};
+    // A box holding digits that make no date is refused first, as leaving it would have been: a save
+    // pressed from inside the box meets it here.
+    for (auto [date, field] : {std::pair{&in.invoiceDate, InvoiceDateField}, std::pair{&in.movementDate, MovementDateField},
+                               std::pair{&in.valueDate, ValueDateField},
+                               std::pair{&in.withholdingDate, WithholdingDateField},
+                               std::pair{&in.paymentDate, PaymentDateField}})
+        if (auto bad = badDate(*date, field))
+            return bad;
     if (in.codsup.isEmpty() && in.codcon.isEmpty())
         return refuse(QStringLiteral("Selezionare Condominio o Supercondominio!"));
     if (in.codges.isEmpty())
@@ -113,11 +121,6 @@ std::optional<Refusal> check(Database &db, const Input &in, const std::function<
         return refuse(QStringLiteral("Inserire Data movimento"), WithholdingDateField);
     if (noDate(in.paymentDate))
         return refuse(QStringLiteral("Inserire Data movimento"), PaymentDateField);
-    for (auto [date, field] : {std::pair{&in.movementDate, MovementDateField},
-                               std::pair{&in.withholdingDate, WithholdingDateField},
-                               std::pair{&in.paymentDate, PaymentDateField}})
-        if (auto bad = badDate(*date, field))
-            return bad;
 
     if (in.withholdingSupplier) {
         if (auto r = required(in.taxable, QStringLiteral("Inserire Imponibile"), TaxableField))
@@ -154,9 +157,6 @@ std::optional<Refusal> check(Database &db, const Input &in, const std::function<
         return refuse(QStringLiteral("Inserire data valuta!"), ValueDateField);
     if (noDate(in.invoiceDate))
         return refuse(QStringLiteral("Inserire data fattura!"), InvoiceDateField);
-    for (auto [date, field] : {std::pair{&in.valueDate, ValueDateField}, std::pair{&in.invoiceDate, InvoiceDateField}})
-        if (auto bad = badDate(*date, field))
-            return bad;
     // A withholding supplier's bill is posted from the invoice detail: these two boxes are not its.
     if (!in.withholdingSupplier) {
         if (auto r = required(in.invoiceTotal, QStringLiteral("Inserire totale fattura!"), InvoiceTotalField))

@@ -449,7 +449,7 @@ void frmENELFATT::enterAmount(int index)
         form_.field(10)->setText(FormatoImporto(Bills::Math::withholding(taxable, Arrotonda(valueOf(9)))));
     else if (index == 12)
         riCalcolaN();
-    QTimer::singleShot(0, form_.field(index), [box = form_.field(index)] { box->selectAll(); });
+    selectOnEntry(form_.field(index));
 }
 
 void frmENELFATT::leaveAmount(int index)
@@ -504,12 +504,12 @@ bool frmENELFATT::eventFilter(QObject *watched, QEvent *event)
         if (watched != form_.date(i))
             continue;
         if (type == QEvent::FocusIn)
-            QTimer::singleShot(0, form_.date(i), [d = form_.date(i)] { d->selectAll(); });
+            selectOnEntry(form_.date(i));
         return false;
     }
     if (watched == form_.field(0)) {
         if (type == QEvent::FocusIn)
-            QTimer::singleShot(0, form_.field(0), [f = form_.field(0)] { f->selectAll(); });
+            selectOnEntry(form_.field(0));
         if (type == QEvent::FocusOut)
             form_.leaveCausale();
         return false;

@@ -196,8 +196,8 @@ TEST_F(EntryWindowTest, DatesCopyThemselvesForwardAndAreChecked)
     EXPECT_EQ(boxes.texts(), QStringList{"Data non corretta !"});
 }
 
-// Only a date is copied: an impossible or half-typed one stays in its own box, a two-digit year is
-// copied completed.
+// Only a whole date is copied: an impossible or half-typed one stays in its own box, a two-digit year
+// is copied once leaving the box completes it.
 TEST_F(EntryWindowTest, OnlyADateIsCopiedForward)
 {
     chooseSupplier("IDRAULICA SRL");
@@ -205,7 +205,11 @@ TEST_F(EntryWindowTest, OnlyADateIsCopiedForward)
     for (int i : {1, 2, 4})
         EXPECT_EQ(window->date(i)->displayText(), "05/03/2026") << i;
     EXPECT_EQ(window->date(3)->displayText(), "16/04/2026");
+    // While the year is typed nothing is copied: "05/11/20__" would read as 2020.
+    window->date(0)->setText("05/11/20__");
+    EXPECT_EQ(window->date(1)->displayText(), "05/03/2026");
     window->date(0)->setText("05/11/24__");
+    focusOut(window->date(0));
     for (int i : {1, 2, 4})
         EXPECT_EQ(window->date(i)->displayText(), "05/11/2024") << i;
     EXPECT_EQ(window->date(3)->displayText(), "16/12/2024");

@@ -334,6 +334,7 @@ TEST_F(SupplierRecordTest, LeavingAFieldChecksItsValue)
         boxes.clear();
         QWidget *f = w->field(QLatin1String(c.field));
         if (auto *date = qobject_cast<QLineEdit *>(f)) {
+            w->tabs()->setCurrentIndex(2);  // a date is left from its own page, in front
             date->setText(QString());
             date->setCursorPosition(0);
             QTest::keyClicks(date, QLatin1String(c.value));

@@ -245,6 +245,7 @@ TEST_F(OwnerRecordTest, BirthDateIsCompletedAndCheckedOnLeaving)
     };
     auto w = open(true);
     auto *date = static_cast<QLineEdit *>(w->field("APE_NATOIL"));
+    w->tabs()->setCurrentIndex(2);  // the date is left from its own page, in front
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         boxes.clear();

@@ -124,8 +124,9 @@ TEST(Funzioni, TheDateOfADateBox)
         EXPECT_EQ(typedDate(c.typed), c.date) << c.typed.toStdString();
         EXPECT_EQ(badDateTyped(c.typed), c.kind == DateCase::Bad) << c.typed.toStdString();
         EXPECT_EQ(noDateTyped(c.typed), c.kind == DateCase::Empty) << c.typed.toStdString();
-        EXPECT_EQ(dateToCopy(c.typed), c.kind == DateCase::Valid ? DataTesto(c.date) : QString())
-            << c.typed.toStdString();
+        // A box whose year is still being typed copies nothing: "05/03/20__" is no 2020 yet.
+        const bool whole = c.kind == DateCase::Valid && !c.typed.contains(QLatin1Char('_'));
+        EXPECT_EQ(dateToCopy(c.typed), whole ? DataTesto(c.date) : QString()) << c.typed.toStdString();
     }
     EXPECT_TRUE(noDateTyped(QStringLiteral("  /  /    ")));
     // A text without the mask's shape is read as a grid cell's.

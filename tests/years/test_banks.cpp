@@ -1,5 +1,7 @@
 #include "yearsfixture.h"
 
+#include "support/datecases.h"
+
 #include "years/banks.h"
 #include "years/frmTIPMOV.h"
 #include "years/frmTIPMOVGRID.h"
@@ -176,6 +178,27 @@ TEST_F(BanksTest, ModifyKeepsBankDataWhenTheKindChanges)
     record.salva();
     EXPECT_EQ(rows("SELECT ATI_BCA, ATI_CODBAN, ATI_ABI, IFNULL(ATI_DTVER, 'null') FROM ANTIPMOV WHERE ATI_TIPMOV = '100'"),
               QStringList{"A|NOV|12345|null"});
+}
+
+// Every date of the table as "Verificato al", "&Salva" pressed from inside the box: a date that is none
+// is refused and the account keeps its date; a date is stored, an empty one as none.
+TEST_F(BanksTest, EveryDateOfTheTableMeetsTheSave)
+{
+    db().exec("INSERT INTO ANTIPMOV (ATI_TIPMOV, ATI_DESCR, ATI_BCA, ATI_DTVER) VALUES ('101', 'CASSA', 'C', '2026-01-31')");
+    const QString stored = "SELECT ATI_DTVER FROM ANTIPMOV WHERE ATI_TIPMOV = '101'";
+    for (const DateCase &c : dateCases()) {
+        const QVariant before = value(stored);
+        frmTIPMOV record(db(), false, "101", QString());
+        record.findChild<QLineEdit *>("MaskEdFields(0)")->setText(c.typed);
+        boxes.clear();
+        record.salva();
+        if (c.kind == DateCase::Bad) {
+            EXPECT_EQ(boxes.texts(), QStringList{kBadDate}) << c.typed.toStdString();
+            EXPECT_EQ(value(stored), before) << c.typed.toStdString();
+        } else {
+            EXPECT_EQ(value(stored).toDate(), c.date) << c.typed.toStdString();
+        }
+    }
 }
 
 // The bank box leads on to the slip page only when left by Tab: opening its own list with the mouse
