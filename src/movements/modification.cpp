@@ -112,9 +112,9 @@ void completion(Database &db, const Selected &m, const QString &causale, const Q
     if (!sixteenth.isValid())
         return;
     // The withholding of the same invoice, found by its pointer and its kind: the number one below
-    // can be another workstation's movement.
+    // can be another workstation's movement. The pointer's index finds it ("+": not the kind's).
     auto w = db.query(QStringLiteral("SELECT AMO_CODMOV, AMO_CAUSALE FROM ANMOVIME WHERE AMO_PUNT = ? "
-                                     "AND AMO_TIPMOV = ? AND AMO_CODMOV <> ?"),
+                                     "AND +AMO_TIPMOV = ? AND AMO_CODMOV <> ?"),
                       {invoice, Movements::kWithholdings, m.number});
     QStringList withholdings;
     while (w.next())
@@ -223,8 +223,8 @@ void saveInvoice(Database &db, const Selected &m, const Input &in)
                            "AMO_CAUSALE = ?, AMO_RIP = ?, AMO_NOTE = ? WHERE AMO_CODMOV = ?"),
             {dateValue(in.movementDate), invoiceDate, in.account, in.subAccount, in.causale, flag, noteOf(in), m.number});
     // The counter movement: the one pointing to the invoice on the clearing account, found by its
-    // pointer and its kind, never by the number above the invoice's.
-    auto q = db.query(QStringLiteral("SELECT AMO_CODMOV, AMO_CAUSALE, AMO_DDFATT FROM ANMOVIME WHERE AMO_PUNT = ? AND AMO_TIPMOV = ?"),
+    // pointer and its kind, never by the number above the invoice's (by the pointer's index: "+").
+    auto q = db.query(QStringLiteral("SELECT AMO_CODMOV, AMO_CAUSALE, AMO_DDFATT FROM ANMOVIME WHERE AMO_PUNT = ? AND +AMO_TIPMOV = ?"),
                       {m.number, Movements::kInvoiceClearing});
     std::vector<std::pair<QString, QVariant>> counters;
     while (q.next())

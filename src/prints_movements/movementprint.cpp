@@ -13,6 +13,12 @@ namespace {
 
 const QString kNoLayout = QStringLiteral("Selezione - raggruppamento non previsto!");
 
+// The same movements as the owner's condition on the year: said of the movement too, the year's index
+// finds them, instead of every movement of the account in the studio.
+const QString kYearsOfCondominium = QStringLiteral("M.AMO_CODGES IN (SELECT AGE_CODGES FROM ANGEST WHERE AGE_CODCON = ?)");
+const QString kOwnYearsOfSupercondominium = QStringLiteral(
+    "M.AMO_CODGES IN (SELECT AGE_CODGES FROM ANGEST WHERE AGE_CODSUP = ? AND IFNULL(AGE_CODCON, '') = '')");
+
 struct Dates {
     bool given = false;
     QDate start;
@@ -114,9 +120,17 @@ Statement balanceSelect(const PrintRequest &r, const Dates &d, const QString &pe
     if (condo && !r.codcon.isEmpty()) {
         where << (ownOwner ? QStringLiteral("M.AMO_CODCON = ?") : QStringLiteral("O.ACO_CODCON = ?"));
         params << r.codcon;
+        if (!ownOwner) {
+            where << kYearsOfCondominium;
+            params << r.codcon;
+        }
     } else if (!condo && !r.codsup.isEmpty()) {
         where << (ownOwner ? QStringLiteral("M.AMO_CODSUP = ?") : QStringLiteral("O.ASU_CODSUP = ?"));
         params << r.codsup;
+        if (!ownOwner) {
+            where << kOwnYearsOfSupercondominium;
+            params << r.codsup;
+        }
     }
     if (r.kind != PrintKind::Invoices && !r.codges.isEmpty()) {
         where << QStringLiteral("M.AMO_CODGES = ?");
@@ -194,9 +208,9 @@ Statement movementsSelect(const PrintRequest &r, const Dates &d, const QString &
     QVariantList params{condo ? period : QString(QLatin1String(""))};
     // A list of the other kind cannot hold a choice here (choosing it selects its option): nothing then.
     if (!r.codcon.isEmpty()) {
-        sql += condo ? QStringLiteral(" AND O.ACO_CODCON = ?") : QStringLiteral(" AND 0");
+        sql += condo ? QStringLiteral(" AND O.ACO_CODCON = ? AND ") + kYearsOfCondominium : QStringLiteral(" AND 0");
         if (condo)
-            params << r.codcon;
+            params << r.codcon << r.codcon;
     }
     if (!r.codsup.isEmpty()) {
         sql += condo ? QStringLiteral(" AND 0") : QStringLiteral(" AND O.ASU_CODSUP = ?");

@@ -268,7 +268,7 @@ std::vector<Table> declare()
                        "ACN_DESCR T40; ACN_DAAV T1; ACN_CODTBM T4; ACN_FLAG T1; ACN_DETTAGLIO T1; ACN_PCONDUT D;"
                        "ACN_INICOMP DT @9; ACN_FINCOMP DT @9; ACN_CONTOF T2; ACN_SOTTOF T3; ACN_QUOTAF S;"
                        "ACN_IMPORTOD D =0; ACN_IMPORTOA D =0; ACN_SALDO D =0"),
-        QStringLiteral("ANCONS_CODGES(ACN_CODGES, ACN_CONTO, ACN_SOTTO)")));
+        QStringLiteral("ANCONS_CODGES(ACN_CODGES, ACN_CONTO, ACN_SOTTO); @45 ANCONS_CODTBM(ACN_CODTBM)")));
 
     t.push_back(make("ANMOVIME", P, 0,
         QStringLiteral("AMO_CODMOV T7; AMO_CODSUP T2 =''; AMO_CODCON T3 =''; AMO_CODGES T4; AMO_CODFOR T5 ='';"
@@ -278,26 +278,29 @@ std::vector<Table> declare()
                        "AMO_SPESPA D; AMO_ALRITE D; AMO_RITE D; AMO_INTERESSI D; AMO_SPPAG1 D; AMO_SPPAG2 D;"
                        "AMO_NETTO D; AMO_NRC D @8"),
         QStringLiteral("ANMOVIME_CODMOV(AMO_CODMOV); ANMOVIME_CODGES(AMO_CODGES, AMO_CONTO, AMO_SOTTO);"
-                       "ANMOVIME_PUNT(AMO_PUNT); @45 ANMOVIME_CODCON(AMO_CODCON, AMO_CODGES);"
-                       "@45 ANMOVIME_CODSUP(AMO_CODSUP, AMO_CODGES); @45 ANMOVIME_TIPMOV(AMO_TIPMOV, AMO_CODGES)")));
+                       "ANMOVIME_PUNT(AMO_PUNT); @45 ANMOVIME_CODCON(AMO_CODCON, AMO_TIPMOV);"
+                       "@45 ANMOVIME_CODSUP(AMO_CODSUP, AMO_TIPMOV); @45 ANMOVIME_TIPMOV(AMO_TIPMOV, AMO_CODGES);"
+                       "@45 ANMOVIME_CODFOR(AMO_CODFOR, AMO_TIPMOV)")));
 
     t.push_back(make("ANSPERS", P, 0,
         QStringLiteral("ASS_CODCON T3 =''; ASS_CODSUP T2 =''; ASS_CODGES T4; ASS_CODMOV T7; ASS_CODINT T4;"
                        "ASS_CONTO T2; ASS_SOTTO T3; ASS_IMPORTO D; ASS_DAAV T1; ASS_CODPER T5 @12"),
-        QStringLiteral("ANSPERS_CODMOV(ASS_CODMOV); ANSPERS_CODGES(ASS_CODGES, ASS_CONTO, ASS_CODINT)")));
+        QStringLiteral("ANSPERS_CODMOV(ASS_CODMOV); ANSPERS_CODGES(ASS_CODGES, ASS_CONTO, ASS_CODINT);"
+                       "@45 ANSPERS_CODINT(ASS_CODINT)")));
 
     t.push_back(make("ANRICH", P, 0,
         QStringLiteral("ARI_CODSUP T2 =''; ARI_CODCON T3 =''; ARI_CODGES T4; ARI_CODINT T4; ARI_CODPER T5;"
                        "ARI_CODCAU T6 ~5:T4; ARI_IMPORTO D; ARI_DTSCAD DT; ARI_IMPORIG D @43"),
         QStringLiteral("ANRICH_CODGES(ARI_CODGES, ARI_CODINT, ARI_CODPER, ARI_CODCAU); ANRICH_CODPER(ARI_CODPER);"
                        "@45 ANRICH_CODCAU(ARI_CODCAU); @45 ANRICH_CODCON(ARI_CODCON, ARI_CODGES);"
-                       "@45 ANRICH_CODSUP(ARI_CODSUP, ARI_CODGES)")));
+                       "@45 ANRICH_CODSUP(ARI_CODSUP, ARI_CODGES); @45 ANRICH_CODINT(ARI_CODINT)")));
 
     t.push_back(make("ANPAGAM", P, 0,
         QStringLiteral("APA_CODGES T4; APA_CODINT T4; APA_CODPER T5; APA_CODCAU T6 ~5:T4; APA_CODMOV T7;"
                        "APA_IMPORTO D; APA_DTPAGA DT; APA_CODCON T3 =''; APA_CODSUP T2 =''"),
         QStringLiteral("ANPAGAM_CODGES(APA_CODGES, APA_CODINT, APA_CODPER, APA_CODCAU); ANPAGAM_CODMOV(APA_CODMOV);"
-                       "ANPAGAM_CODPER(APA_CODPER, APA_CODCAU, APA_CODINT); @45 ANPAGAM_CODCAU(APA_CODCAU)")));
+                       "ANPAGAM_CODPER(APA_CODPER, APA_CODCAU, APA_CODINT); @45 ANPAGAM_CODCAU(APA_CODCAU);"
+                       "@45 ANPAGAM_CODINT(APA_CODINT)")));
 
     t.push_back(make("ANTESTI", P, 0,
         QStringLiteral("ATA_CODTES T5; ATA_CODCON T3 =''; ATA_CODSUP T2 =''; ATA_DESCR T20; ATA_TESTO M"),
@@ -580,7 +583,7 @@ QString stepTitle(int step)
         "Codici senza valore vuoti anziché nulli",
         "Importo delle richieste prima della chiusura (ANRICH)",
         "Interessi di mora addebitati per gestione (ANINMORA)",
-        "Indici di ricerca per gli archivi grandi (ANMOVIME, ANRICH, ANPAGAM)",
+        "Indici di ricerca per gli archivi grandi (ANMOVIME, ANRICH, ANPAGAM, ANSPERS, ANCONS)",
     };
     if (step < 0 || step > kLastStep)
         return {};

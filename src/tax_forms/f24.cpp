@@ -180,8 +180,9 @@ PaymentOutcome pay(platform::Database &db, PayerKind kind, const QDate &paymentD
 
     platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
     for (const QString &codmov : lines) {
+        // By the number's index ("+": not by the account's, which holds every withholding).
         const int moved = db.exec(QStringLiteral("UPDATE ANMOVIME SET AMO_TIPMOV = ?, AMO_DTMOV = ?"
-                                                 " WHERE AMO_CODMOV = ? AND AMO_TIPMOV = '002'"),
+                                                 " WHERE AMO_CODMOV = ? AND +AMO_TIPMOV = '002'"),
                                   {kF24Account, paymentDate, codmov});
         if (moved != 1) {
             tx.rollback();

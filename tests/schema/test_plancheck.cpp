@@ -6,6 +6,9 @@
 #include "support/sqlcapture.h"
 #include "support/testdb.h"
 
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
 #include <QFile>
 #include <QRegularExpression>
 
@@ -32,6 +35,9 @@ const Allowed kAllowed[] = {
      "the summaries of every condominium or supercondominium at once match every request and payment of the studio"},
     {"prints_movements/movementprint.cpp", "", " = ?",
      "a print of every condominium, without a condominium, year or account chosen, reads every movement"},
+    {"tax_forms/controlprints.cpp", "", "O.ACO_CODCON = ?|O.ASU_CODSUP = ?|F.AFO_CODFOR = ?",
+     "a control of the tax forms over a period for every condominium and supplier reads the movements by date; an "
+     "index by date, spread over every condominium's rows, made a year's deletion 1.6 times slower in the studio"},
     {"forms/deletion.cpp", "ACN_CODCON = ?|ACN_CODSUP = ?|APA_CODCON = ?|APA_CODSUP = ?|ASS_CODCON = ?|ASS_CODSUP = ?", "",
      "the deletion of a condominium or supercondominium, rare, looks for its code in tables no other work searches "
      "by it; an index each would be kept up on every write"},
@@ -84,18 +90,29 @@ bool creates(const QString &sql)
     return re.match(sql).hasMatch();
 }
 
-// The plan's lines, or nothing when the statement does not prepare on this file.
+// A table or view made at run time. Indexes are never made here: the file has the current structure's own.
+bool makesTable(const QString &sql)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*CREATE\\s+(TEMP\\s+|TEMPORARY\\s+)?(TABLE|VIEW)\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+// The plan's lines, or nothing when the statement does not prepare on this file. Its parameters stay
+// unbound: the plan does not depend on their values.
 std::optional<QStringList> planOf(platform::Database &db, const QString &sql)
 {
-    try {
-        QStringList lines;
-        auto q = db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-        while (q.next())
-            lines << q.text(3);
-        return lines;
-    } catch (const platform::DbError &) {
+    const QByteArray text = (QStringLiteral("EXPLAIN QUERY PLAN ") + sql).toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
         return std::nullopt;
     }
+    QStringList lines;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        lines << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)));
+    sqlite3_finalize(stmt);
+    return lines;
 }
 
 }  // namespace
@@ -113,7 +130,7 @@ TEST(PlanCheck, NoStatementOfTheProgramReadsAWholeLargeTable)
     std::map<QString, QStringList> plans;  // by statement text
     std::set<QString> pending;
     for (const auto &s : statements)
-        if (creates(s.sql))
+        if (makesTable(s.sql))
             pending.insert(s.sql);
     for (bool progress = true; progress && !pending.empty();) {
         progress = false;
@@ -149,7 +166,9 @@ TEST(PlanCheck, NoStatementOfTheProgramReadsAWholeLargeTable)
         else if (!creates(s.sql))
             plan = planOf(db, s.sql);
         if (!plan) {
-            unplanned << s.caller + QStringLiteral(": ") + s.sql.simplified();
+            // Tables of a linked file or of a test's own making, or structure already in place.
+            if (!creates(s.sql))
+                unplanned << s.caller + QStringLiteral(": ") + s.sql.simplified();
             continue;
         }
         ++checked;
@@ -163,10 +182,10 @@ TEST(PlanCheck, NoStatementOfTheProgramReadsAWholeLargeTable)
         if (!whole.isEmpty() && !allowed(s))
             failures << QStringLiteral("%1: %2\n    %3").arg(s.caller, s.sql.simplified(), whole.join(QStringLiteral("\n    ")));
     }
-    std::printf("%d statements planned, %lld could not be planned on a fresh file\n", checked,
-                static_cast<long long>(unplanned.size()));
+    std::printf("%d statements planned, %lld could not be planned on a fresh file (listed in %s.plans.txt)\n",
+                checked, static_cast<long long>(unplanned.size()), TESSARO_SQL_CAPTURE_DIR);
     for (const QString &u : unplanned)
-        std::printf("  not planned: %s\n", qPrintable(u.left(300)));
+        all.write((QStringLiteral("not planned: ") + u + QLatin1Char('\n')).toUtf8());
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " statements read a whole large table:\n"
                                     << qPrintable(failures.join(QStringLiteral("\n")));
 }
