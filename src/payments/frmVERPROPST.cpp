@@ -48,6 +48,8 @@ frmVERPROPST::frmVERPROPST(platform::Database &db, const ReceiptInput &input, QW
     memo_ = new QPlainTextEdit(this);
     memo_->setObjectName(QStringLiteral("txtFields(0)"));
     memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A typist leaves the memo with Tab, as every other box.
+    memo_->setTabChangesFocus(true);
     memo_->setFont(QFont(QStringLiteral("Courier New"), 12));
     setTwipsGeometry(memo_, 120, 840, 8415, 2535);
 

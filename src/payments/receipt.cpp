@@ -80,7 +80,9 @@ QStringList receiptLines(const Receipt &r)
     for (int i = 0; i < 10; ++i)
         lines << QString();
     ownerBlock(lines, r.owner);
-    const QString placeAndDate = r.place.trimmed() + QStringLiteral(", ") + r.input.paymentDate;
+    // Without a place the date stands alone, not behind a comma.
+    const QString place = r.place.trimmed();
+    const QString placeAndDate = place.isEmpty() ? r.input.paymentDate : place + QStringLiteral(", ") + r.input.paymentDate;
     lines << QString() << at6(placeAndDate) << QString() << at6(QStringLiteral("Ricevuta N. ") + r.number)
           << QString() << QString()
           << at6(QStringLiteral("Ricevo la somma di ") + currency(r.input) + QLatin1Char(' ') + r.input.total)

@@ -9,9 +9,11 @@
 #include "platform/database.h"
 #include "platform/printer.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <atomic>
 #include <set>
@@ -150,6 +152,29 @@ TEST_F(ReceiptTest, ClosingWithoutPrintingTakesNoNumberAndKeepsOnlyTheMemo)
         EXPECT_EQ(book(), titleBar ? "123|MILANO|chiuso" : "123|MILANO|no");
     }
     EXPECT_TRUE(capture.recordings().empty());
+}
+
+TEST_F(ReceiptTest, WithoutAPlaceTheDateStandsAlone)
+{
+    platform::PrinterCapture capture;
+    frmVERPROPST window(db(), input());
+    window.findChild<QLineEdit *>("Text1")->setText("  ");
+    click(&window, "Cmd_sta");
+    ASSERT_EQ(capture.recordings().size(), 1u);
+    EXPECT_EQ(printedLines(*capture.last()).value(16), at6("15/03/2026"));
+}
+
+TEST_F(ReceiptTest, TabLeavesTheMemoForThePlace)
+{
+    frmVERPROPST window(db(), input());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto *memo = window.findChild<QPlainTextEdit *>("txtFields(0)");
+    memo->setFocus();
+    QTest::keyClicks(memo, "Grazie");
+    QTest::keyClick(memo, Qt::Key_Tab);
+    EXPECT_EQ(memo->toPlainText(), "Grazie");
+    EXPECT_EQ(QApplication::focusWidget(), window.findChild<QLineEdit *>("Text1"));
 }
 
 TEST_F(ReceiptTest, TitleBarCloseAfterPrintingKeepsTheNumberTakenAndTheMemo)
