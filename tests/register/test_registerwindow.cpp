@@ -118,8 +118,8 @@ TEST_F(RegisterWindowTest, PrintsThenUpdatesWhatThePrintNumbered)
 }
 
 // Every date of the table as the last date, "Aggiorna" pressed from inside the box: a date that is none is
-// refused before a movement is numbered; the first date is written as the register's last date (the
-// printed register is written once).
+// refused before a movement is numbered; a date is written as the register's last date (the printed
+// register is written once, by the first date of the table).
 TEST_F(RegisterWindowTest, EveryDateOfTheTableMeetsTheUpdate)
 {
     platform::ReportCapture capture;
@@ -127,7 +127,7 @@ TEST_F(RegisterWindowTest, EveryDateOfTheTableMeetsTheUpdate)
     click(window.get(), "Cmd_vis");
     ASSERT_TRUE(updateEnabled());
     bool written = false;
-    for (const DateCase &c : dateCases()) {
+    for (const DateCase &c : dateCasesRefusedFirst()) {
         if (c.kind == DateCase::Valid && written)
             continue;
         SCOPED_TRACE(c.typed.toStdString());

@@ -144,13 +144,14 @@ TEST_F(F24WindowTest, ListPaymentAndFormsAskAndPreview)
 }
 
 // Every date of the table as the payment date, "&Pagamento" pressed from inside the box: a date that is none
-// is refused before anything is written; the first date pays the withholding on that date (it is paid once).
+// is refused before anything is written; a date pays the withholding on that date (it is paid once, by the
+// first date of the table).
 TEST_F(F24WindowTest, EveryDateOfTheTableMeetsThePayment)
 {
     frmF24 w(db());
     const QString movements = QStringLiteral("SELECT * FROM ANMOVIME ORDER BY AMO_CODMOV");
     bool paid = false;
-    for (const DateCase &c : dateCases()) {
+    for (const DateCase &c : dateCasesRefusedFirst()) {
         if (c.kind == DateCase::Valid && paid)
             continue;
         SCOPED_TRACE(c.typed.toStdString());
