@@ -19,6 +19,6 @@ frmSTCONS::frmSTCONS(platform::Database &db, QWidget *parent)
 
 void frmSTCONS::anteprima()
 {
-    preview([&](const YearPrintChoice &c) { return FinalStatement::fill(db_, c); },
+    preview([&](const YearPrintChoice &c) { return FinalStatement::fill(db_, c, euro()); },
             FinalStatement::templateName(euro()), kReportTitle);
 }

@@ -7,6 +7,7 @@
 #include "closing_budget/yearheading.h"
 #include "movements/posting.h"
 #include "shell/funzioni.h"
+#include "shell/money.h"
 
 using platform::Database;
 
@@ -108,18 +109,21 @@ std::vector<QVariantList> printableRows(Database &db, const QString &year)
 }
 
 double writeAccounts(Database &db, const QString &year, const std::vector<QVariantList> &rows, const Basis &basis,
-                     Lines &lines)
+                     bool euro, Lines &lines)
 {
+    // Every amount goes in as the print shows it, and every total adds what was written above it, so a
+    // lire total is the sum of its lire rows, not the lire of the euro total.
     double expenses = 0;
     // An account's block opens with its first row that shows something and closes with its total.
     QString account;
     bool open = false;
-    bool ownRow = false;  // its own row is shown: its amount is the account's total
-    double total = 0;
+    std::optional<double> ownAmount;  // its own row is shown: its amount is the account's total
+    money::PrintedSum shown(euro);
     const auto close = [&](bool last) {
         if (!open)
             return;
-        total = Arrotonda(total, 2);
+        // An own row's amount is made of the sub-accounts shown and what the others leave of it.
+        const double total = ownAmount ? shown.totalOf(*ownAmount) : shown.total();
         expenses += total;
         if (last)
             lines.closing(QStringLiteral(""), total);
@@ -140,25 +144,23 @@ double writeAccounts(Database &db, const QString &year, const std::vector<QVaria
             continue;
         if (!open) {
             open = true;
-            ownRow = false;
-            total = 0;
+            ownAmount.reset();
+            shown = money::PrintedSum(euro);
         }
         if (sotto.isEmpty()) {
-            ownRow = true;
-            total = *amount;
+            ownAmount = *amount;
             lines.write(descr, 0, 0, 0, conto, sotto);
             continue;
         }
-        if (!ownRow)
-            total += *amount;
+        const double subAccount = shown.add(*amount);
         if (textOf(row.value(5)) != QLatin1String("S")) {
-            lines.write(descr, 0, *amount, 0, conto, sotto);
+            lines.write(descr, 0, subAccount, 0, conto, sotto);
             continue;
         }
         lines.write(descr, 0, 0, 0, conto, sotto);
         for (const QVariantList &m : detailMovements(db, year, basis, conto, sotto))
-            movementRows(lines, conto, sotto, m.value(0), signedAmount(m.value(1), m.value(2)));
-        lines.write(QStringLiteral(""), 0, *amount, 0, conto, sotto);
+            movementRows(lines, conto, sotto, m.value(0), money::printed(signedAmount(m.value(1), m.value(2)), euro));
+        lines.write(QStringLiteral(""), 0, subAccount, 0, conto, sotto);
     }
     close(true);
     return Arrotonda(expenses, 2);
@@ -193,7 +195,7 @@ QString titleLine(Database &db, const QString &yearCode, const QString &yearDesc
     return YearHeading::titleLine(db, QStringLiteral("RENDICONTO"), yearCode, yearDescr);
 }
 
-std::optional<Refusal> fill(Database &db, const Choice &choice)
+std::optional<Refusal> fill(Database &db, const Choice &choice, bool euro)
 {
     if (printableRows(db, choice.yearCode).empty())
         return Refusal{kNoStatement};
@@ -212,18 +214,18 @@ std::optional<Refusal> fill(Database &db, const Choice &choice)
     platform::Transaction t(db, platform::Transaction::Mode::Immediate);
     db.exec(QStringLiteral("DELETE FROM TMPSTCONS"));
     Lines lines(db, heading);
-    const double expenses = writeAccounts(db, choice.yearCode, rows, {}, lines);
+    const double expenses = writeAccounts(db, choice.yearCode, rows, {}, euro, lines);
     lines.closing(QStringLiteral("Totale spese "), expenses);
 
     const QString causal =
         linked ? AdjustmentCausal::codeOfYear(db, choice.supercondominium, choice.ownerCode, link.code) : QString();
     double carried = 0;
     if (linked) {
-        carried = Arrotonda(db.scalar(QStringLiteral("SELECT TOTAL(ARI_IMPORTO) FROM ANRICH WHERE ARI_CODCAU = ? "
-                                                     "AND ARI_CODGES = ?"),
-                                      {causal, link.code}, 0)
-                                .toDouble(),
-                            2);
+        carried = money::printed(db.scalar(QStringLiteral("SELECT TOTAL(ARI_IMPORTO) FROM ANRICH WHERE ARI_CODCAU = ? "
+                                                          "AND ARI_CODGES = ?"),
+                                           {causal, link.code}, 0)
+                                     .toDouble(),
+                                 euro);
         lines.closing(QStringLiteral("Riporto saldi ") + link.descr, carried);
     }
 
@@ -237,7 +239,7 @@ std::optional<Refusal> fill(Database &db, const Choice &choice)
                                              "AND APA_CODCAU = ?"),
                               {link.code, causal}, 0)
                         .toDouble();
-    payments = Arrotonda(payments, 2);
+    payments = money::printed(Arrotonda(payments, 2), euro);
     lines.closing(QStringLiteral("Totale acconti"), payments);
 
     const double balance = Arrotonda(expenses + carried - payments, 2);

@@ -57,10 +57,11 @@ std::vector<QVariantList> printableRows(platform::Database &db, const QString &y
 
 // Writes the block of each account of `rows` (printableRows): its heading, its sub-accounts (a detailed
 // one with its movements, one line per line of their notes) and its total, an account whose own row has
-// nothing to show standing for what its shown sub-accounts make. Returns the total of expenses, the sum
-// of the accounts' totals to the cent.
+// nothing to show standing for what its shown sub-accounts make. The amounts are written as the print
+// shows them (`euro`: to the cent, or else in whole lire), and each total is the sum of those written
+// above it. Returns the total of expenses, the sum of the accounts' totals as written.
 double writeAccounts(platform::Database &db, const QString &year, const std::vector<QVariantList> &rows,
-                     const Basis &basis, Lines &lines);
+                     const Basis &basis, bool euro, Lines &lines);
 
 // The year whose balances a year carries, as the year holds it.
 struct Link {
@@ -80,8 +81,9 @@ QString titleLine(platform::Database &db, const QString &yearCode, const QString
 // Refuses, touching nothing, when the stored totals have no printable row; otherwise rebuilds the year's
 // totals, empties TMPSTCONS and writes the statement in one transaction, and sets the stored query the
 // templates read. Refuses too, after the rebuild but before touching TMPSTCONS, when the rebuilt totals
-// leave nothing to print.
-std::optional<Refusal> fill(platform::Database &db, const Choice &choice);
+// leave nothing to print. The amounts are written in the print's currency, euro to the cent or whole lire,
+// and each total is the sum of the amounts written above it.
+std::optional<Refusal> fill(platform::Database &db, const Choice &choice, bool euro = true);
 
 // "stConsuntivoE" or "stConsuntivoL".
 QString templateName(bool euro);

@@ -8,6 +8,7 @@
 #include "condominiums/supercondominiums.h"
 #include "forms/fieldwidgets.h"
 #include "shell/funzioni.h"
+#include "shell/money.h"
 #include "years/years.h"
 
 using platform::Database;
@@ -62,7 +63,7 @@ Period periodOf(const QString &taxYear, DeductionRun::Period2012 period)
             QStringLiteral("Totale spese dal ") + dal + QStringLiteral(" al ") + al};
 }
 
-std::optional<Refusal> fill(Database &db, const Choice &c)
+std::optional<Refusal> fill(Database &db, const Choice &c, bool euro)
 {
     if (auto refusal = checked(c))
         return refusal;
@@ -92,7 +93,7 @@ std::optional<Refusal> fill(Database &db, const Choice &c)
 
     db.exec(QStringLiteral("DELETE FROM TMPSTCONS"));
     FinalStatement::Lines lines(db, heading, taxCode);
-    const double expenses = FinalStatement::writeAccounts(db, c.yearCode, rows, basis, lines);
+    const double expenses = FinalStatement::writeAccounts(db, c.yearCode, rows, basis, euro, lines);
     lines.closing(period.expensesLabel, expenses);
 
     const FinalStatement::Link link = FinalStatement::linkOf(db, c.yearCode);
@@ -106,7 +107,7 @@ std::optional<Refusal> fill(Database &db, const Choice &c)
                                                "AND ARI_CODGES = ? AND ARI_DTSCAD BETWEEN ? AND ?"),
                                 {causal, link.code, period.from, period.to}, 0)
                           .toDouble();
-        carried = Arrotonda(carried, 2);
+        carried = money::printed(carried, euro);
         lines.closing(QStringLiteral("Riporto saldi ") + link.descr, carried);
     }
 
@@ -131,7 +132,7 @@ std::optional<Refusal> fill(Database &db, const Choice &c)
                                              "AND APA_CODCAU = ? AND APA_DTPAGA BETWEEN ? AND ?"),
                               {link.code, causal, paymentsFrom, paymentsTo}, 0)
                         .toDouble();
-    payments = Arrotonda(payments, 2);
+    payments = money::printed(payments, euro);
     lines.closing(QStringLiteral("Tot. acconti dal ") + c.paymentsFrom + QStringLiteral(" al ") + c.paymentsTo,
                   payments);
 

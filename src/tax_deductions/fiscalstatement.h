@@ -47,8 +47,9 @@ Period periodOf(const QString &taxYear, DeductionRun::Period2012 period);
 
 // The checks in the window's order, then the rebuild of the year's totals and, in the same transaction,
 // the statement written into TMPSTCONS; the stored query the templates read is set afterwards.
-// "Consuntivo inesistente!" when the rebuilt totals leave no row to print (the rebuild stays).
-std::optional<Refusal> fill(platform::Database &db, const Choice &choice);
+// "Consuntivo inesistente!" when the rebuilt totals leave no row to print (the rebuild stays). The amounts
+// are written in the print's currency, euro to the cent or whole lire, each total the sum of those above it.
+std::optional<Refusal> fill(platform::Database &db, const Choice &choice, bool euro = true);
 
 // "stConsuntivo36E" or "stConsuntivo36L".
 QString templateName(bool euro);

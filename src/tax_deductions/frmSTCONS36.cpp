@@ -101,7 +101,7 @@ void frmSTCONS36::anteprima()
         std::optional<Refusal> refusal;
         {
             platform::WaitCursor wait;
-            refusal = FiscalStatement::fill(db_, c);
+            refusal = FiscalStatement::fill(db_, c, euro);
         }
         if (refusal) {
             showRefusal(*refusal);

@@ -1,4 +1,5 @@
 #include "support/apptest.h"
+#include "support/datecases.h"
 
 #include "closing_final/frmRIPCONS.h"
 #include "closing_final/frmRIPCONS1.h"
@@ -280,6 +281,35 @@ TEST_F(RipconsWindowTest, AYearWithoutAdjustmentCausalAsksForOne)
     click(window.get(), "Cmd_rip");
     EXPECT_EQ(boxes.texts(), QStringList({"Fine riparto."}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANCAUS WHERE ACA_PERS = 'C'"), 1);
+}
+
+// Every date of the table as the causal's due date, "&Salva" pressed from inside the box: a date that is none
+// is refused and no causal is written; a date is the causal's due date.
+TEST_F(RipconsWindowTest, EveryDateOfTheTableMeetsTheAdjustmentCausalsSave)
+{
+    const AdjustmentCausal::Owner owner{QString(), "001", "0002", false};
+    const QString causals = "SELECT COUNT(*) FROM ANCAUS WHERE ACA_PERS = 'C'";
+    const QString chartRows = "SELECT COUNT(*) FROM ANCONS WHERE ACN_CODGES = '0002' AND ACN_CONTO = 'ZZ'";
+    for (const DateCase &c : dateCases()) {
+        SCOPED_TRACE(c.typed.toStdString());
+        frmRIPCONS1 dialog(db(), owner, "Gestione 2025", QDate(2025, 12, 31));
+        dialog.dueDate()->setText(c.typed);
+        boxes.clear();
+        dialog.salva();
+        const int written = c.kind == DateCase::Valid ? 1 : 0;
+        if (written) {
+            EXPECT_TRUE(boxes.texts().isEmpty());
+            EXPECT_EQ(dialog.Cdscad, c.date);
+            EXPECT_EQ(value("SELECT ACA_DTSCAD FROM ANCAUS WHERE ACA_CODCAU = ?", {dialog.Ccodcau}).toDate(), c.date);
+        } else {
+            EXPECT_EQ(boxes.texts(), QStringList{c.kind == DateCase::Bad ? kBadDate : QStringLiteral("Causale obbligatoria!")});
+            EXPECT_TRUE(dialog.Ccodcau.isEmpty());
+        }
+        EXPECT_EQ(count(causals), written);
+        EXPECT_EQ(count(chartRows), written);
+        db().exec("DELETE FROM ANCAUS WHERE ACA_PERS = 'C'");
+        db().exec("DELETE FROM ANCONS WHERE ACN_CODGES = '0002' AND ACN_CONTO = 'ZZ'");
+    }
 }
 
 }  // namespace

@@ -161,6 +161,48 @@ TEST_F(StatementTest, CarriedBalancesAndPaymentsFollowTheLinkedYear)
     }
 }
 
+// Printed in lire, every amount is written in whole lire and every total is the sum of the lire above it:
+// 100 and 50 euro are 193.627 and 96.814 lire (96.813,5 goes to the even lira), so their account shows
+// 290.441 lire, not the 290.440 of 150 euro, whether its own row is printed or not.
+TEST_F(StatementTest, InLireEachTotalIsTheSumOfTheLireRowsAboveIt)
+{
+    estate()
+        .finalRow("0001", "10", "", "SPESE", "D")
+        .finalRow("0001", "10", "001", "PULIZIA", "D", {}, 0, 0, {{"ACN_DETTAGLIO", "N"}})
+        .finalRow("0001", "10", "002", "LUCE", "D", {}, 0, 0, {{"ACN_DETTAGLIO", "S"}})
+        .finalRow("0001", "20", "", "ALTRE", "D", {}, 0, 0, {{"ACN_FLAG", "N"}})
+        .finalRow("0001", "20", "001", "VARIE", "D", {}, 0, 0, {{"ACN_DETTAGLIO", "N"}})
+        .finalRow("0001", "20", "002", "POSTA", "D", {}, 0, 0, {{"ACN_DETTAGLIO", "N"}})
+        .finalRow("0001", "ZZ", "", "VERSAMENTI", "A")
+        .finalRow("0001", "ZZ", "001", "rata 001", "A");
+    move("10", "001", "D", 100, "2026-01-10");
+    move("10", "002", "D", 50, "2026-01-11");
+    move("20", "001", "D", 100, "2026-01-12");
+    move("20", "002", "D", 50, "2026-01-13");
+    move("ZZ", "001", "A", 80, "2026-01-14");
+    RicalcolaTotaliConsuntivo(db(), "0001");
+
+    ASSERT_FALSE(FinalStatement::fill(db(), {false, "001", "0001", "2026"}, false));
+    EXPECT_EQ(lines(), (QStringList{
+                           "1|SPESE|0|0|0|10|",
+                           "2|PULIZIA|0|193627|0|10|001",
+                           "3|LUCE|0|0|0|10|002",
+                           "4||96814|0|0|10|002",
+                           "5||0|96814|0|10|002",
+                           "6||0|0|290441|10|",
+                           "7|VARIE|0|193627|0|20|001",
+                           "8|POSTA|0|96814|0|20|002",
+                           "9||0|0|290441|null|null",
+                           "10|Totale spese |0|0|580882|null|null",
+                           "11|Totale acconti|0|0|154902|null|null",  // 154.901,6
+                           "12|Saldo a debito 2026|0|0|425980|null|null",
+                       }));
+
+    ASSERT_FALSE(FinalStatement::fill(db(), {false, "001", "0001", "2026"}, true));
+    EXPECT_EQ(closingLines(),
+              (QStringList{"|150", "Totale spese |300", "Totale acconti|80", "Saldo a debito 2026|220"}));
+}
+
 TEST_F(StatementTest, RefusesWhenNothingIsPrintableBeforeOrAfterTheRebuild)
 {
     statementYear();
@@ -240,6 +282,8 @@ TEST_F(StatementTest, WindowPreviewsInEuroOrLireAndAsksForAYear)
     EXPECT_EQ(euro.at(9), "|||137,00");
     EXPECT_EQ(euro.at(18), "Saldo a credito 2026|||-50,00");
     EXPECT_EQ(lire.at(1), "PULIZIA||193.627|");
+    // The lire balance adds the lire lines above it; the lire of -50 euro would be -96.814.
+    EXPECT_EQ(lire.at(18), "Saldo a credito 2026|||-96.813");
 
     click(&window, "Cmd_esci");
     EXPECT_EQ(CondominioCorrente, "ROSSI");

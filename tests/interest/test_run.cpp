@@ -1,6 +1,7 @@
 #include "interest/interestrun.h"
 
 #include "support/apptest.h"
+#include "support/datecases.h"
 #include "support/ledger.h"
 
 using InterestRun::Input;
@@ -113,6 +114,22 @@ TEST_F(InterestRunTest, ChecksInOrderWithTheirMessagesAndFields)
     const Outcome closed = InterestRun::run(db(), standard());
     EXPECT_EQ(messageOf(closed.refusal),
               QStringLiteral("Generazione saldi già effettuata, impossibile calcolo interessi di mora!"));
+}
+
+// Every date of the table as the closing date: a date that is none is refused before anything is written;
+// a date is the date of the interest movement.
+TEST_F(InterestRunTest, EveryDateOfTheTableMeetsTheRun)
+{
+    for (const DateCase &c : dateCases()) {
+        Input in = standard();
+        in.closingText = c.typed;
+        const QStringList before = rows(QStringLiteral("SELECT AMO_CODMOV, AMO_DTMOV FROM ANMOVIME"));
+        if (!expectDateAnswer(c, InterestRun::run(db(), in).refusal, InterestRun::ClosingField)) {
+            EXPECT_EQ(rows(QStringLiteral("SELECT AMO_CODMOV, AMO_DTMOV FROM ANMOVIME")), before) << c.typed.toStdString();
+            continue;
+        }
+        EXPECT_EQ(value(QStringLiteral("SELECT AMO_DTMOV FROM ANMOVIME")).toDate(), c.date) << c.typed.toStdString();
+    }
 }
 
 TEST_F(InterestRunTest, PrintLinesOfTheRun)

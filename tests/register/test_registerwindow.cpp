@@ -1,6 +1,8 @@
 #include "register/frmREGCON.h"
 #include "registerestate.h"
 
+#include "support/datecases.h"
+
 #include "platform/report.h"
 
 #include <QComboBox>
@@ -113,6 +115,38 @@ TEST_F(RegisterWindowTest, PrintsThenUpdatesWhatThePrintNumbered)
     EXPECT_EQ(rows("SELECT AMO_CODMOV, AMO_NRC FROM ANMOVIME ORDER BY AMO_NRC"),
               (QStringList{"      9|1", "     17|2"}));
     EXPECT_EQ(rows("SELECT ACO_UNRC, ACO_UGRC FROM ANCONDO WHERE ACO_CODCON = '001'"), QStringList{"2|2013-01-31"});
+}
+
+// Every date of the table as the last date, "Aggiorna" pressed from inside the box: a date that is none is
+// refused before a movement is numbered; a date is written as the register's last date (the printed
+// register is written once, by the first date of the table).
+TEST_F(RegisterWindowTest, EveryDateOfTheTableMeetsTheUpdate)
+{
+    platform::ReportCapture capture;
+    choose(window.get(), "Combokey(0)", 0);
+    click(window.get(), "Cmd_vis");
+    ASSERT_TRUE(updateEnabled());
+    bool written = false;
+    for (const DateCase &c : dateCasesRefusedFirst()) {
+        if (c.kind == DateCase::Valid && written)
+            continue;
+        SCOPED_TRACE(c.typed.toStdString());
+        field("MaskEdFields(2)")->setText(c.typed);
+        boxes.clear();
+        if (c.kind == DateCase::Valid)
+            boxes.answer(Answer::Yes);
+        click(window.get(), "Cmd_aggiorna");
+        if (c.kind == DateCase::Valid) {
+            written = true;
+            EXPECT_EQ(boxes.texts().last(), "Dati aggiornati!");
+            EXPECT_EQ(value("SELECT ACO_UGRC FROM ANCONDO WHERE ACO_CODCON = '001'").toDate(), c.date);
+        } else {
+            EXPECT_EQ(boxes.texts(), QStringList{c.kind == DateCase::Bad ? kBadDate : QStringLiteral("Selezionare ultima data!")});
+            EXPECT_EQ(value("SELECT COUNT(*) FROM ANMOVIME WHERE AMO_NRC IS NOT NULL").toInt(), 0);
+            EXPECT_EQ(value("SELECT ACO_UGRC FROM ANCONDO WHERE ACO_CODCON = '001'").toString(), "2012-12-31");
+        }
+    }
+    EXPECT_TRUE(written);
 }
 
 TEST_F(RegisterWindowTest, AnyChangeOfChoiceDisablesTheUpdate)

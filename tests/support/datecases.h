@@ -41,6 +41,18 @@ inline const std::vector<DateCase> &dateCases()
     return cases;
 }
 
+// The same table with the dates that are refused first, for a save that can be done only once: every
+// refusal is tried while there is still something to write.
+inline std::vector<DateCase> dateCasesRefusedFirst()
+{
+    std::vector<DateCase> cases;
+    for (const bool refused : {true, false})
+        for (const DateCase &c : dateCases())
+            if ((c.kind != DateCase::Valid) == refused)
+                cases.push_back(c);
+    return cases;
+}
+
 // A check's answer to a date of the table typed into the box the checker numbers `field`: a date that is
 // none refused with "Data non corretta !", no icon, naming the box; an empty one refused with the box's
 // own message; a date let through. Whether the checker let it through.

@@ -158,6 +158,33 @@ TEST_F(FiscalStatementTest, WritesTheExpensesPaidInTheYearFromTheRebuiltTotals)
                           "31/12/2026|80012345678"});
 }
 
+// Printed in lire, the amounts are whole lire and each total the sum of the lire above it: 100 and 50 euro
+// are 193.627 and 96.814 lire, so the account and the expenses show 290.441, not the 290.440 of 150 euro.
+TEST_F(FiscalStatementTest, InLireEachTotalIsTheSumOfTheLireRowsAboveIt)
+{
+    estate()
+        .finalRow("0001", "10", "", "SPESE", "D")
+        .finalRow("0001", "10", "001", "PULIZIA", "D", {}, 0, 0, {{"ACN_DETTAGLIO", "N"}})
+        .finalRow("0001", "10", "002", "LUCE", "D", {}, 0, 0, {{"ACN_DETTAGLIO", "S"}})
+        .finalRow("0001", "ZZ", "", "VERSAMENTI", "A")
+        .finalRow("0001", "ZZ", "001", "rata 001", "A");
+    move("10", "001", "D", 100, "2026-01-10");
+    move("10", "002", "D", 50, "2026-01-11");
+    move("ZZ", "001", "A", 80, "2026-01-12");
+    ASSERT_FALSE(FiscalStatement::fill(db(), choice(), false));
+    EXPECT_EQ(lines(), (QStringList{
+                           "1|SPESE|0|0|0|10|",
+                           "2|PULIZIA|0|193627|0|10|001",
+                           "3|LUCE|0|0|0|10|002",
+                           "4||96814|0|0|10|002",
+                           "5||0|96814|0|10|002",
+                           "6||0|0|290441|null|null",
+                           "7|Totale spese dal 01/01/2026 al 31/12/2026|0|0|290441|null|null",
+                           "8|Tot. acconti dal 01/01/2026 al 31/12/2026|0|0|154902|null|null",
+                           "9|Differenza|0|0|135539|null|null",
+                       }));
+}
+
 TEST_F(FiscalStatementTest, CarriedBalanceAndPaymentsFollowTheLinkedYear)
 {
     statementYear();

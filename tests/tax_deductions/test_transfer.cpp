@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "shell/globals.h"
 #include "support/apptest.h"
+#include "support/datecases.h"
 #include "support/ledger.h"
 
 #include <QComboBox>
@@ -113,6 +114,34 @@ TEST_F(TransferTest, ChecksComeInOrder)
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM TMPKONS"), 1);
     EXPECT_EQ(value("SELECT TBM_CTMOV FROM TBMOV").toInt(), 41);
+}
+
+// Every date of the table as the end of the period: a date that is none is refused before anything is
+// written; a date is the day the excess leaves, the next day the one it comes back.
+TEST_F(TransferTest, EveryDateOfTheTableMeetsTheTransfer)
+{
+    const QString moved = "SELECT AMO_DTMOV FROM ANMOVIME WHERE AMO_RIP = 'Z' ORDER BY AMO_CODMOV";
+    for (const DateCase &c : dateCases()) {
+        SCOPED_TRACE(c.typed.toStdString());
+        db().exec("DELETE FROM TMPKONS");
+        balance("0001", "00001", -150.50);
+        const auto outcome = Transfer::run(db(), {"2012", "01/01/2012", c.typed, "0001"});
+        if (c.kind == DateCase::Valid) {
+            ASSERT_TRUE(std::holds_alternative<Transfer::Done>(outcome));
+            const QString out = c.date.toString(Qt::ISODate);
+            const QString back = c.date.addDays(1).toString(Qt::ISODate);
+            EXPECT_EQ(rows(moved), (QStringList{out, out, back, back}));
+            EXPECT_EQ(rows("SELECT APA_DTPAGA FROM ANPAGAM ORDER BY APA_CODMOV"), (QStringList{out, back}));
+        } else {
+            ASSERT_TRUE(std::holds_alternative<Refusal>(outcome));
+            EXPECT_EQ(std::get<Refusal>(outcome).message,
+                      c.kind == DateCase::Bad ? kBadDate : QStringLiteral("Inserire data finale!"));
+            EXPECT_EQ(count("SELECT COUNT(*) FROM ANMOVIME WHERE AMO_RIP = 'Z'"), 0);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM TMPKONS"), 1);
+        }
+        db().exec("DELETE FROM ANMOVIME WHERE AMO_RIP = 'Z'");
+        db().exec("DELETE FROM ANPAGAM");
+    }
 }
 
 TEST_F(TransferTest, AFailureLeavesNothingWritten)

@@ -1,4 +1,5 @@
 #include "support/apptest.h"
+#include "support/datecases.h"
 
 #include "tax_forms/frmF24.h"
 
@@ -140,6 +141,37 @@ TEST_F(F24WindowTest, ListPaymentAndFormsAskAndPreview)
     w.MaskEdFields(1)->clear();
     click(&w, QStringLiteral("Cmd_ese"));
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Selezionare la data pagamento!")});
+}
+
+// Every date of the table as the payment date, "&Pagamento" pressed from inside the box: a date that is none
+// is refused before anything is written; a date pays the withholding on that date (it is paid once, by the
+// first date of the table).
+TEST_F(F24WindowTest, EveryDateOfTheTableMeetsThePayment)
+{
+    frmF24 w(db());
+    const QString movements = QStringLiteral("SELECT * FROM ANMOVIME ORDER BY AMO_CODMOV");
+    bool paid = false;
+    for (const DateCase &c : dateCasesRefusedFirst()) {
+        if (c.kind == DateCase::Valid && paid)
+            continue;
+        SCOPED_TRACE(c.typed.toStdString());
+        const QStringList before = rows(movements);
+        w.MaskEdFields(1)->setText(c.typed);
+        boxes.clear();
+        if (c.kind == DateCase::Valid)
+            boxes.answer(platform::Answer::Yes);
+        click(&w, QStringLiteral("Cmd_ese"));
+        if (c.kind == DateCase::Valid) {
+            paid = true;
+            EXPECT_EQ(boxes.texts().last(), QStringLiteral("Aggiornata banca e data pagamento!"));
+            EXPECT_EQ(value(QStringLiteral("SELECT AMO_DTMOV FROM ANMOVIME WHERE AMO_CODMOV = '    101'")).toDate(), c.date);
+        } else {
+            EXPECT_EQ(boxes.texts(), QStringList{c.kind == DateCase::Bad ? kBadDate
+                                                                         : QStringLiteral("Selezionare la data pagamento!")});
+            EXPECT_EQ(rows(movements), before);
+        }
+    }
+    EXPECT_TRUE(paid);
 }
 
 TEST_F(F24WindowTest, FormsNeedAPrinter)
