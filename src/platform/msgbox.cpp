@@ -191,6 +191,27 @@ Answer MsgBox(const QString &text, Buttons buttons, Icon icon, int helpContext, 
     return answers[def - 1];
 }
 
+void Notice(const QString &text, Icon icon)
+{
+    const QString title = applicationTitle();
+    if (activeScript) {
+        activeScript->shown_.push_back({text, Buttons::Ok, icon, kNoHelp, title, 1, true});
+        return;
+    }
+    QWidget *over = QApplication::activeModalWidget();
+    if (!over || !over->isVisible())
+        over = QApplication::activeWindow();
+    // A child of the window in front, so that a modal window leaves its OK button within reach.
+    auto *box = new QMessageBox(qtIcon(icon), title, text, QMessageBox::Ok, over);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->setWindowModality(Qt::NonModal);
+    box->button(QMessageBox::Ok)->setText(captionOf(Answer::Ok));
+    box->button(QMessageBox::Ok)->setFocusPolicy(Qt::NoFocus);
+    box->show();
+    QTimer::singleShot(0, box, [box, over = QPointer<QWidget>(over)] { centreOver(box, over); });
+}
+
 void showError(const QString &source, const QString &description)
 {
     MsgBox(source + QLatin1Char(' ') + description, Buttons::Ok, Icon::Critical);
