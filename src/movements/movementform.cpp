@@ -358,15 +358,15 @@ void MovementForm::invoiceEdited(int index)
         if (!quiet(i))
             return;
     const auto value = [&](int i) { return *quiet(i); };
-    const auto from = [index](std::initializer_list<int> sources) {
-        return std::find(sources.begin(), sources.end(), index) != sources.end();
-    };
     // In the order of entry, each from the boxes before it.
-    const std::pair<int, std::initializer_list<int>> steps[] = {
-        {6, {4, 5}}, {16, {4, 5, 6, 7}}, {10, {4, 9}}, {12, {4, 5, 6, 7, 16, 8, 9, 10}}};
-    for (const auto &[box, sources] : steps)
-        if (from(sources))
-            fields_[box]->setText(shown(worked(box, value)));
+    struct Step {
+        int box;
+        std::vector<int> sources;
+    };
+    static const Step steps[] = {{6, {4, 5}}, {16, {4, 5, 6, 7}}, {10, {4, 9}}, {12, {4, 5, 6, 7, 16, 8, 9, 10}}};
+    for (const Step &step : steps)
+        if (std::find(step.sources.begin(), step.sources.end(), index) != step.sources.end())
+            fields_[step.box]->setText(shown(worked(step.box, value)));
     labels_[3]->setText(shown(worked(kTotal, value)));
 }
 

@@ -372,7 +372,8 @@ TEST(MsgBox, ANoticeLeavesTheKeyboardWithTheField)
     ASSERT_EQ(QApplication::focusWidget(), field);
 
     Notice(QStringLiteral("GESTIONE CHIUSA!"), Icon::Information);
-    QApplication::processEvents();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
     QMessageBox *box = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
@@ -380,7 +381,7 @@ TEST(MsgBox, ANoticeLeavesTheKeyboardWithTheField)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QStringLiteral("GESTIONE CHIUSA!"));
     EXPECT_EQ(box->windowModality(), Qt::NonModal);
-    EXPECT_EQ(QApplication::focusWidget(), field);
+    ASSERT_EQ(QApplication::focusWidget(), field);
     for (const QChar c : QStringLiteral("LUCE MARZO")) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(QApplication::focusWidget(), &press);

@@ -411,7 +411,7 @@ TEST_F(BillWindowTest, AWithholdingBillWithChargesIsTypedInOrderAndPostedWhole)
     EXPECT_EQ(rows("SELECT AMO_CAUSALE, AMO_IMPORTO, AMO_INTERESSI, AMO_SPPAG1, AMO_SPPAG2 FROM ANMOVIME "
                    "ORDER BY AMO_CODMOV"),
               (QStringList{"RIT PARCELLA|22|0.5||", "PAG PARCELLA|109.88|0.5||", "PARCELLA|131.88|0.5|1.5|2",
-                           "CONTRO PARCELLA|131.88||||"}));
+                           "CONTRO PARCELLA|131.88|||"}));
     EXPECT_EQ(chartTotals(db(), "0001", "$", "00"), "131.88|131.88|0");
     EXPECT_TRUE(rowsOffTheirMovements(db(), "0001").isEmpty());
     ASSERT_EQ(printers.recordings().size(), 1u);
