@@ -690,15 +690,24 @@ QWidget *MovementForm::buildInvoiceTab()
     line(QStringLiteral("IVA"), amountBox(7, page, 2), amountBox(16, page, 15));
     line(options_.exemptCaption, nullptr, amountBox(8, page, 15));
     line(QStringLiteral("Ritenuta"), amountBox(9, page, 2), amountBox(10, page, 15));
-    const int withholdingRow = r - 1;
-    if (options_.chargeLines) {
+    int withholdingRow = r - 1;
+    if (options_.chargeLines && options_.entry) {
+        // Read, and so typed, in the order of entry: the net after the withholding, then each line's
+        // charges with its bank beside them.
+        line(QStringLiteral("Netto"), nullptr, amountBox(12, page, 15));
         line(QStringLiteral("Interessi"), nullptr, amountBox(15, page, 15));
         line(QStringLiteral("Spese pag."), nullptr, amountBox(11, page, 15));
+        withholdingRow = r - 1;
     } else {
-        amountBox(15, page, 15)->hide();
-        amountBox(11, page, 15)->hide();
+        if (options_.chargeLines) {
+            line(QStringLiteral("Interessi"), nullptr, amountBox(15, page, 15));
+            line(QStringLiteral("Spese pag."), nullptr, amountBox(11, page, 15));
+        } else {
+            amountBox(15, page, 15)->hide();
+            amountBox(11, page, 15)->hide();
+        }
+        line(QStringLiteral("Netto"), nullptr, amountBox(12, page, 15));
     }
-    line(QStringLiteral("Netto"), nullptr, amountBox(12, page, 15));
     line(QStringLiteral("Spese pag."), nullptr, amountBox(13, page, 15));
     const int paymentRow = r - 1;
     for (int i : {5, 7, 9})
@@ -778,24 +787,25 @@ void MovementForm::setOrder()
         QWidget::setTabOrder(order[i], order[i + 1]);
     if (!entry)
         return;
-    // The order of entry of the invoice's amounts, banks and dates. With the charge lines shown, the
-    // amounts come first, in the order of the lines, and the banks after them.
+    // The order of entry of the invoice's amounts, banks and dates. With the charge lines shown it is the
+    // order the tab reads in: the net after the withholding, each line's bank and date after its charges.
     std::vector<QWidget *> invoice = {fields_[4], fields_[5], fields_[6], fields_[7], fields_[16], fields_[8],
                                       fields_[9], fields_[10]};
     if (options_.chargeLines) {
         for (QWidget *w : {static_cast<QWidget *>(fields_[12]), static_cast<QWidget *>(fields_[15]),
-                           static_cast<QWidget *>(fields_[11]), static_cast<QWidget *>(fields_[13]),
-                           static_cast<QWidget *>(combos_[6]), static_cast<QWidget *>(withholdingBankButton_),
-                           static_cast<QWidget *>(combos_[7])})
+                           static_cast<QWidget *>(fields_[11]), static_cast<QWidget *>(combos_[6]),
+                           static_cast<QWidget *>(withholdingBankButton_), static_cast<QWidget *>(dates_[3]),
+                           static_cast<QWidget *>(fields_[13]), static_cast<QWidget *>(combos_[7]),
+                           static_cast<QWidget *>(dates_[4])})
             invoice.push_back(w);
     } else {
         for (QWidget *w : {static_cast<QWidget *>(combos_[6]), static_cast<QWidget *>(withholdingBankButton_),
                            static_cast<QWidget *>(fields_[12]), static_cast<QWidget *>(fields_[13]),
                            static_cast<QWidget *>(combos_[7]), static_cast<QWidget *>(print_)})
             invoice.push_back(w);
+        invoice.push_back(dates_[3]);
+        invoice.push_back(dates_[4]);
     }
-    invoice.push_back(dates_[3]);
-    invoice.push_back(dates_[4]);
     for (size_t i = 0; i + 1 < invoice.size(); ++i)
         QWidget::setTabOrder(invoice[i], invoice[i + 1]);
 }

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/printer.h"
 #include "shell/funzioni.h"
+#include "shell/keyboard.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -353,7 +354,7 @@ TEST_F(BillWindowTest, SavingPostsRecordsTheSupplyAndPrintsTheVoucher)
 }
 
 // A professional's bill typed with the keyboard from the causale: Tab runs through the withholding tab
-// in its order (the net after the withholding, then the interest and both charges, then the banks),
+// in its order (the net after the withholding, then each line's charges, bank and date),
 // the interest and the withholding's charges are booked on the withholding line and in the bill's
 // total, and the voucher dates the bill by its movement, not by the invoice date an earlier bill left.
 TEST_F(BillWindowTest, AWithholdingBillWithChargesIsTypedInOrderAndPostedWhole)
@@ -364,6 +365,7 @@ TEST_F(BillWindowTest, AWithholdingBillWithChargesIsTypedInOrderAndPostedWhole)
     date(1)->setText("10/03/2026");
     select("RIT01");
     window->form().print()->setChecked(true);
+    followReadingOrder(window.get());  // as every window opened from the menu
     focusOnceShown(window.get());
     field(0)->setFocus();
     QApplication::processEvents();
@@ -396,12 +398,13 @@ TEST_F(BillWindowTest, AWithholdingBillWithChargesIsTypedInOrderAndPostedWhole)
     tab();
     type("0,5");
     type("1,5");
-    type("2");
     tab();
+    tab();
+    type("2");
     tab();
     EXPECT_EQ(order, (QStringList{"txtFields(4)", "txtFields(5)", "txtFields(6)", "txtFields(7)", "txtFields(16)",
                                   "txtFields(8)", "txtFields(9)", "txtFields(10)", "txtFields(12)", "txtFields(15)",
-                                  "txtFields(11)", "txtFields(13)", "Combokey(6)", "Combokey(7)"}));
+                                  "txtFields(11)", "Combokey(6)", "MaskEdFields(3)", "txtFields(13)", "Combokey(7)"}));
     EXPECT_EQ(QStringList({field(6)->text(), field(16)->text(), field(10)->text(), field(12)->text(), label(3)}),
               (QStringList{"4,00", "22,88", "20,00", "107,88", "131,88"}));
 
