@@ -6,6 +6,15 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
+Choices choicesFrom(platform::Database &db, const QString &sql, const platform::Params &params)
+{
+    Choices out;
+    auto q = db.query(sql, params);
+    while (q.next())
+        out.push_back({q.text(0), q.text(1)});
+    return out;
+}
+
 void fillChoices(QComboBox *box, const Choices &choices, Blank blank)
 {
     const QSignalBlocker block(box);

@@ -22,6 +22,9 @@ using Choices = std::vector<Choice>;
 // stands for "no choice".
 enum class Blank { None, First };
 
+// The rows of a statement whose first column is the text shown and whose second is the code.
+Choices choicesFrom(platform::Database &db, const QString &sql, const platform::Params &params = {});
+
 // Fills the list without running the handlers of the change; afterwards nothing is chosen.
 void fillChoices(QComboBox *box, const Choices &choices, Blank blank = Blank::None);
 // The chosen entry's code; empty when nothing, or the blank entry, is chosen.

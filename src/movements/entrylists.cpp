@@ -53,12 +53,8 @@ Choices banks(Database &db, const QString &codcon, const QString &codsup)
 
 Choices everyBank(Database &db)
 {
-    Choices out;
-    auto q = db.query(QStringLiteral("SELECT ATI_DESCR, ATI_TIPMOV FROM ANTIPMOV WHERE ATI_TIPMOV <> '001' "
-                                     "ORDER BY ATI_DESCR"));
-    while (q.next())
-        out.push_back({q.text(0), q.text(1)});
-    return out;
+    return choicesFrom(db, QStringLiteral("SELECT ATI_DESCR, ATI_TIPMOV FROM ANTIPMOV WHERE ATI_TIPMOV <> '001' "
+                                          "ORDER BY ATI_DESCR"));
 }
 
 Choices bankKinds(Database &db)

@@ -85,13 +85,8 @@ void frmMOVINS::listStep(const std::function<void()> &action) { steps_.listStep(
 
 void frmMOVINS::build()
 {
-    for (int i = 0; i < 5; ++i)
-        connect(form_.date(i), &QLineEdit::textChanged, this, [this, i] { form_.dateChanged(i); });
     connect(form_.date(1), &DateField::left, this,
             [this] { step(QStringLiteral("MaskEdFields"), [this] { movementDateLeft(); }); });
-    form_.field(0)->installEventFilter(this);
-    connect(form_.field(0), &QLineEdit::textChanged, this,
-            [this](const QString &text) { form_.label(12)->setText(text); });
 
     form_.setHelp(14, 193);
 
@@ -161,8 +156,8 @@ void frmMOVINS::load()
     form_.tabs()->setTabVisible(1, false);
     TipoInserimento = 1;
     form_.field(0)->setText(kept.causale);
-    form_.field(2)->setText(shown(0));
-    form_.field(3)->setText(shown(0));
+    form_.field(2)->setText(form_.shown(0));
+    form_.field(3)->setText(form_.shown(0));
     form_.field(5)->setText(kept.cashRate);
     form_.field(7)->setText(kept.vatRate);
     form_.field(9)->setText(kept.withholdingRate);
@@ -406,19 +401,7 @@ void frmMOVINS::chooseSupplier()
         kind = 3;
         Remembered &kept = remembered();
         LeggiPercentualiMov(db_, kept.cashRate, kept.vatRate, kept.withholdingRate);
-        form_.field(7)->setText(kept.vatRate);
-        if (s.professional) {
-            form_.field(5)->setText(kept.cashRate);
-            form_.field(5)->show();
-            form_.field(6)->show();
-            form_.field(9)->setText(QStringLiteral("20"));
-        } else {
-            form_.field(5)->setText(QStringLiteral("0"));
-            form_.field(6)->setText(QStringLiteral("0"));
-            form_.field(5)->hide();
-            form_.field(6)->hide();
-            form_.field(9)->setText(QStringLiteral("4"));
-        }
+        form_.presetRates(s.professional, kept.cashRate, kept.vatRate);
         form_.lbl(4)->setEnabled(true);
         form_.date(0)->setEnabled(true);
         for (QWidget *w : std::initializer_list<QWidget *>{form_.lbl(7), form_.combo(4), form_.bankButton(),
@@ -441,83 +424,6 @@ void frmMOVINS::movementDateLeft()
         platform::MsgBox(QStringLiteral("Data fuori gestione!"), platform::Buttons::Ok, platform::Icon::Critical);
 }
 
-double frmMOVINS::rounded(double value) const { return Arrotonda(value, form_.inLire() ? 0 : 2); }
-
-QString frmMOVINS::shown(double value) const { return form_.inLire() ? FormatoIntero(value) : FormatoImporto(value); }
-
-double frmMOVINS::valueOf(int index) { return amountInBox(form_.field(index)); }
-
-void frmMOVINS::showAmount(int index) { form_.field(index)->setText(shown(valueOf(index))); }
-
-void frmMOVINS::riCalcolaN()
-{
-    for (int i : {4, 6, 16, 8, 10})
-        if (form_.field(i)->text().isEmpty())
-            form_.field(i)->setText(QStringLiteral("0"));
-    const double net = rounded(valueOf(4)) + rounded(valueOf(6)) + rounded(valueOf(16)) + rounded(valueOf(8)) -
-                       rounded(valueOf(10));
-    form_.field(12)->setText(shown(net));
-}
-
-void frmMOVINS::riCalcolaT()
-{
-    for (int i : {10, 15, 11, 12, 13})
-        if (form_.field(i)->text().isEmpty())
-            form_.field(i)->setText(QStringLiteral("0"));
-    const double total = rounded(valueOf(10)) + rounded(valueOf(15)) + rounded(valueOf(11)) + rounded(valueOf(12)) +
-                         rounded(valueOf(13));
-    form_.label(3)->setText(shown(total));
-}
-
-void frmMOVINS::enterAmount(int index)
-{
-    // Rates are percentages: the currency never rounds them.
-    const double taxable = rounded(valueOf(4));
-    if (index == 6)
-        form_.field(6)->setText(shown(taxable * valueOf(5) / 100));
-    else if (index == 10)
-        form_.field(10)->setText(shown(taxable * valueOf(9) / 100));
-    else if (index == 16)
-        form_.field(16)->setText(shown((taxable + rounded(valueOf(6))) * valueOf(7) / 100));
-    else if (index == 12)
-        riCalcolaN();
-    selectOnEntry(form_.field(index));
-}
-
-void frmMOVINS::leaveAmount(int index)
-{
-    switch (index) {
-    case 2: {
-        showAmount(2);
-        const QString amount = form_.field(3)->text();
-        if (amount.isEmpty() || amount == QLatin1String("0,00") || amount == QLatin1String("0"))
-            form_.field(3)->setText(form_.field(2)->text());
-        break;
-    }
-    case 3:
-        showAmount(3);
-        if (form_.field(2)->isEnabled())
-            form_.label(1)->setText(shown(rounded(valueOf(3)) - rounded(valueOf(2))));
-        break;
-    case 5:
-    case 7:
-    case 9:
-        if (form_.field(index)->text().isEmpty()) {
-            platform::MsgBox(QStringLiteral("Inserire percentuale!"), platform::Buttons::Ok, platform::Icon::Critical);
-            QTimer::singleShot(0, form_.field(index), [box = form_.field(index)] { box->setFocus(); });
-            return;
-        }
-        riCalcolaN();
-        riCalcolaT();
-        break;
-    default:
-        riCalcolaN();
-        riCalcolaT();
-        showAmount(index);
-        break;
-    }
-}
-
 void frmMOVINS::switchCurrency(bool toEuro)
 {
     const auto convert = [toEuro](double v) {
@@ -526,18 +432,18 @@ void frmMOVINS::switchCurrency(bool toEuro)
     double a = 0.0;
     const QString amount = form_.field(3)->text();
     if (!amount.isEmpty() && amount != QLatin1String("0")) {
-        a = convert(valueOf(3));
-        form_.field(3)->setText(shown(a));
+        a = convert(form_.valueOf(3));
+        form_.field(3)->setText(form_.shown(a));
     }
     if (!form_.field(2)->text().isEmpty() && form_.field(2)->isEnabled()) {
-        const double t = convert(valueOf(2));
-        form_.field(2)->setText(shown(t));
-        form_.label(1)->setText(shown(rounded(a) - rounded(t)));
+        const double t = convert(form_.valueOf(2));
+        form_.field(2)->setText(form_.shown(t));
+        form_.label(1)->setText(form_.shown(form_.rounded(a) - form_.rounded(t)));
     }
     const QString taxable = form_.field(4)->text();
     if (!taxable.isEmpty() && taxable != QLatin1String("0")) {
-        const double v = valueOf(4);
-        form_.field(4)->setText(shown(toEuro ? convert(Arrotonda(v, 0)) : convert(v)));
+        const double v = form_.valueOf(4);
+        form_.field(4)->setText(form_.shown(toEuro ? convert(Arrotonda(v, 0)) : convert(v)));
     }
     for (int i : {6, 16, 8, 10, 12, 15, 11, 13})
         form_.field(i)->setText(QStringLiteral("0"));
@@ -553,44 +459,9 @@ bool frmMOVINS::eventFilter(QObject *watched, QEvent *event)
         form_.tabs()->setCurrentIndex(0);
         return false;
     }
-    for (int i = 0; i < 5; ++i) {
-        if (watched != form_.date(i))
-            continue;
-        if (type == QEvent::FocusIn)
-            selectOnEntry(form_.date(i));
-        return false;
-    }
-    if (watched == form_.field(0)) {
-        if (type == QEvent::FocusIn)
-            selectOnEntry(form_.field(0));
-        if (type == QEvent::FocusOut)
-            form_.leaveCausale();
-        return false;
-    }
-    if (watched == form_.note() && type == QEvent::FocusOut && form_.tabs()->isTabVisible(1)) {
-        form_.tabs()->setCurrentIndex(1);
-        form_.field(4)->setFocus();
-        return false;
-    }
-    for (int i = 2; i < 17; ++i) {
-        if (watched != form_.field(i))
-            continue;
-        if (type == QEvent::KeyPress) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            if (!key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier)) {
-                bool dropped = false;
-                step(QStringLiteral("txtFields"), [&] { dropped = typedInAmount(form_.field(i), key->text()); });
-                return dropped;
-            }
-        } else if (type == QEvent::FocusIn) {
-            step(QStringLiteral("txtFields"), [this, i] { enterAmount(i); });
-        } else if (focusLeftByUser(event)) {
-            // A message box taking the focus is not the user leaving the box: its own message would
-            // come again.
-            step(QStringLiteral("txtFields"), [this, i] { leaveAmount(i); });
-        }
-        return false;
-    }
+    bool drop = false;
+    if (form_.entryEvent(watched, event, steps_, drop))
+        return drop;
     return QWidget::eventFilter(watched, event);
 }
 

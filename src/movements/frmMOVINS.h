@@ -35,8 +35,8 @@ public:
     DateField *date(int index) const { return form_.date(index); }
     QTabWidget *tabs() const { return form_.tabs(); }
 
-    void riCalcolaN();
-    void riCalcolaT();
+    void riCalcolaN() { form_.riCalcolaN(); }
+    void riCalcolaT() { form_.riCalcolaT(); }
     // The click of "&Salva".
     void salva();
     // Prints the voucher of the movement just saved when "Stampa pezza giustificativa" is ticked.
@@ -70,13 +70,7 @@ private:
     // Amounts and dates.
     // "Data fuori gestione!" for a movement date outside the year: a warning only.
     void movementDateLeft();
-    void enterAmount(int index);
-    void leaveAmount(int index);
     void switchCurrency(bool toEuro);
-    double valueOf(int index);
-    double rounded(double value) const;
-    QString shown(double value) const;
-    void showAmount(int index);
 
     MovementEntry::Input input() const;
     void readyForNext();

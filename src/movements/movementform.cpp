@@ -1,5 +1,7 @@
 #include "movementform.h"
 
+#include "amounttyping.h"
+
 #include "forms/currencyframe.h"
 #include "forms/fieldwidgets.h"
 #include "forms/printstep.h"
@@ -8,13 +10,17 @@
 #include "platform/printer.h"
 #include "shell/funzioni.h"
 #include "shell/keyfilters.h"
+#include "shell/typednumbers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -23,10 +29,21 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <vector>
+
+namespace {
+
+// The boxes of an invoice's amounts and rates.
+constexpr int kInvoiceBoxes[] = {4, 5, 6, 7, 16, 8, 9, 10, 15, 11, 12, 13};
+
+}  // namespace
 
 MovementForm::MovementForm(QWidget *window, QObject *watcher, const Options &options)
     : window_(window), watcher_(watcher), options_(options)
@@ -91,6 +108,16 @@ MovementForm::MovementForm(QWidget *window, QObject *watcher, const Options &opt
     auto *layout = new QVBoxLayout(window_);
     layout->addWidget(tabs_);
     layout->addLayout(bottom_);
+
+    if (!options_.entry || readOnly)
+        return;
+    for (int i = 0; i < dateCount(); ++i)
+        QObject::connect(dates_[i], &QLineEdit::textChanged, window_, [this, i] { dateChanged(i); });
+    fields_[0]->installEventFilter(watcher_);
+    QObject::connect(fields_[0], &QLineEdit::textChanged, window_,
+                     [this](const QString &text) { labels_[12]->setText(text); });
+    for (int i : kInvoiceBoxes)
+        QObject::connect(fields_[i], &QLineEdit::textEdited, window_, [this, i] { invoiceEdited(i); });
 }
 
 void MovementForm::clear()
@@ -154,16 +181,193 @@ void MovementForm::enableValueDate(bool enabled)
         date(2)->setText(movement);
 }
 
-void MovementForm::leaveCausale()
+// Only Tab goes on to the invoice: a click on another box of the first tab leaves the focus there.
+void MovementForm::leaveCausale(bool movingOn)
 {
     if (note_->toPlainText().isEmpty())
         note_->setPlainText(fields_[0]->text());
     labels_[12]->setText(fields_[0]->text());
-    if (tabs_->isTabVisible(1) && !note_->isEnabled()) {
+    if (movingOn && tabs_->isTabVisible(1) && !note_->isEnabled()) {
         tabs_->setCurrentIndex(1);
         fields_[4]->setFocus();
     }
     fields_[0]->setCursorPosition(0);
+}
+
+bool MovementForm::entryEvent(QObject *watched, QEvent *event, WindowSteps &steps, bool &drop)
+{
+    drop = false;
+    const QEvent::Type type = event->type();
+    const auto tabbedOut = [&] {
+        return type == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason;
+    };
+    for (int i = 0; i < dateCount(); ++i) {
+        if (watched != dates_[i])
+            continue;
+        if (type == QEvent::FocusIn)
+            selectOnEntry(dates_[i]);
+        return true;
+    }
+    if (watched == fields_[0]) {
+        if (type == QEvent::FocusIn)
+            selectOnEntry(fields_[0]);
+        if (type == QEvent::FocusOut)
+            leaveCausale(tabbedOut());
+        return true;
+    }
+    if (watched == note_) {
+        if (tabbedOut() && tabs_->isTabVisible(1)) {
+            tabs_->setCurrentIndex(1);
+            fields_[4]->setFocus();
+        }
+        return true;
+    }
+    for (int i = 2; i < 17; ++i) {
+        if (i == 14 || watched != fields_[i])
+            continue;
+        if (type == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (!key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier))
+                steps.step(QStringLiteral("txtFields"), [&] { drop = typedInAmount(fields_[i], key->text()); });
+        } else if (type == QEvent::FocusIn) {
+            steps.step(QStringLiteral("txtFields"), [this, i] { enterAmount(i); });
+        } else if (focusLeftByUser(event)) {
+            // A message box taking the focus is not the user leaving the box: its own message would
+            // come again.
+            steps.step(QStringLiteral("txtFields"), [this, i] { leaveAmount(i); });
+        }
+        return true;
+    }
+    return false;
+}
+
+void MovementForm::presetRates(bool professional, const QString &cashRate, const QString &vatRate)
+{
+    fields_[7]->setText(vatRate);
+    fields_[5]->setText(professional ? cashRate : QStringLiteral("0"));
+    if (!professional)
+        fields_[6]->setText(QStringLiteral("0"));
+    fields_[5]->setVisible(professional);
+    fields_[6]->setVisible(professional);
+    fields_[9]->setText(professional ? QStringLiteral("20") : QStringLiteral("4"));
+}
+
+double MovementForm::rounded(double value) const { return Arrotonda(value, inLire() ? 0 : 2); }
+
+QString MovementForm::shown(double value) const { return inLire() ? FormatoIntero(value) : FormatoImporto(value); }
+
+double MovementForm::valueOf(int index) { return amountInBox(fields_[index]); }
+
+void MovementForm::showAmount(int index) { fields_[index]->setText(shown(valueOf(index))); }
+
+// What the invoice works out for a box (Label3's total for kTotal) from the values of its boxes. Rates
+// are percentages: the currency never rounds them.
+double MovementForm::worked(int box, const std::function<double(int)> &value) const
+{
+    const double taxable = rounded(value(4));
+    switch (box) {
+    case 6: return taxable * value(5) / 100;
+    case 16: return (taxable + rounded(value(6))) * value(7) / 100;
+    case 10: return taxable * value(9) / 100;
+    case 12: return taxable + rounded(value(6)) + rounded(value(16)) + rounded(value(8)) - rounded(value(10));
+    default:
+        return rounded(value(10)) + rounded(value(15)) + rounded(value(11)) + rounded(value(12)) +
+               rounded(value(13));
+    }
+}
+
+void MovementForm::riCalcolaN()
+{
+    for (int i : {4, 6, 16, 8, 10})
+        if (fields_[i]->text().isEmpty())
+            fields_[i]->setText(QStringLiteral("0"));
+    fields_[12]->setText(shown(worked(12, [this](int i) { return valueOf(i); })));
+}
+
+void MovementForm::riCalcolaT()
+{
+    for (int i : {10, 15, 11, 12, 13})
+        if (fields_[i]->text().isEmpty())
+            fields_[i]->setText(QStringLiteral("0"));
+    labels_[3]->setText(shown(worked(kTotal, [this](int i) { return valueOf(i); })));
+}
+
+void MovementForm::enterAmount(int index)
+{
+    if (index == 6 || index == 10 || index == 16)
+        fields_[index]->setText(shown(worked(index, [this](int i) { return valueOf(i); })));
+    else if (index == 12)
+        riCalcolaN();
+    selectOnEntry(fields_[index]);
+}
+
+void MovementForm::leaveAmount(int index)
+{
+    switch (index) {
+    case 2: {
+        showAmount(2);
+        const QString amount = fields_[3]->text();
+        if (options_.totalCopiedAlways || amount.isEmpty() || amount == QLatin1String("0,00") ||
+            amount == QLatin1String("0"))
+            fields_[3]->setText(fields_[2]->text());
+        break;
+    }
+    case 3:
+        showAmount(3);
+        if (fields_[2]->isEnabled())
+            labels_[1]->setText(shown(rounded(valueOf(3)) - rounded(valueOf(2))));
+        break;
+    case 5:
+    case 7:
+    case 9:
+        if (fields_[index]->text().isEmpty()) {
+            platform::MsgBox(QStringLiteral("Inserire percentuale!"), platform::Buttons::Ok, platform::Icon::Critical);
+            QTimer::singleShot(0, fields_[index], [box = fields_[index]] { box->setFocus(); });
+            return;
+        }
+        riCalcolaN();
+        riCalcolaT();
+        break;
+    default: {
+        // The box's own text first: one that is no amount is told once and not summed.
+        const QString text = fields_[index]->text().trimmed();
+        if (!text.isEmpty() && text != QLatin1String("-") && text != QLatin1String(",") && !parseDecimal(text)) {
+            valueOf(index);
+            return;
+        }
+        riCalcolaN();
+        riCalcolaT();
+        showAmount(index);
+        break;
+    }
+    }
+}
+
+// What a typed value changes is worked out at once, so that the boxes and the totals are right however
+// the box is then left (a click elsewhere, "&Salva" by its access key). Nothing is told here and no box
+// is set to "0": a text that is not yet an amount waits for the box's own checks.
+void MovementForm::invoiceEdited(int index)
+{
+    const auto quiet = [this](int i) -> std::optional<double> {
+        const QString text = fields_[i]->text().trimmed();
+        if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String(","))
+            return 0.0;
+        return parseDecimal(text);
+    };
+    for (int i : kInvoiceBoxes)
+        if (!quiet(i))
+            return;
+    const auto value = [&](int i) { return *quiet(i); };
+    // In the order of entry, each from the boxes before it.
+    struct Step {
+        int box;
+        std::vector<int> sources;
+    };
+    static const Step steps[] = {{6, {4, 5}}, {16, {4, 5, 6, 7}}, {10, {4, 9}}, {12, {4, 5, 6, 7, 16, 8, 9, 10}}};
+    for (const Step &step : steps)
+        if (std::find(step.sources.begin(), step.sources.end(), index) != step.sources.end())
+            fields_[step.box]->setText(shown(worked(step.box, value)));
+    labels_[3]->setText(shown(worked(kTotal, value)));
 }
 
 MovementEntry::Typed MovementForm::typed() const
@@ -486,15 +690,24 @@ QWidget *MovementForm::buildInvoiceTab()
     line(QStringLiteral("IVA"), amountBox(7, page, 2), amountBox(16, page, 15));
     line(options_.exemptCaption, nullptr, amountBox(8, page, 15));
     line(QStringLiteral("Ritenuta"), amountBox(9, page, 2), amountBox(10, page, 15));
-    const int withholdingRow = r - 1;
-    if (options_.chargeLines) {
+    int withholdingRow = r - 1;
+    if (options_.chargeLines && options_.entry) {
+        // Read, and so typed, in the order of entry: the net after the withholding, then each line's
+        // charges with its bank beside them.
+        line(QStringLiteral("Netto"), nullptr, amountBox(12, page, 15));
         line(QStringLiteral("Interessi"), nullptr, amountBox(15, page, 15));
         line(QStringLiteral("Spese pag."), nullptr, amountBox(11, page, 15));
+        withholdingRow = r - 1;
     } else {
-        amountBox(15, page, 15)->hide();
-        amountBox(11, page, 15)->hide();
+        if (options_.chargeLines) {
+            line(QStringLiteral("Interessi"), nullptr, amountBox(15, page, 15));
+            line(QStringLiteral("Spese pag."), nullptr, amountBox(11, page, 15));
+        } else {
+            amountBox(15, page, 15)->hide();
+            amountBox(11, page, 15)->hide();
+        }
+        line(QStringLiteral("Netto"), nullptr, amountBox(12, page, 15));
     }
-    line(QStringLiteral("Netto"), nullptr, amountBox(12, page, 15));
     line(QStringLiteral("Spese pag."), nullptr, amountBox(13, page, 15));
     const int paymentRow = r - 1;
     for (int i : {5, 7, 9})
@@ -574,11 +787,26 @@ void MovementForm::setOrder()
         QWidget::setTabOrder(order[i], order[i + 1]);
     if (!entry)
         return;
-    // The order of entry of the invoice's amounts, banks and dates.
-    QWidget *invoice[] = {fields_[4],  fields_[5], fields_[6], fields_[7], fields_[16], fields_[8],
-                          fields_[9],  fields_[10], combos_[6], withholdingBankButton_, fields_[12], fields_[13],
-                          combos_[7], print_,     dates_[3],  dates_[4]};
-    for (size_t i = 0; i + 1 < std::size(invoice); ++i)
+    // The order of entry of the invoice's amounts, banks and dates. With the charge lines shown it is the
+    // order the tab reads in: the net after the withholding, each line's bank and date after its charges.
+    std::vector<QWidget *> invoice = {fields_[4], fields_[5], fields_[6], fields_[7], fields_[16], fields_[8],
+                                      fields_[9], fields_[10]};
+    if (options_.chargeLines) {
+        for (QWidget *w : {static_cast<QWidget *>(fields_[12]), static_cast<QWidget *>(fields_[15]),
+                           static_cast<QWidget *>(fields_[11]), static_cast<QWidget *>(combos_[6]),
+                           static_cast<QWidget *>(withholdingBankButton_), static_cast<QWidget *>(dates_[3]),
+                           static_cast<QWidget *>(fields_[13]), static_cast<QWidget *>(combos_[7]),
+                           static_cast<QWidget *>(dates_[4])})
+            invoice.push_back(w);
+    } else {
+        for (QWidget *w : {static_cast<QWidget *>(combos_[6]), static_cast<QWidget *>(withholdingBankButton_),
+                           static_cast<QWidget *>(fields_[12]), static_cast<QWidget *>(fields_[13]),
+                           static_cast<QWidget *>(combos_[7]), static_cast<QWidget *>(print_)})
+            invoice.push_back(w);
+        invoice.push_back(dates_[3]);
+        invoice.push_back(dates_[4]);
+    }
+    for (size_t i = 0; i + 1 < invoice.size(); ++i)
         QWidget::setTabOrder(invoice[i], invoice[i + 1]);
 }
 

@@ -2,13 +2,17 @@
 
 #include "entry.h"
 #include "voucher.h"
+#include "windowsteps.h"
 
 #include "forms/fieldwidgets.h"
 
 #include <QString>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
+class QEvent;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -20,7 +24,8 @@ class QTextEdit;
 class QWidget;
 
 // The controls and the two tabs ("Movimento" and "S&oggetto a ritenuta") the movement windows share:
-// built once here with their names, captions and tool tips; each window wires its own behaviour.
+// built once here with their names, captions and tool tips. An entry form also brings the conduct of its
+// typed boxes (dates, causale, amounts); each window wires its lists and its save.
 class MovementForm {
 public:
     // The help pages of the two tabs: F1 opens the one of the tab in front.
@@ -36,8 +41,11 @@ public:
         bool readOnly = false;
         // The banks and movement numbers of the withholding and payment lines.
         bool bankColumns = true;
-        // The interest and the withholding's charges shown as lines of their own.
+        // The interest and the withholding's charges shown as lines of their own; with an entry they
+        // are typed after the net, before the banks.
         bool chargeLines = false;
+        // Leaving "Totale fattura" copies it into "Importo movimento" even over an amount typed there.
+        bool totalCopiedAlways = false;
         QString exemptCaption = QStringLiteral("Spese esenti");
         // The captions lbl(0) ... lbl(captions - 1), hidden until placed.
         int captions = 0;
@@ -82,9 +90,22 @@ public:
     // the movement date as the copies do; one it holds no date, it takes the movement date, so that
     // no check ever asks for a box the user cannot reach.
     void enableValueDate(bool enabled);
-    // Leaving the causale: it becomes the note when there is none and shows on the invoice tab; with the
-    // note locked, an invoice goes on to its taxable amount.
-    void leaveCausale();
+    // The conduct of the typed boxes of an entry, which the watcher's event filter hands over first:
+    // dates and amounts select their text on entry; the causale and the note lead on to the invoice
+    // tab; amounts are checked key by key and worked out as they are entered, typed and left. Returns
+    // whether the event was the form's; `drop` then says whether it stops there.
+    bool entryEvent(QObject *watched, QEvent *event, WindowSteps &steps, bool &drop);
+    // The withholding supplier's rates: a professional's cash fund, the VAT, 20 % or 4 % withheld.
+    void presetRates(bool professional, const QString &cashRate, const QString &vatRate);
+    // The net (txtFields(12)) and the total paid out (Label3), empty sources set to "0" first.
+    void riCalcolaN();
+    void riCalcolaT();
+    // An amount in the currency shown: rounded to its cents (whole lire), and as the boxes show it.
+    double rounded(double value) const;
+    QString shown(double value) const;
+    // The value of an amount box; a text that is no amount is told and counts 0.
+    double valueOf(int index);
+    void showAmount(int index);
     // The voucher of what the form shows; the window sets the number and what its kind changes.
     Voucher voucher() const;
     // What the typed boxes hold, for the checks and the save.
@@ -98,6 +119,12 @@ public:
     bool firstShow();
 
 private:
+    void leaveCausale(bool movingOn);
+    void enterAmount(int index);
+    void leaveAmount(int index);
+    void invoiceEdited(int index);
+    static constexpr int kTotal = -1;
+    double worked(int box, const std::function<double(int)> &value) const;
     QWidget *buildMovementTab();
     QWidget *buildInvoiceTab();
     QLabel *caption(int index, const QString &text, QWidget *parent);

@@ -18,26 +18,17 @@ QString code(const QString &text) { return text.isNull() ? QStringLiteral("") : 
 
 QString dueText(const QDate &due) { return due.isValid() ? due.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
-Choices choicesOf(platform::Database &db, const QString &sql, const platform::Params &params)
-{
-    Choices out;
-    auto q = db.query(sql, params);
-    while (q.next())
-        out.push_back({q.text(1), q.text(0)});
-    return out;
-}
-
 }  // namespace
 
 namespace Requests {
 
 Choices owners(platform::Database &db)
 {
-    return choicesOf(db,
-                     QStringLiteral("SELECT APE_CODPER, IFNULL(APE_COGNOME, '') || ' ' || IFNULL(APE_NOME, '') AS DENOM"
-                                    " FROM ANPERS JOIN ANPROP ON ANPROP.APR_CODPER = ANPERS.APE_CODPER"
-                                    " GROUP BY APE_CODPER, DENOM ORDER BY DENOM COLLATE NAMES, APE_CODPER"),
-                     {});
+    return choicesFrom(db,
+                       QStringLiteral("SELECT IFNULL(APE_COGNOME, '') || ' ' || IFNULL(APE_NOME, '') AS DENOM, APE_CODPER"
+                                      " FROM ANPERS JOIN ANPROP ON ANPROP.APR_CODPER = ANPERS.APE_CODPER"
+                                      " GROUP BY APE_CODPER, DENOM ORDER BY DENOM COLLATE NAMES, APE_CODPER"),
+                       {});
 }
 
 std::vector<OwnedCondominium> condominiums(platform::Database &db, const QString &owner)
@@ -55,31 +46,31 @@ std::vector<OwnedCondominium> condominiums(platform::Database &db, const QString
 
 Choices supercondominiums(platform::Database &db, const QString &owner)
 {
-    return choicesOf(db,
-                     QStringLiteral("SELECT ASU_CODSUP, ASU_DESCRB"
-                                    " FROM ANSUPER JOIN ANPROP ON ANPROP.APR_CODSUP = ANSUPER.ASU_CODSUP"
-                                    " WHERE ANPROP.APR_CODPER = ?"
-                                    " GROUP BY ASU_CODSUP, ASU_DESCRB ORDER BY ASU_DESCRB, ASU_CODSUP"),
-                     {owner});
+    return choicesFrom(db,
+                       QStringLiteral("SELECT ASU_DESCRB, ASU_CODSUP"
+                                      " FROM ANSUPER JOIN ANPROP ON ANPROP.APR_CODSUP = ANSUPER.ASU_CODSUP"
+                                      " WHERE ANPROP.APR_CODPER = ?"
+                                      " GROUP BY ASU_CODSUP, ASU_DESCRB ORDER BY ASU_DESCRB, ASU_CODSUP"),
+                       {owner});
 }
 
 Choices years(platform::Database &db, bool super, const QString &code)
 {
-    const QString sql = super ? QStringLiteral("SELECT AGE_CODGES, AGE_DESCR FROM ANGEST WHERE AGE_CODSUP = ?"
+    const QString sql = super ? QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODSUP = ?"
                                                " ORDER BY AGE_DTINI DESC, AGE_CODGES")
-                              : QStringLiteral("SELECT AGE_CODGES, AGE_DESCR FROM ANGEST WHERE AGE_CODCON = ?"
+                              : QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODCON = ?"
                                                " ORDER BY AGE_DTINI DESC, AGE_CODGES");
-    return choicesOf(db, sql, {code});
+    return choicesFrom(db, sql, {code});
 }
 
 Choices units(platform::Database &db, const QString &owner, const QString &codcon)
 {
-    return choicesOf(db,
-                     QStringLiteral("SELECT AIN_CODINT, AIN_DESCR FROM ANINTER JOIN ANPROP"
-                                    " ON ANPROP.APR_CODSCA = ANINTER.AIN_CODSCA AND ANPROP.APR_CODCON = ANINTER.AIN_CODCON"
-                                    " AND ANPROP.APR_CODINT = ANINTER.AIN_CODINT"
-                                    " WHERE ANPROP.APR_CODPER = ? AND ANPROP.APR_CODCON = ? ORDER BY AIN_CODINT"),
-                     {owner, codcon});
+    return choicesFrom(db,
+                       QStringLiteral("SELECT AIN_DESCR, AIN_CODINT FROM ANINTER JOIN ANPROP"
+                                      " ON ANPROP.APR_CODSCA = ANINTER.AIN_CODSCA AND ANPROP.APR_CODCON = ANINTER.AIN_CODCON"
+                                      " AND ANPROP.APR_CODINT = ANINTER.AIN_CODINT"
+                                      " WHERE ANPROP.APR_CODPER = ? AND ANPROP.APR_CODCON = ? ORDER BY AIN_CODINT"),
+                       {owner, codcon});
 }
 
 QString Unit::label() const { return condominium + QLatin1Char(' ') + staircase + QLatin1Char(' ') + descr; }

@@ -4,6 +4,7 @@
 #include "platform/windowfit.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -115,6 +116,30 @@ private:
     QPointer<QMdiSubWindow> child_;
 };
 
+// Gives the keyboard back to the window typed in when the platform activates a notice by itself (the
+// offscreen one activates every window shown); a click on the notice leaves it active.
+class KeyboardKeeper : public QObject {
+public:
+    KeyboardKeeper(QWidget *notice, QWidget *typing) : QObject(notice), typing_(typing)
+    {
+        notice->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate && typing_ && QGuiApplication::mouseButtons() == Qt::NoButton)
+            QTimer::singleShot(0, typing_, [typing = typing_] {
+                if (typing && typing->isVisible())
+                    QApplication::setActiveWindow(typing);
+            });
+        return false;
+    }
+
+private:
+    QPointer<QWidget> typing_;
+};
+
 // Out-of-range defaults fall back to the first button rather than leaving the box without one.
 int clampDefault(int defaultButton, std::size_t count)
 {
@@ -189,6 +214,29 @@ Answer MsgBox(const QString &text, Buttons buttons, Icon icon, int helpContext, 
             return a;
     }
     return answers[def - 1];
+}
+
+void Notice(const QString &text, Icon icon)
+{
+    const QString title = applicationTitle();
+    if (activeScript) {
+        activeScript->shown_.push_back({text, Buttons::Ok, icon, kNoHelp, title, 1, true});
+        return;
+    }
+    QWidget *over = QApplication::activeModalWidget();
+    if (!over || !over->isVisible())
+        over = QApplication::activeWindow();
+    // A child of the window in front, so that a modal window leaves its OK button within reach.
+    auto *box = new QMessageBox(qtIcon(icon), title, text, QMessageBox::Ok, over);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    box->setWindowModality(Qt::NonModal);
+    box->button(QMessageBox::Ok)->setText(captionOf(Answer::Ok));
+    box->button(QMessageBox::Ok)->setFocusPolicy(Qt::NoFocus);
+    new KeyboardKeeper(box, QApplication::activeWindow());
+    box->show();
+    QTimer::singleShot(0, box, [box, over = QPointer<QWidget>(over)] { centreOver(box, over); });
 }
 
 void showError(const QString &source, const QString &description)

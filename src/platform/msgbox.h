@@ -26,6 +26,7 @@ struct ShownMessage {
     int helpContext = kNoHelp;
     QString title;
     int defaultButton = 1;
+    bool notice = false;  // shown by Notice: nothing waited for it
 };
 
 // Shows a modal message box and returns the answer. defaultButton counts from 1 in the order of
@@ -33,6 +34,11 @@ struct ShownMessage {
 // leaves the box open. Windows never call QMessageBox directly.
 Answer MsgBox(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
               int helpContext = kNoHelp, const QString &title = {}, int defaultButton = 1);
+
+// A message the user is told while typing goes on: an OK box shown beside the window without taking the
+// keyboard, so that the keys typed after it reach the field they were meant for; the call does not wait.
+// Tests see it as an OK box shown.
+void Notice(const QString &text, Icon icon = Icon::Information);
 
 // The error box that the windows' top handlers show: source + " " + description, critical icon.
 void showError(const QString &source, const QString &description);
@@ -57,6 +63,7 @@ public:
 private:
     friend Answer MsgBox(const QString &, Buttons, Icon, int, const QString &, int);
     friend void beep();
+    friend void Notice(const QString &, Icon);
     std::vector<Answer> queue_;
     std::vector<ShownMessage> shown_;
     int beeps_ = 0;

@@ -18,22 +18,6 @@ using platform::Icon;
 
 namespace Math {
 
-double cashFund(double taxable, double rate) { return Arrotonda(taxable * rate / 100); }
-
-double vat(double taxable, double cashFund, double rate) { return Arrotonda((taxable + cashFund) * rate / 100); }
-
-double withholding(double taxable, double rate) { return Arrotonda(taxable * rate / 100); }
-
-double net(double taxable, double cashFund, double vat, double exempt, double withholding)
-{
-    return taxable + cashFund + vat + exempt - withholding;
-}
-
-double total(double withholding, double interest, double withholdingCharges, double net, double paymentCharges)
-{
-    return withholding + interest + withholdingCharges + net + paymentCharges;
-}
-
 double share(double amount, qint64 totalQuota, qint64 quota)
 {
     return Arrotonda(amount / static_cast<double>(totalQuota) * static_cast<double>(quota));

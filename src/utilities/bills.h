@@ -19,13 +19,8 @@ namespace Bills {
 
 inline const QString kSplitAccount = QStringLiteral("%");
 
-// The arithmetic of a withholding supplier's invoice, on amounts already rounded to cents.
+// The arithmetic of a bill's posting.
 namespace Math {
-double cashFund(double taxable, double rate);
-double vat(double taxable, double cashFund, double rate);
-double withholding(double taxable, double rate);
-double net(double taxable, double cashFund, double vat, double exempt, double withholding);
-double total(double withholding, double interest, double withholdingCharges, double net, double paymentCharges);
 // A split target's share: the amount over the quotas' sum times the quota, to the cent.
 double share(double amount, qint64 totalQuota, qint64 quota);
 // A rate stored as a whole number: rounded to cents first, then half to even.

@@ -3,6 +3,7 @@
 #include "supplies.h"
 
 #include "forms/fieldwidgets.h"
+#include "movements/entrylists.h"
 #include "platform/msgbox.h"
 #include "shell/globals.h"
 #include "years/years.h"
@@ -110,8 +111,8 @@ void frmENEL::ownerChanged()
     lists_[5]->clear();
     account_->clear();
     const bool condo = owner_->condominiumChosen();
-    fillChoices(lists_[4], Supplies::banks(db_, condo ? owner_->codcon() : QString(),
-                                           condo ? QString() : owner_->codsup()));
+    fillChoices(lists_[4], EntryLists::banks(db_, condo ? owner_->codcon() : QString(),
+                                             condo ? QString() : owner_->codsup()));
 }
 
 void frmENEL::chooseYear(int index)

@@ -4,20 +4,17 @@
 
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
-#include "movements/amounttyping.h"
+#include "movements/entrylists.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "shell/contatori.h"
 #include "shell/funzioni.h"
-#include "shell/keyfilters.h"
-#include "shell/typednumbers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,10 +22,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTextEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <initializer_list>
 
 void BillState::beginSelection()
@@ -55,6 +50,8 @@ MovementForm::Options billForm()
     MovementForm::Options options;
     options.entry = true;
     options.captions = 28;
+    options.chargeLines = true;
+    options.totalCopiedAlways = true;
     return options;
 }
 
@@ -132,11 +129,6 @@ void frmENELFATT::build()
     connect(salva, &QPushButton::clicked, this, [this] { this->salva(); });
     connect(esci, &QPushButton::clicked, this, &QDialog::reject);
 
-    for (int i = 0; i < 5; ++i)
-        connect(form_.date(i), &QLineEdit::textChanged, this, [this, i] { form_.dateChanged(i); });
-    form_.field(0)->installEventFilter(this);
-    form_.field(0)->setMaxLength(40);
-    connect(form_.field(0), &QLineEdit::textChanged, this, [this](const QString &text) { form_.label(12)->setText(text); });
     // Presetting a list runs the same reaction as the user's choice.
     connect(form_.combo(4), &QComboBox::currentIndexChanged, this, [this](int i) { chooseBank(i); });
     connect(form_.combo(5), &QComboBox::currentIndexChanged, this, [this](int i) { chooseSubAccount(i); });
@@ -235,7 +227,7 @@ void frmENELFATT::seleziona()
                 form_.label(9)->setText(year.toString());
                 state_.codGestione = supply->codges;
                 if (Supplies::yearClosed(db_, state_.codGestione))
-                    message(QStringLiteral("GESTIONE CHIUSA!"), platform::Icon::Information);
+                    platform::Notice(QStringLiteral("GESTIONE CHIUSA!"), platform::Icon::Information);
             }
         }
         enable({form_.lbl(2), form_.combo(2), form_.lbl(4), form_.date(0), form_.lbl(5), form_.date(1),
@@ -246,7 +238,7 @@ void frmENELFATT::seleziona()
         form_.enableValueDate(false);
 
         // The three bank lists hold the same entries; the last match of each code is chosen.
-        const Choices banks = Supplies::banks(db_, supply->codcon, supply->codsup);
+        const Choices banks = EntryLists::banks(db_, supply->codcon, supply->codsup);
         int idxBanca = -1, idxRit = -1, idxPag = -1;
         for (int list : {4, 6, 7}) {
             // Filling chooses nothing: only the presets below run the lists' reactions.
@@ -316,8 +308,8 @@ void frmENELFATT::seleziona()
                                           {state_.codBanca}).toDate();
         const QDate movement = typedDate(form_.date(1)->displayText());
         if (verified.isValid() && movement.isValid() && movement < verified)
-            message(QStringLiteral("Conto verificato al ") + verified.toString(QStringLiteral("dd/MM/yyyy")),
-                    platform::Icon::Information);
+            platform::Notice(QStringLiteral("Conto verificato al ") + verified.toString(QStringLiteral("dd/MM/yyyy")),
+                             platform::Icon::Information);
         state_.codSuper = supply->codsup;
         state_.codCondo = supply->codcon;
         form_.field(0)->setFocus();
@@ -386,13 +378,7 @@ void frmENELFATT::chooseSupplier(int index)
                 form_.tabs()->setTabVisible(1, true);
                 form_.combo(4)->clear();
                 LeggiPercentualiMov(db_, state_.percCassa, state_.percIva, state_.percRit);
-                form_.field(7)->setText(state_.percIva);
-                form_.field(5)->setText(professional ? state_.percCassa : QStringLiteral("0"));
-                if (!professional)
-                    form_.field(6)->setText(QStringLiteral("0"));
-                form_.field(5)->setVisible(professional);
-                form_.field(6)->setVisible(professional);
-                form_.field(9)->setText(professional ? QStringLiteral("20") : QStringLiteral("4"));
+                form_.presetRates(professional, state_.percCassa, state_.percIva);
                 enable({form_.lbl(4), form_.date(0), form_.lbl(7), form_.combo(4), form_.lbl(13), form_.field(2),
                         form_.lbl(14), form_.field(3), form_.lbl(15), form_.label(1), form_.lbl(16), form_.label(2)},
                        false);
@@ -413,83 +399,6 @@ void frmENELFATT::chooseSupplier(int index)
 
 // ------------------------------------------------------------------------------- dates and amounts
 
-double frmENELFATT::valueOf(int index) { return amountInBox(form_.field(index)); }
-
-void frmENELFATT::showAmount(int index) { form_.field(index)->setText(FormatoImporto(valueOf(index))); }
-
-void frmENELFATT::riCalcolaN()
-{
-    for (int i : {4, 6, 16, 8, 10})
-        if (form_.field(i)->text().isEmpty())
-            form_.field(i)->setText(QStringLiteral("0"));
-    form_.field(12)->setText(FormatoImporto(Bills::Math::net(Arrotonda(valueOf(4)), Arrotonda(valueOf(6)),
-                                                             Arrotonda(valueOf(16)), Arrotonda(valueOf(8)),
-                                                             Arrotonda(valueOf(10)))));
-}
-
-void frmENELFATT::riCalcolaT()
-{
-    for (int i : {10, 15, 11, 12, 13})
-        if (form_.field(i)->text().isEmpty())
-            form_.field(i)->setText(QStringLiteral("0"));
-    form_.label(3)->setText(FormatoImporto(Bills::Math::total(Arrotonda(valueOf(10)), Arrotonda(valueOf(15)),
-                                                              Arrotonda(valueOf(11)), Arrotonda(valueOf(12)),
-                                                              Arrotonda(valueOf(13)))));
-}
-
-void frmENELFATT::enterAmount(int index)
-{
-    const double taxable = Arrotonda(valueOf(4));
-    if (index == 6)
-        form_.field(6)->setText(FormatoImporto(Bills::Math::cashFund(taxable, Arrotonda(valueOf(5)))));
-    else if (index == 16)
-        form_.field(16)->setText(
-            FormatoImporto(Bills::Math::vat(taxable, Arrotonda(valueOf(6)), Arrotonda(valueOf(7)))));
-    else if (index == 10)
-        form_.field(10)->setText(FormatoImporto(Bills::Math::withholding(taxable, Arrotonda(valueOf(9)))));
-    else if (index == 12)
-        riCalcolaN();
-    selectOnEntry(form_.field(index));
-}
-
-void frmENELFATT::leaveAmount(int index)
-{
-    switch (index) {
-    case 2:
-        showAmount(2);
-        form_.field(3)->setText(form_.field(2)->text());
-        break;
-    case 3:
-        showAmount(3);
-        if (form_.field(2)->isEnabled())
-            form_.label(1)->setText(FormatoImporto(Arrotonda(valueOf(3)) - Arrotonda(valueOf(2))));
-        break;
-    case 5:
-    case 7:
-    case 9:
-        if (form_.field(index)->text().isEmpty()) {
-            message(QStringLiteral("Inserire percentuale!"), platform::Icon::Critical);
-            QTimer::singleShot(0, form_.field(index), [box = form_.field(index)] { box->setFocus(); });
-            return;
-        }
-        riCalcolaN();
-        riCalcolaT();
-        break;
-    default: {
-        // The box's own text first: one that is no amount is told once and not summed.
-        const QString text = form_.field(index)->text().trimmed();
-        if (!text.isEmpty() && text != QLatin1String("-") && text != QLatin1String(",") && !parseDecimal(text)) {
-            valueOf(index);
-            return;
-        }
-        riCalcolaN();
-        riCalcolaT();
-        showAmount(index);
-        break;
-    }
-    }
-}
-
 bool frmENELFATT::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -500,44 +409,9 @@ bool frmENELFATT::eventFilter(QObject *watched, QEvent *event)
         codeClicked();
         return false;
     }
-    for (int i = 0; i < 5; ++i) {
-        if (watched != form_.date(i))
-            continue;
-        if (type == QEvent::FocusIn)
-            selectOnEntry(form_.date(i));
-        return false;
-    }
-    if (watched == form_.field(0)) {
-        if (type == QEvent::FocusIn)
-            selectOnEntry(form_.field(0));
-        if (type == QEvent::FocusOut)
-            form_.leaveCausale();
-        return false;
-    }
-    if (watched == form_.note() && type == QEvent::FocusOut && form_.tabs()->isTabVisible(1)) {
-        form_.tabs()->setCurrentIndex(1);
-        form_.field(4)->setFocus();
-        return false;
-    }
-    for (int i = 2; i < 17; ++i) {
-        if (i == 14 || watched != form_.field(i))
-            continue;
-        if (type == QEvent::KeyPress) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            if (!key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier)) {
-                bool dropped = false;
-                step(QStringLiteral("txtFields"), [&] { dropped = typedInAmount(form_.field(i), key->text()); });
-                return dropped;
-            }
-        } else if (type == QEvent::FocusIn) {
-            step(QStringLiteral("txtFields"), [this, i] { enterAmount(i); });
-        } else if (focusLeftByUser(event)) {
-            // A message box taking the focus is not the user leaving the box: its own message would
-            // come again.
-            step(QStringLiteral("txtFields"), [this, i] { leaveAmount(i); });
-        }
-        return false;
-    }
+    bool drop = false;
+    if (form_.entryEvent(watched, event, steps_, drop))
+        return drop;
     return QDialog::eventFilter(watched, event);
 }
 
@@ -630,8 +504,11 @@ void frmENELFATT::StampaPezza()
     v.hasSupplier = !form_.supplierList()->currentText().isEmpty();
     v.number = state_.saved.front();
     v.invoice = state_.fornRitenuta;
-    if (state_.fornRitenuta)
+    if (state_.fornRitenuta) {
         v.bank = form_.combo(7)->currentText();
+        // The invoice date box is out of use for such a bill: the bill is dated by its movement.
+        v.invoiceDate = v.movementDate;
+    }
     if (!MovementForm::printed(v))
         steps_.close();
 }

@@ -59,8 +59,8 @@ public:
     // Any click on the supply-code list: the form waits for the next Seleziona.
     void codeClicked();
     void StampaPezza();
-    void riCalcolaN();
-    void riCalcolaT();
+    void riCalcolaN() { form_.riCalcolaN(); }
+    void riCalcolaT() { form_.riCalcolaT(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -72,10 +72,6 @@ private:
     void chooseBank(int index);
     void chooseSubAccount(int index);
     void chooseSupplier(int index);
-    double valueOf(int index);
-    void showAmount(int index);
-    void enterAmount(int index);
-    void leaveAmount(int index);
     Bills::Input input() const;
 
     platform::Database &db_;

@@ -106,39 +106,8 @@ QStringList codes(Database &db)
 
 Choices suppliers(Database &db)
 {
-    Choices out;
-    auto q = db.query(QStringLiteral("SELECT AFO_CODFOR, IFNULL(AFO_COGNOME, '') || ' ' || IFNULL(AFO_NOME, '') AS D "
-                                     "FROM ANFORN ORDER BY D"));
-    while (q.next())
-        out.push_back(Choice{q.text(1), PadCodice(q.text(0), 5)});
-    return out;
-}
-
-Choices banks(Database &db, const QString &codcon, const QString &codsup)
-{
-    Choices out;
-    const auto add = [&](const QString &sql, const platform::Params &params) {
-        auto q = db.query(sql, params);
-        while (q.next())
-            out.push_back(Choice{q.text(1), PadCodice(q.text(0), 3)});
-    };
-    add(QStringLiteral("SELECT ATI_TIPMOV, ATI_DESCR FROM ANTIPMOV WHERE ATI_BCA = 'C' AND ATI_TIPMOV <> '004' "
-                       "ORDER BY ATI_DESCR"),
-        {});
-    if (codsup.isEmpty())
-        add(QStringLiteral("SELECT ANTIPMOV.ATI_TIPMOV, ANTIPMOV.ATI_DESCR FROM ANTIPCON "
-                           "INNER JOIN ANTIPMOV ON ANTIPCON.ATC_TIPMOV = ANTIPMOV.ATI_TIPMOV "
-                           "WHERE ANTIPCON.ATC_CODCON = ? ORDER BY ANTIPMOV.ATI_DESCR"),
-            {codcon});
-    else
-        add(QStringLiteral("SELECT ANTIPMOV.ATI_TIPMOV, ANTIPMOV.ATI_DESCR FROM ANTIPMOV "
-                           "INNER JOIN ANTIPSUP ON ANTIPMOV.ATI_TIPMOV = ANTIPSUP.ATS_TIPMOV "
-                           "WHERE ANTIPSUP.ATS_CODSUP = ? ORDER BY ANTIPMOV.ATI_DESCR"),
-            {codsup});
-    add(QStringLiteral("SELECT ATI_TIPMOV, ATI_DESCR FROM ANTIPMOV WHERE ATI_BCA = 'A' "
-                       "AND ATI_TIPMOV NOT IN ('001', '005') ORDER BY ATI_DESCR"),
-        {});
-    return out;
+    return choicesFrom(db, QStringLiteral("SELECT IFNULL(AFO_COGNOME, '') || ' ' || IFNULL(AFO_NOME, '') AS D, "
+                                          "AFO_CODFOR FROM ANFORN ORDER BY D"));
 }
 
 QString SubAccount::text() const { return account + QLatin1Char(' ') + subAccount + QLatin1Char(' ') + descr; }

@@ -39,10 +39,7 @@ QStringList codes(platform::Database &db);
 
 // Choices of the supply's lists.
 Choices suppliers(platform::Database &db);  // by surname and name; codes of 5 digits
-// The bank and cash types offered to a condominium (codcon) or supercondominium: the cash types but
-// "004", the types linked to the holder, the other accounts but "001" and "005"; a type in two
-// groups is offered twice.
-Choices banks(platform::Database &db, const QString &codcon, const QString &codsup);
+// The bank and cash types offered for a supply are the movement entry's (EntryLists::banks).
 
 struct SubAccount {
     QString account, subAccount, descr;

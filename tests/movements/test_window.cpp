@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 using platform::Answer;
 
@@ -338,6 +339,36 @@ TEST_F(EntryWindowTest, TheWorkedInvoiceComputesBoxByBox)
     // A percentage left empty keeps the focus.
     typeInto(window->field(7), "");
     EXPECT_EQ(boxes.texts(), QStringList{"Inserire percentuale!"});
+}
+
+// The rates and the taxable amount typed, the boxes never left: cash fund, VAT, withholding, net and
+// total follow each key, in euro and in lire (where the rates stay as typed).
+TEST_F(EntryWindowTest, WhatARateGivesFollowsItAsItIsTyped)
+{
+    struct Case {
+        bool lire;
+        const char *taxable, *cashRate;
+        QStringList worked;  // cash fund, VAT, withholding, net, total
+    };
+    const Case cases[] = {
+        {false, "1000", "4", {"40,00", "228,80", "200,00", "1.068,80", "1.268,80"}},
+        {true, "100000", "2,5", {"2.500", "22.550", "20.000", "105.050", "125.050"}},
+    };
+    for (const Case &c : cases) {
+        window->findChild<QRadioButton *>(c.lire ? "OptionEL(1)" : "OptionEL(0)")->click();
+        chooseSupplier("STUDIO BIANCHI");
+        const std::pair<int, const char *> typed[] = {{4, c.taxable}, {5, c.cashRate}, {7, "22"}, {9, "20"}};
+        for (const auto &[box, text] : typed) {
+            window->field(box)->selectAll();
+            QTest::keyClick(window->field(box), Qt::Key_Backspace);
+            QTest::keyClicks(window->field(box), text);
+        }
+        EXPECT_EQ(QStringList({window->field(6)->text(), window->field(16)->text(), window->field(10)->text(),
+                               window->field(12)->text(), label("Label3")}),
+                  c.worked)
+            << (c.lire ? "lire" : "euro");
+    }
+    EXPECT_TRUE(boxes.texts().isEmpty());
 }
 
 TEST_F(EntryWindowTest, TypingIsCheckedAndTheCurrencySwitches)

@@ -355,3 +355,42 @@ TEST(MsgBox, TheWindowThatShowedTheBoxStaysActiveOnItsChildWindow)
         }
     }
 }
+
+// A notice is told over a modal window while the user types: the call does not wait, the box leaves
+// the keyboard with the field, and its OK button closes it.
+TEST(MsgBox, ANoticeLeavesTheKeyboardWithTheField)
+{
+    QDialog window;
+    auto *field = new QLineEdit(&window);
+    (new QVBoxLayout(&window))->addWidget(field);
+    window.setModal(true);
+    window.show();
+    window.activateWindow();
+    field->setFocus();
+    for (int i = 0; i < 100 && QApplication::focusWidget() != field; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    Notice(QStringLiteral("GESTIONE CHIUSA!"), Icon::Information);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QMessageBox *box = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
+            box = b;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("GESTIONE CHIUSA!"));
+    EXPECT_EQ(box->windowModality(), Qt::NonModal);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    for (const QChar c : QStringLiteral("LUCE MARZO")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+    }
+    EXPECT_EQ(field->text(), QStringLiteral("LUCE MARZO"));
+
+    QPointer<QMessageBox> open = box;
+    box->buttons().front()->click();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(open.isNull() || !open->isVisible());
+}

@@ -34,20 +34,9 @@ Bills::Posted postChecked(platform::Database &db, const Input &in)
 
 }  // namespace
 
-TEST(BillMath, InvoiceArithmeticRatesAndShares)
+TEST(BillMath, WholeRatesAndShares)
 {
     using namespace Bills::Math;
-    // 100,00 taxable, 4 % cash fund, 22 % VAT, 1,00 exempt, 20 % withholding, 0 interest, 1,50 and 2,00 charges.
-    const double cash = cashFund(100, 4);
-    const double v = vat(100, cash, 22);
-    const double w = withholding(100, 20);
-    const double n = net(100, cash, v, 1, w);
-    EXPECT_DOUBLE_EQ(cash, 4.0);
-    EXPECT_DOUBLE_EQ(v, 22.88);
-    EXPECT_DOUBLE_EQ(w, 20.0);
-    EXPECT_NEAR(n, 107.88, 1e-9);
-    EXPECT_NEAR(total(w, 0, 1.5, n, 2), 131.38, 1e-9);
-
     const std::pair<double, int> rates[] = {{20.5, 20}, {20.6, 21}, {21.5, 22}, {22, 22}, {4, 4}};
     for (const auto &[rate, whole] : rates)
         EXPECT_EQ(wholeRate(rate), whole) << rate;

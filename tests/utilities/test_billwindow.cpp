@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/printer.h"
 #include "shell/funzioni.h"
+#include "shell/keyboard.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -350,4 +351,140 @@ TEST_F(BillWindowTest, SavingPostsRecordsTheSupplyAndPrintsTheVoucher)
             second << t.text;
     EXPECT_EQ(second, (QStringList{"Num. movimento", "     43", "Banca/Cassa", "FATTURE DA PAGARE", "Cassa",
                                    "  4% " + QString(11, ' ') + "4,00", "Totale", QString(14, ' ') + "126,88"}));
+}
+
+// A professional's bill typed with the keyboard from the causale: Tab runs through the withholding tab
+// in its order (the net after the withholding, then each line's charges, bank and date),
+// the interest and the withholding's charges are booked on the withholding line and in the bill's
+// total, and the voucher dates the bill by its movement, not by the invoice date an earlier bill left.
+TEST_F(BillWindowTest, AWithholdingBillWithChargesIsTypedInOrderAndPostedWhole)
+{
+    platform::PrinterCapture printers;
+    select("IT001E123");
+    date(0)->setText("01/02/2026");
+    date(1)->setText("10/03/2026");
+    select("RIT01");
+    window->form().print()->setChecked(true);
+    followReadingOrder(window.get());  // as every window opened from the menu
+    focusOnceShown(window.get());
+    field(0)->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(field(0), "PARCELLA");
+
+    QStringList order;
+    const auto tab = [&] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        order << QApplication::focusWidget()->objectName();
+    };
+    const auto type = [&](const char *text) {
+        tab();
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    };
+    tab();
+    if (QApplication::focusWidget() == window->form().note()) {
+        order.removeLast();
+        tab();
+    }
+    EXPECT_EQ(window->form().tabs()->currentIndex(), 1);
+    QTest::keyClicks(field(4), "100");
+    type("4");
+    tab();
+    type("22");
+    tab();
+    type("1");
+    type("20");
+    tab();
+    tab();
+    type("0,5");
+    type("1,5");
+    tab();
+    tab();
+    type("2");
+    tab();
+    EXPECT_EQ(order, (QStringList{"txtFields(4)", "txtFields(5)", "txtFields(6)", "txtFields(7)", "txtFields(16)",
+                                  "txtFields(8)", "txtFields(9)", "txtFields(10)", "txtFields(12)", "txtFields(15)",
+                                  "txtFields(11)", "Combokey(6)", "MaskEdFields(3)", "txtFields(13)", "Combokey(7)"}));
+    EXPECT_EQ(QStringList({field(6)->text(), field(16)->text(), field(10)->text(), field(12)->text(), label(3)}),
+              (QStringList{"4,00", "22,88", "20,00", "107,88", "131,88"}));
+
+    boxes.answer(Answer::Yes);
+    window->salva();
+    EXPECT_EQ(boxes.texts(), (QStringList{"Confermi inserimento ?", "Inseriti movimenti 42-43-44-45"}));
+    EXPECT_EQ(rows("SELECT AMO_CAUSALE, AMO_IMPORTO, AMO_INTERESSI, AMO_SPPAG1, AMO_SPPAG2 FROM ANMOVIME "
+                   "ORDER BY AMO_CODMOV"),
+              (QStringList{"RIT PARCELLA|22|0.5||", "PAG PARCELLA|109.88|0.5||", "PARCELLA|131.88|0.5|1.5|2",
+                           "CONTRO PARCELLA|131.88|||"}));
+    EXPECT_EQ(chartTotals(db(), "0001", "$", "00"), "131.88|131.88|0");
+    EXPECT_TRUE(rowsOffTheirMovements(db(), "0001").isEmpty());
+    ASSERT_EQ(printers.recordings().size(), 1u);
+    QStringList invoiceDate;
+    for (const auto &t : printers.recordings().front()->texts)
+        if (t.y == 2200)
+            invoiceDate << t.text;
+    EXPECT_EQ(invoiceDate, (QStringList{"Fattura del", "10/03/2026"}));
+}
+
+// A rate or the taxable amount changed and the box left by a click, or not left at all before "&Salva":
+// what follows from it is worked out as it is typed.
+TEST_F(BillWindowTest, WhatARateGivesFollowsItAsItIsTyped)
+{
+    select("RIT01");
+    field(0)->setText("PARCELLA");
+    const auto retype = [](QLineEdit *box, const char *text) {
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+    };
+    retype(field(4), "100");
+    retype(field(5), "10");
+    retype(field(9), "4");
+    EXPECT_EQ(QStringList({field(6)->text(), field(16)->text(), field(10)->text(), field(12)->text(), label(3)}),
+              (QStringList{"10,00", "24,20", "4,00", "130,20", "134,20"}));
+    // A rate emptied on the way counts nothing until it is typed; the box is not filled in for the user.
+    retype(field(7), "");
+    EXPECT_EQ(field(7)->text(), "");
+    EXPECT_EQ(field(16)->text(), "0,00");
+    QTest::keyClicks(field(7), "10");
+    EXPECT_EQ(field(16)->text(), "11,00");
+    EXPECT_TRUE(boxes.texts().isEmpty());
+
+    boxes.answer(Answer::Yes);
+    window->salva();
+    EXPECT_EQ(rows("SELECT AMO_IMPORTO, AMO_CASSA, AMO_IVA FROM ANMOVIME ORDER BY AMO_CODMOV LIMIT 3"),
+              (QStringList{"4||", "117||", "121|10|11"}));
+}
+
+// A closed year is told by Seleziona without taking the keyboard: the causale typed right after it
+// arrives whole. Leaving the causale by a click on "Data movimento" leaves the focus there, on the
+// first tab, so that the date typed next is a date; Tab goes on to the withholding tab.
+TEST_F(BillWindowTest, SelezionaAndTheCausaleLeaveTheTypingWhereTheUserIs)
+{
+    db().exec("UPDATE ANGEST SET AGE_CHIUSA = 1 WHERE AGE_CODGES = '0001'");
+    db().exec("UPDATE ANCONS SET ACN_DETTAGLIO = 'N' WHERE ACN_CONTO = '10' AND ACN_SOTTO = '001'");
+    focusOnceShown(window.get());
+    window->supplyCodes()->setEditText("RIT01");
+    window->findChild<QPushButton *>("Cmd_sel")->click();
+    ASSERT_EQ(boxes.texts(), QStringList{"GESTIONE CHIUSA!"});
+    EXPECT_TRUE(boxes.shown().front().notice);
+    EXPECT_EQ(QApplication::focusWidget(), field(0));
+    QTest::keyClicks(QApplication::focusWidget(), "PARCELLA MARZO");
+    EXPECT_EQ(field(0)->text(), "PARCELLA MARZO");
+
+    QTest::mouseClick(date(1), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), date(1));
+    EXPECT_EQ(window->form().tabs()->currentIndex(), 0);
+    date(1)->selectAll();
+    QTest::keyClicks(date(1), "050324");
+    QTest::keyClick(date(1), Qt::Key_Tab);
+    EXPECT_EQ(date(1)->text(), "05/03/2024");
+    EXPECT_EQ(field(4)->text(), "");
+
+    field(0)->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(field(0), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(window->form().tabs()->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), field(4));
 }
