@@ -2,8 +2,9 @@
 // own. The studio has the shape of a large practice after ten years: 300 condominiums of about 33 units (the
 // one timed has 70), ten years each with their budget, instalments, expenses, payments, final accounts and
 // balances, and an eleventh year with its budget only: about 9 900 units, 3 000 years, 1.5 million movements
-// and 400 000 requests and payments. The first argument scales the number of condominiums (1: full size; CI
-// runs 0.02), so the studio's tables grow and the timed condominium stays the same.
+// and 400 000 requests and payments. The first argument scales the number of condominiums (1: full size,
+// about two minutes; 0.02, a few seconds, shows that it runs), so the studio's tables grow and the timed
+// condominium stays the same.
 //
 // The timed condominium and a model of the others are written through the program's own data work (years,
 // budget runs, payments, final runs and balance generations; expenses straight into the movements, their
@@ -11,9 +12,13 @@
 // under codes of its own, year by year, so that each table holds the condominiums' rows mixed as years of
 // work would leave them.
 //
-// Prints, for each action, its best time of five in the studio and alone and their ratio, and the memory
-// the process took on top of what it held before the action (peak resident set, the most of the five); the
-// backup copy and the compaction in MB/s. Goal: every ratio at most 1.2 at the full size, and no action's
+// Prints, for each action, its best time of five in the studio and alone and their ratio, the memory the
+// process took on top of what it held before the action (peak resident set, the most of the five), and, for
+// its last run, the engine's steps over all its statements and the pages it asked for (from its cache or the
+// file). The steps are the rows the statements visit, and do not change with the machine's load: where they
+// are the same in the studio and alone the action reads nothing of the other condominiums, and the time's
+// ratio is what a deeper tree costs, the pages it adds to every look-up. The backup copy and the compaction
+// in MB/s. Goal: every ratio at most 1.2 at the full size, and no action's
 // memory growing with the studio.
 //   cmake -DTESSARO_BENCH=ON ... && ninja bench_studio && bin/bench_studio 0.1
 
@@ -45,6 +50,9 @@
 
 #include "platform/database.h"
 
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -61,6 +69,7 @@
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -535,9 +544,37 @@ void resetPeak()
         f.write("5");
 }
 
+// The steps of the connection's statements since the last call: each statement adds its own as it ends.
+qint64 gSteps = 0;
+
+int countSteps(unsigned, void *, void *statement, void *)
+{
+    gSteps += sqlite3_stmt_status(static_cast<sqlite3_stmt *>(statement), SQLITE_STMTSTATUS_VM_STEP, 1);
+    return 0;
+}
+
+qint64 stepsTaken()
+{
+    return std::exchange(gSteps, 0);
+}
+
+// The pages the connection has asked its cache for since the last call, hits and misses.
+qint64 pagesRead(Database &db)
+{
+    qint64 pages = 0;
+    for (const int op : {SQLITE_DBSTATUS_CACHE_HIT, SQLITE_DBSTATUS_CACHE_MISS}) {
+        int current = 0, highest = 0;
+        sqlite3_db_status(db.handle(), op, &current, &highest, 1);
+        pages += current;
+    }
+    return pages;
+}
+
 struct Measure {
     double seconds = 1e9;  // the best run
     double megabytes = 0;  // the most any run took
+    qint64 pages = 0;      // read by the last run
+    qint64 steps = 0;      // taken by the last run
 };
 
 constexpr int kRuns = 5;
@@ -552,9 +589,13 @@ Measure measure(Database &db, bool writes, const std::function<void()> &action)
             undone.emplace(db);
         resetPeak();
         const qint64 before = statusField("VmRSS:");
+        pagesRead(db);
+        stepsTaken();
         const auto start = std::chrono::steady_clock::now();
         action();
         m.seconds = std::min(m.seconds, seconds(start));
+        m.pages = pagesRead(db);
+        m.steps = stepsTaken();
         m.megabytes = std::max(m.megabytes, std::max<qint64>(0, statusField("VmHWM:") - before) / 1024.0);
         if (undone)
             undone->rollback();
@@ -749,6 +790,7 @@ int main(int argc, char *argv[])
         for (const QString &path : {studio, timed}) {
             Database db;
             openFile(db, path, false);
+            sqlite3_trace_v2(db.handle(), SQLITE_TRACE_PROFILE, countSteps, nullptr);
             const Timed t = timedYears(db);
             for (size_t i = 0; i < list.size(); ++i) {
                 const Measure m = measure(db, list[i].writes, [&] { list[i].run(db, t); });
@@ -758,12 +800,15 @@ int main(int argc, char *argv[])
                     results[i].second = m;
             }
         }
-        std::printf("\n%-24s %10s %10s %7s %11s %11s\n", "action", "studio ms", "alone ms", "ratio", "studio MB",
-                    "alone MB");
+        std::printf("\n%-24s %10s %10s %7s %10s %10s %12s %12s %7s %12s %12s %7s\n", "action", "studio ms",
+                    "alone ms", "ratio", "studio MB", "alone MB", "studio steps", "alone steps", "ratio",
+                    "studio pages", "alone pages", "ratio");
         for (size_t i = 0; i < list.size(); ++i) {
             const auto &[s, a] = results[i];
-            std::printf("%-24s %10.1f %10.1f %7.2f %11.1f %11.1f\n", list[i].name, s.seconds * 1000, a.seconds * 1000,
-                        s.seconds / a.seconds, s.megabytes, a.megabytes);
+            std::printf("%-24s %10.1f %10.1f %7.2f %10.1f %10.1f %12lld %12lld %7.2f %12lld %12lld %7.2f\n",
+                        list[i].name, s.seconds * 1000, a.seconds * 1000, s.seconds / a.seconds, s.megabytes,
+                        a.megabytes, s.steps, a.steps, double(s.steps) / std::max<qint64>(a.steps, 1), s.pages,
+                        a.pages, double(s.pages) / std::max<qint64>(a.pages, 1));
         }
         const QString studioCopies = dir.filePath(QStringLiteral("copie-studio"));
         const QString timedCopies = dir.filePath(QStringLiteral("copie-solo"));
