@@ -74,8 +74,7 @@ Progress::Progress(const QString &label, qint64 total, Cancel cancel)
         shared_ = outer_->shared_;
     } else {
         shared_ = std::make_shared<Shared>();
-        shared_->started.start();
-        shared_->sinceEvents.start();
+        shared_->started.start();  // the first step always looks at the events
     }
     g_current = this;
     if (g_capture) {

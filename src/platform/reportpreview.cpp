@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPageSize>
@@ -100,6 +101,16 @@ protected:
             setDpi((viewport()->width() - 2 * kGap) * kTwipsPerInch / sheetTwips().width());
         else
             arrange(currentPage());
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Home)
+            showPage(1);
+        else if (event->key() == Qt::Key_End)
+            showPage(pages());
+        else
+            QAbstractScrollArea::keyPressEvent(event);
     }
 
     void scrollContentsBy(int, int) override

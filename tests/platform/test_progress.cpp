@@ -88,11 +88,15 @@ TEST(Progress, AnnullaStopsWorkThatMayStop)
     EXPECT_TRUE(progress.cancelled());
 }
 
-// Short work shows no dialog, only the wait cursor.
-TEST(Progress, ShortWorkShowsNoDialog)
+// Work shows only the wait cursor until it has lasted a moment, then its dialog too.
+TEST(Progress, TheDialogShowsOnceTheWorkHasLastedAMoment)
 {
-    Progress progress(QStringLiteral("Breve"), 2);
-    EXPECT_TRUE(progress.step(1));
-    EXPECT_TRUE(shownDialogs().empty());
-    EXPECT_TRUE(waitCursor());
+    for (const int showAfter : {60000, 0}) {
+        Progress::setShowAfter(showAfter);
+        Progress progress(QStringLiteral("Compattazione archivio in corso..."), 2);
+        EXPECT_TRUE(progress.step(1));
+        EXPECT_EQ(shownDialogs().size(), showAfter == 0 ? 1u : 0u) << showAfter;
+        EXPECT_TRUE(waitCursor());
+    }
+    Progress::setShowAfter(-1);
 }
