@@ -17,6 +17,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -1080,8 +1084,10 @@ QWidget *Report::preview(Database &db, const QString &templatePath, const QStrin
     try {
         report = render(db, templatePath, title);
     } catch (const BuildStopped &) {
+        returnFreedMemory();
         return nullptr;
     }
+    returnFreedMemory();  // the rows read for the build
     if (g_reportCapture) {
         g_reportCapture->shown_.push_back({templatePath, title, std::move(report)});
         return nullptr;
@@ -1098,6 +1104,13 @@ void Report::toPdf(Database &db, const QString &templatePath, const QString &tit
         writePdf(render(db, templatePath, title), pdfPath);
     } catch (const BuildStopped &) {
     }
+}
+
+void returnFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 ReportCapture::ReportCapture() { g_reportCapture = this; }

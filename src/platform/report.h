@@ -90,6 +90,10 @@ public:
     static bool writePdf(const RenderedReport &report, const QString &pdfPath);
 };
 
+// Hands the memory that a large report freed back to the system: the allocator would otherwise keep
+// hundreds of megabytes of small blocks after its preview has closed.
+void returnFreedMemory();
+
 // While alive, Report::preview renders and records instead of showing a window.
 class ReportCapture {
 public:

@@ -5,7 +5,6 @@
 #include "platform/progress.h"
 
 #include <QAbstractScrollArea>
-#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
@@ -273,7 +272,13 @@ void ReportPreview::setNote(const QString &text)
 
 QString ReportPreview::note() const { return note_->text(); }
 
-ReportPreview::~ReportPreview() = default;
+ReportPreview::~ReportPreview()
+{
+    // The pages and the report go now rather than with the widgets, so that their memory goes back.
+    delete view_;
+    report_ = RenderedReport();
+    returnFreedMemory();
+}
 
 int ReportPreview::pageCount() const { return view_->pages(); }
 
