@@ -2,7 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/database.h"
-#include "platform/waitcursor.h"
+#include "platform/progress.h"
 #include "shell/archivio.h"
 #include "shell/compattazione.h"
 #include "shell/globals.h"
@@ -88,7 +88,7 @@ FileOutcome copyFile(const QString &databaseFile, const QString &backupFolder, b
     FileOutcome out;
     const CompactionFiles f = compactionFiles(databaseFile, PercorsoDati);
     const QString key = archiveKey();
-    platform::WaitCursor busy;
+    platform::Progress progress(QStringLiteral("Copia archivio in corso..."));
     try {
         if (compactFirst) {
             DbArchivio.close();

@@ -5,7 +5,7 @@
 #include "shell/contatori.h"
 #include "shell/money.h"
 
-#include "platform/waitcursor.h"
+#include "platform/progress.h"
 
 #include <map>
 #include <utility>
@@ -81,6 +81,13 @@ void writeSummaries(platform::Database &db, const QString &year, const QString &
     }
 }
 
+// The deletions run under their window's progress dialog; a long loop keeps it repainted.
+void stillWorking()
+{
+    if (platform::Progress *progress = platform::Progress::current())
+        progress->pulse();
+}
+
 QStringList column(platform::Database &db, const QString &sql, const QString &code)
 {
     QStringList out;
@@ -100,6 +107,7 @@ QStringList dropYears(platform::Database &db, const QStringList &years)
 {
     QStringList pointers;
     for (const QString &year : years) {
+        stillWorking();
         deleteBy(db, "ANGEST", "AGE_CODGES", year);
         deleteBy(db, "ANCONS", "ACN_CODGES", year);
         for (const auto &[table, field] : kYearTables)
@@ -116,6 +124,7 @@ QStringList dropYears(platform::Database &db, const QStringList &years)
 void recomputePointed(platform::Database &db, const QStringList &pointers)
 {
     for (const QString &p : pointers) {
+        stillWorking();
         const auto lines = db.rows(QStringLiteral("SELECT AMO_IMPORTO FROM ANMOVIME WHERE AMO_PUNT = ?"), {p});
         if (lines.empty()) {
             db.exec(QStringLiteral("DELETE FROM ANMOVIME WHERE AMO_CODMOV = ?"), {p});
@@ -163,7 +172,8 @@ void dropCondominium(platform::Database &db, const QString &codcon)
 
 void deleteCondominium(platform::Database &db, const QString &codcon)
 {
-    platform::WaitCursor busy;
+    // Half a deletion is never left: the transaction runs to its end, with no way to stop it.
+    platform::Progress progress(QStringLiteral("Cancellazione del condominio in corso..."));
     platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
     dropCondominium(db, codcon);
     tx.commit();
@@ -171,7 +181,7 @@ void deleteCondominium(platform::Database &db, const QString &codcon)
 
 void deleteSupercondominium(platform::Database &db, const QString &codsup)
 {
-    platform::WaitCursor busy;
+    platform::Progress progress(QStringLiteral("Cancellazione del supercondominio in corso..."));
     platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
     for (const QString &member : column(db, QStringLiteral("SELECT ACO_CODCON FROM ANCONDO WHERE ACO_CODSUP = ?"), codsup))
         dropCondominium(db, member);
@@ -210,7 +220,7 @@ std::optional<Refusal> deleteYear(platform::Database &db, const QString &year, c
                                   const QString &codcon, Mode mode)
 {
     const bool keep = mode == Mode::KeepBalances;
-    platform::WaitCursor busy;
+    platform::Progress progress(QStringLiteral("Cancellazione della gestione in corso..."));
     platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
     // Year codes are unique: the marker is sought by the year alone.
     if (keep && db.scalar(QStringLiteral("SELECT COUNT(*) FROM ANCONS WHERE ACN_CODGES = ? AND ACN_CONTO = '$'"

@@ -420,10 +420,28 @@ bool Database::isReadOnly(const QString &schema) const
     return sqlite3_db_readonly(db_, schema.toUtf8().constData()) == 1;
 }
 
+void Database::setPulse(std::function<void()> pulse)
+{
+    checkOpen();
+    pulse_ = std::move(pulse);
+    // Some thousands of the engine's steps take a few milliseconds.
+    if (pulse_)
+        sqlite3_progress_handler(db_, 20000, &Database::onProgress, this);
+    else
+        sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+}
+
+int Database::onProgress(void *self)
+{
+    static_cast<Database *>(self)->pulse_();
+    return 0;
+}
+
 void Database::close()
 {
     if (!db_)
         return;
+    pulse_ = nullptr;
     clearStatementCache();
     sqlite3_close_v2(db_);
     db_ = nullptr;

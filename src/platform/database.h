@@ -192,6 +192,11 @@ public:
     bool inTransaction() const;
     sqlite3 *handle() const { return db_; }
 
+    // A statement that works at length (a copy or a check of the whole file) calls PULSE now and then
+    // while it runs, so that the program can repaint meanwhile. PULSE must not use this connection.
+    // Empty: none. Holds until the connection closes.
+    void setPulse(std::function<void()> pulse);
+
 private:
     friend class Query;
     friend class Transaction;
@@ -208,6 +213,7 @@ private:
     void checkOpen() const;
     // The bounded wait of one operation on a file held by another connection.
     static int onBusy(void *self, int count);
+    static int onProgress(void *self);
     void startOperation() { busyWait_.active = false; }
     bool waitWhileBusy();
     template <typename Attempt>
@@ -238,6 +244,7 @@ private:
         std::chrono::steady_clock::time_point deadline;
     } busyWait_;
     BusyPrompt busyPrompt_;
+    std::function<void()> pulse_;
 };
 
 // All or nothing. Nested inside another transaction it becomes a savepoint, so committing the

@@ -125,6 +125,56 @@ private:
     size_t firstLine_ = 0;
 };
 
+// Drawing on a painter whose device has DPI dots per inch; positions in twips.
+void paintText(QPainter &painter, double dpi, double x, double y, const PrinterFont &font, const QString &text)
+{
+    const QFont f = toQFont(font);
+    painter.setFont(f);
+    const QFontMetricsF fm(f, painter.device());
+    const double k = dpi / kTwipsPerInch;
+    painter.drawText(QPointF(x * k, y * k + fm.ascent()), text);
+}
+
+void paintLine(QPainter &painter, double dpi, double x1, double y1, double x2, double y2, bool box, bool filled)
+{
+    const double k = dpi / kTwipsPerInch;
+    painter.setPen(QPen(Qt::black, std::max(1.0, dpi / 150.0)));
+    if (!box) {
+        painter.drawLine(QPointF(x1 * k, y1 * k), QPointF(x2 * k, y2 * k));
+        return;
+    }
+    const QRectF rect(QPointF(x1 * k, y1 * k), QPointF(x2 * k, y2 * k));
+    if (filled)
+        painter.fillRect(rect.normalized(), Qt::black);
+    else
+        painter.drawRect(rect.normalized());
+}
+
+// One page drawn on a caller's painter (a page of a preview): the sheet is the paper given, whole.
+class PainterBackend : public PrinterBackend {
+public:
+    PainterBackend(QPainter *painter, QSizeF sheet) : painter_(painter), sheet_(sheet) {}
+    void start() override {}
+    bool setPaperSize(PaperSize) override { return true; }
+    bool setOrientation(Orientation) override { return true; }
+    QSizeF pageSize() const override { return sheet_; }
+    void drawText(int, int, double x, double y, const PrinterFont &font, const QString &text) override
+    {
+        paintText(*painter_, painter_->device()->logicalDpiX(), x, y, font, text);
+    }
+    void drawLine(int, int, double x1, double y1, double x2, double y2, bool box, bool filled) override
+    {
+        paintLine(*painter_, painter_->device()->logicalDpiX(), x1, y1, x2, y2, box, filled);
+    }
+    void newPage() override {}
+    void endDoc(int) override {}
+    void abort() override {}
+
+private:
+    QPainter *painter_;
+    QSizeF sheet_;
+};
+
 // The system printer, a PDF file or a caller's QPrinter.
 class DeviceBackend : public PrinterBackend {
 public:
@@ -187,24 +237,12 @@ public:
     void drawText(int, int, double x, double y, const PrinterFont &font, const QString &text) override
     {
         start();
-        const QFont f = toQFont(font);
-        painter_->setFont(f);
-        const QFontMetricsF fm(f, device_);
-        painter_->drawText(QPointF(toDevice(x), toDevice(y) + fm.ascent()), text);
+        paintText(*painter_, device_->resolution(), x, y, font, text);
     }
     void drawLine(int, int, double x1, double y1, double x2, double y2, bool box, bool filled) override
     {
         start();
-        painter_->setPen(QPen(Qt::black, std::max(1.0, device_->resolution() / 150.0)));
-        if (!box) {
-            painter_->drawLine(QPointF(toDevice(x1), toDevice(y1)), QPointF(toDevice(x2), toDevice(y2)));
-            return;
-        }
-        const QRectF rect(QPointF(toDevice(x1), toDevice(y1)), QPointF(toDevice(x2), toDevice(y2)));
-        if (filled)
-            painter_->fillRect(rect.normalized(), Qt::black);
-        else
-            painter_->drawRect(rect.normalized());
+        paintLine(*painter_, device_->resolution(), x1, y1, x2, y2, box, filled);
     }
     void newPage() override
     {
@@ -233,7 +271,6 @@ public:
     }
 
 private:
-    double toDevice(double twips) const { return twips * device_->resolution() / kTwipsPerInch; }
     QString name() const
     {
         return kind_ == Kind::Pdf ? device_->outputFileName() : QLatin1Char('"') + device_->printerName() + QLatin1Char('"');
@@ -365,6 +402,14 @@ Printer Printer::pdf(const QString &path)
 Printer Printer::recording(std::shared_ptr<PrintRecording> rec)
 {
     return Printer(std::make_unique<RecordingBackend>(std::move(rec)));
+}
+
+Printer Printer::onPainter(QPainter *painter, PaperSize paper, Orientation orientation)
+{
+    Printer p(std::make_unique<PainterBackend>(painter, paperSizeTwips(paper, orientation)));
+    p.paper_ = paper;
+    p.orientation_ = orientation;
+    return p;
 }
 
 Printer Printer::onDevice(QPrinter *device)

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
+class QPainter;
 class QPrinter;
 
 namespace platform {
@@ -140,6 +141,8 @@ public:
     static Printer recording(std::shared_ptr<PrintRecording> recording);
     // Draws on a QPrinter owned by the caller (print preview, print dialog).
     static Printer onDevice(QPrinter *device);
+    // Draws one page, the whole sheet, on a painter the caller has begun (a page of a preview).
+    static Printer onPainter(QPainter *painter, PaperSize paper, Orientation orientation);
 
     static int installedPrinterCount();
     static QString defaultPrinterName();

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/database.h"
+#include "platform/progress.h"
 #include "platform/reportpreview.h"
 #include "platform/rounding.h"
 
@@ -16,12 +17,23 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace platform {
 
 namespace {
 
 QString g_programFolder;
 ReportCapture *g_reportCapture = nullptr;
+
+// The user stopped a build from its progress dialog; the caller shows nothing.
+struct BuildStopped {};
+
+// How many rows a long build reads or lays out between two looks at its progress dialog.
+constexpr size_t kRowsPerStep = 256;
+const QString kBuildLabel = QStringLiteral("Preparazione delle pagine della stampa in corso...");
 
 const QString kSource = QStringLiteral("Stampa");
 
@@ -452,8 +464,12 @@ SourceRows readSource(Database &db, const Template &t)
         require(c.field);
     for (const Group &g : t.groups)
         require(g.field);
-    while (q.next())
+    Progress progress(QStringLiteral("Lettura dei dati della stampa in corso..."), 0, Progress::Cancel::Allowed);
+    while (q.next()) {
         out.rows.push_back(q.row());
+        if (out.rows.size() % kRowsPerStep == 0 && !progress.pulse())
+            throw BuildStopped{};
+    }
     return out;
 }
 
@@ -818,7 +834,10 @@ RenderedReport renderForm(Database &db, const Template &t, const QString &title)
         shiftY = hundredthsOfMillimetreToTwips(formOffsets().top);
     }
     const size_t rooms = src.rows.size() * size_t(f.copies);
+    Progress progress(kBuildLabel, qint64(rooms), Progress::Cancel::Allowed);
     for (size_t room = 0; room < rooms; ++room) {
+        if (room % kRowsPerStep == 0 && !progress.step(qint64(room)))
+            throw BuildStopped{};
         const size_t i = room / size_t(f.copies);
         const size_t k = room % perSheet;
         if (k == 0)
@@ -944,8 +963,12 @@ RenderedReport Report::render(Database &db, const QString &templatePath, const Q
         layout.place(line, 2);  // never alone at the foot of a page
     };
 
+    Progress progress(kBuildLabel, qint64(src.rows.size()), Progress::Cancel::Allowed);
     const QVariantList *previous = nullptr;
     for (const QVariantList &row : src.rows) {
+        const size_t n = size_t(&row - src.rows.data());
+        if (n % kRowsPerStep == 0 && !progress.step(qint64(n)))
+            throw BuildStopped{};
         size_t changed = 0;
         if (previous) {
             changed = levels;
@@ -1000,45 +1023,71 @@ RenderedReport Report::render(Database &db, const QString &templatePath, const Q
     return r;
 }
 
-void Report::draw(const RenderedReport &report, Printer &printer)
+bool Report::draw(const RenderedReport &report, Printer &printer)
 {
     printer.setOrientation(report.orientation);
     printer.setPaperSize(report.paper);
+    // The caller says whether this is a print or a PDF.
+    Progress progress(QString(), qint64(report.pages.size()), Progress::Cancel::Allowed);
     for (size_t p = 0; p < report.pages.size(); ++p) {
+        if (!progress.step(qint64(p))) {
+            printer.abort();
+            return false;
+        }
         if (p > 0)
             printer.newPage();
-        for (const ReportLine &line : report.pages[p].lines) {
-            PrinterFont font = report.font;
-            font.bold = line.bold;
-            printer.setFont(font);
-            if (!line.label.isEmpty()) {
-                printer.moveTo(report.left + report.cellPadding, line.y);
-                printer.printText(line.label);
-            }
-            for (const ReportCell &cell : line.cells) {
-                if (cell.text.isEmpty())
-                    continue;
-                printer.moveTo(report.textX(cell, printer.textWidth(cell.text)), line.y);
-                printer.printText(cell.text);
-            }
-            if (line.ruleAbove)
-                printer.line(report.left, line.y, report.right, line.y);
-            if (line.ruleBelow)
-                printer.line(report.left, line.y + report.lineHeight, report.right, line.y + report.lineHeight);
-        }
+        drawPage(report, p, printer);
     }
     printer.endDoc();
+    return true;
 }
 
-void Report::writePdf(const RenderedReport &report, const QString &pdfPath)
+void Report::drawPage(const RenderedReport &report, size_t page, Printer &printer)
 {
-    Printer printer = Printer::pdf(pdfPath);
-    draw(report, printer);
+    for (const ReportLine &line : report.pages[page].lines) {
+        PrinterFont font = report.font;
+        font.bold = line.bold;
+        printer.setFont(font);
+        if (!line.label.isEmpty()) {
+            printer.moveTo(report.left + report.cellPadding, line.y);
+            printer.printText(line.label);
+        }
+        for (const ReportCell &cell : line.cells) {
+            if (cell.text.isEmpty())
+                continue;
+            printer.moveTo(report.textX(cell, printer.textWidth(cell.text)), line.y);
+            printer.printText(cell.text);
+        }
+        if (line.ruleAbove)
+            printer.line(report.left, line.y, report.right, line.y);
+        if (line.ruleBelow)
+            printer.line(report.left, line.y + report.lineHeight, report.right, line.y + report.lineHeight);
+    }
+}
+
+bool Report::writePdf(const RenderedReport &report, const QString &pdfPath)
+{
+    Progress progress(QStringLiteral("Salvataggio del PDF in corso..."));
+    bool done = false;
+    {
+        Printer printer = Printer::pdf(pdfPath);
+        done = draw(report, printer);
+    }
+    if (!done)
+        QFile::remove(pdfPath);
+    return done;
 }
 
 QWidget *Report::preview(Database &db, const QString &templatePath, const QString &title, QWidget *parent)
 {
-    RenderedReport report = render(db, templatePath, title);
+    RenderedReport report;
+    try {
+        report = render(db, templatePath, title);
+    } catch (const BuildStopped &) {
+        returnFreedMemory();
+        return nullptr;
+    }
+    returnFreedMemory();  // the rows read for the build
     if (g_reportCapture) {
         g_reportCapture->shown_.push_back({templatePath, title, std::move(report)});
         return nullptr;
@@ -1051,7 +1100,17 @@ QWidget *Report::preview(Database &db, const QString &templatePath, const QStrin
 
 void Report::toPdf(Database &db, const QString &templatePath, const QString &title, const QString &pdfPath)
 {
-    writePdf(render(db, templatePath, title), pdfPath);
+    try {
+        writePdf(render(db, templatePath, title), pdfPath);
+    } catch (const BuildStopped &) {
+    }
+}
+
+void returnFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 ReportCapture::ReportCapture() { g_reportCapture = this; }

@@ -72,16 +72,27 @@ struct RenderedReport {
 // A missing template, a bad one or a missing source throws DbError with an Italian message.
 class Report {
 public:
+    // A long report says how far its build has got, under the wait cursor.
     static RenderedReport render(Database &db, const QString &templatePath, const QString &title);
     // Shows a preview window from which the user prints or saves a PDF; returns at once. Returns the
-    // window (deleted on close), or nullptr while a ReportCapture is alive.
+    // window (deleted on close), or nullptr while a ReportCapture is alive or when the user stopped the
+    // build.
     static QWidget *preview(Database &db, const QString &templatePath, const QString &title,
                             QWidget *parent = nullptr);
+    // Nothing is written when the user stops the build.
     static void toPdf(Database &db, const QString &templatePath, const QString &title, const QString &pdfPath);
 
-    static void draw(const RenderedReport &report, Printer &printer);
-    static void writePdf(const RenderedReport &report, const QString &pdfPath);
+    // Every page, then the end of the document. False when the user stopped it: the job is dropped.
+    static bool draw(const RenderedReport &report, Printer &printer);
+    // One page, as draw() places it, on a printer whose page is ready (a page of a preview).
+    static void drawPage(const RenderedReport &report, size_t page, Printer &printer);
+    // False when the user stopped it: no file is left.
+    static bool writePdf(const RenderedReport &report, const QString &pdfPath);
 };
+
+// Hands the memory that a large report freed back to the system: the allocator would otherwise keep
+// hundreds of megabytes of small blocks after its preview has closed.
+void returnFreedMemory();
 
 // While alive, Report::preview renders and records instead of showing a window.
 class ReportCapture {

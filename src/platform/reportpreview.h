@@ -6,15 +6,15 @@
 #include <QMargins>
 #include <QRect>
 
-#include <memory>
-
 class QLabel;
-class QPrinter;
-class QPrintPreviewWidget;
 
 namespace platform {
 
-// The preview of a rendered report, from which the user prints it or saves it as a PDF.
+class PageView;
+
+// The preview of a rendered report, from which the user prints it or saves it as a PDF. A page is drawn
+// when it comes into view, and only the few pages around the one shown are kept: a report of thousands
+// of pages opens at once, and closing the window frees every page with it.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -22,7 +22,13 @@ public:
     ~ReportPreview() override;
 
     const RenderedReport &report() const { return report_; }
-    int pageCount() const;
+    int pageCount() const;  // sheets shown: an empty report shows one blank sheet
+
+    // Pages drawn since the window opened (a page scrolled away and back is drawn again), and pages
+    // kept drawn now in every preview open.
+    int drawnPageCount() const;
+    static int keptPageCount();
+    void showPage(int page);  // from 1
 
     // A line of text above the pages (where the shown file lies, for one); hidden when empty.
     void setNote(const QString &text);
@@ -40,12 +46,12 @@ public slots:
     void savePdf();
 
 private:
-    void paint(QPrinter *printer);
+    void showPosition(int page);
 
     RenderedReport report_;
-    std::unique_ptr<QPrinter> printer_;
-    QPrintPreviewWidget *view_ = nullptr;
+    PageView *view_ = nullptr;
     QLabel *note_ = nullptr;
+    QLabel *position_ = nullptr;
 };
 
 }  // namespace platform

@@ -8,7 +8,7 @@
 #include "forms/guard.h"
 #include "platform/msgbox.h"
 #include "platform/report.h"
-#include "platform/waitcursor.h"
+#include "platform/progress.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -215,10 +215,9 @@ void PrintFrame::anteprima()
         return;
     }
     guarded(objectName(), [&] {
-        {
-            platform::WaitCursor wait;
-            MovementPrint::fill(db_, r);
-        }
+        // One wait from the first row gathered to the preview shown.
+        platform::Progress progress(QStringLiteral("Preparazione della stampa in corso..."));
+        MovementPrint::fill(db_, r);
         platform::Report::preview(db_, platform::templatePath(MovementPrint::templateName(r)),
                                   MovementPrint::title(r.kind), this);
     });

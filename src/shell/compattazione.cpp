@@ -5,7 +5,7 @@
 
 #include "platform/database.h"
 #include "platform/msgbox.h"
-#include "platform/waitcursor.h"
+#include "platform/progress.h"
 #include "schema/schema.h"
 
 #include <QDir>
@@ -41,6 +41,35 @@ void removeWorkFile(const QString &workFile)
     QFile::remove(workFile + QStringLiteral("-journal"));
 }
 
+// QFile::copy in pieces, so that the program repaints while a file of hundreds of megabytes is copied
+// (across the network, often). A copy cut short is removed.
+bool copyPulsing(const QString &from, const QString &to, platform::Progress &progress)
+{
+    QFile in(from);
+    QFile out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    constexpr qint64 kPiece = 4 * 1024 * 1024;
+    progress.setTotal(in.size());
+    for (qint64 done = 0;;) {
+        const QByteArray piece = in.read(kPiece);
+        if (piece.isEmpty())
+            break;
+        if (out.write(piece) != piece.size()) {
+            out.remove();
+            return false;
+        }
+        done += piece.size();
+        progress.step(done);
+    }
+    progress.setTotal(0);
+    if (in.error() != QFileDevice::NoError || !out.flush()) {
+        out.remove();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void writeCheckedCopy(const QString &databaseFile, const QString &workFile, const QString &destination,
@@ -50,20 +79,26 @@ void writeCheckedCopy(const QString &databaseFile, const QString &workFile, cons
         if (before)
             before(stage);
     };
+    const QString name = QFileInfo(databaseFile).fileName();
+    platform::Progress progress(QStringLiteral("Scrittura della copia di %1 in corso...").arg(name));
+    const auto pulse = [&progress] { progress.pulse(); };
     try {
         // sqlcipher_export writes a fresh, packed and still encrypted file.
         reach(CheckedCopyStage::Export);
         {
             platform::Database source;
             source.open(databaseFile, key);
+            source.setPulse(pulse);
             source.exportCopy(workFile, key);
         }
 
         // The copy takes its place only once it opens with the key and reads back whole.
         reach(CheckedCopyStage::Verify);
+        progress.setLabel(QStringLiteral("Verifica della copia di %1 in corso...").arg(name));
         {
             platform::Database copy;
             copy.open(workFile, key);
+            copy.setPulse(pulse);
             const QString check = copy.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
             if (check != QLatin1String("ok"))
                 fail(QStringLiteral("Copia non valida: %1").arg(check), workFile);
@@ -92,7 +127,8 @@ bool compactClosedFile(const CompactionFiles &f)
     if (!lock->tryLockExclusive())
         return false;
 
-    platform::WaitCursor busy;
+    const QString name = QFileInfo(f.database).fileName();
+    platform::Progress progress(QStringLiteral("Copia di sicurezza di %1 in corso...").arg(name));
     const QString key = archiveKey();
 
     step(CompactionStep::DeleteWorkFile, f.database);
@@ -103,7 +139,7 @@ bool compactClosedFile(const CompactionFiles &f)
     step(CompactionStep::SafetyCopy, f.database);
     if (QFileInfo::exists(f.safetyCopy) && !QFile::remove(f.safetyCopy))
         fail(QStringLiteral("Impossibile sostituire il file %1").arg(f.safetyCopy), f.safetyCopy);
-    if (!QFile::copy(f.database, f.safetyCopy))
+    if (!copyPulsing(f.database, f.safetyCopy, progress))
         fail(QStringLiteral("Impossibile copiare %1 in %2").arg(f.database, f.safetyCopy), f.safetyCopy);
 
     writeCheckedCopy(f.database, f.workFile, f.database, key, [&f](CheckedCopyStage stage) {
@@ -161,22 +197,25 @@ bool CompattaArchivio()
     for (int i = 0; i < files.size(); ++i) {
         const CompactionFiles f = compactionFiles(files.at(i), PercorsoDati);
         const QString shownName = shownDatabaseName(i, f);
-        DbArchivio.close();
         bool done = true;
         QString source;
         QString error;
-        try {
-            done = compactClosedFile(f);
-        } catch (const platform::DbError &e) {
-            source = f.database;
-            error = e.message();
-        } catch (const std::exception &) {
-            source = f.database;
-            error = platform::dbErrorText(platform::DbError::Kind::General);
+        {
+            platform::Progress progress(QStringLiteral("Compattazione archivio in corso..."));
+            DbArchivio.close();
+            try {
+                done = compactClosedFile(f);
+            } catch (const platform::DbError &e) {
+                source = f.database;
+                error = e.message();
+            } catch (const std::exception &) {
+                source = f.database;
+                error = platform::dbErrorText(platform::DbError::Kind::General);
+            }
+            // Every way out reopens the database, and drops the exclusive lock with the old marks.
+            closeArchive();
+            ApriArchivio();
         }
-        // Every way out reopens the database, and drops the exclusive lock with the old marks.
-        closeArchive();
-        ApriArchivio();
         if (!done) {
             refuseFileInUse(shownName);
             return false;

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "platform/progress.h"
 #include "platform/recordset.h"
 #include "platform/settings.h"
 #include "shell/archivio.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 namespace {
@@ -88,6 +90,30 @@ TEST_F(BackupCopyTest, CopyIsDatedEncryptedWholeAndTheArchiveStaysOpen)
     // Without a key the copy is not readable.
     platform::Database plain;
     EXPECT_THROW(plain.open(copyPath(), QString()), platform::DbError);
+}
+
+// The copy says what it is doing at each step, under the wait cursor, with no way to stop it half-way;
+// the cursor is back before the outcome is told.
+TEST_F(BackupCopyTest, TheCopySaysWhatItDoesUnderTheWaitCursor)
+{
+    platform::ProgressCapture progress;
+    frmCOPYBAK window;
+    click(&window, QStringLiteral("Cmd_cop"));
+    EXPECT_EQ(backupFiles(), QStringList{QStringLiteral("2024-03-03-09-05-stabiarc.mdb")});
+
+    const QString name = QFileInfo(archivePath()).fileName();
+    QStringList labels;
+    for (const platform::ProgressCapture::Run &run : progress.runs()) {
+        labels << run.labels;
+        EXPECT_FALSE(run.cancellable);
+        EXPECT_TRUE(run.waitCursorThroughout);
+    }
+    const QStringList checkedCopy{QStringLiteral("Scrittura della copia di %1 in corso...").arg(name),
+                                  QStringLiteral("Verifica della copia di %1 in corso...").arg(name)};
+    EXPECT_EQ(labels, QStringList{QStringLiteral("Copia archivio in corso...")}
+                          + QStringList{QStringLiteral("Copia di sicurezza di %1 in corso...").arg(name)}
+                          + checkedCopy + checkedCopy);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(BackupCopyTest, ACopyInTheSameMinuteReplacesTheFirst)

@@ -613,3 +613,19 @@ TEST(Database, StatementCacheSurvivesManyTextsWhileACursorIsOpen)
               (std::vector<QVariantList>{{QStringLiteral("lungo-lungo-lungo"), QStringLiteral("2024-01-01")},
                                          {QStringLiteral("c"), QVariant()}}));
 }
+
+// A long statement calls the pulse while it runs, so that the program can repaint; none once it is taken away.
+TEST(Database, ALongStatementPulsesWhileItRuns)
+{
+    TestDb t(false);
+    int pulses = 0;
+    t->setPulse([&pulses] { ++pulses; });
+    const QString count = QStringLiteral(
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 100000) SELECT count(*) FROM c");
+    EXPECT_EQ(t->scalar(count).toInt(), 100000);
+    EXPECT_GT(pulses, 5);
+    const int seen = pulses;
+    t->setPulse({});
+    t->scalar(count);
+    EXPECT_EQ(pulses, seen);
+}

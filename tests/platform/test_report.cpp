@@ -3,11 +3,15 @@
 #include "platform/reportpreview.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "platform/progress.h"
 #include "platform/msgbox.h"
 #include "support/roundingcases.h"
 #include "support/testdb.h"
 
 #include <QDir>
+#include <QPointer>
+#include <QLabel>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -440,4 +444,102 @@ TEST(ReportPath, TemplatePathUsesTheProgramFolder)
     EXPECT_EQ(templatePath(QStringLiteral("STMOV1E")), "/opt/tessaro/stampe/STMOV1E.RPT");
     setTemplateProgramFolder(QString());
     EXPECT_TRUE(templatePath(QStringLiteral("X")).startsWith(QCoreApplication::applicationDirPath()));
+}
+
+namespace {
+
+// The sample report over ROWS rows, some fifty to a page.
+class LongReport : public ::testing::Test {
+protected:
+    void fill(int rows)
+    {
+        t->exec(QStringLiteral("CREATE TEMP TABLE TMPESEMPIO (ESE_CONTO TEXT, ESE_DESCRCONTO TEXT, ESE_DATA TEXT, "
+                               "ESE_NUMERO INTEGER, ESE_DESCR TEXT, ESE_IMPORTO REAL)"));
+        Transaction tr(t.db());
+        for (int i = 0; i < rows; ++i)
+            t->exec(QStringLiteral("INSERT INTO TMPESEMPIO VALUES (?, 'Conto', '2024-01-01', ?, 'riga', 1.0)"),
+                    {QStringLiteral("%1").arg(i / 500, 3, 10, QLatin1Char('0')), i});
+        tr.commit();
+    }
+    void SetUp() override { platform::setClock(QDateTime(QDate(2024, 12, 31), QTime(12, 0))); }
+    void TearDown() override { platform::setClock(QDateTime()); }
+
+    TestDb t{false};
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+// The first page shows at once, the others only as they come into view; the pages kept are a few, and
+// closing the window frees them with the report.
+TEST_F(LongReport, PreviewDrawsPagesAsTheyAreShownAndFreesThemOnClose)
+{
+    fill(2000);
+    QPointer<QWidget> window = Report::preview(t.db(), sampleTemplate(), QStringLiteral("Lunga"));
+    auto *preview = qobject_cast<ReportPreview *>(window.data());
+    ASSERT_NE(preview, nullptr);
+    const int pages = preview->pageCount();
+    ASSERT_GT(pages, 20);
+    QApplication::processEvents();
+    EXPECT_GE(preview->drawnPageCount(), 1);
+    EXPECT_LE(preview->drawnPageCount(), 3);
+    EXPECT_EQ(preview->findChild<QLabel *>(QStringLiteral("pagine"))->text(), QStringLiteral("Pagina 1 di %1").arg(pages));
+
+    const int before = preview->drawnPageCount();
+    preview->showPage(pages);
+    QApplication::processEvents();
+    EXPECT_GT(preview->drawnPageCount(), before);
+    EXPECT_LE(preview->drawnPageCount(), before + 3);
+    EXPECT_EQ(preview->findChild<QLabel *>(QStringLiteral("pagine"))->text(),
+              QStringLiteral("Pagina %1 di %1").arg(pages));
+    for (int p = 1; p <= pages; p += 3) {
+        preview->showPage(p);
+        QApplication::processEvents();
+    }
+    EXPECT_GT(ReportPreview::keptPageCount(), 0);
+    EXPECT_LE(ReportPreview::keptPageCount(), 6);
+
+    preview->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(ReportPreview::keptPageCount(), 0);
+}
+
+// A long build says how far it has got and may be stopped: the preview then does not open. Saving a
+// PDF that the user stops leaves no file.
+TEST_F(LongReport, BuildAndPdfSayHowFarTheyAreAndStopCleanly)
+{
+    fill(1500);
+    {
+        ProgressCapture capture;
+        const RenderedReport r = Report::render(t.db(), sampleTemplate(), QStringLiteral("Lunga"));
+        auto build = std::find_if(capture.runs().begin(), capture.runs().end(), [](const ProgressCapture::Run &run) {
+            return run.labels == QStringList{"Preparazione delle pagine della stampa in corso..."};
+        });
+        ASSERT_NE(build, capture.runs().end());
+        EXPECT_EQ(build->total, 1500);
+        EXPECT_EQ(build->steps, (std::vector<qint64>{0, 256, 512, 768, 1024, 1280}));
+        EXPECT_TRUE(build->cancellable);
+        EXPECT_TRUE(build->waitCursorThroughout);
+
+        const QString pdf = dir.filePath(QStringLiteral("intera.pdf"));
+        EXPECT_TRUE(Report::writePdf(r, pdf));
+        EXPECT_TRUE(QFileInfo::exists(pdf));
+        EXPECT_EQ(capture.runs().back().total, qint64(r.pages.size()));
+        EXPECT_EQ(capture.runs().back().steps.size(), r.pages.size());
+    }
+    {
+        ProgressCapture capture;
+        capture.cancelAt(512);
+        ReportCapture reports;
+        EXPECT_EQ(Report::preview(t.db(), sampleTemplate(), QStringLiteral("Lunga")), nullptr);
+        EXPECT_TRUE(reports.shown().empty());
+    }
+    const RenderedReport r = Report::render(t.db(), sampleTemplate(), QStringLiteral("Lunga"));
+    ProgressCapture capture;
+    capture.cancelAt(5);
+    const QString pdf = dir.filePath(QStringLiteral("fermata.pdf"));
+    EXPECT_FALSE(Report::writePdf(r, pdf));
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_EQ(capture.runs()[0].labels, QStringList{"Salvataggio del PDF in corso..."});
 }

@@ -4,12 +4,14 @@
 
 #include "platform/database.h"
 #include "platform/msgbox.h"
+#include "platform/progress.h"
 #include "platform/settings.h"
 #include "schema/schema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -84,6 +86,21 @@ TEST_F(CompattazioneTest, CompactsInPlaceKeepingASafetyCopy)
     EXPECT_TRUE(intact(data(QStringLiteral("stabiarcbak.mdb"))));
     ASSERT_TRUE(DbArchivio.isOpen());
     EXPECT_EQ(DbArchivio.scalar(QStringLiteral("SELECT count(*) FROM PROVA")).toInt(), 1);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Compattazione archivio eseguita.")});
+}
+
+// The compaction says what it is doing under the wait cursor, which is gone before the outcome is told.
+TEST_F(CompattazioneTest, SaysWhatItDoesUnderTheWaitCursor)
+{
+    platform::ProgressCapture progress;
+    EXPECT_TRUE(CompattaArchivio());
+    ASSERT_FALSE(progress.runs().empty());
+    EXPECT_EQ(progress.runs()[0].labels, QStringList{QStringLiteral("Compattazione archivio in corso...")});
+    for (const platform::ProgressCapture::Run &run : progress.runs()) {
+        EXPECT_FALSE(run.cancellable);
+        EXPECT_TRUE(run.waitCursorThroughout);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Compattazione archivio eseguita.")});
 }
 

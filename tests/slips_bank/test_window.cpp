@@ -12,7 +12,7 @@
 #include <QComboBox>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QPrintPreviewWidget>
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -289,9 +289,9 @@ TEST_F(BankWindowTest, GenericSlipsOfSeventyInstalmentsLeaveNoOwnerOut)
         request(owners[i % 4][0], owners[i % 4][1], cause, 10, QDate(2024, 6, 1).addDays(i).toString(Qt::ISODate));
     }
     const auto painted = [](QWidget *window) {
-        auto *view = window->findChild<QPrintPreviewWidget *>();
-        view->updatePreview();
-        return view->pageCount();
+        window->show();
+        QApplication::processEvents();
+        return qobject_cast<platform::ReportPreview *>(window)->pageCount();
     };
     for (bool listed : {true, false}) {
         SCOPED_TRACE(listed ? "listed" : "no ownership rows");

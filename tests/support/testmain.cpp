@@ -1,5 +1,7 @@
 #include "sqlcapture.h"
 
+#include "platform/progress.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 
@@ -7,13 +9,14 @@
 
 // Window tests need a QApplication; the offscreen platform keeps them off any display (with the options
 // the test's folder gives it, a screen's size), and test mode keeps QSettings and friends away from the
-// user's own files.
+// user's own files. Long work shows its progress dialog only to the tests that ask for it.
 int main(int argc, char **argv)
 {
     if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    platform::Progress::setShowAfter(-1);
     SqlCapture::startFromEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
