@@ -9,19 +9,6 @@
 #include <QGridLayout>
 #include <QLabel>
 
-namespace {
-
-Choices waterChoices(platform::Database &db, const QString &sql, const QVariantList &params = {})
-{
-    Choices out;
-    auto q = db.query(sql, params);
-    while (q.next())
-        out.push_back({q.text(0), q.text(1)});
-    return out;
-}
-
-}  // namespace
-
 WaterBar::WaterBar(platform::Database &db, QWidget *window, QGridLayout *grid, bool twoYears)
     : QObject(window), db_(db)
 {
@@ -47,8 +34,8 @@ WaterBar::WaterBar(platform::Database &db, QWidget *window, QGridLayout *grid, b
 
 void WaterBar::fillOwners()
 {
-    fillChoices(lists_[0], waterChoices(db_, QStringLiteral("SELECT ACO_DESCRB, ACO_CODCON FROM ANCONDO ORDER BY ACO_DESCRB")));
-    fillChoices(lists_[1], waterChoices(db_, QStringLiteral("SELECT ASU_DESCRB, ASU_CODSUP FROM ANSUPER ORDER BY ASU_DESCRB")));
+    fillChoices(lists_[0], choicesFrom(db_, QStringLiteral("SELECT ACO_DESCRB, ACO_CODCON FROM ANCONDO ORDER BY ACO_DESCRB")));
+    fillChoices(lists_[1], choicesFrom(db_, QStringLiteral("SELECT ASU_DESCRB, ASU_CODSUP FROM ANSUPER ORDER BY ASU_DESCRB")));
 }
 
 void WaterBar::load()
@@ -78,17 +65,17 @@ void WaterBar::fillMetersAndYears()
     keyG_.clear();
     keyGA_.clear();
     if (super()) {
-        fillChoices(lists_[2], waterChoices(db_, QStringLiteral("SELECT ATB_DESCR, ATB_CODTBM FROM ANTBMILL WHERE"
+        fillChoices(lists_[2], choicesFrom(db_, QStringLiteral("SELECT ATB_DESCR, ATB_CODTBM FROM ANTBMILL WHERE"
                                                                 " ATB_CONTATORE = 'S' AND ATB_CODSUP = ? ORDER BY ATB_DESCR"),
                                             {keyS_}));
-        fillChoices(lists_[3], waterChoices(db_, QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE ")
+        fillChoices(lists_[3], choicesFrom(db_, QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE ")
                                                      + supercondominiumYears() + QStringLiteral(" ORDER BY AGE_DTINI DESC"),
                                             {keyS_}));
     } else {
-        fillChoices(lists_[2], waterChoices(db_, QStringLiteral("SELECT ATB_DESCR, ATB_CODTBM FROM ANTBMILL WHERE"
+        fillChoices(lists_[2], choicesFrom(db_, QStringLiteral("SELECT ATB_DESCR, ATB_CODTBM FROM ANTBMILL WHERE"
                                                                 " ATB_CONTATORE = 'S' AND ATB_CODCON = ? ORDER BY ATB_DESCR"),
                                             {keyC_}));
-        fillChoices(lists_[3], waterChoices(db_, QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODCON = ?"
+        fillChoices(lists_[3], choicesFrom(db_, QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODCON = ?"
                                                                 " ORDER BY AGE_DTINI DESC"),
                                             {keyC_}));
     }

@@ -1,34 +1,23 @@
 #include "printlists.h"
 
+#include "forms/selectors.h"
 #include "forms/yearchoice.h"
-
-namespace {
-
-Choices choicesOf(platform::Database &db, const QString &sql, const QVariantList &params = {})
-{
-    Choices out;
-    for (const QVariantList &r : db.rows(sql, params))
-        out.push_back({r.value(0).toString(), r.value(1).toString()});
-    return out;
-}
-
-}  // namespace
 
 namespace PrintLists {
 
 Choices condominiums(platform::Database &db)
 {
-    return choicesOf(db, QStringLiteral("SELECT ACO_DESCRB, ACO_CODCON FROM ANCONDO ORDER BY ACO_DESCRB"));
+    return choicesFrom(db, QStringLiteral("SELECT ACO_DESCRB, ACO_CODCON FROM ANCONDO ORDER BY ACO_DESCRB"));
 }
 
 Choices supercondominiums(platform::Database &db)
 {
-    return choicesOf(db, QStringLiteral("SELECT ASU_DESCRB, ASU_CODSUP FROM ANSUPER ORDER BY ASU_DESCRB"));
+    return choicesFrom(db, QStringLiteral("SELECT ASU_DESCRB, ASU_CODSUP FROM ANSUPER ORDER BY ASU_DESCRB"));
 }
 
 Choices years(platform::Database &db, bool condominium, const QString &owner)
 {
-    return choicesOf(db,
+    return choicesFrom(db,
                      condominium ? QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODCON = ? "
                                                   "ORDER BY AGE_DTINI DESC")
                                  : QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE ")
@@ -57,18 +46,18 @@ QString accountDescription(platform::Database &db, const QString &codges, const 
 
 Choices bankAccounts(platform::Database &db)
 {
-    return choicesOf(db, QStringLiteral("SELECT ATI_DESCR, ATI_TIPMOV FROM ANTIPMOV WHERE ATI_BCA = 'B' ORDER BY ATI_DESCR"));
+    return choicesFrom(db, QStringLiteral("SELECT ATI_DESCR, ATI_TIPMOV FROM ANTIPMOV WHERE ATI_BCA = 'B' ORDER BY ATI_DESCR"));
 }
 
 Choices otherAccounts(platform::Database &db)
 {
-    return choicesOf(db, QStringLiteral("SELECT ATI_DESCR, ATI_TIPMOV FROM ANTIPMOV WHERE ATI_BCA = 'A' "
+    return choicesFrom(db, QStringLiteral("SELECT ATI_DESCR, ATI_TIPMOV FROM ANTIPMOV WHERE ATI_BCA = 'A' "
                                         "AND ATI_TIPMOV NOT IN ('001', '002', '003', '004') ORDER BY ATI_DESCR"));
 }
 
 Choices condominiumsOfAccount(platform::Database &db, const QString &tipmov)
 {
-    return choicesOf(db, QStringLiteral("SELECT C.ACO_DESCRB, C.ACO_CODCON FROM ANCONDO C "
+    return choicesFrom(db, QStringLiteral("SELECT C.ACO_DESCRB, C.ACO_CODCON FROM ANCONDO C "
                                         "INNER JOIN ANTIPCON L ON C.ACO_CODCON = L.ATC_CODCON "
                                         "WHERE L.ATC_TIPMOV = ? ORDER BY C.ACO_DESCRB"),
                      {tipmov});
@@ -76,7 +65,7 @@ Choices condominiumsOfAccount(platform::Database &db, const QString &tipmov)
 
 Choices supercondominiumsOfAccount(platform::Database &db, const QString &tipmov)
 {
-    return choicesOf(db, QStringLiteral("SELECT S.ASU_DESCRB, S.ASU_CODSUP FROM ANSUPER S "
+    return choicesFrom(db, QStringLiteral("SELECT S.ASU_DESCRB, S.ASU_CODSUP FROM ANSUPER S "
                                         "INNER JOIN ANTIPSUP L ON S.ASU_CODSUP = L.ATS_CODSUP "
                                         "WHERE L.ATS_TIPMOV = ? ORDER BY S.ASU_DESCRB"),
                      {tipmov});
@@ -84,7 +73,7 @@ Choices supercondominiumsOfAccount(platform::Database &db, const QString &tipmov
 
 Choices suppliers(platform::Database &db)
 {
-    return choicesOf(db, QStringLiteral("SELECT IFNULL(AFO_COGNOME, '') || ' ' || IFNULL(AFO_NOME, '') AS DENOM, AFO_CODFOR "
+    return choicesFrom(db, QStringLiteral("SELECT IFNULL(AFO_COGNOME, '') || ' ' || IFNULL(AFO_NOME, '') AS DENOM, AFO_CODFOR "
                                         "FROM ANFORN ORDER BY DENOM"));
 }
 

@@ -1,5 +1,6 @@
 #include "summaries.h"
 
+#include "forms/selectors.h"
 #include "forms/yearchoice.h"
 #include "payments/matching.h"
 #include "shell/funzioni.h"
@@ -10,15 +11,6 @@
 namespace {
 
 using platform::Params;
-
-Choices summaryChoices(platform::Database &db, const QString &sql, const Params &params = {})
-{
-    Choices out;
-    auto q = db.query(sql, params);
-    while (q.next())
-        out.push_back({q.text(1), q.text(0)});
-    return out;
-}
 
 // Surname and name, each trimmed: a person without a name keeps the surname.
 const QString kPayerName =
@@ -154,24 +146,24 @@ std::optional<double> minimumAmount(const QString &text)
 
 Choices persons(platform::Database &db)
 {
-    return summaryChoices(db, QStringLiteral("SELECT APE_CODPER, IFNULL(APE_COGNOME, '') || ' ' || IFNULL(APE_NOME, '')"
-                                             " AS DENOM FROM ANPERS ORDER BY DENOM COLLATE NAMES, APE_CODPER"));
+    return choicesFrom(db, QStringLiteral("SELECT IFNULL(APE_COGNOME, '') || ' ' || IFNULL(APE_NOME, '') AS DENOM, APE_CODPER"
+                                             " FROM ANPERS ORDER BY DENOM COLLATE NAMES, APE_CODPER"));
 }
 
 Choices condominiums(platform::Database &db)
 {
-    return summaryChoices(db, QStringLiteral("SELECT ACO_CODCON, ACO_DESCRB FROM ANCONDO ORDER BY ACO_DESCRB, ACO_CODCON"));
+    return choicesFrom(db, QStringLiteral("SELECT ACO_DESCRB, ACO_CODCON FROM ANCONDO ORDER BY ACO_DESCRB, ACO_CODCON"));
 }
 
 Choices supercondominiums(platform::Database &db)
 {
-    return summaryChoices(db, QStringLiteral("SELECT ASU_CODSUP, ASU_DESCRB FROM ANSUPER ORDER BY ASU_DESCRB, ASU_CODSUP"));
+    return choicesFrom(db, QStringLiteral("SELECT ASU_DESCRB, ASU_CODSUP FROM ANSUPER ORDER BY ASU_DESCRB, ASU_CODSUP"));
 }
 
 Choices ownerCondominiums(platform::Database &db, const QString &owner)
 {
-    return summaryChoices(db,
-                          QStringLiteral("SELECT ACO_CODCON, ACO_DESCRB FROM ANCONDO"
+    return choicesFrom(db,
+                          QStringLiteral("SELECT ACO_DESCRB, ACO_CODCON FROM ANCONDO"
                                          " JOIN ANPROP ON ANPROP.APR_CODCON = ANCONDO.ACO_CODCON"
                                          " WHERE ANPROP.APR_CODPER = ?"
                                          " GROUP BY ACO_CODCON, ACO_DESCRB ORDER BY ACO_DESCRB, ACO_CODCON"),
@@ -180,8 +172,8 @@ Choices ownerCondominiums(platform::Database &db, const QString &owner)
 
 Choices ownerSupercondominiums(platform::Database &db, const QString &owner)
 {
-    return summaryChoices(db,
-                          QStringLiteral("SELECT ASU_CODSUP, ASU_DESCRB FROM ANSUPER"
+    return choicesFrom(db,
+                          QStringLiteral("SELECT ASU_DESCRB, ASU_CODSUP FROM ANSUPER"
                                          " JOIN ANPROP ON ANPROP.APR_CODSUP = ANSUPER.ASU_CODSUP"
                                          " WHERE ANPROP.APR_CODPER = ?"
                                          " GROUP BY ASU_CODSUP, ASU_DESCRB ORDER BY ASU_DESCRB, ASU_CODSUP"),
@@ -190,12 +182,12 @@ Choices ownerSupercondominiums(platform::Database &db, const QString &owner)
 
 Choices years(platform::Database &db, bool supercondominium, const QString &code)
 {
-    return summaryChoices(
+    return choicesFrom(
         db,
         supercondominium
-            ? QStringLiteral("SELECT AGE_CODGES, AGE_DESCR FROM ANGEST WHERE ") + supercondominiumYears()
+            ? QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE ") + supercondominiumYears()
                   + QStringLiteral(" ORDER BY AGE_DTINI DESC, AGE_CODGES")
-            : QStringLiteral("SELECT AGE_CODGES, AGE_DESCR FROM ANGEST WHERE AGE_CODCON = ?"
+            : QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE AGE_CODCON = ?"
                              " ORDER BY AGE_DTINI DESC, AGE_CODGES"),
         {code});
 }

@@ -27,15 +27,6 @@ namespace {
 
 const QString kSplitFailure = QStringLiteral("Selezionare Supercondominio o Condominio e gestione");
 
-Choices choicesOf(platform::Database &db, const QString &sql, const platform::Params &params = {})
-{
-    Choices out;
-    auto q = db.query(sql, params);
-    while (q.next())
-        out.push_back({SplitCommon::textOf(q.value(0)), SplitCommon::textOf(q.value(1))});
-    return out;
-}
-
 QLabel *splitLabel(const QString &text, int index, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -119,8 +110,8 @@ SplitWindow::SplitWindow(platform::Database &db, Kind kind, QWidget *parent) : Q
 
 void SplitWindow::fillOwners()
 {
-    fillChoices(lists_[0], choicesOf(db_, QStringLiteral("SELECT ACO_DESCRB, ACO_CODCON FROM ANCONDO ORDER BY ACO_DESCRB")));
-    fillChoices(lists_[1], choicesOf(db_, QStringLiteral("SELECT ASU_DESCRB, ASU_CODSUP FROM ANSUPER ORDER BY ASU_DESCRB")));
+    fillChoices(lists_[0], choicesFrom(db_, QStringLiteral("SELECT ACO_DESCRB, ACO_CODCON FROM ANCONDO ORDER BY ACO_DESCRB")));
+    fillChoices(lists_[1], choicesFrom(db_, QStringLiteral("SELECT ASU_DESCRB, ASU_CODSUP FROM ANSUPER ORDER BY ASU_DESCRB")));
 }
 
 bool SplitWindow::guardedChoice(const std::function<void()> &action)
@@ -144,7 +135,7 @@ void SplitWindow::fillUnits(const QString &codsca)
         sql += QStringLiteral(" AND ANSCALE.ASC_CODSCA = ?");
         params << codsca;
     }
-    fillChoices(lists_[2], choicesOf(db_, sql + QStringLiteral(" ORDER BY ANSCALE.ASC_CODSCA, ANINTER.AIN_CODINTORD"),
+    fillChoices(lists_[2], choicesFrom(db_, sql + QStringLiteral(" ORDER BY ANSCALE.ASC_CODSCA, ANINTER.AIN_CODINTORD"),
                                      params));
 }
 
@@ -161,11 +152,11 @@ void SplitWindow::chooseCondominium(int index)
             codsca_.clear();
             // A condominium and a supercondominium are not chosen together here.
             if (lists_[1]->currentIndex() >= 0)
-                fillChoices(lists_[1], choicesOf(db_, QStringLiteral("SELECT ASU_DESCRB, ASU_CODSUP FROM ANSUPER "
+                fillChoices(lists_[1], choicesFrom(db_, QStringLiteral("SELECT ASU_DESCRB, ASU_CODSUP FROM ANSUPER "
                                                                      "ORDER BY ASU_DESCRB")));
             codcon_ = chosenCode(lists_[0]);
-            fillChoices(lists_[3], choicesOf(db_, years, {codcon_}));
-            fillChoices(lists_[4], choicesOf(db_, QStringLiteral("SELECT ASC_DESCR, ASC_CODSCA FROM ANSCALE WHERE ASC_CODCON = ? ")
+            fillChoices(lists_[3], choicesFrom(db_, years, {codcon_}));
+            fillChoices(lists_[4], choicesFrom(db_, QStringLiteral("SELECT ASC_DESCR, ASC_CODSCA FROM ANSCALE WHERE ASC_CODCON = ? ")
                                                       + (ModoOlmeto ? QStringLiteral("ORDER BY ASC_DESCR")
                                                                     : QStringLiteral("ORDER BY ASC_CODSCA")),
                                                   {codcon_}));
@@ -175,13 +166,13 @@ void SplitWindow::chooseCondominium(int index)
         codcon_ = chosenCode(lists_[0]);
         codsca_.clear();
         codint_.clear();
-        fillChoices(lists_[4], choicesOf(db_, QStringLiteral("SELECT ASC_DESCR, ASC_CODSCA FROM ANSCALE WHERE ASC_CODCON = ? "
+        fillChoices(lists_[4], choicesFrom(db_, QStringLiteral("SELECT ASC_DESCR, ASC_CODSCA FROM ANSCALE WHERE ASC_CODCON = ? "
                                                              "ORDER BY ASC_CODSCA"),
                                          {codcon_}));
         lists_[2]->clear();
         if (lists_[1]->currentIndex() < 0) {
             codges_.clear();
-            fillChoices(lists_[3], choicesOf(db_, years, {codcon_}));
+            fillChoices(lists_[3], choicesFrom(db_, years, {codcon_}));
         }
     });
 }
@@ -199,10 +190,10 @@ void SplitWindow::chooseSupercondominium(int index)
         codint_.clear();
         lists_[4]->clear();
         lists_[2]->clear();
-        fillChoices(lists_[0], choicesOf(db_, QStringLiteral("SELECT ACO_DESCRB, ACO_CODCON FROM ANCONDO WHERE ACO_CODSUP = ? "
+        fillChoices(lists_[0], choicesFrom(db_, QStringLiteral("SELECT ACO_DESCRB, ACO_CODCON FROM ANCONDO WHERE ACO_CODSUP = ? "
                                                              "ORDER BY ACO_DESCRB DESC"),
                                          {codsup_}));
-        fillChoices(lists_[3], choicesOf(db_, QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE ")
+        fillChoices(lists_[3], choicesFrom(db_, QStringLiteral("SELECT AGE_DESCR, AGE_CODGES FROM ANGEST WHERE ")
                                                   + supercondominiumYears() + QStringLiteral(" ORDER BY AGE_DTINI DESC"),
                                          {codsup_}));
     });
