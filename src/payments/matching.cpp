@@ -98,7 +98,7 @@ namespace Matching {
 
 void fill(platform::Database &db, const QString &owner, bool lire)
 {
-    fill(db, Chain{owner, Groups::Both, true, lire});
+    fill(db, Chain{owner, Groups::Both, true, lire, {}, {}, {}});
 }
 
 void fill(platform::Database &db, const Chain &chain)

@@ -211,7 +211,7 @@ TEST_F(MatchingTest, ANarrowedRunLeavesTheUnnarrowedRowsOfItsScope)
                                      .arg(lire)
                                      .arg(n.within)
                                      .toStdString());
-                    Matching::Chain chain{owner, groups, true, lire};
+                    Matching::Chain chain{owner, groups, true, lire, {}, {}, {}};
                     Matching::fill(db(), chain);
                     const QStringList whole = tmpvers(n.within);
                     const int all = count("SELECT COUNT(*) FROM TMPVERS");
