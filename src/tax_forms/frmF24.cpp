@@ -242,7 +242,8 @@ void frmF24::elenco()
 {
     double minimum = 0;
     const std::optional<tax_forms::WithholdingFilter> filter = checkedFilter(minimum);
-    if (!filter)
+    // The payment date is printed on the list when typed: one that is no date stops here.
+    if (!filter || !checkDateField(dates_[1]))
         return;
     guarded(objectName(), [&] {
         if (!filledAndConfirmed([&] { return tax_forms::f24::fillList(db_, *filter, minimum); },
@@ -300,7 +301,7 @@ void frmF24::modello()
         return;
     double minimum = 0;
     const std::optional<tax_forms::WithholdingFilter> filter = checkedFilter(minimum);
-    if (!filter)
+    if (!filter || !checkDateField(dates_[1]))
         return;
     tax_forms::f24::FormOptions options;
     options.singleLines = checks_[3]->isChecked();

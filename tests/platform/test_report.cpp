@@ -543,3 +543,13 @@ TEST_F(LongReport, BuildAndPdfSayHowFarTheyAreAndStopCleanly)
     EXPECT_FALSE(QFileInfo::exists(pdf));
     EXPECT_EQ(capture.runs()[0].labels, QStringList{"Salvataggio del PDF in corso..."});
 }
+
+// A report without rows is one blank sheet on paper and in a PDF, as its preview shows it.
+TEST_F(LongReport, AnEmptyReportSavedAsPdfIsOneBlankSheet)
+{
+    fill(0);
+    const RenderedReport r = Report::render(t.db(), sampleTemplate(), QStringLiteral("Vuota"));
+    const QString pdf = dir.filePath(QStringLiteral("vuota.pdf"));
+    EXPECT_TRUE(Report::writePdf(r, pdf));
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+}

@@ -174,6 +174,23 @@ TEST_F(F24WindowTest, EveryDateOfTheTableMeetsThePayment)
     EXPECT_TRUE(paid);
 }
 
+// The list and the forms print the payment date when one is typed: a date that is none stops them.
+TEST_F(F24WindowTest, ListAndFormsRefuseAPaymentDateThatIsNone)
+{
+    frmF24 w(db());
+    platform::ReportCapture reports;
+    platform::PrinterCapture printers;
+    w.MaskEdFields(0)->setText(QStringLiteral("16/03/2026"));
+    w.MaskEdFields(1)->setText(QStringLiteral("31/02/2026"));
+    for (const char *button : {"Cmd_ele", "Cmd_sta"}) {
+        SCOPED_TRACE(button);
+        boxes.clear();
+        click(&w, QLatin1String(button));
+        EXPECT_EQ(boxes.texts(), QStringList{kBadDate});
+    }
+    EXPECT_TRUE(reports.shown().empty());
+}
+
 TEST_F(F24WindowTest, FormsNeedAPrinter)
 {
     frmF24 w(db());
