@@ -97,8 +97,8 @@ void Lines::write(const QString &descr, double c1, double c2, double c3, const Q
 
 std::vector<QVariantList> printableRows(Database &db, const QString &year)
 {
-    return db.rows(QStringLiteral("SELECT ACN_CONTO, IFNULL(ACN_SOTTO, ''), ACN_DESCR, ACN_DAAV, ACN_SALDO, ACN_DETTAGLIO "
-                                  "FROM ANCONS WHERE ACN_CODGES = ? AND ")
+    return db.rows(QStringLiteral("SELECT ACN_CONTO, IFNULL(ACN_SOTTO, ''), ACN_DESCR, ACN_DAAV, ACN_SALDO, ACN_DETTAGLIO, "
+                                  "ACN_PCONDUT FROM ANCONS WHERE ACN_CODGES = ? AND ")
                        + ChartFlag::takesPartSql()
                        + QStringLiteral(" AND ACN_CONTO NOT IN ('ZY', 'ZZ', '$') "
                                   "AND (ROUND(IFNULL(ACN_IMPORTOA, 0), 2) <> 0 "

@@ -52,7 +52,8 @@ struct Basis {
     bool supplierInvoiceLines = true;  // the detail lists movements of type "003"
 };
 
-// The chart rows a statement prints, on the totals as they are stored; zero is judged in cents.
+// The chart rows a statement prints, on the totals as they are stored; zero is judged in cents. The last
+// column, the tenant's share, serves the landlord/tenant split.
 std::vector<QVariantList> printableRows(platform::Database &db, const QString &year);
 
 // Writes the block of each account of `rows` (printableRows): its heading, its sub-accounts (a detailed

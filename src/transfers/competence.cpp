@@ -5,6 +5,7 @@
 #include "charts/chartflag.h"
 #include "closing_budget/yearheading.h"
 #include "closing_final/rebuild.h"
+#include "closing_final/statement.h"
 #include "shell/funzioni.h"
 
 using platform::Database;
@@ -12,19 +13,6 @@ using platform::Database;
 namespace {
 
 QString textOfValue(const QVariant &v) { return v.isNull() ? QStringLiteral("") : v.toString(); }
-
-// Zero is judged in cents: a rebuilt total may keep a residue of its binary additions.
-std::vector<QVariantList> statementRows(Database &db, const QString &year)
-{
-    return db.rows(QStringLiteral("SELECT ACN_CONTO, IFNULL(ACN_SOTTO, ''), ACN_DESCR, ACN_DAAV, ACN_SALDO, "
-                                  "ACN_DETTAGLIO, ACN_PCONDUT FROM ANCONS WHERE ACN_CODGES = ? AND ")
-                       + ChartFlag::takesPartSql()
-                       + QStringLiteral(" AND ACN_CONTO NOT IN ('ZY', 'ZZ', '$') "
-                                  "AND (ROUND(IFNULL(ACN_IMPORTOA, 0), 2) <> 0 OR ROUND(IFNULL(ACN_IMPORTOD, 0), 2) <> 0) "
-                                  "AND ROUND(IFNULL(ACN_SALDO, 0), 2) <> 0 "
-                                  "ORDER BY ACN_CONTO, IFNULL(ACN_SOTTO, '')"),
-                   {year});
-}
 
 }  // namespace
 
@@ -41,10 +29,10 @@ QString title(bool tenants)
 std::optional<Refusal> fill(Database &db, const YearPrintChoice &choice, bool tenants)
 {
     const Refusal nothing{QStringLiteral("Consuntivo inesistente!")};
-    if (statementRows(db, choice.yearCode).empty())
+    if (FinalStatement::printableRows(db, choice.yearCode).empty())
         return nothing;
     RicalcolaTotaliConsuntivo(db, choice.yearCode);
-    const auto rows = statementRows(db, choice.yearCode);
+    const auto rows = FinalStatement::printableRows(db, choice.yearCode);
     if (rows.empty())
         return nothing;
 
