@@ -2,6 +2,7 @@
 
 #include "forms/fieldwidgets.h"
 #include "platform/msgbox.h"
+#include "platform/names.h"
 #include "shell/funzioni.h"
 #include "shell/globals.h"
 #include "shell/keyfilters.h"
@@ -12,22 +13,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+
 #include <QLineEdit>
 #include <QTimer>
 
 namespace {
 
 const QString kWrongNumber = QStringLiteral("Numero non corretto!");
-
-// The database folds only a-z when it sorts without regard to case.
-QString foldedName(const QString &name)
-{
-    QString out = name;
-    for (QChar &c : out)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    return out;
-}
 
 void refuseAt(const QString &message, QWidget *focus)
 {
@@ -38,10 +30,7 @@ void refuseAt(const QString &message, QWidget *focus)
 
 }  // namespace
 
-int compareOwnerNames(const QString &a, const QString &b)
-{
-    return foldedName(a).compare(foldedName(b));
-}
+int compareOwnerNames(const QString &a, const QString &b) { return platform::compareNames(a, b); }
 
 bool SlipChoice::ownerInRange(const QString &name) const
 {

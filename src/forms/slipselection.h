@@ -32,9 +32,9 @@ struct SlipChoice {
     bool ownerInRange(const QString &name) const;
 };
 
-// Two owners' print names in the order of the owner lists, which the database sorts without regard to
-// the case of the letters a-z: negative, zero or positive. The range check and the gathering both
-// compare with it, so a name the lists show between the bounds is never left out.
+// Two owners' print names in the order of the owner lists, the one order of names (platform::compareNames,
+// collation NAMES): negative, zero or positive. The range check compares with it, so a name the lists show
+// between the bounds is never left out.
 int compareOwnerNames(const QString &a, const QString &b);
 
 // The account box of a slip window must hold a choice: else the user is told and the box takes the focus.

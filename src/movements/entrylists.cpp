@@ -18,7 +18,7 @@ std::vector<Supplier> suppliers(Database &db)
                            "FROM ANFORN"));
     tx.commit();
     std::vector<Supplier> out;
-    auto q = db.query(QStringLiteral("SELECT AFO_CODFOR, AFO_TIPFAT, AFO_PROF, DENOM FROM TMPANFORN ORDER BY DENOM"));
+    auto q = db.query(QStringLiteral("SELECT AFO_CODFOR, AFO_TIPFAT, AFO_PROF, DENOM FROM TMPANFORN ORDER BY DENOM COLLATE NAMES"));
     while (q.next())
         out.push_back({q.text(0), q.text(3), q.text(1) == QLatin1String("SI"), q.text(2) == QLatin1String("SI")});
     return out;

@@ -14,11 +14,11 @@ namespace {
 const QString kDueOwnersOfCondominium = QStringLiteral(
     "SELECT APE_CODPER, APE_NOMSTA1, APE_TITOLO, APE_INDIRIZA, APE_INDIRIZB, APE_CAP, APE_CITTA, APE_PROV,"
     " APE_NAZIONE FROM ANPERS WHERE APE_CODPER IN (SELECT ARI_CODPER FROM ANRICH WHERE ARI_CODCON = ?)"
-    " ORDER BY APE_NOMSTA1, APE_CODPER");
+    " ORDER BY APE_NOMSTA1 COLLATE NAMES, APE_CODPER");
 const QString kDueOwnersOfSupercondominium = QStringLiteral(
     "SELECT APE_CODPER, APE_NOMSTA1, APE_TITOLO, APE_INDIRIZA, APE_INDIRIZB, APE_CAP, APE_CITTA, APE_PROV,"
     " APE_NAZIONE FROM ANPERS WHERE APE_CODPER IN (SELECT ARI_CODPER FROM ANRICH WHERE ARI_CODSUP = ?)"
-    " ORDER BY APE_NOMSTA1, APE_CODPER");
+    " ORDER BY APE_NOMSTA1 COLLATE NAMES, APE_CODPER");
 
 bool inScope(const Matching::Request &r, const SlipChoice &choice)
 {
@@ -43,7 +43,7 @@ std::vector<Dues::RigaDovuto> rowsOf(const std::vector<Matching::Request> &reque
         if (!inScope(r, choice))
             continue;
         auto same = std::find_if(rows.begin(), rows.end(), [&](const Dues::RigaDovuto &row) {
-            return row.due == r.due && compareOwnerNames(row.descr, r.descr) == 0;
+            return row.due == r.due && platform::foldCase(row.descr) == platform::foldCase(r.descr);
         });
         if (same == rows.end()) {
             rows.push_back({r.descr, r.due, r.owed, 1});
@@ -116,14 +116,11 @@ Choices ownerNames(platform::Database &db, bool super, const QString &code)
 {
     const QString sql = super ? QStringLiteral("SELECT APE_NOMSTA1, APE_CODPER FROM ANPERS JOIN ANPROP"
                                                " ON ANPERS.APE_CODPER = ANPROP.APR_CODPER WHERE ANPROP.APR_CODSUP = ?"
-                                               " GROUP BY APE_NOMSTA1, APE_CODPER ORDER BY APE_NOMSTA1")
+                                               " GROUP BY APE_NOMSTA1, APE_CODPER ORDER BY APE_NOMSTA1 COLLATE NAMES")
                               : QStringLiteral("SELECT APE_NOMSTA1, APE_CODPER FROM ANPERS JOIN ANPROP"
                                                " ON ANPERS.APE_CODPER = ANPROP.APR_CODPER WHERE ANPROP.APR_CODCON = ?"
-                                               " GROUP BY APE_NOMSTA1, APE_CODPER ORDER BY APE_NOMSTA1");
-    Choices out;
-    for (const QVariantList &row : db.rows(sql, {code}))
-        out.push_back({row[0].toString(), row[1].toString()});
-    return out;
+                                               " GROUP BY APE_NOMSTA1, APE_CODPER ORDER BY APE_NOMSTA1 COLLATE NAMES");
+    return choicesFrom(db, sql, {code});
 }
 
 Choices accountsOf(platform::Database &db, bool super, const QString &code)

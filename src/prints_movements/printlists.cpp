@@ -74,7 +74,7 @@ Choices supercondominiumsOfAccount(platform::Database &db, const QString &tipmov
 Choices suppliers(platform::Database &db)
 {
     return choicesFrom(db, QStringLiteral("SELECT IFNULL(AFO_COGNOME, '') || ' ' || IFNULL(AFO_NOME, '') AS DENOM, AFO_CODFOR "
-                                        "FROM ANFORN ORDER BY DENOM"));
+                                        "FROM ANFORN ORDER BY DENOM COLLATE NAMES"));
 }
 
 }  // namespace PrintLists

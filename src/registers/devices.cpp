@@ -50,7 +50,7 @@ QString recordSource(Order order)
     switch (order) {
     case ByCode: orderBy = QStringLiteral(" ORDER BY ANTPB.ATP_COD"); break;
     case ByOwner: orderBy = QStringLiteral(" ORDER BY DENOMP COLLATE NAMES, ANTPB.ATP_COD"); break;
-    case BySupplier: orderBy = QStringLiteral(" ORDER BY DENOMF COLLATE NOCASE, ANTPB.ATP_COD"); break;
+    case BySupplier: orderBy = QStringLiteral(" ORDER BY DENOMF COLLATE NAMES, ANTPB.ATP_COD"); break;
     }
     return QStringLiteral("SELECT ANTPB.ATP_COD, ANTPB.ATP_FLAG, ANTPB.ATP_CODPER, %1 AS DENOMP, ANTPB.ATP_CODFOR, "
                           "%2 AS DENOMF, strftime('%d/%m/%Y', ANTPB.ATP_DTIN) AS ATP_DTIN, "

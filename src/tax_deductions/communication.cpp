@@ -327,7 +327,7 @@ Choices suppliers(Database &db)
     Choices out;
     for (const QVariantList &r :
          db.rows(QStringLiteral("SELECT IFNULL(AFO_COGNOME, '') || ' ' || IFNULL(AFO_NOME, '') AS DENOM, AFO_CODFOR "
-                                "FROM ANFORN ORDER BY DENOM, AFO_CODFOR")))
+                                "FROM ANFORN ORDER BY DENOM COLLATE NAMES, AFO_CODFOR")))
         out.push_back({textOf(r.value(0)), textOf(r.value(1))});
     return out;
 }

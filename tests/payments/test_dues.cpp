@@ -172,5 +172,8 @@ TEST_F(DuesTest, OwnerCarriesHisAddressAndTheListsFollowTheDatabaseOrder)
         names << c.descr + QLatin1Char('/') + c.code;
     EXPECT_EQ(names, QStringList({"Alberti Pia/00003", "BIANCHI ANNA/00001", "CONTI UGO/00004", "NERI LUCA/00002"}));
     EXPECT_LT(compareOwnerNames(QStringLiteral("Alberti Pia"), QStringLiteral("BIANCHI ANNA")), 0);
-    EXPECT_EQ(compareOwnerNames(QStringLiteral("Conti"), QStringLiteral("CONTI")), 0);
+    // The one order of names: case set aside, accents telling only between otherwise equal names.
+    EXPECT_LT(compareOwnerNames(QStringLiteral("Èrcole"), QStringLiteral("FABBRI")), 0);
+    EXPECT_LT(compareOwnerNames(QStringLiteral("Nicolo"), QStringLiteral("NICOLÒ")), 0);
+    EXPECT_NE(compareOwnerNames(QStringLiteral("Conti"), QStringLiteral("CONTI")), 0);
 }
