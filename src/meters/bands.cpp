@@ -6,32 +6,31 @@
 
 namespace WaterBands {
 
-double round6(double value) { return Arrotonda(value, 6); }
 
 Bands compute(double consumption, double base, double reduced, const Prices &prices)
 {
     Bands b;
-    b.consumption = round6(consumption);
-    b.withinBase = round6(base > consumption ? consumption : base);
-    b.reducedQty = round6(std::min(reduced > consumption ? consumption : reduced, b.withinBase));
-    b.reducedAmount = round6(prices.reduced * b.reducedQty);
-    b.baseQty = round6(std::max(0.0, b.withinBase - b.reducedQty));
-    b.baseAmount = round6(prices.base * b.baseQty);
-    b.firstQty = round6(b.withinBase / 2);
-    const double rest = round6(b.consumption - b.withinBase);
+    b.consumption = Arrotonda(consumption, 6);
+    b.withinBase = Arrotonda(base > consumption ? consumption : base, 6);
+    b.reducedQty = Arrotonda(std::min(reduced > consumption ? consumption : reduced, b.withinBase), 6);
+    b.reducedAmount = Arrotonda(prices.reduced * b.reducedQty, 6);
+    b.baseQty = Arrotonda(std::max(0.0, b.withinBase - b.reducedQty), 6);
+    b.baseAmount = Arrotonda(prices.base * b.baseQty, 6);
+    b.firstQty = Arrotonda(b.withinBase / 2, 6);
+    const double rest = Arrotonda(b.consumption - b.withinBase, 6);
     if (b.firstQty > 0 && rest < b.firstQty)
         b.firstQty = rest;
-    b.firstAmount = round6(b.firstQty * prices.first);
-    b.secondQty = round6(b.consumption - b.withinBase - b.firstQty);
+    b.firstAmount = Arrotonda(b.firstQty * prices.first, 6);
+    b.secondQty = Arrotonda(b.consumption - b.withinBase - b.firstQty, 6);
     if (b.secondQty > b.firstQty)
         b.secondQty = b.firstQty;
-    b.secondAmount = round6(prices.second * b.secondQty);
-    b.excessQty = round6(b.consumption - b.withinBase - b.firstQty - b.secondQty);
-    b.excessAmount = round6(prices.excess * b.excessQty);
-    b.sewerQty = round6(consumption);
-    b.sewerAmount = round6(prices.sewer * b.sewerQty);
-    b.total = round6(b.baseAmount + b.reducedAmount + b.firstAmount + b.secondAmount + b.excessAmount
-                     + b.sewerAmount);
+    b.secondAmount = Arrotonda(prices.second * b.secondQty, 6);
+    b.excessQty = Arrotonda(b.consumption - b.withinBase - b.firstQty - b.secondQty, 6);
+    b.excessAmount = Arrotonda(prices.excess * b.excessQty, 6);
+    b.sewerQty = Arrotonda(consumption, 6);
+    b.sewerAmount = Arrotonda(prices.sewer * b.sewerQty, 6);
+    b.total = Arrotonda(b.baseAmount + b.reducedAmount + b.firstAmount + b.secondAmount + b.excessAmount
+                     + b.sewerAmount, 6);
     return b;
 }
 

@@ -32,7 +32,6 @@ struct Bands {
     double total = 0;
 };
 
-double round6(double value);
 
 // C consumption, B base allowance, R reduced allowance. The reduced quantity never exceeds the
 // base one, so the bands always partition the consumption.

@@ -3,6 +3,7 @@
 #include "movements/movements.h"
 #include "platform/clock.h"
 #include "shell/contatori.h"
+#include "shell/funzioni.h"
 
 #include <QDate>
 #include <QVariantMap>
@@ -19,9 +20,8 @@ std::optional<WaterBands::Prices> prices(platform::Database &db)
         "SELECT TBT_USODOM, TBT_MINIMP, TBT_PRISUP, TBT_SECSUP, TBT_ECCEDE, TBT_CANCOM FROM TBTARACQ LIMIT 1"));
     if (!q.next())
         return std::nullopt;
-    using WaterBands::round6;
-    return WaterBands::Prices{round6(q.real(0)), round6(q.real(1)), round6(q.real(2)),
-                              round6(q.real(3)), round6(q.real(4)), round6(q.real(5))};
+    return WaterBands::Prices{Arrotonda(q.real(0), 6), Arrotonda(q.real(1), 6), Arrotonda(q.real(2), 6),
+                              Arrotonda(q.real(3), 6), Arrotonda(q.real(4), 6), Arrotonda(q.real(5), 6)};
 }
 
 std::optional<Refusal> checkReadings(platform::Database &db, const Input &in)
@@ -77,8 +77,8 @@ double run(platform::Database &db, const Input &in, bool post)
         u.codint = q.text(0);
         u.descb = q.text(1);
         u.owner = q.text(2) + QLatin1Char(' ') + q.text(3);
-        u.initial = WaterBands::round6(q.real(4));
-        u.final = WaterBands::round6(q.real(5));
+        u.initial = Arrotonda(q.real(4), 6);
+        u.final = Arrotonda(q.real(5), 6);
         u.bands = WaterBands::compute(q.real(6), q.real(7), q.real(8), *price);
         units.push_back(u);
     }
@@ -109,7 +109,7 @@ double run(platform::Database &db, const Input &in, bool post)
                     {debitNumber, u.codint, in.conto, in.sotto, b.total, in.codges, in.codcon, in.codsup});
         total += b.total;
     }
-    total = WaterBands::round6(total);
+    total = Arrotonda(total, 6);
     if (post) {
         const QDate today = platform::today();
         const auto movement = [&](const QString &number, const QString &daav, const QString &rip) {

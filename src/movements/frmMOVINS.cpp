@@ -438,7 +438,7 @@ void frmMOVINS::switchCurrency(bool toEuro)
     if (!form_.field(2)->text().isEmpty() && form_.field(2)->isEnabled()) {
         const double t = convert(form_.valueOf(2));
         form_.field(2)->setText(form_.shown(t));
-        form_.label(1)->setText(form_.shown(form_.rounded(a) - form_.rounded(t)));
+        form_.label(1)->setText(form_.shown(Arrotonda(a, form_.places()) - Arrotonda(t, form_.places())));
     }
     const QString taxable = form_.field(4)->text();
     if (!taxable.isEmpty() && taxable != QLatin1String("0")) {

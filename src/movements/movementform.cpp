@@ -252,7 +252,7 @@ void MovementForm::presetRates(bool professional, const QString &cashRate, const
     fields_[9]->setText(professional ? QStringLiteral("20") : QStringLiteral("4"));
 }
 
-double MovementForm::rounded(double value) const { return Arrotonda(value, inLire() ? 0 : 2); }
+int MovementForm::places() const { return inLire() ? 0 : 2; }
 
 QString MovementForm::shown(double value) const { return inLire() ? FormatoIntero(value) : FormatoImporto(value); }
 
@@ -264,15 +264,15 @@ void MovementForm::showAmount(int index) { fields_[index]->setText(shown(valueOf
 // are percentages: the currency never rounds them.
 double MovementForm::worked(int box, const std::function<double(int)> &value) const
 {
-    const double taxable = rounded(value(4));
+    const double taxable = Arrotonda(value(4), places());
     switch (box) {
     case 6: return taxable * value(5) / 100;
-    case 16: return (taxable + rounded(value(6))) * value(7) / 100;
+    case 16: return (taxable + Arrotonda(value(6), places())) * value(7) / 100;
     case 10: return taxable * value(9) / 100;
-    case 12: return taxable + rounded(value(6)) + rounded(value(16)) + rounded(value(8)) - rounded(value(10));
+    case 12: return taxable + Arrotonda(value(6), places()) + Arrotonda(value(16), places()) + Arrotonda(value(8), places()) - Arrotonda(value(10), places());
     default:
-        return rounded(value(10)) + rounded(value(15)) + rounded(value(11)) + rounded(value(12)) +
-               rounded(value(13));
+        return Arrotonda(value(10), places()) + Arrotonda(value(15), places()) + Arrotonda(value(11), places()) + Arrotonda(value(12), places()) +
+               Arrotonda(value(13), places());
     }
 }
 
@@ -315,7 +315,7 @@ void MovementForm::leaveAmount(int index)
     case 3:
         showAmount(3);
         if (fields_[2]->isEnabled())
-            labels_[1]->setText(shown(rounded(valueOf(3)) - rounded(valueOf(2))));
+            labels_[1]->setText(shown(Arrotonda(valueOf(3), places()) - Arrotonda(valueOf(2), places())));
         break;
     case 5:
     case 7:

@@ -100,8 +100,9 @@ public:
     // The net (txtFields(12)) and the total paid out (Label3), empty sources set to "0" first.
     void riCalcolaN();
     void riCalcolaT();
-    // An amount in the currency shown: rounded to its cents (whole lire), and as the boxes show it.
-    double rounded(double value) const;
+    // Decimals of the currency shown: cents, or whole lire.
+    int places() const;
+    // An amount as the boxes show it in that currency.
     QString shown(double value) const;
     // The value of an amount box; a text that is no amount is told and counts 0.
     double valueOf(int index);

@@ -94,4 +94,3 @@ QStringList noteLines(const QString &note)
 
 }  // namespace Shares
 
-double Shares::addRounded(double sum, double term) { return Arrotonda(sum + term, 2); }

@@ -43,8 +43,6 @@ double partyPercent(const QVariant &pcondut, bool tenant);
 // A sub-account balance as debit less credit: the balance itself on a "D" row, its opposite on an "A" row.
 double debitLessCredit(double saldo, const QString &daav);
 
-// A running cent amount with one more term: each addition is rounded, so tiny terms can vanish.
-double addRounded(double sum, double term);
 
 // The label of a sub-account in the statement by competence: below 100 % the description (trimmed,
 // cut to 36 characters), a blank and the party's percentage; otherwise the whole trimmed description.

@@ -27,7 +27,7 @@ namespace TenancySplit {
 
 QString templateName(bool tenant)
 {
-    return tenant ? QStringLiteral("stSudSpeConduttore") : QStringLiteral("stSudSpeLocatore");
+    return tenant ? QStringLiteral("stSudSpeseConduttore") : QStringLiteral("stSudSpeseLocatore");
 }
 
 std::optional<Refusal> run(Database &db, const SplitCommon::Choice &c, bool tenant, const SplitCommon::Warn &warn)
@@ -93,7 +93,7 @@ std::optional<Refusal> run(Database &db, const SplitCommon::Choice &c, bool tena
                 double term = q.value(0).toDouble() * Shares::partyPercent(q.value(2), tenant) / 100.0;
                 if (SplitCommon::textOf(q.value(1)) != own.daav)
                     term = -term;
-                e.personal = Shares::addRounded(e.personal, term);
+                e.personal = Arrotonda(e.personal + term, 2);
             }
         }
         entries.push_back(e);

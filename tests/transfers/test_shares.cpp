@@ -1,6 +1,7 @@
 #include "printing.h"
 
 #include "transfers/shares.h"
+#include "shell/funzioni.h"
 
 #include <gtest/gtest.h>
 
@@ -107,8 +108,8 @@ TEST(TenantPercent, PersonalExpensesRoundedTermByTerm)
         double tenant = 0;
         double landlord = 0;
         for (const Term &t : c.terms) {
-            tenant = Shares::addRounded(tenant, t.amount * Shares::partyPercent(t.percent, true) / 100);
-            landlord = Shares::addRounded(landlord, t.amount * Shares::partyPercent(t.percent, false) / 100);
+            tenant = Arrotonda(tenant + t.amount * Shares::partyPercent(t.percent, true) / 100, 2);
+            landlord = Arrotonda(landlord + t.amount * Shares::partyPercent(t.percent, false) / 100, 2);
         }
         EXPECT_DOUBLE_EQ(tenant, c.tenant);
         EXPECT_DOUBLE_EQ(landlord, c.landlord);

@@ -101,7 +101,7 @@ TEST_F(TransferWindowsTest, TenancySplitPrintsTheChosenParty)
     click(&window, "Cmd_sta");
     EXPECT_EQ(boxes.texts(), (QStringList{"Non è stato definito il locatore per la U.I. selezionata!"}));
     ASSERT_EQ(capture.shown().size(), 1u);
-    EXPECT_TRUE(capture.shown()[0].templatePath.endsWith("stampe/stSudSpeConduttore.RPT"));
+    EXPECT_TRUE(capture.shown()[0].templatePath.endsWith("stampe/stSudSpeseConduttore.RPT"));
     EXPECT_EQ(capture.shown()[0].title, "Stampa suddivisione spese locatore/conduttore");
     // The tenant's 30 % of 1000,00 at 250 of 1000.
     EXPECT_EQ(capture.shown()[0].report.linesOf(platform::ReportLine::Kind::Detail)[0].texts().last(), "75,00");
