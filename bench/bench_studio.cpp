@@ -12,14 +12,14 @@
 // under codes of its own, year by year, so that each table holds the condominiums' rows mixed as years of
 // work would leave them.
 //
-// Prints, for each action, its best time of five in the studio and alone and their ratio, the memory the
-// process took on top of what it held before the action (peak resident set, the most of the five), and, for
-// its last run, the engine's steps over all its statements and the pages it asked for (from its cache or the
-// file). The steps are the rows the statements visit, and do not change with the machine's load: where they
-// are the same in the studio and alone the action reads nothing of the other condominiums, and the time's
-// ratio is what a deeper tree costs, the pages it adds to every look-up. The backup copy and the compaction
-// in MB/s. Goal: every ratio at most 1.2 at the full size, and no action's
-// memory growing with the studio.
+// Prints, for each action, its median time of five runs in the studio and alone, taken by turns so that the
+// machine's load weighs on both alike, and their ratio; the memory the process took on top of what it held
+// before the action (peak resident set, the most of the five); and, for its last run, the engine's steps over
+// all its statements and the pages it asked for (from its cache or the file). The steps are the rows the
+// statements visit, and do not change with the machine's load: where they are the same in the studio and
+// alone the action reads nothing of the other condominiums, and the time's ratio is what a deeper tree costs,
+// the pages it adds to every look-up. The backup copy and the compaction in MB/s. Goal: every ratio at most
+// 1.2 at the full size, and no action's memory growing with the studio.
 //   cmake -DTESSARO_BENCH=ON ... && ninja bench_studio && bin/bench_studio 0.1
 
 #include "balances/generation.h"
@@ -571,7 +571,7 @@ qint64 pagesRead(Database &db)
 }
 
 struct Measure {
-    double seconds = 1e9;  // the best run
+    double seconds = 0;    // the median run
     double megabytes = 0;  // the most any run took
     qint64 pages = 0;      // read by the last run
     qint64 steps = 0;      // taken by the last run
@@ -579,28 +579,49 @@ struct Measure {
 
 constexpr int kRuns = 5;
 
-// Five runs; a writing action's first four are undone, so that every run finds the same rows.
-Measure measure(Database &db, bool writes, const std::function<void()> &action)
+// One run on DB; a writing action's run is undone unless it is the last, so that every run finds the same
+// rows. Its time goes to TIMES.
+void runOnce(Database &db, bool writes, bool last, const std::function<void()> &action, Measure &m,
+             std::vector<double> &times)
 {
-    Measure m;
+    std::optional<platform::Transaction> undone;
+    if (writes && !last)
+        undone.emplace(db);
+    resetPeak();
+    const qint64 before = statusField("VmRSS:");
+    pagesRead(db);
+    stepsTaken();
+    const auto start = std::chrono::steady_clock::now();
+    action();
+    times.push_back(seconds(start));
+    m.pages = pagesRead(db);
+    m.steps = stepsTaken();
+    m.megabytes = std::max(m.megabytes, std::max<qint64>(0, statusField("VmHWM:") - before) / 1024.0);
+    if (undone)
+        undone->rollback();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The action in the studio and alone, run by turns (studio, alone, studio, alone...), so that a change of the
+// machine's load falls on both sides alike and the ratio is one measured side by side.
+std::pair<Measure, Measure> measure(Database &studio, Database &alone, bool writes,
+                                    const std::function<void(Database &)> &action)
+{
+    Measure s, a;
+    std::vector<double> studioTimes, aloneTimes;
     for (int run = 0; run < kRuns; ++run) {
-        std::optional<platform::Transaction> undone;
-        if (writes && run < kRuns - 1)
-            undone.emplace(db);
-        resetPeak();
-        const qint64 before = statusField("VmRSS:");
-        pagesRead(db);
-        stepsTaken();
-        const auto start = std::chrono::steady_clock::now();
-        action();
-        m.seconds = std::min(m.seconds, seconds(start));
-        m.pages = pagesRead(db);
-        m.steps = stepsTaken();
-        m.megabytes = std::max(m.megabytes, std::max<qint64>(0, statusField("VmHWM:") - before) / 1024.0);
-        if (undone)
-            undone->rollback();
+        const bool last = run == kRuns - 1;
+        runOnce(studio, writes, last, [&] { action(studio); }, s, studioTimes);
+        runOnce(alone, writes, last, [&] { action(alone); }, a, aloneTimes);
     }
-    return m;
+    s.seconds = median(studioTimes);
+    a.seconds = median(aloneTimes);
+    return {s, a};
 }
 
 struct Timed {
@@ -787,18 +808,17 @@ int main(int argc, char *argv[])
 
         std::vector<std::pair<Measure, Measure>> results;
         const std::vector<Action> list = actions();
-        for (const QString &path : {studio, timed}) {
-            Database db;
-            openFile(db, path, false);
-            sqlite3_trace_v2(db.handle(), SQLITE_TRACE_PROFILE, countSteps, nullptr);
-            const Timed t = timedYears(db);
-            for (size_t i = 0; i < list.size(); ++i) {
-                const Measure m = measure(db, list[i].writes, [&] { list[i].run(db, t); });
-                if (path == studio)
-                    results.push_back({m, {}});
-                else
-                    results[i].second = m;
-            }
+        {
+            Database studioDb, aloneDb;
+            openFile(studioDb, studio, false);
+            openFile(aloneDb, timed, false);
+            for (Database *db : {&studioDb, &aloneDb})
+                sqlite3_trace_v2(db->handle(), SQLITE_TRACE_PROFILE, countSteps, nullptr);
+            const Timed ts = timedYears(studioDb), ta = timedYears(aloneDb);
+            for (const Action &action : list)
+                results.push_back(measure(studioDb, aloneDb, action.writes, [&](Database &db) {
+                    action.run(db, &db == &studioDb ? ts : ta);
+                }));
         }
         std::printf("\n%-24s %10s %10s %7s %10s %10s %12s %12s %7s %12s %12s %7s\n", "action", "studio ms",
                     "alone ms", "ratio", "studio MB", "alone MB", "studio steps", "alone steps", "ratio",

@@ -3,6 +3,7 @@
 #include "shell/fMDIMain.h"
 #include "shell/fieldtext.h"
 
+#include "platform/interfacefont.h"
 #include "platform/msgbox.h"
 #include "platform/translations.h"
 
@@ -17,6 +18,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(platform::applicationTitle());
     QApplication::setApplicationVersion(QStringLiteral(TESSARO_VERSION));
     platform::loadQtTranslations(app);
+    if (!platform::useInterfaceFont())
+        qWarning("Font %s not installed: the windows' captions may not fit", qPrintable(platform::interfaceFontFamily()));
     // Without an icon of its own every child window would show Qt's logo.
     QPixmap blank(16, 16);
     blank.fill(Qt::transparent);

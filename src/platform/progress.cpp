@@ -18,7 +18,7 @@ namespace {
 
 Progress *g_current = nullptr;
 int g_showAfterMs = Progress::kShowAfterMs;
-ProgressCapture *g_capture = nullptr;
+ProgressCapture *g_progressCapture = nullptr;
 
 // How often a step lets the program repaint: often enough to look alive, seldom enough to cost nothing.
 constexpr int kEventsEveryMs = 50;
@@ -77,10 +77,10 @@ Progress::Progress(const QString &label, qint64 total, Cancel cancel)
         shared_->started.start();  // the first step always looks at the events
     }
     g_current = this;
-    if (g_capture) {
-        run_ = int(g_capture->runs_.size());
-        g_capture->runs_.push_back({});
-        ProgressCapture::Run &run = g_capture->runs_.back();
+    if (g_progressCapture) {
+        run_ = int(g_progressCapture->runs_.size());
+        g_progressCapture->runs_.push_back({});
+        ProgressCapture::Run &run = g_progressCapture->runs_.back();
         run.labels << label;
         run.total = total;
         run.cancellable = cancel == Cancel::Allowed;
@@ -107,8 +107,8 @@ void Progress::setLabel(const QString &label)
     if (label == label_)
         return;
     label_ = label;
-    if (g_capture && run_ >= 0)
-        g_capture->runs_[size_t(run_)].labels << label;
+    if (g_progressCapture && run_ >= 0)
+        g_progressCapture->runs_[size_t(run_)].labels << label;
     apply();
     keepResponsive(true);
 }
@@ -116,17 +116,17 @@ void Progress::setLabel(const QString &label)
 void Progress::setTotal(qint64 total)
 {
     total_ = total;
-    if (g_capture && run_ >= 0)
-        g_capture->runs_[size_t(run_)].total = total;
+    if (g_progressCapture && run_ >= 0)
+        g_progressCapture->runs_[size_t(run_)].total = total;
     apply();
 }
 
 bool Progress::step(qint64 done)
 {
     done_ = done;
-    if (g_capture && run_ >= 0) {
-        g_capture->runs_[size_t(run_)].steps.push_back(done);
-        if (cancel_ == Cancel::Allowed && g_capture->cancelAt_ >= 0 && done >= g_capture->cancelAt_)
+    if (g_progressCapture && run_ >= 0) {
+        g_progressCapture->runs_[size_t(run_)].steps.push_back(done);
+        if (cancel_ == Cancel::Allowed && g_progressCapture->cancelAt_ >= 0 && done >= g_progressCapture->cancelAt_)
             shared_->cancelled = true;
     }
     return keepResponsive(false);
@@ -134,8 +134,8 @@ bool Progress::step(qint64 done)
 
 bool Progress::pulse()
 {
-    if (g_capture && run_ >= 0)
-        ++g_capture->runs_[size_t(run_)].pulses;
+    if (g_progressCapture && run_ >= 0)
+        ++g_progressCapture->runs_[size_t(run_)].pulses;
     return keepResponsive(false);
 }
 
@@ -163,17 +163,17 @@ void Progress::apply()
 bool Progress::keepResponsive(bool force)
 {
     Shared &s = *shared_;
-    if (g_capture && run_ >= 0) {
+    if (g_progressCapture && run_ >= 0) {
         const QCursor *cursor = QGuiApplication::overrideCursor();
         if (!cursor || cursor->shape() != Qt::WaitCursor)
-            g_capture->runs_[size_t(run_)].waitCursorThroughout = false;
+            g_progressCapture->runs_[size_t(run_)].waitCursorThroughout = false;
     }
-    if (!force && s.sinceEvents.isValid() && s.sinceEvents.elapsed() < kEventsEveryMs && !g_capture)
+    if (!force && s.sinceEvents.isValid() && s.sinceEvents.elapsed() < kEventsEveryMs && !g_progressCapture)
         return !s.cancelled;
     s.sinceEvents.restart();
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return !s.cancelled;
-    if (!s.dialog && (g_capture || (g_showAfterMs >= 0 && s.started.elapsed() >= g_showAfterMs))) {
+    if (!s.dialog && (g_progressCapture || (g_showAfterMs >= 0 && s.started.elapsed() >= g_showAfterMs))) {
         s.dialog = new Dialog(QApplication::activeWindow());
         if (g_current)
             g_current->apply();
@@ -188,12 +188,12 @@ bool Progress::keepResponsive(bool force)
     return !s.cancelled;
 }
 
-ProgressCapture::ProgressCapture() { g_capture = this; }
+ProgressCapture::ProgressCapture() { g_progressCapture = this; }
 
 ProgressCapture::~ProgressCapture()
 {
-    if (g_capture == this)
-        g_capture = nullptr;
+    if (g_progressCapture == this)
+        g_progressCapture = nullptr;
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "forms/listwindow.h"
 #include "meters/frmASSMIN1.h"
 #include "meters/unitlist.h"
+#include "platform/interfacefont.h"
 #include "shell/globals.h"
 #include "shell/windows.h"
 
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -376,6 +378,10 @@ protected:
         MainWindowTest::SetUp();
         if (HasFatalFailure())
             return;
+        // What fits here fits on every machine only when it was measured in the program's own font.
+        ASSERT_TRUE(platform::interfaceFontInUse())
+            << "the windows are measured in " << platform::interfaceFontFamily().toStdString() << ", not in "
+            << QFontInfo(QApplication::font()).family().toStdString() << ": install it (scripts/deps.sh)";
         ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), kScreen)
             << "the tests of this folder run on a 1280x800 screen (see CMakeLists.txt)";
         // Requests of the year's first instalment and of an adjustment causal, so that the grids that

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -205,8 +206,27 @@ TEST(ArchivioReadOnly, DISABLED_OpenAsAnotherUser)
     closeArchive();
 }
 
+// This test binary, in a folder of its own that every user may read and run from: the build folder may lie
+// where another user cannot go (a checkout in root's home). Linked where it can be, copied where not.
+QString runnableByAnyone(const QTemporaryDir &folder)
+{
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString copy = folder.filePath(QFileInfo(self).fileName());
+    if (::link(QFile::encodeName(self).constData(), QFile::encodeName(copy).constData()) != 0 && !QFile::copy(self, copy))
+        return {};
+    const auto readAndRun = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                            QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QFile::setPermissions(folder.path(), readAndRun | QFileDevice::WriteOwner);
+    QFile::setPermissions(copy, readAndRun);
+    return copy;
+}
+
 TEST_F(ArchivioTest, AReadOnlyFileOrFolderOpensWithAWarning)
 {
+    QTemporaryDir runner;
+    ASSERT_TRUE(runner.isValid());
+    const QString program = runnableByAnyone(runner);
+    ASSERT_FALSE(program.isEmpty()) << "no copy of the test binary in " << runner.path().toStdString();
     ASSERT_TRUE(createArchiveIfMissing());
     const QString folder = PercorsoDati;
     const QString file = archivePath();
@@ -231,6 +251,8 @@ TEST_F(ArchivioTest, AReadOnlyFileOrFolderOpensWithAWarning)
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TESSARO_READONLY_FOLDER"), dir.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The statements kept for the plan check go to a folder the other user may not write.
+        env.remove(QStringLiteral("TESSARO_SQL_CAPTURE"));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
         // Permissions do not bind the superuser: the child gives its rights up.
@@ -238,10 +260,10 @@ TEST_F(ArchivioTest, AReadOnlyFileOrFolderOpensWithAWarning)
             if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
                 ::_exit(3);
         });
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=ArchivioReadOnly.DISABLED_OpenAsAnotherUser"),
-                     QStringLiteral("--gtest_also_run_disabled_tests")});
-        ASSERT_TRUE(child.waitForFinished(60000));
+        child.start(program, {QStringLiteral("--gtest_filter=ArchivioReadOnly.DISABLED_OpenAsAnotherUser"),
+                              QStringLiteral("--gtest_also_run_disabled_tests")});
+        ASSERT_TRUE(child.waitForStarted(10000)) << child.errorString().toStdString();
+        ASSERT_TRUE(child.waitForFinished(60000)) << child.errorString().toStdString();
         const QByteArray output = child.readAll();
         EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
         EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();

@@ -17,10 +17,12 @@ QString captureFolder;
 // The file name of a statement is its text's hash: every test process that meets it writes the same one.
 void keep(const QString &sql, const char *callerFile)
 {
+    // The program's own code is what lies under the source root's src/, wherever the checkout is (a checkout
+    // under a folder named src included); a test's statements and the test support's are not kept.
+    static const QString programSources = QStringLiteral(TESSARO_SOURCE_DIR "/src/");
     const QString caller = QString::fromUtf8(callerFile);
-    const int src = caller.lastIndexOf(QLatin1String("/src/"));
-    if (src < 0)
-        return;  // a test's own statement, or one of the test support
+    if (!caller.startsWith(programSources))
+        return;
     static std::mutex guard;
     static std::unordered_set<QString> seen;
     const std::lock_guard<std::mutex> lock(guard);
@@ -36,7 +38,7 @@ void keep(const QString &sql, const char *callerFile)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return;
-    file.write(caller.mid(src + 5).toUtf8() + '\n' + text);
+    file.write(caller.mid(programSources.size()).toUtf8() + '\n' + text);
     file.commit();
 }
 

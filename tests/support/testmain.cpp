@@ -1,5 +1,6 @@
 #include "sqlcapture.h"
 
+#include "platform/interfacefont.h"
 #include "platform/progress.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    // The windows are measured in the font the program lays them out in (the fit check insists on it).
+    platform::useInterfaceFont();
     platform::Progress::setShowAfter(-1);
     SqlCapture::startFromEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
