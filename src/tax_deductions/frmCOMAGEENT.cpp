@@ -124,7 +124,7 @@ frmCOMAGEENT::frmCOMAGEENT(platform::Database &db, QWidget *parent) : QDialog(pa
     placedLabel(QStringLiteral("E-mail contatto"), "LabelIT", commitFrame, 240, 1080);
     email_ = placedField("TextIT", commitFrame, 6240, 1080, 2655);
 
-    placedLabel(QStringLiteral("Spese con bonifico per detrazioni"), "LabelSB", this, 360, 3960);
+    placedLabel(QStringLiteral("Spese con bonifico per detrazioni"), "LabelSB", this, 360, 3960, 3180);
     bank_ = placedField("TextSB", this, 3600, 3960, 1000, 9);
     placedLabel(QStringLiteral("Altre spese"), "LabelSA", this, 360, 4320);
     other_ = placedField("TextSA", this, 3600, 4320, 1000, 9);
