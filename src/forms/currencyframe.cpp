@@ -4,6 +4,8 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
+#include <memory>
+
 CurrencyFrame makeCurrencyFrame(QWidget *parent, Qt::Orientation orientation)
 {
     CurrencyFrame made{};
@@ -18,4 +20,22 @@ CurrencyFrame makeCurrencyFrame(QWidget *parent, Qt::Orientation orientation)
     for (QRadioButton *o : {made.euro, made.lire})
         options->addWidget(o);
     return made;
+}
+
+void onCurrencyChanged(QRadioButton *euro, QRadioButton *lire, QObject *context,
+                       const std::function<void(bool toEuro)> &changed)
+{
+    // A click presses the option, then checks it, then reports the click: the choice changed only when the
+    // check moved in between. A choice made by the program (no press) is no change of the user's.
+    auto moved = std::make_shared<bool>(false);
+    QObject::connect(euro, &QRadioButton::toggled, context, [moved] { *moved = true; });
+    for (QRadioButton *option : {euro, lire}) {
+        QObject::connect(option, &QRadioButton::pressed, context, [moved] { *moved = false; });
+        QObject::connect(option, &QRadioButton::clicked, context, [moved, changed, toEuro = option == euro] {
+            if (!*moved)
+                return;
+            *moved = false;
+            changed(toEuro);
+        });
+    }
 }

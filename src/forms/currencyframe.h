@@ -2,7 +2,10 @@
 
 #include <Qt>
 
+#include <functional>
+
 class QGroupBox;
+class QObject;
 class QRadioButton;
 class QWidget;
 
@@ -18,3 +21,9 @@ struct CurrencyFrame
 
 // The options sit side by side unless ORIENTATION says otherwise.
 CurrencyFrame makeCurrencyFrame(QWidget *parent, Qt::Orientation orientation = Qt::Horizontal);
+
+// Calls CHANGED(toEuro) when the user moves the choice to the other currency (a click, Space or an arrow
+// key), never when he chooses the option already chosen: amounts shown in one currency are converted once.
+// CONTEXT owns the connections.
+void onCurrencyChanged(QRadioButton *euro, QRadioButton *lire, QObject *context,
+                       const std::function<void(bool toEuro)> &changed);

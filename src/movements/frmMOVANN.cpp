@@ -1,5 +1,6 @@
 #include "frmMOVANN.h"
 
+#include "forms/currencyframe.h"
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/windowstate.h"
@@ -67,8 +68,7 @@ frmMOVANN::frmMOVANN(platform::Database &db, QWidget *parent)
 void frmMOVANN::build()
 {
     form_.setHelp(16, 194);
-    connect(form_.euro(), &QRadioButton::clicked, this, [this] { switchCurrency(true); });
-    connect(form_.lire(), &QRadioButton::clicked, this, [this] { switchCurrency(false); });
+    onCurrencyChanged(form_.euro(), form_.lire(), this, [this](bool toEuro) { switchCurrency(toEuro); });
 
     QPushButton *sel = form_.command(QStringLiteral("Se&leziona"), QStringLiteral("Cmd_sel"),
                                      QStringLiteral("Seleziona i dati del movimento "));
@@ -79,6 +79,9 @@ void frmMOVANN::build()
     connect(sel, &QPushButton::clicked, this, &frmMOVANN::seleziona);
     connect(del, &QPushButton::clicked, this, &frmMOVANN::elimina);
     connect(esci, &QPushButton::clicked, this, &QWidget::close);
+    // The movement selected stays while the user looks at its tabs or comes back to the window; a new
+    // number typed starts from an empty view.
+    connect(number(), &QLineEdit::textEdited, this, [this] { clearView(); });
 }
 
 // ------------------------------------------------------------------------------------------ life cycle
@@ -123,9 +126,7 @@ void frmMOVANN::backToNumber()
 bool frmMOVANN::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == number()) {
-        if (event->type() == QEvent::FocusIn) {
-            clearView();
-        } else if (event->type() == QEvent::KeyPress) {
+        if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
             form_.lbl(11)->setText(kCausale);
             form_.lbl(12)->setText(kNoteCaption);

@@ -4,6 +4,7 @@
 #include "movements.h"
 #include "voucher.h"
 
+#include "forms/currencyframe.h"
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/selectors.h"
@@ -90,10 +91,8 @@ void frmMOVINS::build()
 
     form_.setHelp(14, 193);
 
-    connect(form_.euro(), &QRadioButton::clicked, this,
-            [this] { step(QStringLiteral("OptionEL"), [this] { switchCurrency(true); }); });
-    connect(form_.lire(), &QRadioButton::clicked, this,
-            [this] { step(QStringLiteral("OptionEL"), [this] { switchCurrency(false); }); });
+    onCurrencyChanged(form_.euro(), form_.lire(), this,
+                      [this](bool toEuro) { step(QStringLiteral("OptionEL"), [this, toEuro] { switchCurrency(toEuro); }); });
 
     QPushButton *salva = form_.command(QStringLiteral("&Salva"), QStringLiteral("Cmd_salva"),
                                        QStringLiteral("Salva il movimento appena inserito e continua l'inserimento"));

@@ -4,6 +4,7 @@
 #include "movements.h"
 #include "voucher.h"
 
+#include "forms/currencyframe.h"
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/windowstate.h"
@@ -80,10 +81,9 @@ void frmMOVMOD::build()
         form_.field(i)->setReadOnly(true);
 
     form_.setHelp(127, 195);
-    connect(form_.euro(), &QRadioButton::clicked, this,
-            [this] { steps_.step(QStringLiteral("OptionEL"), [this] { switchCurrency(true); }); });
-    connect(form_.lire(), &QRadioButton::clicked, this,
-            [this] { steps_.step(QStringLiteral("OptionEL"), [this] { switchCurrency(false); }); });
+    onCurrencyChanged(form_.euro(), form_.lire(), this, [this](bool toEuro) {
+        steps_.step(QStringLiteral("OptionEL"), [this, toEuro] { switchCurrency(toEuro); });
+    });
 
     QPushButton *sel = form_.command(QStringLiteral("Se&leziona"), QStringLiteral("Cmd_sel"),
                                      QStringLiteral("Seleziona i dati del movimento "));

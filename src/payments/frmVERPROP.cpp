@@ -270,8 +270,8 @@ void frmVERPROP::build()
 
     connect(owner_, &QComboBox::activated, this, [this] { step(QStringLiteral("DBComboPro"), [this] { ownerChosen(); }); });
     connect(accounts_, &QComboBox::activated, this, [this](int i) { accountChosen(i); });
-    connect(euro_, &QRadioButton::clicked, this, [this] { step(QStringLiteral("OptionEL"), [this] { switchCurrency(true); }); });
-    connect(lire_, &QRadioButton::clicked, this, [this] { step(QStringLiteral("OptionEL"), [this] { switchCurrency(false); }); });
+    onCurrencyChanged(euro_, lire_, this,
+                      [this](bool toEuro) { step(QStringLiteral("OptionEL"), [this, toEuro] { switchCurrency(toEuro); }); });
     connect(sel_, &QPushButton::clicked, this, [this] { step(QStringLiteral("Cmd_sel"), [this] { seleziona(); }); });
     connect(pre_, &QPushButton::clicked, this, [this] { step(QStringLiteral("Cmd_pre"), [this] { precedente(); }); });
     connect(suc_, &QPushButton::clicked, this, [this] { step(QStringLiteral("Cmd_suc"), [this] { successivo(); }); });

@@ -2,6 +2,7 @@
 
 #include "shell/keyboard.h"
 #include "shell/windows.h"
+#include "support/currency.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -18,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -381,6 +383,32 @@ TEST_P(KeyboardTest, EveryWindowIsUsableWithTheKeyboardAlone)
     for (auto it = faults.cbegin(); it != faults.cend(); ++it)
         if (!it.value().isEmpty())
             ADD_FAILURE() << it.key().toStdString() << ":\n  " << it.value().join(QStringLiteral("\n  ")).toStdString();
+}
+
+// In every window with the currency options, the option already chosen chosen again (a click, Space)
+// changes nothing the window shows, and Euro, Lire and Euro again give back the values it showed.
+TEST_P(KeyboardTest, TheCurrencyOptionsConvertOnlyWhenTheCurrencyChanges)
+{
+    int frames = 0;
+    for (QAction *item : windowItems(*main))
+        withWindow(item, [&](QWidget *window) {
+            QRadioButton *euro = currency::option(window, true);
+            if (!euro || !euro->isVisible() || !euro->isEnabled())
+                return;
+            ++frames;
+            const std::string name = window->objectName().toStdString();
+            const QString shown = currency::fields(window).join(QLatin1Char('|'));
+            currency::chooseAgain(window);
+            processEvents();
+            EXPECT_EQ(currency::fields(window).join(QLatin1Char('|')).toStdString(), shown.toStdString()) << name;
+            const QString values = currency::values(window).join(QLatin1Char('|'));
+            const bool inEuro = euro->isChecked();
+            currency::choose(window, !inEuro);
+            currency::choose(window, inEuro);
+            processEvents();
+            EXPECT_EQ(currency::values(window).join(QLatin1Char('|')).toStdString(), values.toStdString()) << name;
+        });
+    EXPECT_GT(frames, 0);
 }
 
 // Tab leaves a grid, the arrows move in it, Ctrl+Tab brings the other open window to the front.

@@ -1,4 +1,5 @@
 #include "support/apptest.h"
+#include "support/currency.h"
 #include "support/ledger.h"
 
 #include "movements/frmMOVANN.h"
@@ -161,11 +162,19 @@ TEST_F(CancellationWindowTest, ShowsTheSelectedMovementReadOnlyInEuroOrLire)
     EXPECT_EQ(text("txtFields(3)"), "193.627");
     EXPECT_EQ(text("txtFields(2)"), "174.264");
     EXPECT_EQ(text("Label1"), "19.363");
+    currency::chooseAgain(window);
+    EXPECT_EQ(text("txtFields(3)"), "193.627");
     window->findChild<QRadioButton *>("OptionEL(0)")->click();
     EXPECT_EQ(text("txtFields(3)"), "100,00");
 
-    // Back in the number field: nothing selected, the view empty, the number kept.
+    // Back in the number field, or on the other tab, the movement stays selected.
     enterNumber();
+    window->tabs()->setCurrentIndex(1);
+    EXPECT_NE(window->StatoMov, 0);
+    EXPECT_EQ(text("txtFields(3)"), "100,00");
+    // A number typed empties the view and selects nothing; the number stays.
+    window->number()->selectAll();
+    key(Qt::Key_1, "1");
     EXPECT_EQ(window->StatoMov, 0);
     EXPECT_EQ(window->combo(0)->count() + window->combo(4)->count() + window->combo(5)->count(), 0);
     EXPECT_EQ(window->date(1)->displayText(), kEmptyDate);

@@ -1,4 +1,5 @@
 #include "support/apptest.h"
+#include "support/currency.h"
 #include "support/datecases.h"
 #include "support/ledger.h"
 
@@ -98,6 +99,25 @@ TEST_F(ModificationWindowTest, EveryDateOfTheTableMeetsTheSave)
                 EXPECT_EQ(window->date(box)->selectedText(), window->date(box)->displayText()) << what;
         }
     }
+}
+
+// The chosen currency chosen again keeps what was typed; the other one shows the movement anew in it.
+TEST_F(ModificationWindowTest, ChoosingTheCurrencyAlreadyChosenKeepsWhatWasTyped)
+{
+    select("7");
+    typeInto(window->field(3), "150");
+    const QStringList typed = currency::fields(window.get());
+    ASSERT_TRUE(typed.contains("txtFields(3)=150,00")) << typed.join("|").toStdString();
+    currency::chooseAgain(window.get());
+    EXPECT_EQ(currency::fields(window.get()), typed);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("|").toStdString();
+
+    currency::choose(window.get(), false);
+    EXPECT_EQ(window->field(3)->text(), "193.627");
+    currency::chooseAgain(window.get());
+    EXPECT_EQ(window->field(3)->text(), "193.627");
+    currency::choose(window.get(), true);
+    EXPECT_EQ(window->field(3)->text(), "100,00");
 }
 
 TEST_F(ModificationWindowTest, APlainMovementIsShownChangedAndTheWindowEmptied)

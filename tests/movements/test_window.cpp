@@ -1,4 +1,5 @@
 #include "support/apptest.h"
+#include "support/currency.h"
 #include "support/datecases.h"
 #include "support/windowfocus.h"
 #include "support/ledger.h"
@@ -401,6 +402,23 @@ TEST_F(EntryWindowTest, TypingIsCheckedAndTheCurrencySwitches)
     typeInto(window->field(5), "2,5");
     focusIn(window->field(6));
     EXPECT_EQ(window->field(6)->text(), "2.500");
+}
+
+TEST_F(EntryWindowTest, ChoosingTheCurrencyAlreadyChosenConvertsNothing)
+{
+    typeInto(window->field(3), "80");
+    const QStringList typed = currency::fields(window.get());
+    ASSERT_TRUE(typed.contains("txtFields(3)=80,00")) << typed.join("|").toStdString();
+    currency::chooseAgain(window.get());
+    EXPECT_EQ(currency::fields(window.get()), typed);
+    EXPECT_TRUE(currency::option(window.get(), true)->isChecked());
+
+    currency::choose(window.get(), false);
+    EXPECT_EQ(window->field(3)->text(), "154.902");
+    currency::chooseAgain(window.get());
+    EXPECT_EQ(window->field(3)->text(), "154.902");
+    currency::choose(window.get(), true);
+    EXPECT_EQ(currency::fields(window.get()), typed);
 }
 
 TEST_F(EntryWindowTest, SavingWritesPostsReportsAndPrintsTheVoucher)

@@ -1,4 +1,5 @@
 #include "support/apptest.h"
+#include "support/currency.h"
 #include "support/datecases.h"
 #include "support/ledger.h"
 
@@ -218,7 +219,13 @@ TEST_F(PaymentWindowTest, LireRowsAreWholeLireAndAnnullaForgetsTheAccount)
     EXPECT_EQ(boxes.texts(), QStringList({"Selezionare un proprietario!"}));
 
     typeInto(child<QLineEdit>("txtFields(0)"), "100");
+    // The currency already chosen, chosen again, leaves the amount as typed.
+    const QString typed = child<QLineEdit>("txtFields(0)")->text();
+    currency::chooseAgain(window);
+    EXPECT_EQ(child<QLineEdit>("txtFields(0)")->text(), typed);
     click(window, "OptionEL(1)");
+    EXPECT_EQ(child<QLineEdit>("txtFields(0)")->text(), "193.627");
+    currency::chooseAgain(window);
     EXPECT_EQ(child<QLineEdit>("txtFields(0)")->text(), "193.627");
     click(window, "OptionEL(0)");
     EXPECT_EQ(child<QLineEdit>("txtFields(0)")->text(), "100,00");
