@@ -3,9 +3,12 @@
 #include "platform/msgbox.h"
 #include "shell/funzioni.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -83,6 +86,20 @@ bool movedByUser(const QEvent *event)
     }
 }
 
+// Where the focus has gone (Qt names the new focus before the old one hears that it lost it): a button
+// that leaves the window or drops what it holds, or the frame of an MDI window, whose close box it is.
+bool focusGoesOutOfTheWindow()
+{
+    const QWidget *to = QApplication::focusWidget();
+    if (qobject_cast<const QMdiSubWindow *>(to))
+        return true;
+    const auto *button = qobject_cast<const QAbstractButton *>(to);
+    if (!button)
+        return false;
+    const QString caption = QString(button->text()).remove(QLatin1Char('&'));
+    return caption == QLatin1String("Esci") || caption == QLatin1String("Annulla");
+}
+
 }  // namespace
 
 bool focusGivenByUser(const QEvent *event) { return event->type() == QEvent::FocusIn && movedByUser(event); }
@@ -143,7 +160,7 @@ bool fullDate(const QString &text)
 
 bool focusLeftByUser(const QEvent *event)
 {
-    if (event->type() != QEvent::FocusOut || dateConductBusy)
+    if (event->type() != QEvent::FocusOut || dateConductBusy || focusGoesOutOfTheWindow())
         return false;
     return movedByUser(event) || static_cast<const QFocusEvent *>(event)->reason() == Qt::OtherFocusReason;
 }

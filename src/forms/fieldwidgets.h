@@ -115,7 +115,9 @@ void selectOnEntry(QLineEdit *box);
 // The check of a date typed in a grid cell: "Data non corretta !" when the text is no date.
 bool checkDateCell(const QString &text);
 
-// The focus left a field because the user moved on (Tab, a click, an access key) or the window moved
-// it; not because a message box, a menu, a drop-down or another window took it, nor while the date
-// conduct shows its message or gives the focus back to the box it refused.
+// The focus left a field because the user moved on inside the window (Tab, a click, an access key) or
+// the window moved it; not because a message box, a menu, a drop-down or another window took it, nor
+// while the date conduct shows its message or gives the focus back to the box it refused. Going to a
+// button that leaves the window or drops what was typed ("Esci", "Annulla"), or to the window's frame
+// (its close box), is leaving, not moving on: nothing typed is checked on the way out.
 bool focusLeftByUser(const QEvent *event);

@@ -16,8 +16,12 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -161,6 +165,47 @@ TEST_P(AllWindowsTest, EveryWindowOpensFromItsMenuItemAndClosesEveryWay)
             openAndLeave(item, way);
     }
     EXPECT_GT(windows, 0);
+}
+
+// A date that is none, typed and not saved, never holds a window open: its "&Esci" and its close box
+// close it without a word.
+TEST_P(AllWindowsTest, AnImpossibleDateTypedNeverHoldsAWindowOpen)
+{
+    for (const Way way : {Way::Esci, Way::CloseBox}) {
+        SCOPED_TRACE(nameOf(way));
+        main->menuItem(QStringLiteral("mnuContMovIns"))->trigger();
+        QPointer<QWidget> window = loadedWindow(QStringLiteral("frmMOVINS"));
+        ASSERT_TRUE(window);
+        auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+        ASSERT_TRUE(frame);
+        auto *date = window->findChild<QLineEdit *>(QStringLiteral("MaskEdFields(1)"));
+        date->setFocus();
+        date->setText(QStringLiteral("31/02/2026"));
+        boxes.clear();
+        if (way == Way::Esci) {
+            QTest::mouseClick(exitButton(window), Qt::LeftButton);
+        } else {
+            QStyleOptionTitleBar option;
+            option.initFrom(frame);
+            option.titleBarFlags = frame->windowFlags();
+            option.titleBarState = frame->windowState();
+            option.subControls = QStyle::SC_All;
+            option.rect = QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame));
+            const QRect closeBox =
+                frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, frame);
+            // The frame presses the part of its title bar the mouse is over.
+            QMouseEvent over(QEvent::MouseMove, closeBox.center(), frame->mapToGlobal(closeBox.center()), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(frame, &over);
+            QTest::mousePress(frame, Qt::LeftButton, {}, closeBox.center());
+            QTest::mouseRelease(frame, Qt::LeftButton, {}, closeBox.center());
+        }
+        settle();
+        EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(window.isNull());
+        EXPECT_TRUE(main->closeChildWindows());
+        settle();
+    }
 }
 
 TEST_P(AllWindowsTest, AListCalledToTheFrontOverAnotherLeavesByItsAccessKey)

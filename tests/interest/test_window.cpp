@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <memory>
 
@@ -118,4 +120,33 @@ TEST_F(InterestWindowTest, RequestEditionHasTheCommonInputsOnly)
     EXPECT_EQ(rows("SELECT ARI_CODINT, ARI_CODGES, ARI_CODCAU, ARI_IMPORTO FROM ANRICH WHERE ARI_CODGES = '0116'"),
               QStringList{"0001|0116|003232|37.67"});
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANMOVIME"), 0);
+}
+
+// "Annulla" and "Esci" drop a closing date that is none without a word; moving on inside the window
+// checks it.
+TEST_F(InterestWindowTest, AnnullaAndEsciLeaveAnImpossibleDateUnchecked)
+{
+    frmINMORA window(db());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QLineEdit *closing = field(&window, "MaskEdFields(0)");
+    const auto typeBadDate = [&] {
+        closing->setFocus();
+        closing->setText("31/02/2026");
+        boxes.clear();
+    };
+    typeBadDate();
+    QTest::keyClick(closing, Qt::Key_Tab);
+    EXPECT_EQ(boxes.texts(), QStringList{"Data non corretta !"});
+
+    typeBadDate();
+    QTest::mouseClick(window.findChild<QPushButton *>("Cmd_annulla"), Qt::LeftButton);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("|").toStdString();
+    EXPECT_EQ(field(&window, "txtFields(2)")->text(), "0");
+
+    typeBadDate();
+    QTest::mouseClick(window.findChild<QPushButton *>("Cmd_esci"), Qt::LeftButton);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("|").toStdString();
+    EXPECT_FALSE(window.isVisible());
 }

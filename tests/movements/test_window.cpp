@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -402,6 +403,31 @@ TEST_F(EntryWindowTest, TypingIsCheckedAndTheCurrencySwitches)
     typeInto(window->field(5), "2,5");
     focusIn(window->field(6));
     EXPECT_EQ(window->field(6)->text(), "2.500");
+}
+
+// "Esci" always closes the window, whatever was typed: a date that is none is checked when the user moves
+// on inside the window or saves, never on the way out.
+TEST_F(EntryWindowTest, EsciClosesTheWindowWithAnImpossibleDateTyped)
+{
+    for (const bool withKey : {false, true}) {
+        SCOPED_TRACE(withKey ? "Alt+E" : "click");
+        QPointer<frmMOVINS> entry = new frmMOVINS(db());
+        entry->show();
+        entry->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(entry));
+        entry->date(1)->setFocus();
+        entry->date(1)->setText("31/02/2026");
+        boxes.clear();
+        if (withKey)
+            QTest::keyClick(entry->date(1), Qt::Key_E, Qt::AltModifier);
+        else
+            QTest::mouseClick(entry->findChild<QPushButton *>("Cmd_annulla"), Qt::LeftButton);
+        QTest::qWait(withKey ? 200 : 0);  // an access key clicks its button a moment later
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("|").toStdString();
+        EXPECT_TRUE(entry.isNull());
+        delete entry.data();
+    }
 }
 
 TEST_F(EntryWindowTest, ChoosingTheCurrencyAlreadyChosenConvertsNothing)
