@@ -409,6 +409,17 @@ void ListWindow::reread(int position)
     showCurrent();
 }
 
+// Back from its record window the keyboard returns to the list, unless what the user answered there opened
+// another window (a new condominium's units and owners): that one stays in front with the focus.
+void ListWindow::focusGridUnlessAnotherWindowCameUp()
+{
+    const auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (frame && frame->mdiArea() && frame->mdiArea()->activeSubWindow() &&
+        frame->mdiArea()->activeSubWindow() != frame)
+        return;
+    grid_->setFocus();
+}
+
 void ListWindow::inserimento()
 {
     runGuarded([this] {
@@ -417,7 +428,7 @@ void ListWindow::inserimento()
         if (!code.isEmpty())
             showRow(code);
     });
-    grid_->setFocus();
+    focusGridUnlessAnotherWindowCameUp();
 }
 
 void ListWindow::modifica()
@@ -432,7 +443,7 @@ void ListWindow::modifica()
         runRecordWindow();
         showRow(code);
     });
-    grid_->setFocus();
+    focusGridUnlessAnotherWindowCameUp();
 }
 
 void ListWindow::elimina()

@@ -162,6 +162,7 @@ protected:
 
 private:
     void buildGrid();
+    void focusGridUnlessAnotherWindowCameUp();
     int columnCount() const { return static_cast<int>(fieldOfColumn_.size()); }
     int defaultWidth(int column) const;
     void loadColumnWidths();

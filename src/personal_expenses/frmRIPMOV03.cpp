@@ -128,6 +128,8 @@ frmRIPMOV03::frmRIPMOV03(platform::Database &db, AllocationContext &context, QWi
     header_->fill(context_);
     Candidates::fill(db_, m);
     showRows();
+    // The user comes to mark units: what he types goes to the grid, not to the staircases' list.
+    grid_->setFocus();
 }
 
 QLabel *frmRIPMOV03::lbl(int i) const

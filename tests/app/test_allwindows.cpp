@@ -1,6 +1,7 @@
 #include "mainwindowfixture.h"
 
 #include "app/allwindows.h"
+#include "condominiums/frmCONDOMINI.h"
 #include "years/years.h"
 
 #include "platform/settings.h"
@@ -206,6 +207,37 @@ TEST_P(AllWindowsTest, AnImpossibleDateTypedNeverHoldsAWindowOpen)
         EXPECT_TRUE(main->closeChildWindows());
         settle();
     }
+}
+
+// The window a user's answer opens in a new condominium's guided set-up comes to the front with the focus,
+// over the condominiums' list it was opened from.
+TEST_P(AllWindowsTest, TheOwnersOfANewCondominiumOpenInFront)
+{
+    main->menuItem(QStringLiteral("mnuArcCon"))->trigger();
+    QWidget *list = loadedWindow(QStringLiteral("frmCONGRID"));
+    ASSERT_TRUE(list);
+    onNextModal(QStringLiteral("frmCONDOMINI"), [](QWidget *record) {
+        static_cast<QLineEdit *>(static_cast<frmCONDOMINI *>(record)->field(QStringLiteral("ACO_DESCRB")))
+            ->setText(QStringLiteral("NUOVO"));
+        click(record, QStringLiteral("Cmd_salva"));
+    });
+    onNextModal(QStringLiteral("frmINTS"), [](QWidget *units) { units->close(); });
+    // More staircases: no; units: yes, in sequence; owners: yes.
+    boxes.answer(platform::Answer::No)
+        .answer(platform::Answer::Yes)
+        .answer(platform::Answer::Yes)
+        .answer(platform::Answer::Yes);
+    click(list, QStringLiteral("Cmd_ins"));
+    settle();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QWidget *owners = loadedWindow(QStringLiteral("frmPROINTGRID"));
+    ASSERT_TRUE(owners) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), owners->parentWidget());
+    QWidget *focus = QApplication::focusWidget();
+    EXPECT_TRUE(owners->isAncestorOf(focus))
+        << (focus ? focus->objectName().toStdString() + " in " + focus->window()->objectName().toStdString() : "none")
+        << (focus && focus->parentWidget() ? " / " + focus->parentWidget()->objectName().toStdString() : "")
+        << (QApplication::activeWindow() ? " active " + QApplication::activeWindow()->objectName().toStdString() : "");
 }
 
 TEST_P(AllWindowsTest, AListCalledToTheFrontOverAnotherLeavesByItsAccessKey)

@@ -3,6 +3,7 @@
 #include "personal_expenses/frmRIPMOV03.h"
 #include "personal_expenses/frmRIPMOV04.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QTableWidget>
@@ -53,6 +54,11 @@ TEST_F(SelectionWindow, HeaderShowsTheMovementAndTheGridItsCandidates)
     EXPECT_EQ(counters(), "0/4");
     EXPECT_TRUE(window->Combokey(0)->isEnabled());
     EXPECT_FALSE(window->Combokey(1)->isEnabled());
+    // It opens with the keyboard on the grid.
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(QApplication::focusWidget(), window->grid());
 }
 
 TEST_F(SelectionWindow, MarkingByDoubleClickAndByTyping)
