@@ -1,4 +1,5 @@
 #include "recordwindow.h"
+#include "shell/keyboard.h"
 
 #include "guard.h"
 #include "windowstate.h"
@@ -23,6 +24,8 @@ RecordWindow::RecordWindow(RecordWindowParams params, bool insert, QWidget *pare
     setObjectName(params_.name);
     setWindowTitle(params_.caption);
     setModal(true);
+    // Record windows open from their lists, not through the window registry that orders the others.
+    followReadingOrder(this);
 
     auto *layout = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);

@@ -7,7 +7,6 @@
 #include "shell/keyfilters.h"
 #include "shell/typednumbers.h"
 
-#include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -91,9 +90,8 @@ frmTBMILL::frmTBMILL(platform::Database &db, bool insert, const QString &code, c
     si_->setObjectName(QStringLiteral("Option1"));
     no_ = new QRadioButton(QStringLiteral("No"), frame);
     no_->setObjectName(QStringLiteral("Option2"));
-    auto *group = new QButtonGroup(frame);
-    group->addButton(si_);
-    group->addButton(no_);
+    // Options of one frame exclude each other and are one Tab stop; neither is chosen until a choice is
+    // made or read.
     frameLayout->addWidget(si_);
     frameLayout->addWidget(no_);
     grid->addWidget(frame, row++, 0, 1, 2);
@@ -113,8 +111,6 @@ frmTBMILL::frmTBMILL(platform::Database &db, bool insert, const QString &code, c
             si_->setChecked(true);
         else if (table_.contatore == QLatin1String("N"))
             no_->setChecked(true);
-        else
-            group->setExclusive(false);  // neither is chosen
     }
 }
 

@@ -32,6 +32,8 @@ frmAVVCRE::frmAVVCRE(platform::Database &db, const QString &codtes, bool super, 
     body_ = new QTextEdit(this);
     body_->setObjectName(QStringLiteral("RichTextBox1"));
     body_->setAcceptRichText(true);
+    // Tab moves on to the buttons, as in every other box; the printed text is laid out with blanks.
+    body_->setTabChangesFocus(true);
     QFont font(QStringLiteral("Courier New"));
     font.setPointSizeF(9.75);
     body_->document()->setDefaultFont(font);

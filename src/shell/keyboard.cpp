@@ -252,6 +252,12 @@ void collect(QWidget *block, QList<QWidget *> &controls, ReadingOrder *pages)
             children << w;
     }
     for (QWidget *w : inReadingOrder(children)) {
+        // A tab widget showing no tab bar (one page) is no stop: the hidden bar would take the focus nowhere
+        // and Tab would stay where it was.
+        if (auto *tabs = qobject_cast<QTabWidget *>(w); tabs && tabs->tabBar()->isHidden()) {
+            tabs->setFocusPolicy(Qt::NoFocus);
+            tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
+        }
         if (inChain(w))
             controls << w;
         if (!isCompound(w))

@@ -80,7 +80,6 @@ void frmTIPMOV::build()
     base->addRow(QStringLiteral("Verificato al"), date_);
 
     auto *slip = new QFormLayout(tabPage(1));
-    tabPage(1)->setFont(QFont(QStringLiteral("Courier New")));
     slip->addRow(QStringLiteral("Intestazione"), fields_[1]);
     slip->addRow(QStringLiteral("del conto"), fields_[2]);
     slip->addRow(QString(), fields_[3]);
@@ -91,8 +90,11 @@ void frmTIPMOV::build()
     slip->addRow(QStringLiteral("CAB"), fields_[8]);
     slip->addRow(QStringLiteral("Codice IBAN"), fields_[9]);
     slip->addRow(QStringLiteral("Testo libero"), fields_[10]);
-    for (int i = 1; i <= 10; ++i)
+    // The slip's texts are typed as they print, in the fixed-pitch face; the captions read as elsewhere.
+    for (int i = 1; i <= 10; ++i) {
+        fields_[i]->setFont(QFont(QStringLiteral("Courier New")));
         fields_[i]->setEnabled(false);
+    }
     installKeyFilter(fields_[6], [](int key) { return key == 8 ? key : NoNumeri(upperKey(key)); });
     installKeyFilter(fields_[7], SoloDecimali);
     installKeyFilter(fields_[8], SoloDecimali);

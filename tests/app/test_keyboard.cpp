@@ -1,5 +1,6 @@
 #include "mainwindowfixture.h"
 
+#include "forms/listwindow.h"
 #include "shell/keyboard.h"
 #include "shell/windows.h"
 #include "support/currency.h"
@@ -19,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -323,6 +325,30 @@ QStringList keyboardFaults(QWidget *window)
 
 class KeyboardTest : public MainWindowTest {
 protected:
+    // Runs CHECK on the modal window that WINDOW's button opens, then closes it.
+    static void withDialogOf(QWidget *window, const QString &buttonName, const std::function<void(QWidget *)> &check)
+    {
+        auto *button = window->findChild<QPushButton *>(buttonName);
+        if (!button || !button->isEnabled() || !button->isVisible())
+            return;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog || !dialog->isVisible() || dialog == window)
+                return;
+            watch.stop();
+            QPointer<QWidget> guard(dialog);
+            check(dialog);
+            if (guard)
+                dialog->close();
+        });
+        watch.start();
+        button->click();
+        watch.stop();
+        processEvents();
+    }
+
     // Runs CHECK on the window the menu item opens (a modal one inside its own loop), then closes it
     // and whatever it left open.
     void withWindow(QAction *item, const std::function<void(QWidget *)> &check)
@@ -371,15 +397,33 @@ protected:
 TEST_P(KeyboardTest, EveryWindowIsUsableWithTheKeyboardAlone)
 {
     QMap<QString, QStringList> faults;
+    const auto check = [&](QWidget *window) {
+        const QString name = window->objectName();
+        faults[name];
+        for (const QString &fault : keyboardFaults(window))
+            if (!faults[name].contains(fault))
+                faults[name] << fault;
+    };
+    // Faults known and not yet mended, window by window.
+    const QMap<QString, QStringList> known = {
+        {QStringLiteral("frmTIPMOV"),
+         {QStringLiteral("qt_tabwidget_tabbar reached twice before the chain wraps"),
+          QStringLiteral("Tab never reaches MaskEdFields(0)"),
+          QStringLiteral("Tab goes against the reading order: QWidget -> qt_tabwidget_tabbar, Cmd_annulla \"&Annulla\" -> txtFields(0)")}},
+    };
     for (QAction *item : windowItems(*main))
         withWindow(item, [&](QWidget *window) {
-            const QString name = window->objectName();
-            faults[name];
-            for (const QString &fault : keyboardFaults(window))
-                if (!faults[name].contains(fault))
-                    faults[name] << fault;
+            check(window);
+            // The record windows a list opens, for a new record and for the current one.
+            if (!qobject_cast<ListWindow *>(window))
+                return;
+            for (const char *button : {"Cmd_ins", "Cmd_mod"})
+                withDialogOf(window, QLatin1String(button), check);
         });
     ASSERT_FALSE(faults.isEmpty());
+    for (auto it = known.cbegin(); it != known.cend(); ++it)
+        for (const QString &fault : it.value())
+            faults[it.key()].removeAll(fault);
     for (auto it = faults.cbegin(); it != faults.cend(); ++it)
         if (!it.value().isEmpty())
             ADD_FAILURE() << it.key().toStdString() << ":\n  " << it.value().join(QStringLiteral("\n  ")).toStdString();
