@@ -15,8 +15,29 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+bool onModalOpenedBy(const std::function<void()> &trigger, const std::function<void(QWidget *)> &action)
+{
+    QWidget *before = QApplication::activeModalWidget();
+    bool shown = false;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal == before)
+            return;
+        watch.stop();
+        shown = true;
+        action(modal);
+    });
+    watch.start();
+    trigger();
+    watch.stop();
+    return shown;
+}
 
 const QStringList kCommands = {
     QStringLiteral("mnuUtiImp"), QStringLiteral("mnuUtiCom"),    QStringLiteral("mnuUtiRes"),

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -15,6 +16,10 @@ class QMenu;
 
 // Deletes the widgets whose deletion is pending, as the event loop would.
 void settle();
+
+// Runs ACTION on the modal window that TRIGGER opens, inside that window's own loop, as soon as it is
+// showing. False when none showed.
+bool onModalOpenedBy(const std::function<void()> &trigger, const std::function<void(QWidget *)> &action);
 
 // Menu items that run a command of the main window instead of opening a window.
 extern const QStringList kCommands;

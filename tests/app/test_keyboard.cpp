@@ -331,21 +331,12 @@ protected:
         auto *button = window->findChild<QPushButton *>(buttonName);
         if (!button || !button->isEnabled() || !button->isVisible())
             return;
-        QTimer watch;
-        watch.setInterval(5);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            QWidget *dialog = QApplication::activeModalWidget();
-            if (!dialog || !dialog->isVisible() || dialog == window)
-                return;
-            watch.stop();
+        onModalOpenedBy([button] { button->click(); }, [&](QWidget *dialog) {
             QPointer<QWidget> guard(dialog);
             check(dialog);
             if (guard)
                 dialog->close();
         });
-        watch.start();
-        button->click();
-        watch.stop();
         processEvents();
     }
 

@@ -515,20 +515,11 @@ protected:
         auto *insert = list->findChild<QPushButton *>(QStringLiteral("Cmd_ins"));
         if (!insert || !insert->isEnabled() || !insert->isVisible())
             return;
-        QTimer watch;
-        watch.setInterval(5);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            QWidget *recordWindow = QApplication::activeModalWidget();
-            if (!recordWindow || !recordWindow->isVisible())
-                return;
-            watch.stop();
+        onModalOpenedBy([insert] { insert->click(); }, [&](QWidget *recordWindow) {
             showSettled();
             record(recordWindow, how + QStringLiteral(" > Cmd_ins"));
             closeModal(recordWindow);
         });
-        watch.start();
-        insert->click();
-        watch.stop();
         settle();
     }
 
