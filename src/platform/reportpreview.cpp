@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/msgbox.h"
+#include "platform/printer.h"
 #include "platform/progress.h"
 
 #include <QAbstractScrollArea>
@@ -295,6 +296,11 @@ void ReportPreview::showPosition(int page)
 
 void ReportPreview::printReport()
 {
+    // Without a printer the print dialog would offer only a file: a PDF is "Salva PDF...".
+    if (Printer::installedPrinterCount() == 0) {
+        MsgBox(PrintError::kNoPrinter, Buttons::Ok, Icon::Critical);
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     setUp(printer, report_);
     QPrintDialog dialog(&printer, this);

@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "platform/msgbox.h"
+#include "platform/printer.h"
 #include "support/roundingcases.h"
 #include "support/testdb.h"
 
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -420,6 +422,28 @@ TEST_F(Report_, PreviewWindowOrCapture)
 
 // The preview opens inside the screen's free area with its frame, buttons included: on a 1280 x 800
 // screen with a task bar, and on the test platform's own screen.
+// With no printer installed "Stampa..." says so and opens no print dialog (which would offer a file).
+TEST(ReportPreviewWindow, PrintWithNoPrinterSaysSoAndOpensNoDialog)
+{
+    platform::PrinterCapture none(0);
+    platform::MsgBoxScript boxes;
+    ReportPreview preview(RenderedReport{});
+    preview.show();
+    bool dialogOpened = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            dialogOpened = true;
+            modal->close();
+        }
+    });
+    preview.findChild<QPushButton *>(QStringLiteral("Cmd_stampa"))->click();
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Nessuna stampante definita nel sistema!")});
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].icon, platform::Icon::Critical);
+    EXPECT_FALSE(dialogOpened);
+}
+
 TEST(ReportPreviewWindow, OpensInsideTheScreen)
 {
     const QRect laptop(0, 0, 1280, 760);
