@@ -2,7 +2,7 @@
 # Installs the Debian packages that the build, the tests and the program need; does nothing when all are there.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libqt6printsupport6
-          libsqlcipher-dev libgtest-dev libgmock-dev libbenchmark-dev xauth xvfb
+          libsqlcipher-dev libcups2-dev libgtest-dev libgmock-dev libbenchmark-dev xauth xvfb
           qt6-translations-l10n fonts-liberation2)
 missing=()
 for p in "${packages[@]}"; do

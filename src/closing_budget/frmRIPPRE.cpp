@@ -261,6 +261,7 @@ void frmRIPPRE::stampaRateazione()
     }
     DirectPrint print;
     print.source = objectName();
+    print.title = windowTitle();
     printDirect(print, [&](platform::Printer &printer) { return RipPrints::printLines(file.path, printer); });
 }
 

@@ -6,6 +6,10 @@
 #include "platform/waitcursor.h"
 #include "shell/stampafiletesto.h"
 
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 namespace {
 
 void noPrinter(const DirectPrint &print)
@@ -16,13 +20,33 @@ void noPrinter(const DirectPrint &print)
         platform::MsgBox(platform::PrintError::kNoPrinter, platform::Buttons::Ok, platform::Icon::Critical);
 }
 
+// The title of the window the user printed from: a dialog's, or the child window's in front in the main window.
+QString frontWindowTitle()
+{
+    const QWidget *front = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    if (!front)
+        return QApplication::applicationName();
+    if (const auto *area = front->findChild<QMdiArea *>(); area && area->activeSubWindow() && area->activeSubWindow()->widget())
+        return area->activeSubWindow()->widget()->windowTitle();
+    return front->windowTitle().isEmpty() ? QApplication::applicationName() : front->windowTitle();
+}
+
 }  // namespace
 
 bool printerInstalled(const DirectPrint &print)
 {
-    if (platform::Printer::installedPrinterCount() > 0)
+    if (platform::Printer::installedPrinterCount() == 0) {
+        noPrinter(print);
+        return false;
+    }
+    // A queue that takes no jobs would drop the print without a word: the user hears it before the work.
+    const QString refusal = platform::Printer::defaultPrinterRefusal();
+    if (refusal.isEmpty())
         return true;
-    noPrinter(print);
+    if (print.noPrinterAsError)
+        platform::showError(print.source, refusal);
+    else
+        platform::MsgBox(refusal, platform::Buttons::Ok, platform::Icon::Critical);
     return false;
 }
 
@@ -36,6 +60,7 @@ PrintOutcome printDirect(const DirectPrint &print, const PrintWork &work)
     bool missingPrinter = false;
     {
         platform::Printer printer = platform::Printer::system();
+        printer.setJobName(print.title.isEmpty() ? frontWindowTitle() : print.title);
         if (print.preprintedForm) {
             const platform::FormOffsets offsets = platform::formOffsets();
             printer.setOffsets(offsets.left, offsets.top);

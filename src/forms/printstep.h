@@ -29,6 +29,7 @@ struct DirectPrint {
     platform::Database *db = nullptr;  // the print's numbers and rows; none when it writes nothing
     bool noPrinterAsError = false;     // the missing printer shown in the error box with the source
     bool preprintedForm = false;       // the user's printer offsets move every item
+    QString title;                     // the job's name in the print queue; empty: the window in front's title
 };
 
 enum class PrintOutcome { Printed, NoPrinter, Refused, Failed };
@@ -43,5 +44,5 @@ PrintOutcome printListingFile(const QString &source, platform::Database &db, con
 
 // The printer check alone, for a print action that gathers its data (work tables included) before it
 // prints, and for the prints that go through the report preview: false, after the print's message,
-// when no printer is installed.
+// when no printer is installed or the default printer's queue takes no jobs.
 bool printerInstalled(const DirectPrint &print = {});

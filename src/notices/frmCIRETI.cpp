@@ -299,7 +299,7 @@ void frmCIRETI::readGrid(bool bySurname)
     model_->removeRows(0, model_->rowCount());
     auto q = db_.query(bySurname ? QStringLiteral("SELECT rowid, APR_SELEZ, ASC_DESCR, AIN_DESCB, APE_COGNOME, APE_NOME, "
                                                   "APR_PRISEC, APR_RESID FROM TMPCIRETI "
-                                                  "ORDER BY APE_COGNOME COLLATE NAMES, APE_NOME COLLATE NAMES, rowid")
+                                                  "ORDER BY (APE_COGNOME || ' ' || IFNULL(APE_NOME, '')) COLLATE NAMES, rowid")
                                  : QStringLiteral("SELECT rowid, APR_SELEZ, ASC_DESCR, AIN_DESCB, APE_COGNOME, APE_NOME, "
                                                   "APR_PRISEC, APR_RESID FROM TMPCIRETI ORDER BY rowid"));
     while (q.next()) {
@@ -468,6 +468,7 @@ void frmCIRETI::circolari()
     }
     DirectPrint print;
     print.source = objectName();
+    print.title = windowTitle();
     if (!printerInstalled(print))
         return;
     std::vector<Letters::Recipient> recipients;

@@ -99,6 +99,7 @@ void frmSTA4::stampa()
         return;
     DirectPrint print;
     print.source = objectName();
+    print.title = windowTitle();
     if (!printerInstalled(print))
         return;
     const QString textCode = chosenCode(letter_);

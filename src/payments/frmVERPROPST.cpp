@@ -98,6 +98,7 @@ void frmVERPROPST::stampa()
     QString number = number_;
     DirectPrint print;
     print.source = QStringLiteral("Cmd_sta_Click");
+    print.title = windowTitle();
     print.db = &db_;
     // The number is taken with the first copy and kept only when that copy has been printed; later
     // copies reuse it.

@@ -1,5 +1,10 @@
 #include "printer.h"
 
+#include <cups/cups.h>
+
+#include <QDataStream>
+#include <QDir>
+#include <QTemporaryFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -60,6 +65,24 @@ QStringList splitLines(const QString &text)
     return text.split(breaks);
 }
 
+QString notAcceptingJobs(const QString &printer)
+{
+    return QStringLiteral("La stampante %1 non accetta lavori di stampa.").arg(printer);
+}
+
+// Whether the print system's queue of that printer takes jobs now (a queue rejecting them, "cupsreject",
+// would drop every job without a word). A printer the print system does not know is taken at its word.
+bool queueAcceptsJobs(const QString &printer)
+{
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.isEmpty() ? nullptr : printer.toUtf8().constData(), nullptr);
+    if (!dest)
+        return true;
+    const char *accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const bool accepts = !accepting || qstrcmp(accepting, "false") != 0;
+    cupsFreeDests(1, dest);
+    return accepts;
+}
+
 class RecordingBackend : public PrinterBackend {
 public:
     explicit RecordingBackend(std::shared_ptr<PrintRecording> rec) : rec_(std::move(rec)) {}
@@ -71,9 +94,14 @@ public:
         if (rec_->failToStart)
             throw PrintError(PrintError::Kind::DeviceFailed,
                              QStringLiteral("Impossibile avviare la stampa sulla stampante di prova."));
+        if (rec_->rejectJobs)
+            throw PrintError(PrintError::Kind::Refused, notAcceptingJobs(QStringLiteral("di prova")));
         firstText_ = rec_->texts.size();
         firstLine_ = rec_->lines.size();
+        rec_->jobName = jobName_;
     }
+
+    void setJobName(const QString &name) override { jobName_ = name; }
 
     bool setPaperSize(PaperSize paper) override
     {
@@ -121,6 +149,7 @@ public:
 
 private:
     std::shared_ptr<PrintRecording> rec_;
+    QString jobName_;
     size_t firstText_ = 0;  // where the open document's items begin
     size_t firstLine_ = 0;
 };
@@ -155,6 +184,7 @@ class PainterBackend : public PrinterBackend {
 public:
     PainterBackend(QPainter *painter, QSizeF sheet) : painter_(painter), sheet_(sheet) {}
     void start() override {}
+    void setJobName(const QString &) override {}
     bool setPaperSize(PaperSize) override { return true; }
     bool setOrientation(Orientation) override { return true; }
     QSizeF pageSize() const override { return sheet_; }
@@ -176,6 +206,10 @@ private:
 };
 
 // The system printer, a PDF file or a caller's QPrinter.
+// A job for the print system is first drawn into a spool file of its own and reaches the printer only
+// when it has been drawn to its end: the print system's engine ignores an abort and hands over whatever
+// was drawn when its painter ends, so a stopped or failed job would otherwise come out in part. A PDF file
+// is written as drawn.
 class DeviceBackend : public PrinterBackend {
 public:
     enum class Kind { System, Pdf, Caller };
@@ -186,26 +220,41 @@ public:
     }
     ~DeviceBackend() override
     {
+        // A job left open is dropped: only endDoc hands a job over.
         if (painter_)
             painter_->end();
     }
 
+    void setJobName(const QString &name) override
+    {
+        if (!started())
+            device_->setDocName(name);
+    }
+
     void start() override
     {
-        if (painter_)
+        if (started())
             return;
         if (kind_ == Kind::System && QPrinterInfo::availablePrinterNames().isEmpty())
             throw PrintError(PrintError::Kind::NoPrinter, PrintError::kNoPrinter);
         if (kind_ == Kind::System && !device_->isValid())
             throw PrintError(PrintError::Kind::DeviceFailed, QStringLiteral("La stampante %1 non è disponibile.").arg(name()));
-        auto painter = std::make_unique<QPainter>();
-        if (!painter->begin(device_)) {
-            if (kind_ == Kind::Pdf)
+        if (toPrintSystem() && !queueAcceptsJobs(device_->printerName()))
+            throw PrintError(PrintError::Kind::Refused, notAcceptingJobs(name()));
+        if (spooled()) {
+            spool_ = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("tessaro-stampa-XXXXXX")));
+            if (!spool_->open()) {
+                spool_.reset();
                 throw PrintError(PrintError::Kind::DeviceFailed,
-                                 QStringLiteral("Impossibile scrivere il file %1.").arg(device_->outputFileName()));
-            throw PrintError(PrintError::Kind::Refused,
-                             QStringLiteral("La stampante %1 non ha accettato il lavoro di stampa.").arg(name()));
+                                 QStringLiteral("Impossibile preparare il lavoro per la stampante %1.").arg(name()));
+            }
+            out_.setDevice(spool_.get());
+            return;
         }
+        auto painter = std::make_unique<QPainter>();
+        if (!painter->begin(device_))
+            throw PrintError(PrintError::Kind::DeviceFailed,
+                             QStringLiteral("Impossibile scrivere il file %1.").arg(device_->outputFileName()));
         painter_ = std::move(painter);
     }
 
@@ -237,22 +286,36 @@ public:
     void drawText(int, int, double x, double y, const PrinterFont &font, const QString &text) override
     {
         start();
-        paintText(*painter_, device_->resolution(), x, y, font, text);
+        if (spooled())
+            out_ << quint8(Op::Text) << x << y << font.name << font.size << font.bold << font.italic << text;
+        else
+            paintText(*painter_, device_->resolution(), x, y, font, text);
     }
     void drawLine(int, int, double x1, double y1, double x2, double y2, bool box, bool filled) override
     {
         start();
-        paintLine(*painter_, device_->resolution(), x1, y1, x2, y2, box, filled);
+        if (spooled())
+            out_ << quint8(Op::Line) << x1 << y1 << x2 << y2 << box << filled;
+        else
+            paintLine(*painter_, device_->resolution(), x1, y1, x2, y2, box, filled);
     }
     void newPage() override
     {
         start();
+        if (spooled()) {
+            out_ << quint8(Op::NewPage);
+            return;
+        }
         if (!device_->newPage())
             throw PrintError(PrintError::Kind::DeviceFailed,
                              QStringLiteral("La stampante %1 non ha accettato una nuova pagina.").arg(name()));
     }
     void endDoc(int) override
     {
+        if (spool_) {
+            handOver();
+            return;
+        }
         if (!painter_)
             return;
         const bool ended = painter_->end();
@@ -263,6 +326,7 @@ public:
     }
     void abort() override
     {
+        spool_.reset();  // nothing of it reaches the printer
         if (!painter_)
             return;
         device_->abort();
@@ -271,6 +335,59 @@ public:
     }
 
 private:
+    enum class Op : quint8 { Text, Line, NewPage };
+
+    bool spooled() const { return kind_ != Kind::Pdf; }
+    bool toPrintSystem() const { return kind_ != Kind::Pdf && device_->outputFormat() == QPrinter::NativeFormat; }
+    bool started() const { return painter_ || spool_; }
+
+    // The whole job, drawn to its end, goes to the printer in one go.
+    void handOver()
+    {
+        const std::unique_ptr<QTemporaryFile> spool = std::move(spool_);
+        if (out_.status() != QDataStream::Ok || !spool->flush() || !spool->seek(0))
+            throw PrintError(PrintError::Kind::DeviceFailed,
+                             QStringLiteral("Impossibile preparare il lavoro per la stampante %1.").arg(name()));
+        QDataStream in(spool.get());
+        // Asked again at the hand-over: the queue may have stopped taking jobs while the job was drawn.
+        if (toPrintSystem() && !queueAcceptsJobs(device_->printerName()))
+            throw PrintError(PrintError::Kind::Refused, notAcceptingJobs(name()));
+        const bool answerKnown = toPrintSystem() && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+        QPainter painter;
+        if (!painter.begin(device_))
+            throw PrintError(PrintError::Kind::Refused,
+                             QStringLiteral("La stampante %1 non ha accettato il lavoro di stampa.").arg(name()));
+        const double dpi = device_->resolution();
+        while (!in.atEnd()) {
+            quint8 op = 0;
+            in >> op;
+            if (Op(op) == Op::Text) {
+                double x = 0, y = 0;
+                PrinterFont font;
+                QString text;
+                in >> x >> y >> font.name >> font.size >> font.bold >> font.italic >> text;
+                paintText(painter, dpi, x, y, font, text);
+            } else if (Op(op) == Op::Line) {
+                double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+                bool box = false, filled = false;
+                in >> x1 >> y1 >> x2 >> y2 >> box >> filled;
+                paintLine(painter, dpi, x1, y1, x2, y2, box, filled);
+            } else if (!device_->newPage()) {
+                device_->abort();
+                painter.end();
+                throw PrintError(PrintError::Kind::DeviceFailed,
+                                 QStringLiteral("La stampante %1 non ha accettato una nuova pagina.").arg(name()));
+            }
+        }
+        if (!painter.end())
+            throw PrintError(PrintError::Kind::Refused,
+                             QStringLiteral("La stampante %1 non ha completato il lavoro di stampa.").arg(name()));
+        // The print system answers the hand-over at once; a refusal would otherwise go unseen.
+        if (answerKnown && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+            throw PrintError(PrintError::Kind::Refused, QStringLiteral("La stampante %1 ha rifiutato il lavoro di stampa: %2")
+                                                            .arg(name(), QString::fromUtf8(cupsLastErrorString())));
+    }
+
     QString name() const
     {
         return kind_ == Kind::Pdf ? device_->outputFileName() : QLatin1Char('"') + device_->printerName() + QLatin1Char('"');
@@ -279,7 +396,9 @@ private:
     QPrinter *device_;
     std::unique_ptr<QPrinter> owned_;
     Kind kind_;
-    std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<QPainter> painter_;         // a PDF file, drawn as it goes
+    std::unique_ptr<QTemporaryFile> spool_;     // a printer's job, until it is handed over
+    QDataStream out_;
 };
 
 }  // namespace
@@ -373,6 +492,7 @@ Printer Printer::system()
         rec->noPrinter = g_capture->installed_ <= 0;
         rec->failToStart = g_capture->failToStart_;
         rec->refuseJobs = g_capture->refuseJobs_;
+        rec->rejectJobs = g_capture->rejectJobs_;
         g_capture->recordings_.push_back(rec);
         return recording(rec);
     }
@@ -418,6 +538,14 @@ Printer Printer::onDevice(QPrinter *device)
     p.orientation_ = device->pageLayout().orientation() == QPageLayout::Landscape ? Orientation::Landscape
                                                                                    : Orientation::Portrait;
     return p;
+}
+
+QString Printer::defaultPrinterRefusal()
+{
+    if (g_capture)
+        return g_capture->rejectJobs_ ? notAcceptingJobs(QStringLiteral("di prova")) : QString();
+    const QString name = defaultPrinterName();
+    return queueAcceptsJobs(name) ? QString() : notAcceptingJobs(QLatin1Char('"') + name + QLatin1Char('"'));
 }
 
 int Printer::installedPrinterCount()
@@ -527,6 +655,12 @@ void Printer::setOffsets(int leftHundredthsMm, int topHundredthsMm)
 {
     offsetX_ = hundredthsOfMillimetreToTwips(leftHundredthsMm);
     offsetY_ = hundredthsOfMillimetreToTwips(topHundredthsMm);
+}
+
+void Printer::setJobName(const QString &name)
+{
+    if (!open_)
+        backend_->setJobName(name);
 }
 
 void Printer::start()
@@ -664,6 +798,12 @@ PrinterCapture &PrinterCapture::failToStart(bool fail)
 PrinterCapture &PrinterCapture::refuseJobs(bool refuse)
 {
     refuseJobs_ = refuse;
+    return *this;
+}
+
+PrinterCapture &PrinterCapture::rejectJobs(bool reject)
+{
+    rejectJobs_ = reject;
     return *this;
 }
 

@@ -91,6 +91,7 @@ struct PrintRecording {
     bool refuseLandscape = false;
     bool noPrinter = false;    // starting a job fails: no printer installed
     bool failToStart = false;  // starting a job fails: the device does not start
+    bool rejectJobs = false;   // starting a job fails: the printer's queue takes no jobs
     bool refuseJobs = false;   // ending a job fails: the printer refuses it when it is handed over
 
     // What was drawn of the documents ended and of the one open; a refused or abandoned document
@@ -101,6 +102,7 @@ struct PrintRecording {
     int pages = 0;       // pages of the last document drawn on
     PaperSize paper = PaperSize::A4;
     Orientation orientation = Orientation::Portrait;
+    QString jobName;     // the name the last job started under
 
     std::vector<PrintedText> textsOnPage(int page, int document = 0) const;
     QStringList textOf(int page, int document = 0) const;  // item texts, in drawing order
@@ -112,6 +114,8 @@ class PrinterBackend {
 public:
     virtual ~PrinterBackend() = default;
     virtual void start() = 0;
+    // The name the print system lists the job under; set before the job starts.
+    virtual void setJobName(const QString &name) = 0;
     virtual bool setPaperSize(PaperSize paper) = 0;
     virtual bool setOrientation(Orientation orientation) = 0;
     virtual QSizeF pageSize() const = 0;
@@ -145,6 +149,9 @@ public:
     static Printer onPainter(QPainter *painter, PaperSize paper, Orientation orientation);
 
     static int installedPrinterCount();
+    // What the print system says of the default printer when its queue takes no jobs ("La stampante ...
+    // non accetta lavori di stampa"); empty when it takes them.
+    static QString defaultPrinterRefusal();
     static QString defaultPrinterName();
 
     explicit Printer(std::unique_ptr<PrinterBackend> backend);
@@ -190,6 +197,8 @@ public:
     void line(double x1, double y1, double x2, double y2);
     void box(double x1, double y1, double x2, double y2, bool filled = false);
 
+    // The name a shared queue shows the job under (the print's window title), for a job not yet started.
+    void setJobName(const QString &name);
     // Starts the job now; nothing when it is open already. Throws PrintError.
     void start();
     bool started() const { return open_; }
@@ -234,6 +243,7 @@ public:
     PrinterCapture &refuseLandscape();
     PrinterCapture &failToStart(bool fail = true);   // the device does not start
     PrinterCapture &refuseJobs(bool refuse = true);  // the printer refuses every job handed over
+    PrinterCapture &rejectJobs(bool reject = true);  // the printer's queue takes no jobs at all
 
     const std::vector<std::shared_ptr<PrintRecording>> &recordings() const { return recordings_; }
     std::shared_ptr<PrintRecording> last() const;
@@ -245,6 +255,7 @@ private:
     bool refuseLandscape_ = false;
     bool failToStart_ = false;
     bool refuseJobs_ = false;
+    bool rejectJobs_ = false;
     std::vector<std::shared_ptr<PrintRecording>> recordings_;
 };
 

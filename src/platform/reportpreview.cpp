@@ -303,6 +303,8 @@ void ReportPreview::printReport()
     }
     QPrinter printer(QPrinter::HighResolution);
     setUp(printer, report_);
+    // A shared queue tells the jobs apart by their names.
+    printer.setDocName(windowTitle());
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -138,6 +138,7 @@ void frmSTBB::stampa()
 {
     DirectPrint print;
     print.source = objectName();
+    print.title = windowTitle();
     print.db = &db_;  // the slip numbers are kept only for slips printed
     print.preprintedForm = true;
     const std::optional<Dues::Result> dues = gathered(&print);

@@ -18,6 +18,7 @@ void frmSTCC3::stampa()
         return;
     DirectPrint print;
     print.source = objectName();
+    print.title = windowTitle();
     print.preprintedForm = true;
     if (!printerInstalled(print))
         return;

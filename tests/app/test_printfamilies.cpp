@@ -92,6 +92,7 @@ struct Family {
     const char *name;
     QString source;         // named in the error box
     bool noPrinterAsError;  // the missing printer shown in the error box
+    QString job;            // the name the job reaches the queue under; empty: any name
     std::function<void(platform::Database &, platform::MsgBoxScript &)> print;
     QStringList accepted;   // the state after one accepted print
 };
@@ -99,9 +100,9 @@ struct Family {
 const QStringList kUntouched = {"41|TORINO|~", "7|0|0"};
 
 const Family kFamilies[] = {
-    {"voucher", "StampaPezza", true, [](platform::Database &, platform::MsgBoxScript &) { MovementForm::printed(Voucher{}); },
+    {"voucher", "StampaPezza", true, {}, [](platform::Database &, platform::MsgBoxScript &) { MovementForm::printed(Voucher{}); },
      kUntouched},
-    {"receipt", "Cmd_sta_Click", false,
+    {"receipt", "Cmd_sta_Click", false, "Stampa ricevuta versamento",
      [](platform::Database &db, platform::MsgBoxScript &) {
          ReceiptInput in;
          in.owner = "00001";
@@ -111,20 +112,20 @@ const Family kFamilies[] = {
          click(&w, "Cmd_sta");
      },
      {"42|TORINO|", "7|0|0"}},
-    {"bank slip", "frmSTBB", false,
+    {"bank slip", "frmSTBB", false, "Moduli di versamenti bancari",
      [](platform::Database &db, platform::MsgBoxScript &) {
          frmSTBB w(db);
          choose(&w, "Combokey(2)", w.accounts()->findText("BANCA NOVARA"));
          click(&w, "Cmd_sta");
      },
      {"41|TORINO|~", "9|0|0"}},
-    {"postal slip", "frmSTCC3", false,
+    {"postal slip", "frmSTCC3", false, "Moduli di versamento postali (modulo continuo)",
      [](platform::Database &db, platform::MsgBoxScript &) {
          frmSTCC3 w(db);
          click(&w, "Cmd_sta");
      },
      kUntouched},
-    {"letter", "frmSTA4", false,
+    {"letter", "frmSTA4", false, "Stampa avvisi/solleciti",
      [](platform::Database &db, platform::MsgBoxScript &boxes) {
          frmSTA4 w(db);
          choose(&w, "Combokey(2)", 0);
@@ -132,7 +133,7 @@ const Family kFamilies[] = {
          click(&w, "Cmd_sta");
      },
      kUntouched},
-    {"allocation print", "frmRIPPRE", false,
+    {"allocation print", "frmRIPPRE", false, "Elaborazione e stampa riparto preventivo",
      [](platform::Database &db, platform::MsgBoxScript &) {
          frmRIPPRE w(db);
          choose(&w, "Combokey(3)", 0);
@@ -148,21 +149,23 @@ TEST_F(PrintFamilies, AFailedJobSaysSoAndConsumesNothingAnAcceptedOneMovesTheCou
     const struct {
         const char *name;
         int installed;
-        bool failToStart, refuseJobs;
+        bool failToStart, refuseJobs, rejectJobs;
         QString description;
     } failures[] = {
-        {"no printer", 0, false, false, platform::PrintError::kNoPrinter},
-        {"device fails", 1, true, false, "Impossibile avviare la stampa sulla stampante di prova."},
-        {"job refused", 1, false, true, "La stampante di prova ha rifiutato il lavoro di stampa."},
+        {"no printer", 0, false, false, false, platform::PrintError::kNoPrinter},
+        {"device fails", 1, true, false, false, "Impossibile avviare la stampa sulla stampante di prova."},
+        {"job refused", 1, false, true, false, "La stampante di prova ha rifiutato il lavoro di stampa."},
+        {"queue takes no jobs", 1, false, false, true, "La stampante di prova non accetta lavori di stampa."},
     };
     for (const Family &family : kFamilies) {
         for (const auto &failure : failures) {
             SCOPED_TRACE(std::string(family.name) + ", " + failure.name);
             PrinterCapture printers(failure.installed);
-            printers.failToStart(failure.failToStart).refuseJobs(failure.refuseJobs);
+            printers.failToStart(failure.failToStart).refuseJobs(failure.refuseJobs).rejectJobs(failure.rejectJobs);
             boxes.clear();
             family.print(db(), boxes);
-            const bool alone = failure.installed == 0 && !family.noPrinterAsError;
+            // A printer missing, or taking no jobs, is told before the work, as the print's own message.
+            const bool alone = (failure.installed == 0 || failure.rejectJobs) && !family.noPrinterAsError;
             const QString message = alone ? failure.description : family.source + " " + failure.description;
             ASSERT_FALSE(boxes.shown().empty());
             EXPECT_EQ(boxes.shown().back().text, message);
@@ -181,6 +184,10 @@ TEST_F(PrintFamilies, AFailedJobSaysSoAndConsumesNothingAnAcceptedOneMovesTheCou
             EXPECT_NE(shown.icon, platform::Icon::Critical) << shown.text.toStdString();
         ASSERT_FALSE(printers.recordings().empty());
         EXPECT_GE(printers.last()->documents, 1);
+        // Every job is named, so that a shared queue tells a slip from a letter.
+        EXPECT_FALSE(printers.last()->jobName.isEmpty());
+        if (!family.job.isEmpty())
+            EXPECT_EQ(printers.last()->jobName, family.job);
         EXPECT_EQ(state(), family.accepted);
         restart();
     }
