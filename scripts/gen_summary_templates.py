@@ -70,7 +70,7 @@ TEMPLATES = {
         "4": (["owner", "group", "year", "unit"], None),
         "5": (["owner", "group", "year"], None),
         "6": (["owner", "group", "year", "unit"], None)}),
-    "stVerCond": ("Versamenti di una gestione", PAYMENT_CONDO, "DENOM, APA_DTPAGA", {
+    "stVerCond": ("Versamenti di una gestione", PAYMENT_CONDO, "DENOM COLLATE NAMES, APA_DTPAGA", {
         "1": (["period", "group", "year"], None),
         "2": (["period", "group", "year", "cause"], None)}),
     "stScoPro": ("Scoperti di un proprietario", ARREARS_OWNER, "APA_DTPAGA", {
@@ -80,7 +80,7 @@ TEMPLATES = {
         "4": (["owner", "group", "year", "unit"], None),
         "5": (["owner", "group", "year"], None),
         "6": (["owner", "group", "year", "unit"], None)}),
-    "stScoCon": ("Scoperti dei proprietari", ARREARS_CONDO, "DENOM, APA_DTPAGA", {
+    "stScoCon": ("Scoperti dei proprietari", ARREARS_CONDO, "DENOM COLLATE NAMES, APA_DTPAGA", {
         "0": (["period", "group", "year", "cause"], None),
         "1": (["period", "group", "year", "cause"], None),
         "2": (["period", "group", "year", "cause", "unit"], "APA_IMPORTO >= IMPMIN"),

@@ -42,7 +42,7 @@ QString titleLine(Database &db, const QString &yearCode, const QString &yearDesc
     return YearHeading::titleLine(db, QStringLiteral("PREVENTIVO"), yearCode, yearDescr);
 }
 
-std::optional<Refusal> fill(Database &db, const Choice &choice)
+std::optional<Refusal> fill(Database &db, const Choice &choice, bool euro)
 {
     QStringList heading = YearHeading::ownerLines(db, choice.supercondominium, choice.ownerCode);
     heading << titleLine(db, choice.yearCode, choice.yearDescr);
@@ -58,31 +58,44 @@ std::optional<Refusal> fill(Database &db, const Choice &choice)
     platform::Transaction t(db, platform::Transaction::Mode::Immediate);
     db.exec(QStringLiteral("DELETE FROM TMPSTPREV"));
     Lines lines(db, heading);
+    // In lire every line is written in whole lire, and each total is the sum of the lire printed above it:
+    // an account's of its sub-accounts (its own amount when it has none), the budget's of the accounts.
     double grandTotal = 0;
     double accountAmount = 0;
+    double accountLire = 0;
+    bool accountHasSubs = false;
+    const auto accountTotal = [&] {
+        // An account with no row of its own closes on 0, in lire as in euro.
+        const double total = euro || !accountHasSubs || accountAmount == 0 ? accountAmount : accountLire;
+        grandTotal += total;
+        return total;
+    };
     QString account = textOf(rows.front().value(0));
     for (const QVariantList &row : rows) {
         const QString conto = textOf(row.value(0));
         const QString descr = textOf(row.value(2));
         const double sign = textOf(row.value(3)) == QLatin1String("A") ? -1 : 1;
         const double amount = Arrotonda(row.value(4).toDouble() * sign, 2);
+        const double shown = euro ? amount : EuroInLire(amount);
         if (conto != account) {
-            lines.write(QStringLiteral(""), accountAmount);
+            lines.write(QStringLiteral(""), accountTotal());
             account = conto;
-            accountAmount = 0;
+            accountAmount = accountLire = 0;
+            accountHasSubs = false;
         }
         if (textOf(row.value(1)).isEmpty()) {
-            accountAmount = amount;
-            grandTotal += amount;
+            accountAmount = shown;
             lines.write(descr, 0);
             lines.write(QString(std::min<qsizetype>(descr.size(), kMaxUnderline), QLatin1Char('=')), 0);
         } else {
-            lines.write(descr, amount);
+            accountLire += shown;
+            accountHasSubs = true;
+            lines.write(descr, shown);
         }
     }
-    lines.write(QStringLiteral(""), accountAmount);
+    lines.write(QStringLiteral(""), accountTotal());
     lines.write(QStringLiteral(""), 0);
-    lines.write(QStringLiteral("Totale preventivo "), Arrotonda(grandTotal, 2));
+    lines.write(QStringLiteral("Totale preventivo "), Arrotonda(grandTotal, euro ? 2 : 0));
     t.commit();
 
     // Headings and underlines carry 0, and so does the blank line before the grand total: the print leaves

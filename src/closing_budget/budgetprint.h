@@ -21,8 +21,9 @@ using Choice = YearPrintChoice;
 QString titleLine(platform::Database &db, const QString &yearCode, const QString &yearDescr);
 
 // Empties TMPSTPREV and writes every line of the print, in one transaction; refuses, leaving the table as it
-// was, when the year has no budget row to print. Also sets the stored query the templates read.
-std::optional<Refusal> fill(platform::Database &db, const Choice &choice);
+// was, when the year has no budget row to print. Also sets the stored query the templates read. In lire
+// (EURO false) the lines hold whole lire and every total is the sum of the lire lines it closes.
+std::optional<Refusal> fill(platform::Database &db, const Choice &choice, bool euro = true);
 
 // "stPreventivoE" or "stPreventivoL".
 QString templateName(bool euro);

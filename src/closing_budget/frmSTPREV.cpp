@@ -36,6 +36,6 @@ void frmSTPREV::yearPicked()
 
 void frmSTPREV::anteprima()
 {
-    preview([&](const YearPrintChoice &c) { return BudgetPrint::fill(db_, c); },
+    preview([&](const YearPrintChoice &c) { return BudgetPrint::fill(db_, c, euro()); },
             BudgetPrint::templateName(euro()), kTitle);
 }

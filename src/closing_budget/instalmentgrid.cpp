@@ -120,7 +120,7 @@ std::vector<Row> load(Database &db, const Scope &scope, Order order)
                     " join ANSCALE s on s.ASC_CODSCA = i.AIN_CODSCA and s.ASC_CODCON = i.AIN_CODCON"
                     " where r.ARI_CODCAU = ?")
                     + (order == Order::Cognome
-                           ? QStringLiteral(" order by pe.APE_COGNOME COLLATE NAMES, pe.APE_NOME COLLATE NAMES, r.rowid")
+                           ? QStringLiteral(" order by (pe.APE_COGNOME || ' ' || IFNULL(pe.APE_NOME, '')) COLLATE NAMES, r.rowid")
                            : QStringLiteral(" order by s.ASC_CODCON, s.ASC_CODSCA, i.AIN_CODINTORD, r.rowid")),
                 {scope.super ? 1 : 0, scope.codcau});
         tx.commit();

@@ -215,7 +215,7 @@ void OwnerRecordWindow::fillLists()
         supers_->addItem(QStringLiteral("   "), QString());  // no supercondominium
     }
     platform::Query suppliers = db_.query(
-        QStringLiteral("SELECT AFO_COGNOME, AFO_NOME, AFO_CODFOR FROM ANFORN ORDER BY AFO_COGNOME COLLATE NAMES, AFO_NOME COLLATE NAMES"));
+        QStringLiteral("SELECT AFO_COGNOME, AFO_NOME, AFO_CODFOR FROM ANFORN ORDER BY (AFO_COGNOME || ' ' || IFNULL(AFO_NOME, '')) COLLATE NAMES"));
     while (suppliers.next())
         administrators_->addItem(suppliers.text(0) + QLatin1Char(' ') + suppliers.text(1), suppliers.text(2));
     loading_ = false;

@@ -42,7 +42,7 @@ const QString kPersonColumns = QStringLiteral(
 QString personsQuery(Residence residence)
 {
     return QStringLiteral("SELECT %1 FROM TMPCIRETI WHERE APR_SELEZ = 'S' AND APE_CODPER IS NOT NULL%2 "
-                          "GROUP BY %1 ORDER BY APE_COGNOME COLLATE NAMES, APE_NOME COLLATE NAMES")
+                          "GROUP BY %1 ORDER BY (APE_COGNOME || ' ' || IFNULL(APE_NOME, '')) COLLATE NAMES")
         .arg(kPersonColumns, residenceCondition(residence));
 }
 
@@ -150,7 +150,7 @@ std::vector<Address> addresses(platform::Database &db)
         "SELECT APE_TITOLO, APE_COGNOME, APE_NOME, APE_INDIRIZB, APE_INDIRIZA_1, APE_INDIRIZA_2, APE_CAP, APE_CITTA, "
         "APE_CODPER, APE_NAZIONE, APE_PROV FROM TMPCIRETI WHERE APR_SELEZ = 'S' AND APE_CODPER IS NOT NULL "
         "GROUP BY APE_TITOLO, APE_COGNOME, APE_NOME, APE_INDIRIZB, APE_INDIRIZA_1, APE_INDIRIZA_2, APE_CAP, "
-        "APE_CITTA, APE_CODPER, APE_NAZIONE, APE_PROV ORDER BY APE_COGNOME COLLATE NAMES, APE_NOME COLLATE NAMES"));
+        "APE_CITTA, APE_CODPER, APE_NAZIONE, APE_PROV ORDER BY (APE_COGNOME || ' ' || IFNULL(APE_NOME, '')) COLLATE NAMES"));
     while (q.next()) {
         Address a;
         a.title = q.text(0);

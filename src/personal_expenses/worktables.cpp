@@ -26,7 +26,7 @@ QString orderClause(ListOrder order)
     switch (order) {
     case ListOrder::Written: return QStringLiteral(" ORDER BY rowid");
     case ListOrder::ByPlace: return QStringLiteral(" ORDER BY ACO_CODCON, ASC_CODSCA, AIN_CODINTORD, rowid");
-    case ListOrder::ByName: return QStringLiteral(" ORDER BY APE_COGNOME COLLATE NAMES, APE_NOME COLLATE NAMES, rowid");
+    case ListOrder::ByName: return QStringLiteral(" ORDER BY (APE_COGNOME || ' ' || IFNULL(APE_NOME, '')) COLLATE NAMES, rowid");
     }
     return {};
 }

@@ -145,7 +145,7 @@ QString listStatement(const QString &staircase, int order, platform::Params &par
     static const char *const orders[] = {
         "ORDER BY ANSCALE.ASC_CODSCA, ANINTER.AIN_CODINTORD",
         "ORDER BY AIN_DESCR",
-        "ORDER BY ANPERS.APE_COGNOME COLLATE NAMES, ANPERS.APE_NOME COLLATE NAMES",
+        "ORDER BY (ANPERS.APE_COGNOME || ' ' || IFNULL(ANPERS.APE_NOME, '')) COLLATE NAMES",
         "ORDER BY ACT_PARTICELLA, ACT_SUB",
         "ORDER BY ACT_VIA, ACT_NUM, ACT_PIANO, ACT_INTERNO",
     };

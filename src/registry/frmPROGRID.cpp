@@ -13,7 +13,7 @@ ListWindowParams ownersParams()
     ListWindowParams p;
     p.name = QStringLiteral("frmPROGRID");
     p.caption = QStringLiteral("Anagrafica Proprietari");
-    p.recordSource = QStringLiteral("select * from anpers order by ape_cognome collate names, ape_nome collate names");
+    p.recordSource = QStringLiteral("select * from anpers order by (ape_cognome || ' ' || ifnull(ape_nome, '')) collate names");
     p.typeAheadField = QStringLiteral("ape_cognome");
     p.codeField = QStringLiteral("ape_codper");
     p.widthKeyPrefix = QStringLiteral("ProgridCol");

@@ -97,8 +97,8 @@ QString Suppliers::classCondition(Class c)
 
 QString Suppliers::orderClause(Order o)
 {
-    return o == ByQualification ? QStringLiteral("ORDER BY AFO_INDIRIZB, AFO_COGNOME COLLATE NAMES, AFO_NOME COLLATE NAMES")
-                                : QStringLiteral("ORDER BY AFO_COGNOME COLLATE NAMES, AFO_NOME COLLATE NAMES");
+    return o == ByQualification ? QStringLiteral("ORDER BY AFO_INDIRIZB, (AFO_COGNOME || ' ' || IFNULL(AFO_NOME, '')) COLLATE NAMES")
+                                : QStringLiteral("ORDER BY (AFO_COGNOME || ' ' || IFNULL(AFO_NOME, '')) COLLATE NAMES");
 }
 
 QString Suppliers::recordSource(Class c, Order o)
@@ -144,5 +144,5 @@ bool Suppliers::prepareSearch(platform::Database &db, int n, Class c, Order o, c
 void Suppliers::prepareListPrint(platform::Database &db)
 {
     db.removeNamedQuery(QLatin1String(kListQuery));
-    db.setNamedQuery(QLatin1String(kListQuery), QStringLiteral("SELECT * FROM ANFORN ORDER BY AFO_COGNOME COLLATE NAMES, AFO_NOME COLLATE NAMES"));
+    db.setNamedQuery(QLatin1String(kListQuery), QStringLiteral("SELECT * FROM ANFORN ORDER BY (AFO_COGNOME || ' ' || IFNULL(AFO_NOME, '')) COLLATE NAMES"));
 }

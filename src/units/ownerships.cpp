@@ -53,9 +53,9 @@ QString listSql(const OwnershipFilter &f, QVariantList &params)
         sql += QStringLiteral(" ORDER BY ANSCALE.ASC_CODSCA, ANINTER.AIN_CODINTORD");
         break;
     case OwnershipFilter::View::Surname:
-        sql += f.viewJustChosen ? QStringLiteral(" ORDER BY ANPERS.APE_COGNOME COLLATE NAMES, ANPERS.APE_NOME COLLATE NAMES, ANSCALE.ASC_CODSCA, "
+        sql += f.viewJustChosen ? QStringLiteral(" ORDER BY (ANPERS.APE_COGNOME || ' ' || IFNULL(ANPERS.APE_NOME, '')) COLLATE NAMES, ANSCALE.ASC_CODSCA, "
                                                  "ANINTER.AIN_CODINTORD")
-                                : QStringLiteral(" ORDER BY ANPERS.APE_COGNOME COLLATE NAMES, ANPERS.APE_NOME COLLATE NAMES");
+                                : QStringLiteral(" ORDER BY (ANPERS.APE_COGNOME || ' ' || IFNULL(ANPERS.APE_NOME, '')) COLLATE NAMES");
         break;
     case OwnershipFilter::View::Description:
         sql += QStringLiteral(" ORDER BY ANINTER.AIN_DESCR");
@@ -235,7 +235,7 @@ void preparePhoneBook(platform::Database &db, const QString &codcon, OwnershipFi
         + QStringLiteral(" FROM (ANPROP LEFT JOIN ANPERS ON ANPERS.APE_CODPER = ANPROP.APR_CODPER) "
                          "INNER JOIN ANCONDO ON ANPROP.APR_CODCON = ANCONDO.ACO_CODCON")
         + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))) + groupBy
-        + QStringLiteral(" ORDER BY ANPERS.APE_COGNOME COLLATE NAMES, ANPERS.APE_NOME COLLATE NAMES");
+        + QStringLiteral(" ORDER BY (ANPERS.APE_COGNOME || ' ' || IFNULL(ANPERS.APE_NOME, '')) COLLATE NAMES");
     db.removeNamedQuery(QStringLiteral("QSTPROP"));
     db.setNamedQuery(QStringLiteral("QSTPROP"), sql, params);
 }
@@ -268,7 +268,7 @@ void prepareOwnersByUnit(platform::Database &db, const QString &codcon, const QS
         sql += QStringLiteral(" ORDER BY ANSCALE.ASC_CODSCA, ANINTER.AIN_CODINTORD");
         break;
     case OwnershipFilter::View::Surname:
-        sql += QStringLiteral(" ORDER BY ANPERS.APE_COGNOME COLLATE NAMES, ANPERS.APE_NOME COLLATE NAMES");
+        sql += QStringLiteral(" ORDER BY (ANPERS.APE_COGNOME || ' ' || IFNULL(ANPERS.APE_NOME, '')) COLLATE NAMES");
         break;
     case OwnershipFilter::View::Description:
         sql += QStringLiteral(" ORDER BY ANINTER.AIN_DESCR");

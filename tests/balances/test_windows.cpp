@@ -156,4 +156,24 @@ TEST_F(BalanceWindowsTest, AssemblyListSumsEachPrincipalOwnerOnce)
     platform::setTemplateProgramFolder({});
 }
 
+// The list orders its owners as every list of names does: letter case and accents set aside, whatever the
+// report engine's own order of texts would be.
+TEST_F(BalanceWindowsTest, AssemblyListOrdersLowerCaseAndAccentedNamesAmongTheOthers)
+{
+    platform::setTemplateProgramFolder(QStringLiteral(TESSARO_SOURCE_DIR));
+    db().exec("UPDATE ANPERS SET APE_COGNOME = 'alberti', APE_NOME = 'anna' WHERE APE_CODPER = '00002'");
+    db().exec("UPDATE ANPERS SET APE_COGNOME = 'Àlberti', APE_NOME = 'Bruno' WHERE APE_CODPER = '00003'");
+    frmSTDIST window(db());
+    platform::ReportCapture capture;
+    choose(&window, "Combokey(3)", 0);
+    button(&window, "Cmd_sta")->click();
+    ASSERT_EQ(capture.shown().size(), 1u);
+    QStringList names;
+    for (const auto &line : capture.shown().front().report.linesOf(platform::ReportLine::Kind::Detail))
+        names << line.texts().front();
+    ASSERT_GE(names.size(), 3);
+    EXPECT_EQ(names.mid(0, 3), (QStringList{"alberti anna", "Àlberti Bruno", "BIANCHI ANNA"})) << names.join("|").toStdString();
+    platform::setTemplateProgramFolder({});
+}
+
 }  // namespace

@@ -32,9 +32,10 @@ protected:
             .budgetRow("0001", "02", "001", "AFFITTO", "A", 50);
     }
 
-    std::optional<Refusal> fill(bool super = false, const QString &year = "0001", const QString &descr = "2026")
+    std::optional<Refusal> fill(bool super = false, const QString &year = "0001", const QString &descr = "2026",
+                                bool euro = true)
     {
-        return BudgetPrint::fill(db(), {super, super ? "01" : "001", year, descr});
+        return BudgetPrint::fill(db(), {super, super ? "01" : "001", year, descr}, euro);
     }
 
     QStringList lines() { return rows("SELECT RIGA, DESCRIZ, IMPORTO_1C FROM TMPSTPREV ORDER BY RIGA"); }
@@ -56,6 +57,21 @@ TEST_F(BudgetPrintTest, WritesTheBudgetLineByLineWithTotals)
                                     "11|Totale preventivo |250"}));
     EXPECT_EQ(rows("SELECT DISTINCT INT1, INT2, INT3, INT4 FROM TMPSTPREV"),
               QStringList{"CONDOMINIO ROSSI|VIA ROMA 1||PREVENTIVO 2026 DAL 01/01/2026 AL 31/12/2026"});
+}
+
+// In lire every line is whole lire and each total adds up the lire printed above it: 0,13 euro is 252
+// lire, two of them 504, where 0,26 euro would read 503.
+TEST_F(BudgetPrintTest, LireTotalsAreTheSumOfTheLirePrinted)
+{
+    estate()
+        .budgetRow("0001", "01", "", "SPESE", "D", 0.26)
+        .budgetRow("0001", "01", "001", "A", "D", 0.13)
+        .budgetRow("0001", "01", "002", "B", "D", 0.13)
+        .budgetRow("0001", "02", "", "ALTRE", "D", 0.13)
+        .budgetRow("0001", "02", "001", "C", "D", 0.13);
+    ASSERT_FALSE(fill(false, "0001", "2026", false));
+    EXPECT_EQ(lines(), (QStringList{"1|SPESE|0", "2|=====|0", "3|A|252", "4|B|252", "5||504", "6|ALTRE|0",
+                                    "7|=====|0", "8|C|252", "9||252", "10||0", "11|Totale preventivo |756"}));
 }
 
 TEST_F(BudgetPrintTest, RoundsHalvesToEvenAndUnderlinesAtMostFortyCharacters)
@@ -110,7 +126,7 @@ TEST_F(BudgetPrintTest, WindowPreviewsInEuroOrLireAndAsksForAYear)
     EXPECT_EQ(capture.shown()[0].title, "Stampa preventivo");
     EXPECT_TRUE(capture.shown()[0].templatePath.endsWith("stampe/stPreventivoE.RPT"));
     EXPECT_TRUE(capture.shown()[1].templatePath.endsWith("stampe/stPreventivoL.RPT"));
-    // Headings and underlines print without an amount; the lire template converts the euro of the table.
+    // Headings and underlines print without an amount; in lire the table holds whole lire.
     QStringList euro, lire;
     for (const auto &line : capture.shown()[0].report.linesOf(platform::ReportLine::Kind::Detail))
         euro << line.texts().join('|');

@@ -69,6 +69,20 @@ TEST_F(OwnersListTest, EmptyListAsksForASelectionAndStillInserts)
     EXPECT_TRUE(w->M_Ins);
 }
 
+// The whole name decides, letter case and accents set aside: the surname's case never puts one first name
+// before another, as in every other list of names.
+TEST_F(OwnersListTest, OwnersAreOrderedByTheWholeName)
+{
+    estate().person("00011", "ALBERTI", "BRUNO").person("00012", "alberti", "anna").person("00013", "Àlberti", "Carla");
+    estate().person("00014", "BIANCHI", "ADA");
+    auto w = open();
+    QStringList names;
+    for (int r = 0; r < grid(*w)->model()->rowCount(); ++r)
+        names << grid(*w)->model()->index(r, 1).data().toString() + " " + grid(*w)->model()->index(r, 2).data().toString();
+    EXPECT_EQ(names.mid(0, 4), (QStringList{"alberti anna", "ALBERTI BRUNO", "Àlberti Carla", "BIANCHI ADA"}))
+        << names.join("|").toStdString();
+}
+
 TEST_F(OwnersListTest, TypeAheadBackspaceAndEsc)
 {
     addPerson("00001", "BIANCHI");

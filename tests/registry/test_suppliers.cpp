@@ -145,7 +145,7 @@ TEST_F(SuppliersTest, ClassesSelectByFlagsAndCause)
         EXPECT_EQ(codes(sql), expected[c]) << sql.toStdString();
     }
     EXPECT_EQ(Suppliers::recordSource(Suppliers::All, Suppliers::BySurname),
-              "SELECT * FROM ANFORN ORDER BY AFO_COGNOME COLLATE NAMES, AFO_NOME COLLATE NAMES");
+              "SELECT * FROM ANFORN ORDER BY (AFO_COGNOME || ' ' || IFNULL(AFO_NOME, '')) COLLATE NAMES");
 }
 
 TEST_F(SuppliersTest, QualificationOrder)
