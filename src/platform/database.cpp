@@ -1,4 +1,5 @@
 #include "database.h"
+#include "progress.h"
 
 #include "names.h"
 
@@ -390,6 +391,8 @@ void Database::open(const QString &path, const QString &key, OpenMode mode)
     // Before the first read: another workstation may be writing while we open.
     db_ = db;
     sqlite3_busy_handler(db_, &Database::onBusy, this);
+    // Some thousands of the engine's steps take a few milliseconds.
+    sqlite3_progress_handler(db_, 20000, &Database::onProgress, this);
     startOperation();
     const QString setup = QStringLiteral("PRAGMA cipher_page_size = %1; PRAGMA cipher_default_page_size = %1; "
                                          "PRAGMA cache_size = -%2; PRAGMA foreign_keys = OFF;")
@@ -424,16 +427,23 @@ void Database::setPulse(std::function<void()> pulse)
 {
     checkOpen();
     pulse_ = std::move(pulse);
-    // Some thousands of the engine's steps take a few milliseconds.
-    if (pulse_)
-        sqlite3_progress_handler(db_, 20000, &Database::onProgress, this);
-    else
-        sqlite3_progress_handler(db_, 0, nullptr, nullptr);
 }
 
 int Database::onProgress(void *self)
 {
-    static_cast<Database *>(self)->pulse_();
+    auto *db = static_cast<Database *>(self);
+    if (db->pulsing_)
+        return 0;
+    db->pulsing_ = true;
+    try {
+        if (db->pulse_)
+            db->pulse_();
+        else if (Progress *progress = Progress::current())
+            progress->pulse();
+    } catch (...) {
+        // Nothing may leave the engine's callback; the work goes on and the next pulse tries again.
+    }
+    db->pulsing_ = false;
     return 0;
 }
 

@@ -194,7 +194,9 @@ public:
 
     // A statement that works at length (a copy or a check of the whole file) calls PULSE now and then
     // while it runs, so that the program can repaint meanwhile. PULSE must not use this connection.
-    // Empty: none. Holds until the connection closes.
+    // Empty: the pulse of the Progress under way, if any, so that every long statement of long work keeps
+    // the window alive. Holds until the connection closes. A statement asked of this connection from
+    // inside a pulse (a timer's, say) is refused as busy: the engine cannot run two at once.
     void setPulse(std::function<void()> pulse);
 
 private:
@@ -214,7 +216,12 @@ private:
     // The bounded wait of one operation on a file held by another connection.
     static int onBusy(void *self, int count);
     static int onProgress(void *self);
-    void startOperation() { busyWait_.active = false; }
+    void startOperation()
+    {
+        if (pulsing_)
+            throw DbError(DbError::Kind::Busy, QStringLiteral("Archivio occupato: riprovare al termine dell'operazione in corso."));
+        busyWait_.active = false;
+    }
     bool waitWhileBusy();
     template <typename Attempt>
     int retryWhileBusy(int rc, Attempt attempt, bool mayPrompt = true);
@@ -245,6 +252,7 @@ private:
     } busyWait_;
     BusyPrompt busyPrompt_;
     std::function<void()> pulse_;
+    bool pulsing_ = false;
 };
 
 // All or nothing. Nested inside another transaction it becomes a savepoint, so committing the

@@ -1,4 +1,5 @@
 #include "platform/database.h"
+#include "platform/progress.h"
 #include "platform/msgbox.h"
 #include "support/testdb.h"
 
@@ -612,6 +613,36 @@ TEST(Database, StatementCacheSurvivesManyTextsWhileACursorIsOpen)
     EXPECT_EQ(t->rows(QStringLiteral("SELECT code, day FROM T WHERE rowid > 3 ORDER BY rowid")),
               (std::vector<QVariantList>{{QStringLiteral("lungo-lungo-lungo"), QStringLiteral("2024-01-01")},
                                          {QStringLiteral("c"), QVariant()}}));
+}
+
+// Without a pulse of its own, a long statement pulses the progress of the work under way, so that long work
+// keeps its window alive through every statement; the connection refuses, as busy, a statement asked of it
+// from inside a pulse.
+TEST(Database, ALongStatementPulsesTheProgressUnderWayAndRefusesAStatementInside)
+{
+    TestDb t(false);
+    const QString count = QStringLiteral(
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 100000) SELECT count(*) FROM c");
+    platform::ProgressCapture capture;
+    {
+        platform::Progress progress(QStringLiteral("Cancellazione della gestione in corso..."));
+        EXPECT_EQ(t->scalar(count).toInt(), 100000);
+    }
+    ASSERT_EQ(capture.runs().size(), 1u);
+    EXPECT_GT(capture.runs()[0].pulses, 5);
+
+    int refused = 0;
+    t->setPulse([&] {
+        try {
+            t->scalar(QStringLiteral("SELECT 1"));
+        } catch (const DbError &e) {
+            refused += e.isBusy() ? 1 : 0;
+        }
+    });
+    EXPECT_EQ(t->scalar(count).toInt(), 100000);
+    EXPECT_GT(refused, 0);
+    t->setPulse({});
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT 1")).toInt(), 1);
 }
 
 // A long statement calls the pulse while it runs, so that the program can repaint; none once it is taken away.
