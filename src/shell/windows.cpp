@@ -4,6 +4,8 @@
 #include "keyboard.h"
 #include "globals.h"
 
+#include "platform/windowfit.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -280,6 +282,8 @@ QWidget *openWindow(const QString &name, const OpenHooks &hooks)
             return nullptr;
         w->setWindowFlag(Qt::Window);
         w->show();
+        // A window of its own opens over the main window, not wherever the window system would drop it.
+        platform::centreOver(w, mainWidget());
         return w;
     }
     }

@@ -240,6 +240,27 @@ TEST_P(AllWindowsTest, TheOwnersOfANewCondominiumOpenInFront)
         << (QApplication::activeWindow() ? " active " + QApplication::activeWindow()->objectName().toStdString() : "");
 }
 
+// The notices' windows stand on their own: each opens centred over the main window.
+TEST_P(AllWindowsTest, AWindowOfItsOwnOpensCentredOverTheMainWindow)
+{
+    for (const char *item : {"mnuContAvvSta", "mnuContAvvStaCir"}) {
+        SCOPED_TRACE(item);
+        const QWidgetList before = QApplication::topLevelWidgets();
+        main->menuItem(QLatin1String(item))->trigger();
+        settle();
+        QWidget *window = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !before.contains(w))
+                window = w;
+        ASSERT_TRUE(window);
+        const QPoint off = window->frameGeometry().center() - main->frameGeometry().center();
+        EXPECT_LE(off.manhattanLength(), 4) << window->objectName().toStdString() << " at " << window->x() << ","
+                                              << window->y();
+        window->close();
+        settle();
+    }
+}
+
 TEST_P(AllWindowsTest, AListCalledToTheFrontOverAnotherLeavesByItsAccessKey)
 {
     // The years list, and the instalments window in front of it, both maximised.

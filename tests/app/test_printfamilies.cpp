@@ -186,8 +186,9 @@ TEST_F(PrintFamilies, AFailedJobSaysSoAndConsumesNothingAnAcceptedOneMovesTheCou
         EXPECT_GE(printers.last()->documents, 1);
         // Every job is named, so that a shared queue tells a slip from a letter.
         EXPECT_FALSE(printers.last()->jobName.isEmpty());
-        if (!family.job.isEmpty())
+        if (!family.job.isEmpty()) {
             EXPECT_EQ(printers.last()->jobName, family.job);
+        }
         EXPECT_EQ(state(), family.accepted);
         restart();
     }
