@@ -109,6 +109,8 @@ public:
     ActiveWindowKeeper &operator=(const ActiveWindowKeeper &) = delete;
 
     QWidget *window() const { return window_; }
+    // The main window's child window the user was in, when it is not maximised: the box is over it.
+    QWidget *childInFront() const { return child_ && child_->isVisible() && !child_->isMaximized() ? child_.data() : nullptr; }
 
 private:
     QPointer<QWidget> window_;
@@ -172,8 +174,11 @@ Answer MsgBox(const QString &text, Buttons buttons, Icon icon, int helpContext, 
     const ActiveWindowKeeper keeper;
     // The window that raised the box: the modal one in front, else the active one.
     QWidget *over = QApplication::activeModalWidget();
-    if (!over || !over->isVisible())
+    QWidget *centredOver = over;
+    if (!over || !over->isVisible()) {
         over = keeper.window();
+        centredOver = keeper.childInFront() ? keeper.childInFront() : over;
+    }
     QMessageBox box(over);
     box.setWindowTitle(shownTitle);
     box.setText(text);
@@ -202,7 +207,7 @@ Answer MsgBox(const QString &text, Buttons buttons, Icon icon, int helpContext, 
         grid->addItem(new QSpacerItem(titleBarWidth(&box, shownTitle), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
     // Centred over that window once the box has its size, whatever the window system made of it.
-    QTimer::singleShot(0, &box, [&box, over = QPointer<QWidget>(over)] { centreOver(&box, over); });
+    QTimer::singleShot(0, &box, [&box, over = QPointer<QWidget>(centredOver)] { centreOver(&box, over); });
     box.exec();
     for (std::size_t i = 0; i < pushButtons.size(); ++i) {
         if (box.clickedButton() == pushButtons[i])

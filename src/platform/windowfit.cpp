@@ -53,7 +53,10 @@ QRect keptInside(QRect frame, const QRect &room)
 void centreOver(QWidget *window, const QWidget *over)
 {
     const QRect room = availableRoom(over ? over : window);
-    const QRect base = over ? over->frameGeometry() : room;
+    // A child window inside the main window is placed by where it stands on the screen.
+    const QRect base = !over ? room
+                       : over->isWindow() ? over->frameGeometry()
+                                          : QRect(over->mapToGlobal(QPoint(0, 0)), over->size());
     // The frame's edges (title bar, borders) are kept as they are: the window moves by its frame.
     const QSize margins = window->frameGeometry().size() - window->size();
     QRect frame(QPoint(), window->size() + margins);

@@ -289,6 +289,38 @@ TEST(MsgBox, OpensCentredOverTheDialogThatRaisedItWithItsTitleWhole)
     EXPECT_GE(box.width(), titleNeed);
 }
 
+// Raised from a child window of the main window that is not maximised, the box opens over that child window.
+TEST(MsgBox, OpensCentredOverTheChildWindowThatRaisedIt)
+{
+    QMdiArea area;
+    area.resize(780, 560);
+    auto *page = new QWidget;
+    auto *field = new QLineEdit(page);
+    (new QVBoxLayout(page))->addWidget(field);
+    QMdiSubWindow *child = area.addSubWindow(page);
+    child->setGeometry(360, 300, 300, 200);
+    child->show();
+    area.show();
+    area.activateWindow();
+    area.setActiveSubWindow(child);
+    field->setFocus();
+    for (int i = 0; i < 100 && QApplication::focusWidget() != field; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QRect box;
+    onNextBox([&](QMessageBox *shown) {
+        QTimer::singleShot(50, shown, [&, shown] {
+            box = shown->frameGeometry();
+            shown->accept();
+        });
+    });
+    MsgBox(QStringLiteral("Data non corretta !"));
+    ASSERT_FALSE(box.isEmpty());
+    const QPoint centre = QRect(child->mapToGlobal(QPoint(0, 0)), child->size()).center();
+    EXPECT_NEAR(box.center().x(), centre.x(), 2);
+    EXPECT_NEAR(box.center().y(), centre.y(), 2);
+}
+
 TEST(WaitCursor, SetsTheBusyPointerAndRestoresItOnce)
 {
     ASSERT_EQ(QApplication::overrideCursor(), nullptr);
