@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QUuid>
 
 // A raw key in the engine's x'...' form skips the key derivation, which the program's pass phrase runs on
@@ -28,6 +29,11 @@ QString structureTemplate()
         return folder.filePath(name);
 
     folder.mkpath(QStringLiteral("."));
+    // One process of the executable builds it while the others wait, then they take the built file.
+    QLockFile builder(folder.filePath(prefix + QStringLiteral("lock")));
+    builder.lock();
+    if (folder.exists(name))
+        return folder.filePath(name);
     // Built under a name of its own and renamed into place, so that test processes running at once never
     // copy a half-built file.
     const QString building = folder.filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".tmp"));
