@@ -421,27 +421,16 @@ protected:
     void openAndCheck(QAction *item)
     {
         const QString how = item->objectName();
-        QPointer<QWidget> modal;
-        QTimer watch;
-        watch.setInterval(5);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            QWidget *shown = QApplication::activeModalWidget();
-            if (!shown || !shown->isVisible() || shown == modal)
-                return;
-            watch.stop();
-            modal = shown;
-            showSettled();
-            record(shown, how);
-            closeModal(shown);
-        });
-        watch.start();
         // Each window opens on the estate's condominium and year, as for a user at work on them: its
         // lists and grids filled.
         CondominioCorrente = QStringLiteral("ROSSI");
         GestioneCorrente = QStringLiteral("GESTIONE 2025");
         const QWidgetList topBefore = QApplication::topLevelWidgets();
-        item->trigger();
-        watch.stop();
+        const bool modal = onModalOpenedBy([item] { item->trigger(); }, [&](QWidget *shown) {
+            showSettled();
+            record(shown, how);
+            closeModal(shown);
+        });
         settle();
         showSettled();
         if (!modal) {
