@@ -2,6 +2,7 @@
 
 #include <cups/cups.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -105,13 +106,13 @@ bool CupsServer::start()
         qunsetenv(name);
     qputenv("CUPS_SERVER", QFile::encodeName(socket));
     cupsSetServer(QFile::encodeName(socket).constData());
-    // Listening, with both queues loaded.
+    // Listening, with its queues loaded.
     const QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired()) {
         if (cupsd_.state() == QProcess::NotRunning)
             break;
         if (QFileInfo(socket).exists()) {
-            if (cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, kRefuses.toUtf8().constData(), nullptr)) {
+            if (cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, kWantsRaster.toUtf8().constData(), nullptr)) {
                 cupsFreeDests(1, dest);
                 return true;
             }
@@ -119,7 +120,7 @@ bool CupsServer::start()
         QThread::msleep(50);
     }
     reason_ = cupsd_.state() == QProcess::NotRunning ? QStringLiteral("cupsd stopped at once") : QStringLiteral("cupsd did not answer");
-    reason_ += QStringLiteral(" (user %1): %2").arg(qEnvironmentVariable("USER", QStringLiteral("?")), logTail());
+    reason_ += QStringLiteral(" (as user %1): %2").arg(getuid()).arg(logTail());
     return false;
 }
 
@@ -127,7 +128,7 @@ void CupsServer::writeConfiguration()
 {
     const QString root = dir_.path();
     QDir dir(root);
-    for (const char *sub : {"spool", "tmp", "cache", "state", "log", "out", "serverbin/backend"})
+    for (const char *sub : {"spool", "tmp", "cache", "state", "log", "out", "ppd", "serverbin/backend"})
         dir.mkpath(QString::fromLatin1(sub));
     // The server's helpers (cups-exec runs the backends) come from the installed print system.
     // No filters: what a queue cannot take as sent, this server cannot convert, whatever is installed.
@@ -180,7 +181,6 @@ void CupsServer::writeConfiguration()
                                     "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n*CloseUI: *PageSize\n"
                                     "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"0 0 595 842\"\n"
                                     "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n";
-    dir.mkpath(QStringLiteral("ppd"));
     if (!writeFile(dir.filePath(QStringLiteral("serverbin/backend/keep")), backend,
                    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
         || !writeFile(dir.filePath(QStringLiteral("cupsd.conf")), cupsdConf)
