@@ -352,7 +352,6 @@ private:
         // Asked again at the hand-over: the queue may have stopped taking jobs while the job was drawn.
         if (toPrintSystem() && !queueAcceptsJobs(device_->printerName()))
             throw PrintError(PrintError::Kind::Refused, notAcceptingJobs(name()));
-        const bool answerKnown = toPrintSystem() && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
         QPainter painter;
         if (!painter.begin(device_))
             throw PrintError(PrintError::Kind::Refused,
@@ -382,9 +381,10 @@ private:
         if (!painter.end())
             throw PrintError(PrintError::Kind::Refused,
                              QStringLiteral("La stampante %1 non ha completato il lavoro di stampa.").arg(name()));
-        // The print system answers the hand-over at once; a refusal would otherwise go unseen.
-        if (answerKnown && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
-            throw PrintError(PrintError::Kind::Refused, QStringLiteral("La stampante %1 ha rifiutato il lavoro di stampa: %2")
+        // The print system answers the hand-over at once (the painter's end sends the job); a refusal, or a
+        // print system gone while the job was drawn, would otherwise pass for a print.
+        if (toPrintSystem() && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+            throw PrintError(PrintError::Kind::Refused, QStringLiteral("La stampante %1 non ha accettato il lavoro di stampa: %2")
                                                             .arg(name(), QString::fromUtf8(cupsLastErrorString())));
     }
 

@@ -1,0 +1,278 @@
+// Print jobs handed over to a real print system, a private CUPS server (support/cupsserver): a job reaches
+// the queue only when it has been drawn to its end and nothing refused it, whole and under its print's title.
+#include "support/apptest.h"
+#include "support/cupsserver.h"
+
+#include "slips_bank/frmSTBB.h"
+
+#include "forms/printstep.h"
+#include "platform/printer.h"
+#include "platform/progress.h"
+#include "platform/report.h"
+#include "platform/reportpreview.h"
+#include "shell/globals.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+
+#include <gmock/gmock.h>
+
+using platform::Printer;
+
+namespace {
+
+void drawPages(Printer &printer, int pages)
+{
+    for (int p = 1; p <= pages; ++p) {
+        if (p > 1)
+            printer.newPage();
+        printer.printLine(QStringLiteral("Pagina %1").arg(p));
+        printer.box(1440, 1440, 2880, 2880);
+    }
+}
+
+class PrintQueue : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        CupsServer::requireRunning(server);
+    }
+
+    // A direct print that draws two pages and takes two slip numbers, then ends as END says.
+    PrintOutcome printTwoPages(const std::function<std::optional<Refusal>()> &end)
+    {
+        DirectPrint print;
+        print.source = QStringLiteral("Prova");
+        print.db = &db();
+        return printDirect(print, [&](Printer &printer) {
+            drawPages(printer, 2);
+            db().exec(QStringLiteral("UPDATE TBCONTATORI SET CONT_NOV = CONT_NOV + 2"));
+            return end();
+        });
+    }
+
+    // The counter of the bank slips' numbers.
+    QString slipCounter() { return value(QStringLiteral("SELECT CONT_NOV FROM TBCONTATORI")).toString(); }
+
+    CupsServer server;
+};
+
+// "queue:title" of each job, in the order given.
+std::string titles(const std::vector<CupsServer::Job> &jobs)
+{
+    QStringList out;
+    for (const CupsServer::Job &job : jobs)
+        out << job.queue + QLatin1Char(':') + job.title;
+    return out.join(QStringLiteral("; ")).toStdString();
+}
+
+}  // namespace
+
+// Each document of a printer is a job of its own, with every page drawn and the title it was given.
+TEST_F(PrintQueue, AFinishedJobArrivesWholeUnderItsTitle)
+{
+    {
+        Printer printer = Printer::system();
+        printer.setJobName(QStringLiteral("Stampa avvisi/solleciti"));
+        drawPages(printer, 3);
+        printer.endDoc();
+        printer.setJobName(QStringLiteral("Stampa ricevuta versamento"));
+        drawPages(printer, 1);
+        printer.endDoc();
+    }
+    const std::vector<CupsServer::Job> jobs = server.jobs();
+    EXPECT_EQ(titles(jobs), "Prova:Stampa avvisi/solleciti; Prova:Stampa ricevuta versamento");
+    ASSERT_EQ(jobs.size(), 2u);
+    for (const CupsServer::Job &job : jobs) {
+        EXPECT_TRUE(job.completed);
+        EXPECT_TRUE(job.data.startsWith("%PDF"));
+    }
+    EXPECT_EQ(jobs[0].pages(), 3);
+    EXPECT_EQ(jobs[1].pages(), 1);
+}
+
+// Stopped by the work, failed in the database, or refused by a queue that stopped taking jobs while it was
+// drawn: after pages drawn and numbers taken, nothing reaches the print system and the numbers stay.
+TEST_F(PrintQueue, AJobStoppedOrFailingHalfWayNeverReachesTheQueue)
+{
+    const struct {
+        const char *name;
+        std::function<std::optional<Refusal>(platform::Database &, CupsServer &)> end;
+        PrintOutcome outcome;
+        QString message;
+    } cases[] = {
+        {"refused by the work", [](platform::Database &, CupsServer &) { return std::optional<Refusal>(Refusal{"Stampa interrotta"}); },
+         PrintOutcome::Refused, "Stampa interrotta"},
+        {"database failure",
+         [](platform::Database &db, CupsServer &) -> std::optional<Refusal> {
+             db.exec(QStringLiteral("UPDATE TABELLA_INESISTENTE SET X = 1"));
+             return std::nullopt;
+         },
+         PrintOutcome::Failed, {}},
+        // Last: the queue takes no more jobs after it.
+        {"queue stops taking jobs",
+         [](platform::Database &, CupsServer &server) -> std::optional<Refusal> {
+             EXPECT_TRUE(server.rejectJobs(CupsServer::kKeeps));
+             return std::nullopt;
+         },
+         PrintOutcome::Failed, "Prova La stampante \"Prova\" non accetta lavori di stampa."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        const PrintOutcome outcome = printTwoPages([&] { return c.end(db(), server); });
+        EXPECT_EQ(outcome, c.outcome);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].icon, platform::Icon::Critical);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(boxes.shown()[0].text, c.message);
+        }
+        EXPECT_EQ(slipCounter(), "0");
+        EXPECT_EQ(titles(server.jobs()), "");
+    }
+}
+
+// The print system's answer to the job handed over is the user's answer: a refusal, or no answer at all, is
+// said and not taken for a print, and the numbers the job took stay as they were.
+TEST_F(PrintQueue, WhatThePrintSystemSaysOfTheJobHandedOverIsSaid)
+{
+    const struct {
+        const char *name;
+        QString queue;
+        bool stopServer;  // while the job is drawn
+        std::string message;
+    } cases[] = {
+        {"driver refuses the data", CupsServer::kWantsRaster, false,
+         "Prova La stampante \"Raster\" non ha accettato il lavoro di stampa: "},
+        // Last: no server after it.
+        {"print system gone", CupsServer::kKeeps, true, "Prova La stampante \"Prova\" non ha accettato il lavoro di stampa: "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        ASSERT_TRUE(server.makeDefault(c.queue));
+        const PrintOutcome outcome = printTwoPages([&] {
+            if (c.stopServer)
+                server.stop();
+            return std::optional<Refusal>();
+        });
+        EXPECT_EQ(outcome, PrintOutcome::Failed);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_THAT(boxes.shown()[0].text.toStdString(), testing::StartsWith(c.message));
+        EXPECT_EQ(slipCounter(), "0");
+        // The print system keeps the record of a job it refused, with nothing printed.
+        for (const CupsServer::Job &job : server.jobs()) {
+            EXPECT_FALSE(job.completed);
+            EXPECT_TRUE(job.data.isEmpty());
+        }
+    }
+}
+
+// A preview's print goes as one job of every page under the preview's title; "Annulla" half-way sends none,
+// and a printer taking no jobs is named before the first page.
+TEST_F(PrintQueue, APreviewsPrintSendsOneWholeJobAndNoneWhenStopped)
+{
+    platform::RenderedReport report;
+    report.font = {QStringLiteral("Arial"), 10};
+    for (int p = 1; p <= 4; ++p) {
+        platform::ReportLine line;
+        line.y = 1440;
+        line.label = QStringLiteral("Riga della pagina %1").arg(p);
+        report.pages.push_back({{line}});
+    }
+    platform::ReportPreview preview(report);
+    preview.setWindowTitle(QStringLiteral("Bilancio preventivo"));
+    const auto print = [&] {
+        onNextModal([](QWidget *dialog) { static_cast<QDialog *>(dialog)->accept(); });
+        preview.findChild<QPushButton *>(QStringLiteral("Cmd_stampa"))->click();
+    };
+    {
+        platform::ProgressCapture progress;
+        progress.cancelAt(2);
+        print();
+    }
+    EXPECT_EQ(titles(server.jobs()), "");
+    print();
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join(QLatin1Char('\n')).toStdString();
+    const std::vector<CupsServer::Job> jobs = server.jobs();
+    ASSERT_EQ(titles(jobs), "Prova:Bilancio preventivo");
+    EXPECT_TRUE(jobs[0].completed);
+    EXPECT_EQ(jobs[0].pages(), 4);
+
+    ASSERT_TRUE(server.makeDefault(CupsServer::kRefuses));
+    print();
+    EXPECT_EQ(boxes.texts(), QStringList{"Bilancio preventivo La stampante \"Rifiuta\" non accetta lavori di stampa."});
+    EXPECT_EQ(server.jobs().size(), 1u);
+}
+
+namespace {
+
+// ROSSI (001): BIANCHI ANNA owes 100 on unit 0001, NERI LUCA 50 on unit 0002, to the NOV bank account, whose
+// slips are numbered from 8.
+class BankSlipQueue : public PrintQueue {
+protected:
+    void SetUp() override
+    {
+        PrintQueue::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        estate().standard();
+        db().exec(QStringLiteral("UPDATE ANPERS SET APE_NOMSTA1 = APE_COGNOME || ' ' || APE_NOME"));
+        estate().cause("R1", "0001", "001", 100);
+        const struct {
+            const char *unit, *owner;
+            double amount;
+        } requests[] = {{"0001", "00001", 100}, {"0002", "00002", 50}};
+        for (const auto &r : requests)
+            estate().row("ANRICH", {{"ARI_CODCON", "001"}, {"ARI_CODSUP", "01"}, {"ARI_CODGES", "0001"},
+                                    {"ARI_CODINT", r.unit}, {"ARI_CODPER", r.owner}, {"ARI_CODCAU", "R1"},
+                                    {"ARI_IMPORTO", r.amount}, {"ARI_DTSCAD", "2026-03-31"}});
+        estate().row("ANTIPMOV", {{"ATI_TIPMOV", "100"}, {"ATI_DESCR", "BANCA NOVARA"}, {"ATI_CODBAN", "NOV"},
+                                  {"ATI_CONTO", "12345678"}, {"ATI_DESCONT1", "CONDOMINIO ROSSI"}});
+        estate().row("ANTIPCON", {{"ATC_TIPMOV", "100"}, {"ATC_CODCON", "001"}});
+        db().exec(QStringLiteral("UPDATE TBCONTATORI SET CONT_NOV = 7"));
+        CondominioCorrente = QStringLiteral("ROSSI");
+    }
+
+    void printSlips()
+    {
+        frmSTBB w(db());
+        choose(&w, "Combokey(2)", w.accounts()->findText("BANCA NOVARA"));
+        click(&w, "Cmd_sta");
+    }
+};
+
+}  // namespace
+
+TEST_F(BankSlipQueue, SlipsArriveWholeUnderTheirTitleAndAreNumbered)
+{
+    int drawn = 0;
+    {
+        platform::PrinterCapture capture;
+        printSlips();
+        ASSERT_EQ(capture.recordings().size(), 1u);
+        drawn = capture.last()->pages;
+    }
+    db().exec(QStringLiteral("UPDATE TBCONTATORI SET CONT_NOV = 7"));
+    printSlips();
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join(QLatin1Char('\n')).toStdString();
+    const std::vector<CupsServer::Job> jobs = server.jobs();
+    ASSERT_EQ(titles(jobs), "Prova:Moduli di versamenti bancari");
+    EXPECT_TRUE(jobs[0].completed);
+    EXPECT_EQ(jobs[0].pages(), drawn);
+    EXPECT_EQ(slipCounter(), "9");
+}
+
+// The user hears of it before any slip is gathered or numbered, and the print system gets nothing.
+TEST_F(BankSlipQueue, AQueueTakingNoJobsIsToldBeforeTheWork)
+{
+    ASSERT_TRUE(server.makeDefault(CupsServer::kRefuses));
+    printSlips();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "La stampante \"Rifiuta\" non accetta lavori di stampa.");
+    EXPECT_EQ(boxes.shown()[0].icon, platform::Icon::Critical);
+    EXPECT_EQ(slipCounter(), "7");
+    EXPECT_EQ(titles(server.jobs()), "");
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cups/ipp.h>
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <vector>
+
+// A print system of the test's own: a CUPS server in a temporary folder, listening only on a unix socket
+// there (no TCP port, so tests running side by side never meet), with two queues:
+// - "Prova" keeps every job it receives, as it was sent, in a file named by the job's number and title;
+// - "Rifiuta" refuses every job (stopped and rejecting, as after cupsdisable and cupsreject).
+// While it runs, the program's print system is this server (CUPS_SERVER) and sees these two printers
+// only. The server stops with the object.
+class CupsServer {
+public:
+    static const QString kKeeps;    // "Prova"
+    static const QString kRefuses;  // "Rifiuta"
+    static const QString kWantsRaster;  // "Raster"
+
+    struct Job {
+        int id = 0;
+        QString queue;
+        QString title;
+        bool completed = false;  // printed to its end, as the queue's printer reports it
+        QByteArray data;         // what the queue kept of it
+        int pages() const;       // of the PDF document the queue kept
+    };
+
+    CupsServer();  // "Prova" is the default printer
+    ~CupsServer();
+    CupsServer(const CupsServer &) = delete;
+    CupsServer &operator=(const CupsServer &) = delete;
+
+    bool running() const { return reason_.isEmpty(); }
+    QString reason() const { return reason_; }  // why the server could not start
+
+    // Stops a queue taking jobs, as cupsreject does.
+    bool rejectJobs(const QString &queue);
+    // Makes a queue the print system's default printer, as lpadmin -d does.
+    bool makeDefault(const QString &queue);
+    // Stops the server: the print system is gone.
+    void stop();
+    // Every job the server was ever given, once the queue has finished each; a job still pending after a
+    // few seconds is returned as it stands.
+    std::vector<Job> jobs();
+
+    // Skips the running test, saying why, where the server cannot start; under CI (CI=true), where it must,
+    // fails it instead. Call from a test's body or its fixture's SetUp.
+    static void requireRunning(const CupsServer &server);
+
+private:
+    bool start();
+    void writeConfiguration();
+    bool administer(ipp_op_t operation, const QString &queue);
+    QString logTail() const;
+
+    QTemporaryDir dir_;
+    QProcess cupsd_;
+    QString reason_;
+    struct Saved {
+        const char *name;
+        bool set;
+        QByteArray value;
+    };
+    std::vector<Saved> saved_;  // the print system's environment as it was
+};
