@@ -271,23 +271,21 @@ void fitColumns(QTableView *grid)
     for (int c = 0; c < columns; ++c) {
         if (grid->isColumnHidden(c) || grid->columnWidth(c) == 0)
             continue;
-        least[static_cast<size_t>(c)] = captionWidth(grid, c);
-        if (grid->horizontalHeader()->isVisible() && grid->columnWidth(c) < least[static_cast<size_t>(c)])
+        // Neither the caption nor the texts of the rows shown are cut short.
+        const int caption = grid->horizontalHeader()->isVisible() ? captionWidth(grid, c) : 0;
+        least[static_cast<size_t>(c)] = std::max(caption, static_cast<const QAbstractItemView *>(grid)->sizeHintForColumn(c));
+        if (grid->columnWidth(c) < least[static_cast<size_t>(c)])
             grid->setColumnWidth(c, least[static_cast<size_t>(c)]);
     }
     const std::vector<int> typed = typedColumns(grid);
     if (typed.empty())
         return;
-    // A column typed into gives up room only down to what its rows show.
-    for (int c : typed)
-        least[static_cast<size_t>(c)] =
-            std::max(least[static_cast<size_t>(c)], static_cast<const QAbstractItemView *>(grid)->sizeHintForColumn(c));
     const QHeaderView *header = grid->horizontalHeader();
     const int last = *std::max_element(typed.begin(), typed.end(), [header](int a, int b) {
         return header->visualIndex(a) < header->visualIndex(b);
     });
-    // Room the columns up to the last typed one must give up for it to end inside the view: the widest
-    // of the others first, then, when that is not enough, the widest typed ones.
+    // Room the columns up to the last typed one must give up for it to end inside the view, never below
+    // their captions and the texts of their rows: the widest of the others first, then, when that is not enough, the widest typed ones.
     int excess = header->sectionPosition(last) + header->sectionSize(last) - grid->viewport()->width();
     for (const bool typedToo : {false, true}) {
         while (excess > 0) {

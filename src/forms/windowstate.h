@@ -50,8 +50,8 @@ bool showFirstTimeMaximized(QWidget *window, bool &shownOnce);
 // reports no active child in between, is no change of window and runs nothing.
 void onComingBack(QWidget *form, std::function<void()> action);
 
-// A grid's columns as wide as their captions; when a column typed into lies beyond the view, the widest
-// other columns give up room (never below their captions) until it is in view.
+// A grid's columns as wide as their captions and the texts of the rows shown; when a column typed into lies beyond the view, the widest
+// other columns give up room (never below their captions and texts) until it is in view.
 void fitColumns(QTableView *grid);
 
 // From the first call on, every window the program shows fits the screen of a new user: a window

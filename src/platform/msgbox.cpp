@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpacerItem>
 #include <QTimer>
 
@@ -74,20 +76,30 @@ QMessageBox::Icon qtIcon(Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// The main window's child window that holds FOCUS, inside WINDOW.
+QMdiSubWindow *childWindowOf(QWidget *focus, const QWidget *window)
+{
+    for (QWidget *w = focus; w && w != window; w = w->parentWidget())
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w))
+            return sub;
+    return nullptr;
+}
+
+// A child window the user was in is the one a box is centred over unless it fills the main window.
+QWidget *unlessMaximized(QMdiSubWindow *child)
+{
+    return child && child->isVisible() && !child->isMaximized() ? child : nullptr;
+}
+
 // Gives the window that was active when a box opened its activation and focus back when the box
 // closes. Left to itself, the window system reactivates that window later, and if the field that had
 // the focus is gone by then (a grid cell's editor closes right after its check is refused) Qt gives
 // the focus to the first field of the main window, which brings another child window to the front.
 class ActiveWindowKeeper {
 public:
-    ActiveWindowKeeper() : window_(QApplication::activeWindow()), focus_(QApplication::focusWidget())
+    ActiveWindowKeeper()
+        : window_(QApplication::activeWindow()), focus_(QApplication::focusWidget()), child_(childWindowOf(focus_, window_))
     {
-        for (QWidget *w = focus_; w && w != window_; w = w->parentWidget()) {
-            if (auto *sub = qobject_cast<QMdiSubWindow *>(w)) {
-                child_ = sub;
-                break;
-            }
-        }
     }
     ~ActiveWindowKeeper()
     {
@@ -109,8 +121,7 @@ public:
     ActiveWindowKeeper &operator=(const ActiveWindowKeeper &) = delete;
 
     QWidget *window() const { return window_; }
-    // The main window's child window the user was in, when it is not maximised: the box is over it.
-    QWidget *childInFront() const { return child_ && child_->isVisible() && !child_->isMaximized() ? child_.data() : nullptr; }
+    QWidget *childInFront() const { return unlessMaximized(child_); }
 
 private:
     QPointer<QWidget> window_;
@@ -148,43 +159,14 @@ int clampDefault(int defaultButton, std::size_t count)
     return defaultButton >= 1 && static_cast<std::size_t>(defaultButton) <= count ? defaultButton : 1;
 }
 
-}  // namespace
-
-QString applicationTitle()
+// The box as every caller sees it: the title, the text, the icon, the buttons in the order of ANSWERS
+// with the default one, and the help button when there is a context.
+std::vector<QPushButton *> buildBox(QMessageBox &box, const QString &text, const QString &title, Icon icon,
+                                    const std::vector<Answer> &answers, int def, int helpContext)
 {
-    return QStringLiteral("Tessaro");
-}
-
-Answer MsgBox(const QString &text, Buttons buttons, Icon icon, int helpContext, const QString &title,
-              int defaultButton)
-{
-    const std::vector<Answer> answers = answersOf(buttons);
-    const int def = clampDefault(defaultButton, answers.size());
-    const QString shownTitle = title.isEmpty() ? applicationTitle() : title;
-
-    if (activeScript) {
-        activeScript->shown_.push_back({text, buttons, icon, helpContext, shownTitle, def});
-        if (activeScript->queue_.empty())
-            return answers[def - 1];
-        const Answer a = activeScript->queue_.front();
-        activeScript->queue_.erase(activeScript->queue_.begin());
-        return a;
-    }
-
-    const ActiveWindowKeeper keeper;
-    // The window that raised the box: the modal one in front, else the active one.
-    QWidget *over = QApplication::activeModalWidget();
-    QWidget *centredOver = over;
-    if (!over || !over->isVisible()) {
-        over = keeper.window();
-        centredOver = keeper.childInFront() ? keeper.childInFront() : over;
-    }
-    QMessageBox box(over);
-    box.setWindowTitle(shownTitle);
+    box.setWindowTitle(title);
     box.setText(text);
     box.setIcon(qtIcon(icon));
-    box.setWindowModality(Qt::ApplicationModal);
-
     std::vector<QPushButton *> pushButtons;
     for (Answer a : answers)
         pushButtons.push_back(box.addButton(captionOf(a), roleOf(a)));
@@ -201,13 +183,112 @@ Answer MsgBox(const QString &text, Buttons buttons, Icon icon, int helpContext, 
         if (answers[i] == Answer::Cancel || answers.size() == 1)
             box.setEscapeButton(pushButtons[i]);
     }
-
+    // A word longer than the line the box wraps its text at (a file's path) would be cut at the box's edge.
+    // The box wraps past half the screen (500 px at most), and past the screen less 480 px breaks words
+    // itself; the word's line is held whole in between.
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        constexpr int kIconAndMargins = 100;
+        const int screen = availableRoom(box.parentWidget()).width();
+        const int wrapsAt = std::min(screen / 2, 500) - kIconAndMargins;
+        const int breaksAt = std::min(screen - 480, 1000) - kIconAndMargins;
+        int longest = 0;
+        for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            longest = std::max(longest, label->fontMetrics().horizontalAdvance(word));
+        if (longest > wrapsAt)
+            label->setMinimumWidth(std::min(longest, breaksAt));
+    }
     // A short message would make the box narrower than its title bar needs.
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
-        grid->addItem(new QSpacerItem(titleBarWidth(&box, shownTitle), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+        grid->addItem(new QSpacerItem(titleBarWidth(&box, title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
-    // Centred over that window once the box has its size, whatever the window system made of it.
-    QTimer::singleShot(0, &box, [&box, over = QPointer<QWidget>(centredOver)] { centreOver(&box, over); });
+    return pushButtons;
+}
+
+// A notice: an OK box that leaves the keyboard where it was.
+void buildNotice(QMessageBox &box, const QString &text, const QString &title, Icon icon)
+{
+    buildBox(box, text, title, icon, {Answer::Ok}, 1, kNoHelp);
+    box.setAttribute(Qt::WA_ShowWithoutActivating);
+    box.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    box.setWindowModality(Qt::NonModal);
+    for (QAbstractButton *button : box.buttons())
+        button->setFocusPolicy(Qt::NoFocus);
+}
+
+// The window a box is raised from, its parent: the modal one in front, else the active one. It is centred
+// over that window, or over the main window's child window the user was in when that one is not maximised.
+struct Raised {
+    QWidget *parent = nullptr;
+    QWidget *centredOver = nullptr;
+};
+
+Raised raisedFrom(QWidget *active, QWidget *childInFront)
+{
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+        return {modal, modal};
+    return {active, childInFront ? childInFront : active};
+}
+
+Raised raisedFrom(const ActiveWindowKeeper &keeper) { return raisedFrom(keeper.window(), keeper.childInFront()); }
+
+Raised raisedFrom()
+{
+    QWidget *active = QApplication::activeWindow();
+    return raisedFrom(active, unlessMaximized(childWindowOf(QApplication::focusWidget(), active)));
+}
+
+// Centred over that window once the box has its size, whatever the window system made of it.
+void placeOnceShown(QMessageBox &box, QWidget *over)
+{
+    QTimer::singleShot(0, &box, [&box, over = QPointer<QWidget>(over)] { centreOver(&box, over); });
+}
+
+// Shows the box as it opens, placed, and hands it to INSPECT; it takes no answer and is hidden after.
+void inspect(QMessageBox &box, QWidget *over, const MsgBoxScript::Inspector &inspect)
+{
+    box.setWindowModality(Qt::NonModal);
+    box.show();
+    centreOver(&box, over);
+    inspect(&box, over);
+    box.hide();
+}
+
+}  // namespace
+
+QString applicationTitle()
+{
+    return QStringLiteral("Tessaro");
+}
+
+Answer MsgBox(const QString &text, Buttons buttons, Icon icon, int helpContext, const QString &title,
+              int defaultButton)
+{
+    const std::vector<Answer> answers = answersOf(buttons);
+    const int def = clampDefault(defaultButton, answers.size());
+    const QString shownTitle = title.isEmpty() ? applicationTitle() : title;
+
+    if (activeScript) {
+        activeScript->shown_.push_back({text, buttons, icon, helpContext, shownTitle, def});
+        if (activeScript->inspect_) {
+            const ActiveWindowKeeper keeper;
+            const Raised from = raisedFrom(keeper);
+            QMessageBox box(from.parent);
+            buildBox(box, text, shownTitle, icon, answers, def, helpContext);
+            inspect(box, from.centredOver, activeScript->inspect_);
+        }
+        if (activeScript->queue_.empty())
+            return answers[def - 1];
+        const Answer a = activeScript->queue_.front();
+        activeScript->queue_.erase(activeScript->queue_.begin());
+        return a;
+    }
+
+    const ActiveWindowKeeper keeper;
+    const Raised from = raisedFrom(keeper);
+    QMessageBox box(from.parent);
+    const std::vector<QPushButton *> pushButtons = buildBox(box, text, shownTitle, icon, answers, def, helpContext);
+    box.setWindowModality(Qt::ApplicationModal);
+    placeOnceShown(box, from.centredOver);
     box.exec();
     for (std::size_t i = 0; i < pushButtons.size(); ++i) {
         if (box.clickedButton() == pushButtons[i])
@@ -226,22 +307,22 @@ void Notice(const QString &text, Icon icon)
     const QString title = applicationTitle();
     if (activeScript) {
         activeScript->shown_.push_back({text, Buttons::Ok, icon, kNoHelp, title, 1, true});
+        if (!activeScript->inspect_)
+            return;
+    }
+    const Raised from = raisedFrom();
+    // A child of the window in front, so that a modal window leaves its OK button within reach.
+    auto *box = new QMessageBox(from.parent);
+    buildNotice(*box, text, title, icon);
+    if (activeScript && activeScript->inspect_) {
+        inspect(*box, from.centredOver, activeScript->inspect_);
+        delete box;
         return;
     }
-    QWidget *over = QApplication::activeModalWidget();
-    if (!over || !over->isVisible())
-        over = QApplication::activeWindow();
-    // A child of the window in front, so that a modal window leaves its OK button within reach.
-    auto *box = new QMessageBox(qtIcon(icon), title, text, QMessageBox::Ok, over);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setAttribute(Qt::WA_ShowWithoutActivating);
-    box->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
-    box->setWindowModality(Qt::NonModal);
-    box->button(QMessageBox::Ok)->setText(captionOf(Answer::Ok));
-    box->button(QMessageBox::Ok)->setFocusPolicy(Qt::NoFocus);
     new KeyboardKeeper(box, QApplication::activeWindow());
     box->show();
-    QTimer::singleShot(0, box, [box, over = QPointer<QWidget>(over)] { centreOver(box, over); });
+    placeOnceShown(*box, from.centredOver);
 }
 
 void showError(const QString &source, const QString &description)
@@ -273,6 +354,12 @@ MsgBoxScript::~MsgBoxScript()
 MsgBoxScript &MsgBoxScript::answer(Answer a)
 {
     queue_.push_back(a);
+    return *this;
+}
+
+MsgBoxScript &MsgBoxScript::inspectBoxes(Inspector inspect)
+{
+    inspect_ = std::move(inspect);
     return *this;
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 #include <functional>
 #include <vector>
 
@@ -55,6 +57,11 @@ public:
     MsgBoxScript &operator=(const MsgBoxScript &) = delete;
 
     MsgBoxScript &answer(Answer a);
+    // From now on every box (notices too) is also built and placed as the program shows it, without
+    // waiting for an answer, and handed to INSPECT with the window it is centred over (none: the screen)
+    // before it is hidden again.
+    using Inspector = std::function<void(QWidget *box, const QWidget *centredOver)>;
+    MsgBoxScript &inspectBoxes(Inspector inspect);
     const std::vector<ShownMessage> &shown() const { return shown_; }
     QStringList texts() const;
     int beeps() const { return beeps_; }
@@ -65,6 +72,7 @@ private:
     friend void beep();
     friend void Notice(const QString &, Icon);
     std::vector<Answer> queue_;
+    Inspector inspect_;
     std::vector<ShownMessage> shown_;
     int beeps_ = 0;
 };

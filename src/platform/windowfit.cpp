@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -12,23 +13,44 @@
 
 namespace platform {
 
-int titleBarWidth(const QWidget *window, const QString &title)
+QFont titleFont(const QWidget *frame)
 {
-    // The style's own title bar, laid out at some width, tells how much of it is not the caption.
-    constexpr int kProbe = 1000;
-    QStyleOptionTitleBar option;
-    option.initFrom(window);
-    option.text = title;
-    option.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                           Qt::WindowCloseButtonHint;
-    option.subControls = QStyle::SC_All;
-    QStyle *style = window->style();
-    option.rect = QRect(0, 0, kProbe, style->pixelMetric(QStyle::PM_TitleBarHeight, &option, window));
-    const int label = style->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, window).width();
-    // Title bars draw their caption in bold in most window managers and in the area's frames.
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    // A window manager writes titles in the desktop's font, larger than a window's text: 11 points is the
+    // largest that Debian's desktops start with.
+    constexpr qreal kDesktopTitlePoints = 11;
+    if (!qobject_cast<const QMdiSubWindow *>(frame))
+        font.setPointSizeF(std::max(font.pointSizeF(), kDesktopTitlePoints));
     font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(title) + (kProbe - label);
+    return font;
+}
+
+int titleRoom(const QWidget *frame, int width)
+{
+    // A child window's frame lays its title bar out as the style's title bar inside its border, with the
+    // buttons its flags ask for; the caption is elided this much short of the label's width.
+    constexpr int kElisionMargin = 14;
+    constexpr int kChildBorder = 4;
+    const auto *child = qobject_cast<const QMdiSubWindow *>(frame);
+    QStyleOptionTitleBar option;
+    option.initFrom(frame);
+    option.subControls = QStyle::SC_All;
+    option.titleBarFlags = child ? child->windowFlags()
+                                 : Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                       Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    option.titleBarState = child ? int(child->windowState()) : 0;
+    QStyle *style = frame->style();
+    const int border = child && !style->styleHint(QStyle::SH_TitleBar_NoBorder, &option, frame) ? kChildBorder : 0;
+    const int height = style->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame);
+    option.rect = QRect(border, border, width - 2 * border, height - border);
+    return style->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, frame).width() - kElisionMargin;
+}
+
+int titleBarWidth(const QWidget *frame, const QString &title)
+{
+    // The title bar laid out at some width tells how much of it is not the caption's.
+    constexpr int kProbe = 1000;
+    return QFontMetrics(titleFont(frame)).horizontalAdvance(title) + kProbe - titleRoom(frame, kProbe);
 }
 
 QRect availableRoom(const QWidget *widget)

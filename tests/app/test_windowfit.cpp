@@ -7,6 +7,8 @@
 #include "meters/frmASSMIN1.h"
 #include "meters/unitlist.h"
 #include "platform/interfacefont.h"
+#include "platform/msgbox.h"
+#include "platform/windowfit.h"
 #include "shell/globals.h"
 #include "shell/windows.h"
 
@@ -24,12 +26,14 @@
 #include <QAbstractSpinBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -37,6 +41,7 @@
 #include <QTableView>
 #include <QTextLayout>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -225,6 +230,42 @@ QList<int> typedColumns(const QTableView *grid)
     return out;
 }
 
+// The texts of the rows in view, each whole in its cell: the cell less its grid line and the margin the
+// style keeps each side of a text. One fault a column.
+void checkCells(QTableView *grid, Faults &faults)
+{
+    const QAbstractItemModel *model = grid->model();
+    const int first = grid->rowAt(0);
+    if (first < 0)
+        return;
+    int last = grid->rowAt(grid->viewport()->height() - 1);
+    if (last < 0)
+        last = model->rowCount() - 1;
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (grid->isColumnHidden(c) || grid->columnWidth(c) == 0)
+            continue;
+        for (int r = first; r <= last; ++r) {
+            const QModelIndex index = model->index(r, c);
+            QString text = index.data(Qt::DisplayRole).toString();
+            if (auto *delegate = qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForIndex(index)))
+                text = delegate->displayText(index.data(Qt::DisplayRole), grid->locale());
+            if (text.isEmpty())
+                continue;
+            const QVariant font = index.data(Qt::FontRole);
+            const int need = widestLine(QFontMetrics(font.isValid() ? font.value<QFont>() : grid->font()), text) + margins;
+            const int has = grid->visualRect(index).width();
+            if (need > has) {
+                faults.add(grid, QStringLiteral("cell \"%1\" of column \"%2\" needs %3 px, has %4")
+                                     .arg(text, model->headerData(c, Qt::Horizontal).toString())
+                                     .arg(need)
+                                     .arg(has));
+                break;
+            }
+        }
+    }
+}
+
 void checkGrid(QTableView *grid, Faults &faults)
 {
     const QAbstractItemModel *model = grid->model();
@@ -244,6 +285,7 @@ void checkGrid(QTableView *grid, Faults &faults)
                 faults.add(grid, QStringLiteral("column \"%1\" needs %2 px, has %3").arg(caption).arg(need).arg(header->sectionSize(c)));
         }
     }
+    checkCells(grid, faults);
     for (int c : typedColumns(grid)) {
         const int right = header->sectionViewportPosition(c) + header->sectionSize(c);
         if (header->sectionViewportPosition(c) < 0 || right > grid->viewport()->width())
@@ -285,27 +327,14 @@ void checkWidgets(QWidget *window, Faults &faults)
     }
 }
 
-// Room the title bar leaves its caption: the frame's buttons and icon take the rest.
-int titleRoom(const QWidget *frame)
-{
-    QStyleOptionTitleBar option;
-    option.initFrom(frame);
-    option.text = frame->windowTitle();
-    option.titleBarFlags = frame->windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
-    option.titleBarState = 0;
-    option.subControls = QStyle::SC_All;
-    option.rect = QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame));
-    return frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, frame).width();
-}
-
+// The title as the title bar shows it: a child window's frame draws it, and a window of its own gets
+// the window manager's frame around it.
 void checkTitle(const QWidget *frame, const QString &title, Faults &faults)
 {
     if (title.isEmpty() || frame->isMaximized())
         return;
-    QFont font = QApplication::font("QMdiSubWindowTitleBar");
-    font.setBold(true);
-    const int need = QFontMetrics(font).horizontalAdvance(title);
-    const int room = titleRoom(frame);
+    const int need = QFontMetrics(platform::titleFont(frame)).horizontalAdvance(title);
+    const int room = platform::titleRoom(frame, frame->frameGeometry().width());
     if (need > room)
         faults.add(frame, QStringLiteral("title \"%1\" needs %2 px, has %3").arg(title).arg(need).arg(room));
 }
@@ -365,6 +394,34 @@ Faults misfits(QWidget *window)
     return faults;
 }
 
+// A message box as it opens: inside the screen with its title and its text whole, and centred over the
+// window it was raised from as far as the screen lets it.
+Faults boxMisfits(QWidget *box, const QWidget *over)
+{
+    Faults faults = misfits(box);
+    const QRect frame = box->frameGeometry();
+    const QRect base = !over ? kScreen
+                       : over->isWindow() ? over->frameGeometry()
+                                          : QRect(over->mapToGlobal(QPoint(0, 0)), over->size());
+    const bool offX = std::abs(frame.center().x() - base.center().x()) > 2 && frame.left() > kScreen.left() &&
+                      frame.right() < kScreen.right();
+    const bool offY = std::abs(frame.center().y() - base.center().y()) > 2 && frame.top() > kScreen.top() &&
+                      frame.bottom() < kScreen.bottom();
+    if (offX || offY)
+        faults.add(box, QStringLiteral("centred at %1,%2, not over %3 (centre %4,%5)")
+                            .arg(frame.center().x()).arg(frame.center().y())
+                            .arg(over ? nameOf(over) : QStringLiteral("the screen"))
+                            .arg(base.center().x()).arg(base.center().y()));
+    return faults;
+}
+
+// Staircases and units named as an administrator names them, the longest the lists hold in practice.
+void nameAsInPractice(platform::Database &db)
+{
+    db.exec(QStringLiteral("UPDATE ANSCALE SET ASC_DESCR = 'SCALA ' || ASC_DESCR"));
+    db.exec(QStringLiteral("UPDATE ANINTER SET AIN_DESCB = 'INT. ' || CAST(CAST(AIN_CODINTORD AS INTEGER) AS TEXT) || ' BIS'"));
+}
+
 void showSettled()
 {
     for (int i = 0; i < 3; ++i)
@@ -400,6 +457,14 @@ protected:
                               {QStringLiteral("ARI_IMPORTO"), 100.0}, {QStringLiteral("ARI_DTSCAD"), QStringLiteral("2025-03-31")}});
         for (const QVariantList &row : db().rows(QStringLiteral("SELECT ASU_DESCRB FROM ANSUPER")))
             supercondominiums << row.value(0).toString();
+        nameAsInPractice(db());
+        // Every box the windows raise is looked at as it would open.
+        boxes.inspectBoxes([this](QWidget *box, const QWidget *over) {
+            const Faults faults = boxMisfits(box, over);
+            const QString how = static_cast<QMessageBox *>(box)->text().left(60);
+            if (!faults.lines().isEmpty() && !found[QStringLiteral("QMessageBox")].contains(how + QStringLiteral(": ") + faults.lines().join(QStringLiteral("\n    "))))
+                found[QStringLiteral("QMessageBox")] << (how + QStringLiteral(": ") + faults.lines().join(QStringLiteral("\n    ")));
+        });
     }
 
     // The names of the supercondominiums: a list of them is left unchosen, since choosing one would
@@ -550,6 +615,60 @@ TEST_P(WindowFitTest, TheMinimumSplitShowsTheColumnTypedIntoInEachMode)
     ASSERT_FALSE(split.grid()->isColumnHidden(4));
     record(&split, QStringLiteral("frmASSMIN1 > Cmd_quo"));
     split.close();
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        ADD_FAILURE() << it.key().toStdString() << "\n  " << it.value().join(QStringLiteral("\n  ")).toStdString();
+}
+
+// The boxes the program raises, short and long, from the main window and from a child window that is
+// not maximised.
+TEST_P(WindowFitTest, EveryBoxShowsItsTitleAndItsTextWholeOverItsWindow)
+{
+    const QString path = QStringLiteral("/home/amministratore/Documenti/condomini/archivi/copie di sicurezza/"
+                                        "2025/dicembre/Tessaro_copia_del_31_12_2025_ore_18_45_ROSSI.bak");
+    struct Case {
+        QString text;
+        platform::Buttons buttons;
+        platform::Icon icon;
+        int help;
+        QString title;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Fatto"), platform::Buttons::Ok, platform::Icon::None, platform::kNoHelp, {}},
+        {QStringLiteral("Ok"), platform::Buttons::Ok, platform::Icon::Information, platform::kNoHelp, QStringLiteral(" ")},
+        {QStringLiteral("Confermi cancellazione ?"), platform::Buttons::YesNo, platform::Icon::Question, 52, {}},
+        {QStringLiteral("Copiato database:\n") + path, platform::Buttons::Ok, platform::Icon::Information, platform::kNoHelp, {}},
+        {QStringLiteral("Generazione saldi già effettuata!\nPer elaborare nuovamente il riparto, è necessario verificare "
+                        "i saldi della gestione precedente.\nVuoi continuare?"),
+         platform::Buttons::YesNo, platform::Icon::Question, platform::kNoHelp, {}},
+        {QStringLiteral("Sono stati trovati indirizzi a Caselle Postali oppure con campo nazione diverso da ITALIA!\n"
+                        "La lista di questi indirizzi scartati è presente nel file ") + path + QStringLiteral("!"),
+         platform::Buttons::Ok, platform::Icon::Information, platform::kNoHelp, {}},
+        {QStringLiteral("Database ROSSI aperto da altro utente impossibile attivare la copia / compattazione!"),
+         platform::Buttons::AbortRetryIgnore, platform::Icon::Critical, platform::kHelpIndex,
+         QStringLiteral("Stampa estratto conto condominio / supercondominio")},
+    };
+    const auto raiseAll = [&] {
+        for (const Case &c : cases)
+            platform::MsgBox(c.text, c.buttons, c.icon, c.help, c.title);
+        platform::Notice(QStringLiteral("Data non corretta !"));
+    };
+    raiseAll();
+    // A child window away from the area's centre, with the focus in it.
+    auto *page = new QWidget;
+    auto *field = new QLineEdit(page);
+    (new QVBoxLayout(page))->addWidget(field);
+    QMdiSubWindow *child = main->mdiArea()->addSubWindow(page);
+    child->setGeometry(700, 350, 360, 200);
+    child->show();
+    main->activateWindow();
+    main->mdiArea()->setActiveSubWindow(child);
+    field->setFocus();
+    for (int i = 0; i < 100 && QApplication::focusWidget() != field; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    raiseAll();
+    child->close();
+    EXPECT_EQ(boxes.shown().size(), 2 * (std::size(cases) + 1));
     for (auto it = found.cbegin(); it != found.cend(); ++it)
         ADD_FAILURE() << it.key().toStdString() << "\n  " << it.value().join(QStringLiteral("\n  ")).toStdString();
 }
