@@ -222,9 +222,20 @@ struct Raised {
     QWidget *centredOver = nullptr;
 };
 
+// Whether WINDOW was opened from OWNER (a preview from its print window, say), at any depth.
+bool openedFrom(const QWidget *window, const QWidget *owner)
+{
+    for (const QWidget *w = window ? window->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (w == owner)
+            return true;
+    return false;
+}
+
 Raised raisedFrom(QWidget *active, QWidget *childInFront)
 {
-    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+    // A window that the modal one opened takes the input and lies in front of it: a box parented to the
+    // modal window would bring that one forward, over the window the user was working in.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible() && !openedFrom(active, modal))
         return {modal, modal};
     return {active, childInFront ? childInFront : active};
 }

@@ -289,6 +289,44 @@ TEST(MsgBox, OpensCentredOverTheDialogThatRaisedItWithItsTitleWhole)
     EXPECT_GE(box.width(), titleNeed);
 }
 
+// A window that a modal window opened (a report's preview from its print window) keeps the box: parented
+// to the modal window, the box would bring that one in front of the window the user works in.
+TEST(MsgBox, ABoxFromAWindowThatAModalOneOpenedStaysOverThatWindow)
+{
+    QDialog printWindow;
+    printWindow.resize(420, 300);
+    printWindow.move(40, 40);
+    QWidget *owner = nullptr;
+    QRect box, preview;
+    QTimer::singleShot(0, &printWindow, [&] {
+        auto *shown = new QDialog(&printWindow);
+        shown->setAttribute(Qt::WA_DeleteOnClose);
+        shown->setGeometry(320, 260, 400, 300);
+        shown->show();
+        shown->activateWindow();
+        for (int i = 0; i < 100 && QApplication::activeWindow() != shown; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_EQ(QApplication::activeModalWidget(), &printWindow);
+        ASSERT_EQ(QApplication::activeWindow(), shown);
+        preview = shown->frameGeometry();
+        onNextBox([&](QMessageBox *b) {
+            QTimer::singleShot(50, b, [&, b] {
+                owner = b->parentWidget();
+                box = b->frameGeometry();
+                b->accept();
+            });
+        });
+        MsgBox(QStringLiteral("Nessuna stampante definita nel sistema!"), Buttons::Ok, Icon::Critical);
+        EXPECT_EQ(owner, shown);
+        shown->close();
+        printWindow.accept();
+    });
+    printWindow.exec();
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_NEAR(box.center().x(), preview.center().x(), 2);
+    EXPECT_NEAR(box.center().y(), preview.center().y(), 2);
+}
+
 // Raised from a child window of the main window that is not maximised, the box opens over that child window.
 TEST(MsgBox, OpensCentredOverTheChildWindowThatRaisedIt)
 {
