@@ -14,6 +14,8 @@
 #include <QSpacerItem>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -164,8 +166,13 @@ Answer MsgBox(const QString &text, Buttons buttons, Icon icon, int helpContext, 
 
     if (activeScript) {
         activeScript->shown_.push_back({text, buttons, icon, helpContext, shownTitle, def});
-        if (activeScript->queue_.empty())
+        if (activeScript->queue_.empty()) {
+            if (activeScript->decline_)
+                for (Answer refusal : {Answer::No, Answer::Cancel, Answer::Abort})
+                    if (std::find(answers.cbegin(), answers.cend(), refusal) != answers.cend())
+                        return refusal;
             return answers[def - 1];
+        }
         const Answer a = activeScript->queue_.front();
         activeScript->queue_.erase(activeScript->queue_.begin());
         return a;
@@ -273,6 +280,12 @@ MsgBoxScript::~MsgBoxScript()
 MsgBoxScript &MsgBoxScript::answer(Answer a)
 {
     queue_.push_back(a);
+    return *this;
+}
+
+MsgBoxScript &MsgBoxScript::declineChoices(bool decline)
+{
+    decline_ = decline;
     return *this;
 }
 

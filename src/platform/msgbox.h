@@ -55,6 +55,9 @@ public:
     MsgBoxScript &operator=(const MsgBoxScript &) = delete;
 
     MsgBoxScript &answer(Answer a);
+    // With nothing queued, a box that offers a choice is answered as by a user who wants nothing changed
+    // (No, else Annulla, else Interrompi) instead of by its default button.
+    MsgBoxScript &declineChoices(bool decline = true);
     const std::vector<ShownMessage> &shown() const { return shown_; }
     QStringList texts() const;
     int beeps() const { return beeps_; }
@@ -67,6 +70,7 @@ private:
     std::vector<Answer> queue_;
     std::vector<ShownMessage> shown_;
     int beeps_ = 0;
+    bool decline_ = false;
 };
 
 }  // namespace platform
