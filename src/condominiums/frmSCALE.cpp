@@ -227,7 +227,8 @@ void frmSCALE::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     // The window is modal and opens nothing of its own: it becomes active only when shown.
     elimina_->setEnabled(list_.count() != 1);
-    annulla_->setFocus();
+    // The keys go to the staircases, where the user types; Enter on "Annulla" would drop the work.
+    grid_->setFocus();
 }
 
 bool frmSCALE::eventFilter(QObject *watched, QEvent *event)

@@ -192,6 +192,9 @@ void frmRICHPRO::build()
     label(QStringLiteral("Condominio"), 1, 0);
     top->addWidget(combos_[0], 1, 1, 1, 3);
     label(QStringLiteral("Unità immobiliare"), 1, 4);
+    // Room for a unit's description ("APPARTAMENTO 0001"): the list fills once a condominium is chosen.
+    combos_[1]->setMinimumContentsLength(24);
+    combos_[1]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     top->addWidget(combos_[1], 1, 5);
     label(QStringLiteral("Gestione"), 2, 0);
     // Room for a year's description ("GESTIONE 2025") though the list fills after the window opens.

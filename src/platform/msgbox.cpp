@@ -16,6 +16,8 @@
 #include <QSpacerItem>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -287,8 +289,13 @@ Answer MsgBox(const QString &text, Buttons buttons, Icon icon, int helpContext, 
             buildBox(box, text, shownTitle, icon, answers, def, helpContext);
             inspect(box, from.centredOver, activeScript->inspect_);
         }
-        if (activeScript->queue_.empty())
+        if (activeScript->queue_.empty()) {
+            if (activeScript->decline_)
+                for (Answer refusal : {Answer::No, Answer::Cancel, Answer::Abort})
+                    if (std::find(answers.cbegin(), answers.cend(), refusal) != answers.cend())
+                        return refusal;
             return answers[def - 1];
+        }
         const Answer a = activeScript->queue_.front();
         activeScript->queue_.erase(activeScript->queue_.begin());
         return a;
@@ -371,6 +378,12 @@ MsgBoxScript &MsgBoxScript::answer(Answer a)
 MsgBoxScript &MsgBoxScript::inspectBoxes(Inspector inspect)
 {
     inspect_ = std::move(inspect);
+    return *this;
+}
+
+MsgBoxScript &MsgBoxScript::declineChoices(bool decline)
+{
+    decline_ = decline;
     return *this;
 }
 

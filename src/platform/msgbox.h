@@ -62,6 +62,9 @@ public:
     // before it is hidden again.
     using Inspector = std::function<void(QWidget *box, const QWidget *centredOver)>;
     MsgBoxScript &inspectBoxes(Inspector inspect);
+    // With nothing queued, a box that offers a choice is answered as by a user who wants nothing changed
+    // (No, else Annulla, else Interrompi) instead of by its default button.
+    MsgBoxScript &declineChoices(bool decline = true);
     const std::vector<ShownMessage> &shown() const { return shown_; }
     QStringList texts() const;
     int beeps() const { return beeps_; }
@@ -75,6 +78,7 @@ private:
     Inspector inspect_;
     std::vector<ShownMessage> shown_;
     int beeps_ = 0;
+    bool decline_ = false;
 };
 
 }  // namespace platform

@@ -86,7 +86,6 @@ frmCATGRID::frmCATGRID(platform::Database &db, QWidget *parent) : QWidget(parent
         lists_[static_cast<size_t>(i)]->setObjectName(QStringLiteral("Combokey(%1)").arg(i));
         lists_[static_cast<size_t>(i)]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         lists_[static_cast<size_t>(i)]->setMinimumContentsLength(14);
-        lists_[static_cast<size_t>(i)]->installEventFilter(this);
     }
     // Condominium, staircase and table one under the other; the supercondominiums at their right.
     const int rowOf[4] = {0, 2, 0, 1};
@@ -98,6 +97,14 @@ frmCATGRID::frmCATGRID(platform::Database &db, QWidget *parent) : QWidget(parent
         grid->addWidget(Combokey(i), rowOf[i], columnOf[i] + 1);
     }
     connect(Combokey(3), QOverload<int>::of(&QComboBox::activated), this, &frmCATGRID::chooseStaircase);
+    // A condominium chosen offers the supercondominiums anew, none chosen, and empties the tables; a
+    // supercondominium chosen offers the condominiums anew. Neither changes the list, and passing through
+    // a box with the keys changes nothing.
+    connect(Combokey(0), QOverload<int>::of(&QComboBox::activated), this, [this] {
+        fillSupers();
+        Combokey(1)->clear();
+    });
+    connect(Combokey(2), QOverload<int>::of(&QComboBox::activated), this, [this] { fillCondos(); });
 
     const char *orders[5] = {"Comparto U.I.", "Descrizione U.I.", "Cognome e nome", "Particella", "Indirizzo"};
     auto *orderBox = new QVBoxLayout;
@@ -205,21 +212,6 @@ frmCATGRID::frmCATGRID(platform::Database &db, QWidget *parent) : QWidget(parent
 void frmCATGRID::fillCondos() { fillChoices(Combokey(0), Condominiums::all(db_)); }
 
 void frmCATGRID::fillSupers() { fillChoices(Combokey(2), Supercondominiums::all(db_)); }
-
-bool frmCATGRID::eventFilter(QObject *watched, QEvent *event)
-{
-    // Entering one owner list offers the other anew, none chosen; entering the condominiums also
-    // empties the tables. Neither changes the list.
-    if (event->type() == QEvent::FocusIn && shownOnce_) {
-        if (watched == Combokey(0)) {
-            fillSupers();
-            Combokey(1)->clear();
-        } else if (watched == Combokey(2)) {
-            fillCondos();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
 
 void frmCATGRID::read(const QString &current)
 {

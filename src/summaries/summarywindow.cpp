@@ -200,6 +200,7 @@ void SummaryWindow::fillGroupList(int index)
 
 void SummaryWindow::emptyLists()
 {
+    listsOwner_.reset();
     for (QComboBox *l : {groups_[0], groups_[1], years_})
         if (l)
             fillChoices(l, {});
@@ -233,9 +234,11 @@ void SummaryWindow::ownerLeft()
 {
     owner_ = chosenCode(picker_);
     ownerName_ = owner_.isEmpty() ? QString() : picker_->currentText();
-    if (setup_.lists == SummarySetup::Lists::Owner) {
+    // Passing through the owner's list without changing it keeps what was chosen in the others.
+    if (setup_.lists == SummarySetup::Lists::Owner && listsOwner_ != owner_) {
         fillGroupList(0);
         fillGroupList(1);
+        listsOwner_ = owner_;
     }
 }
 

@@ -108,4 +108,6 @@ private:
     QLineEdit *minimum_ = nullptr;
     QRadioButton *euro_ = nullptr;
     QString owner_, ownerName_;
+    // The owner whose condominiums the lists hold; none while they hold nobody's.
+    std::optional<QString> listsOwner_;
 };

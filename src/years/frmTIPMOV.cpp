@@ -10,7 +10,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -103,6 +102,7 @@ void frmTIPMOV::build()
     bank_->addItem(QString(), QString());  // placeholder replaced in load()
     connect(bank_, &QComboBox::activated, this, [this](int index) { chooseBank(index); });
     bank_->installEventFilter(this);
+    date_->installEventFilter(this);
 }
 
 void frmTIPMOV::load(const QString &bankName)
@@ -208,12 +208,21 @@ bool frmTIPMOV::eventFilter(QObject *watched, QEvent *event)
         platform::MsgBox(QStringLiteral("Selezionare la banca dalla lista!"), platform::Buttons::Ok,
                          platform::Icon::Critical);
     }
-    // Leaving the box for the next field leads on to the slip data. Its own drop-down list, a click
-    // elsewhere or a message box also take the focus, and must not turn the page under the mouse.
-    if (watched == bank_ && event->type() == QEvent::FocusOut && tabs()->isTabVisible(1)) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
-            tabs()->setCurrentIndex(1);
+    // Tab from the last field of the first page leads on to the slip data, once the date is right. A
+    // click elsewhere or Shift+Tab keeps the page in front.
+    if (watched == date_ && event->type() == QEvent::KeyPress && tabs()->isTabVisible(1)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)) {
+            for (int i = 1; i <= 10; ++i) {
+                if (!fields_[i]->isEnabled())
+                    continue;
+                if (checkDateField(date_)) {
+                    tabs()->setCurrentIndex(1);
+                    fields_[i]->setFocus(Qt::TabFocusReason);
+                }
+                return true;
+            }
+        }
     }
     return RecordWindow::eventFilter(watched, event);
 }

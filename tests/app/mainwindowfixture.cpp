@@ -6,14 +6,23 @@
 #include "platform/settings.h"
 #include "shell/archivio.h"
 #include "shell/globals.h"
+#include "shell/keyboard.h"
 #include "shell/windows.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
 #include <QSettings>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -21,22 +30,220 @@ void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDele
 
 bool onModalOpenedBy(const std::function<void()> &trigger, const std::function<void(QWidget *)> &action)
 {
-    QWidget *before = QApplication::activeModalWidget();
+    QList<QPointer<QWidget>> seen{QApplication::activeModalWidget()};
     bool shown = false;
     QTimer watch;
     watch.setInterval(5);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal == before)
+        if (!modal || !modal->isVisible() || seen.contains(modal))
             return;
+        // Inside its loop nothing else is watched for: what it opens is the action's.
         watch.stop();
+        seen << modal;
         shown = true;
         action(modal);
+        watch.start();
     });
     watch.start();
     trigger();
     watch.stop();
     return shown;
+}
+
+QString windowName(const QWidget *window)
+{
+    return window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className()) : window->objectName();
+}
+
+void showSettled()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+namespace {
+
+// What the user sees as a window: the program's own, not a menu or a tip, and a child window by its form.
+QList<QPointer<QWidget>> openWindows(fMDIMain &main)
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != &main && !qobject_cast<QMdiSubWindow *>(w) && w->windowType() != Qt::Popup
+            && w->windowType() != Qt::ToolTip)
+            windows << w;
+    for (QMdiSubWindow *frame : main.mdiArea()->subWindowList())
+        if (frame->widget())
+            windows << frame->widget();
+    return windows;
+}
+
+// A window of its own is left by its "Esci", as the user leaves it, so that it unloads; a child window by
+// its frame's close box.
+void closeWindow(QWidget *window)
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
+        frame->close();
+        return;
+    }
+    auto *exit = window->findChild<QPushButton *>(QStringLiteral("Cmd_esci"));
+    if (exit && exit->window() == window && exit->isVisible() && exit->isEnabled())
+        exit->click();
+    else
+        window->close();
+}
+
+QString captionOf(const QPushButton *button) { return button->text().remove(QLatin1Char('&')).trimmed(); }
+
+// Only leaves the window being walked: left alone, as the walk closes the window itself.
+bool isWayOut(const QPushButton *button)
+{
+    static const QStringList ways = {QStringLiteral("Esci"), QStringLiteral("Annulla"), QStringLiteral("Chiudi")};
+    return ways.contains(captionOf(button), Qt::CaseInsensitive);
+}
+
+// Does what the window is for and closes it: pressed after the others.
+bool finishes(const QPushButton *button)
+{
+    static const QStringList finishing = {QStringLiteral("Salva"), QStringLiteral("Conferma"), QStringLiteral("OK")};
+    return finishing.contains(captionOf(button), Qt::CaseInsensitive);
+}
+
+// Brings the page holding WIDGET to the front of each tab widget above it; false when one is disabled.
+bool bringToFront(QWidget *widget, const QWidget *window)
+{
+    for (QWidget *w = widget; w && w != window; w = w->parentWidget()) {
+        auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget());
+        auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+        if (!tabs || tabs->currentWidget() == w)
+            continue;
+        const int index = tabs->indexOf(w);
+        if (!tabs->isTabEnabled(index) || !tabs->isTabVisible(index))
+            return false;
+        tabs->setCurrentIndex(index);
+    }
+    QApplication::processEvents();
+    return true;
+}
+
+}  // namespace
+
+ButtonWalk::ButtonWalk(fMDIMain &main, platform::MsgBoxScript &boxes, Check check, QStringList unchosen)
+    : main_(main), boxes_(boxes), check_(std::move(check)), unchosen_(std::move(unchosen))
+{
+    boxes_.declineChoices();
+}
+
+ButtonWalk::~ButtonWalk() { boxes_.declineChoices(false); }
+
+void ButtonWalk::closeModal(QWidget *window)
+{
+    window->close();
+    if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
+        dialog->reject();
+}
+
+bool ButtonWalk::open(const std::function<void()> &trigger, const QString &how, const Check &check)
+{
+    const QList<QPointer<QWidget>> before = openWindows(main_);
+    bool opened = onModalOpenedBy(trigger, [&](QWidget *modal) {
+        showSettled();
+        QPointer<QWidget> guard(modal);
+        check(modal, how);
+        if (guard && guard->isVisible())
+            closeModal(guard);
+    });
+    settle();
+    showSettled();
+    QList<QPointer<QWidget>> left;
+    for (const QPointer<QWidget> &w : openWindows(main_))
+        if (!before.contains(w))
+            left << w;
+    for (const QPointer<QWidget> &w : std::as_const(left)) {
+        if (!w || !w->isVisible())
+            continue;
+        opened = true;
+        check(w, how);
+    }
+    // What the windows checked opened in their turn has been closed by then; these go last.
+    for (int round = 0; round < 3; ++round) {
+        bool closing = false;
+        for (const QPointer<QWidget> &w : openWindows(main_))
+            if (w && !before.contains(w)) {
+                closeWindow(w);
+                closing = true;
+            }
+        settle();
+        QApplication::processEvents();
+        if (!closing)
+            break;
+    }
+    return opened;
+}
+
+void ButtonWalk::visit(QWidget *window, const QString &how)
+{
+    QPointer<QWidget> guard(window);
+    check_(window, how);
+    if (guard && guard->isVisible())
+        walk(window, how);
+}
+
+bool ButtonWalk::chooseFirstEntries(QWidget *window)
+{
+    bool chosen = false;
+    // The owner or supplier first ("DBComboPro"), then the lists by number.
+    QList<QComboBox *> lists;
+    for (QComboBox *list : window->findChildren<QComboBox *>())
+        if (list->objectName().startsWith(QLatin1String("DBCombo")))
+            lists << list;
+    for (int i = 0; i < 8; ++i)
+        lists << window->findChild<QComboBox *>(QStringLiteral("Combokey(%1)").arg(i));
+    QPointer<QWidget> guard(window);
+    for (QComboBox *list : std::as_const(lists)) {
+        if (!guard)
+            break;
+        if (!list || !list->isEnabled() || list->currentIndex() >= 0 || list->count() == 0
+            || unchosen_.contains(list->itemText(0)))
+            continue;
+        // A window a choice opens is closed at once.
+        onModalOpenedBy([list] {
+            list->setCurrentIndex(0);
+            emit list->activated(0);
+        }, closeModal);
+        settle();
+        chosen = true;
+    }
+    return chosen;
+}
+
+void ButtonWalk::walk(QWidget *window, const QString &how)
+{
+    walked_.insert(windowName(window));
+    QPointer<QWidget> guard(window);
+    if (chooseFirstEntries(window) && guard && guard->isVisible()) {
+        showSettled();
+        check_(window, how + QStringLiteral(" (lists chosen)"));
+    }
+    QList<QPointer<QPushButton>> buttons, last;
+    for (QPushButton *b : window->findChildren<QPushButton *>())
+        if (canBeShown(b, window) && !isWayOut(b))
+            (finishes(b) ? last : buttons) << b;
+    buttons += last;
+    for (const QPointer<QPushButton> &button : std::as_const(buttons)) {
+        if (!guard || !guard->isVisible())
+            return;
+        if (!button || !canBeShown(button, window) || !bringToFront(button, window) || !button->isVisible()
+            || !button->isEnabled())
+            continue;
+        const QString way = how + QStringLiteral(" > ") + button->objectName();
+        open([button] { button->click(); }, way, [this](QWidget *opened, const QString &at) {
+            if (walked_.contains(windowName(opened)))
+                return;
+            walked_.insert(windowName(opened));
+            visit(opened, at);
+        });
+    }
 }
 
 const QStringList kCommands = {
@@ -67,6 +274,29 @@ QList<QAction *> windowItems(fMDIMain &main)
         if (item->isEnabled() && item->isVisible() && !kCommands.contains(item->objectName()))
             items << item;
     return items;
+}
+
+void MainWindowTest::openMenuWindow(ButtonWalk &walk, QAction *item, const ButtonWalk::Check &check)
+{
+    const QString how = item->objectName();
+    CondominioCorrente = QStringLiteral("ROSSI");
+    GestioneCorrente = QStringLiteral("GESTIONE 2025");
+    main->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    if (!walk.open([item] { item->trigger(); }, how, check))
+        ADD_FAILURE() << how.toStdString() << ": no window opened";
+    EXPECT_TRUE(main->closeChildWindows()) << how.toStdString();
+    settle();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loadedWindowCount(), 1) << how.toStdString();
+}
+
+QStringList MainWindowTest::supercondominiums()
+{
+    QStringList names;
+    for (const QVariantList &row : db().rows(QStringLiteral("SELECT ASU_DESCRB FROM ANSUPER")))
+        names << row.value(0).toString();
+    return names;
 }
 
 void MainWindowTest::SetUp()

@@ -2,9 +2,13 @@
 
 #include "millesimal/millfixture.h"
 
+#include "platform/dialogs.h"
+#include "platform/msgbox.h"
+#include "platform/printer.h"
 #include "shell/fMDIMain.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -16,10 +20,53 @@ class QMenu;
 
 // Deletes the widgets whose deletion is pending, as the event loop would.
 void settle();
+// Lets a window just shown lay itself out and paint.
+void showSettled();
+// A window's object name, or its class for a window without one (a print's preview).
+QString windowName(const QWidget *window);
 
-// Runs ACTION on the modal window that TRIGGER opens, inside that window's own loop, as soon as it is
+// Runs ACTION on each modal window that TRIGGER opens, inside that window's own loop, as soon as it is
 // showing. False when none showed.
 bool onModalOpenedBy(const std::function<void()> &trigger, const std::function<void(QWidget *)> &action);
+
+// The main window's ways to the other windows, tried as a user trying every button would. What a way
+// opens (a modal dialog inside its own loop, a window of its own, a child window) is checked and then
+// closed with whatever it left open. While a walk is alive, message boxes get the answer that changes
+// nothing, file choosers are cancelled and prints find no printer: a button that writes or prints is
+// harmless on a test's estate.
+class ButtonWalk {
+public:
+    // HOW names the way to the window: the menu item and the buttons pressed.
+    using Check = std::function<void(QWidget *window, const QString &how)>;
+    // A list whose first entry is one of UNCHOSEN is left as it is.
+    ButtonWalk(fMDIMain &main, platform::MsgBoxScript &boxes, Check check, QStringList unchosen);
+    ~ButtonWalk();
+
+    // Runs TRIGGER and CHECK on each window it opens, then closes them. False when none opened.
+    bool open(const std::function<void()> &trigger, const QString &how, const Check &check);
+    // Checks WINDOW and walks it.
+    void visit(QWidget *window, const QString &how);
+    // Chooses the first entry of each of WINDOW's lists that shows none and checks it again, as a user
+    // fills a window in so that its grids show rows and its buttons have something to work on. Then
+    // presses each enabled button that is no way out of the window (its pages brought to the front in
+    // turn; the buttons that finish the window last) and visits what each opens, once per window class.
+    // Stops when a button closes the window.
+    void walk(QWidget *window, const QString &how);
+
+    // Closes a modal window, even one that would ask first.
+    static void closeModal(QWidget *window);
+
+private:
+    bool chooseFirstEntries(QWidget *window);
+
+    fMDIMain &main_;
+    platform::MsgBoxScript &boxes_;
+    Check check_;
+    QStringList unchosen_;
+    QSet<QString> walked_;
+    platform::DialogScript dialogs_;
+    platform::PrinterCapture printers_{0};
+};
 
 // Menu items that run a command of the main window instead of opening a window.
 extern const QStringList kCommands;
@@ -35,6 +82,13 @@ class MainWindowTest : public MillTest, public ::testing::WithParamInterface<boo
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // Opens the window of the menu item on the estate's condominium and year, as for a user at work on
+    // them, runs CHECK on it (and on any other window that opens with it), then closes them all.
+    void openMenuWindow(ButtonWalk &walk, QAction *item, const ButtonWalk::Check &check);
+    // The names of the supercondominiums: a list of them is left unchosen, since choosing one would leave
+    // the condominium a window opened on.
+    QStringList supercondominiums();
 
     QTemporaryDir program;
     std::unique_ptr<fMDIMain> main;

@@ -1,6 +1,5 @@
 #include "mainwindowfixture.h"
 
-#include "forms/listwindow.h"
 #include "shell/keyboard.h"
 #include "shell/windows.h"
 #include "support/currency.h"
@@ -17,7 +16,6 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -28,7 +26,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -90,6 +87,13 @@ bool isInput(QWidget *w, const QWidget *window)
         return group->isCheckable();
     return (qobject_cast<QAbstractButton *>(w) && !qobject_cast<QScrollBar *>(w)) || qobject_cast<QComboBox *>(w)
            || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QAbstractItemView *>(w);
+}
+
+// A view of what the window shows, scrolled with the keys: a grid, a print's pages.
+bool isViewer(const QWidget *w)
+{
+    return qobject_cast<const QAbstractScrollArea *>(w) && !qobject_cast<const QTextEdit *>(w)
+           && !qobject_cast<const QPlainTextEdit *>(w);
 }
 
 QList<QWidget *> inputsOf(const QWidget *window)
@@ -171,8 +175,9 @@ QMap<QWidget *, QString> statesOf(const QList<QWidget *> &inputs)
     return states;
 }
 
-// Tab from the opening focus round the chain.
-QStringList tabChainFaults(QWidget *window)
+// Tab from the focus round the chain; OPENING: the window has just opened, and the focus must be where the
+// user starts.
+QStringList tabChainFaults(QWidget *window, bool opening)
 {
     QStringList faults;
     const QList<QWidget *> inputs = inputsOf(window);
@@ -186,13 +191,14 @@ QStringList tabChainFaults(QWidget *window)
         start = focusedControl(window);
         if (!start)
             return faults << QStringLiteral("Tab reaches no control");
-    } else {
-        // The first input, a list's grid, or (with tabs) the first input of the page in front.
+    } else if (opening) {
+        // The first input, a view of what the window shows (a list's grid, a print's pages), or (with tabs)
+        // the first input of the page in front.
         QList<QWidget *> firsts;
         for (QWidget *w : inputs)
             if (!qobject_cast<QTabBar *>(w))
                 firsts << w;
-        if (!firsts.isEmpty() && !qobject_cast<QAbstractItemView *>(start)) {
+        if (!firsts.isEmpty() && !isViewer(start)) {
             QWidget *first = *std::min_element(firsts.cbegin(), firsts.cend(), readsBefore);
             if (first != start && !sameOptionGroup(first, start) && readsBefore(first, start))
                 faults << QStringLiteral("opens on %1, not on the first input %2").arg(describe(start), describe(first));
@@ -222,6 +228,9 @@ QStringList tabChainFaults(QWidget *window)
             faults << QStringLiteral("%1 reached twice before the chain wraps").arg(describe(next));
             break;
         }
+        // Every stop shows the user where the keys go.
+        if (!isInput(next, window) && !isViewer(next) && !qobject_cast<QTabBar *>(next))
+            faults << QStringLiteral("Tab stops on %1, which takes no input").arg(describe(next));
         chain << next;
     }
 
@@ -313,111 +322,51 @@ QStringList accessKeyFaults(QWidget *window)
     return faults;
 }
 
-QStringList keyboardFaults(QWidget *window)
+QStringList keyboardFaults(QWidget *window, bool opening)
 {
     processEvents();
     QPointer<QWidget> guard(window);
-    QStringList faults = tabChainFaults(window);
+    QStringList faults = tabChainFaults(window, opening);
     if (guard)
         faults += accessKeyFaults(window);
     return faults;
 }
 
-class KeyboardTest : public MainWindowTest {
-protected:
-    // Runs CHECK on the modal window that WINDOW's button opens, then closes it.
-    static void withDialogOf(QWidget *window, const QString &buttonName, const std::function<void(QWidget *)> &check)
-    {
-        auto *button = window->findChild<QPushButton *>(buttonName);
-        if (!button || !button->isEnabled() || !button->isVisible())
-            return;
-        onModalOpenedBy([button] { button->click(); }, [&](QWidget *dialog) {
-            QPointer<QWidget> guard(dialog);
-            check(dialog);
-            if (guard)
-                dialog->close();
-        });
-        processEvents();
-    }
-
-    // Runs CHECK on the window the menu item opens (a modal one inside its own loop), then closes it
-    // and whatever it left open.
-    void withWindow(QAction *item, const std::function<void(QWidget *)> &check)
-    {
-        bool checked = false;
-        QTimer watch;
-        watch.setInterval(5);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible())
-                return;
-            watch.stop();
-            checked = true;
-            check(modal);
-            modal->close();
-        });
-        watch.start();
-        const QWidgetList topBefore = QApplication::topLevelWidgets();
-        main->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
-        item->trigger();
-        watch.stop();
-        processEvents();
-        if (!checked) {
-            QWidget *window = nullptr;
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->isVisible() && w != main.get() && !topBefore.contains(w) && !qobject_cast<QMdiSubWindow *>(w))
-                    window = w;
-            if (!window && main->mdiArea()->currentSubWindow())
-                window = main->mdiArea()->currentSubWindow()->widget();
-            if (window) {
-                QPointer<QWidget> guard(window);
-                check(window);
-                if (guard)
-                    (window->isWindow() ? window : window->parentWidget())->close();
-            }
-            else
-                ADD_FAILURE() << item->objectName().toStdString() << ": no window opened";
-        }
-        EXPECT_TRUE(main->closeChildWindows()) << item->objectName().toStdString();
-        processEvents();
-        EXPECT_EQ(loadedWindowCount(), 1) << item->objectName().toStdString();
-    }
-};
+using KeyboardTest = MainWindowTest;
 
 TEST_P(KeyboardTest, EveryWindowIsUsableWithTheKeyboardAlone)
 {
     QMap<QString, QStringList> faults;
-    const auto check = [&](QWidget *window) {
-        const QString name = window->objectName();
+    QMap<QString, QString> ways;
+    // A window checked again (its lists chosen) has been used since it opened.
+    QList<QPointer<QWidget>> checked;
+    const auto check = [&](QWidget *window, const QString &how) {
+        const QString name = windowName(window);
         faults[name];
-        for (const QString &fault : keyboardFaults(window))
+        if (!ways.contains(name))
+            ways.insert(name, how);
+        const bool opening = !checked.contains(window);
+        checked << window;
+        for (const QString &fault : keyboardFaults(window, opening))
             if (!faults[name].contains(fault))
                 faults[name] << fault;
     };
     // Faults known and not yet mended, window by window.
-    const QMap<QString, QStringList> known = {
-        {QStringLiteral("frmTIPMOV"),
-         {QStringLiteral("qt_tabwidget_tabbar reached twice before the chain wraps"),
-          QStringLiteral("Tab never reaches MaskEdFields(0)"),
-          QStringLiteral("Tab goes against the reading order: QWidget -> qt_tabwidget_tabbar, Cmd_annulla \"&Annulla\" -> txtFields(0)")}},
-    };
+    const QMap<QString, QStringList> known;
+    // Each window of a menu item, and what its buttons open, and what theirs open, each kind once.
+    ButtonWalk walk(*main, boxes, check, supercondominiums());
     for (QAction *item : windowItems(*main))
-        withWindow(item, [&](QWidget *window) {
-            check(window);
-            // The record windows a list opens, for a new record and for the current one.
-            if (!qobject_cast<ListWindow *>(window))
-                return;
-            for (const char *button : {"Cmd_ins", "Cmd_mod"})
-                withDialogOf(window, QLatin1String(button), check);
-        });
-    ASSERT_FALSE(faults.isEmpty());
+        openMenuWindow(walk, item, [&walk](QWidget *window, const QString &how) { walk.visit(window, how); });
+    // Windows only a button opens: a list's record window and another of its dialogs, a print's preview.
+    for (const char *name : {"frmPROP", "frmSCALE", "platform::ReportPreview"})
+        EXPECT_TRUE(ways.contains(QLatin1String(name))) << name << " never opened";
     for (auto it = known.cbegin(); it != known.cend(); ++it)
         for (const QString &fault : it.value())
             faults[it.key()].removeAll(fault);
     for (auto it = faults.cbegin(); it != faults.cend(); ++it)
         if (!it.value().isEmpty())
-            ADD_FAILURE() << it.key().toStdString() << ":\n  " << it.value().join(QStringLiteral("\n  ")).toStdString();
+            ADD_FAILURE() << it.key().toStdString() << " (" << ways.value(it.key()).toStdString() << "):\n  "
+                          << it.value().join(QStringLiteral("\n  ")).toStdString();
 }
 
 // In every window with the currency options, the option already chosen chosen again (a click, Space)
@@ -425,8 +374,9 @@ TEST_P(KeyboardTest, EveryWindowIsUsableWithTheKeyboardAlone)
 TEST_P(KeyboardTest, TheCurrencyOptionsConvertOnlyWhenTheCurrencyChanges)
 {
     int frames = 0;
+    ButtonWalk walk(*main, boxes, {}, {});
     for (QAction *item : windowItems(*main))
-        withWindow(item, [&](QWidget *window) {
+        openMenuWindow(walk, item, [&](QWidget *window, const QString &) {
             QRadioButton *euro = currency::option(window, true);
             if (!euro || !euro->isVisible() || !euro->isEnabled())
                 return;

@@ -422,12 +422,6 @@ void nameAsInPractice(platform::Database &db)
     db.exec(QStringLiteral("UPDATE ANINTER SET AIN_DESCB = 'INT. ' || CAST(CAST(AIN_CODINTORD AS INTEGER) AS TEXT) || ' BIS'"));
 }
 
-void showSettled()
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
-
 class WindowFitTest : public MainWindowTest {
 protected:
     void SetUp() override
@@ -455,8 +449,6 @@ protected:
                               {QStringLiteral("ARI_CODGES"), year}, {QStringLiteral("ARI_CODINT"), unit.value(0)},
                               {QStringLiteral("ARI_CODPER"), unit.value(1)}, {QStringLiteral("ARI_CODCAU"), cause},
                               {QStringLiteral("ARI_IMPORTO"), 100.0}, {QStringLiteral("ARI_DTSCAD"), QStringLiteral("2025-03-31")}});
-        for (const QVariantList &row : db().rows(QStringLiteral("SELECT ASU_DESCRB FROM ANSUPER")))
-            supercondominiums << row.value(0).toString();
         nameAsInPractice(db());
         // Every box the windows raise is looked at as it would open.
         boxes.inspectBoxes([this](QWidget *box, const QWidget *over) {
@@ -467,10 +459,6 @@ protected:
         });
     }
 
-    // The names of the supercondominiums: a list of them is left unchosen, since choosing one would
-    // leave the condominium the window opened on.
-    QStringList supercondominiums;
-
     // Faults found in each window, under its name.
     QMap<QString, QStringList> found;
 
@@ -479,118 +467,18 @@ protected:
         shoot(window, how);
         const Faults faults = misfits(window);
         if (!faults.lines().isEmpty())
-            found[window->objectName()] << (how + QStringLiteral(": ") + faults.lines().join(QStringLiteral("\n    ")));
-    }
-
-    // Checks the window of the menu item, and the record window its "&Inserimento" opens when it is a list.
-    void openAndCheck(QAction *item)
-    {
-        const QString how = item->objectName();
-        // Each window opens on the estate's condominium and year, as for a user at work on them: its
-        // lists and grids filled.
-        CondominioCorrente = QStringLiteral("ROSSI");
-        GestioneCorrente = QStringLiteral("GESTIONE 2025");
-        const QWidgetList topBefore = QApplication::topLevelWidgets();
-        const bool modal = onModalOpenedBy([item] { item->trigger(); }, [&](QWidget *shown) {
-            showSettled();
-            record(shown, how);
-            closeModal(shown);
-        });
-        settle();
-        showSettled();
-        if (!modal) {
-            QWidget *window = nullptr;
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->isVisible() && w != main.get() && !topBefore.contains(w) && !qobject_cast<QMdiSubWindow *>(w))
-                    window = w;
-            if (!window)
-                if (QMdiSubWindow *frame = main->mdiArea()->currentSubWindow())
-                    window = frame->widget();
-            if (window) {
-                record(window, how);
-                if (chooseFirstEntries(window)) {
-                    showSettled();
-                    record(window, how + QStringLiteral(" (lists chosen)"));
-                }
-                checkRecordWindow(window, how);
-                // A window of its own (not the main window's child) is left by its "&Esci", as the user
-                // leaves it, so that it unloads.
-                if (window->isWindow()) {
-                    if (auto *exit = window->findChild<QPushButton *>(QStringLiteral("Cmd_esci")))
-                        exit->click();
-                    else
-                        window->close();
-                    settle();
-                }
-            }
-        }
-        EXPECT_TRUE(main->closeChildWindows()) << how.toStdString();
-        settle();
-    }
-
-    // Chooses the first entry of each list that shows none, in the order of their numbers, as a user
-    // fills a window in, so that its grids show rows; a window any choice opens is closed at once.
-    // True when something was chosen.
-    bool chooseFirstEntries(QWidget *window)
-    {
-        QTimer watch;
-        watch.setInterval(5);
-        QObject::connect(&watch, &QTimer::timeout, [] {
-            if (QWidget *shown = QApplication::activeModalWidget(); shown && shown->isVisible())
-                closeModal(shown);
-        });
-        watch.start();
-        bool chosen = false;
-        // The owner or supplier first ("DBComboPro"), then the lists by number.
-        QList<QComboBox *> lists;
-        for (QComboBox *list : window->findChildren<QComboBox *>())
-            if (list->objectName().startsWith(QLatin1String("DBCombo")))
-                lists << list;
-        for (int i = 0; i < 8; ++i)
-            lists << window->findChild<QComboBox *>(QStringLiteral("Combokey(%1)").arg(i));
-        for (QComboBox *list : lists) {
-            if (!list || !list->isEnabled() || list->currentIndex() >= 0 || list->count() == 0 ||
-                supercondominiums.contains(list->itemText(0)))
-                continue;
-            list->setCurrentIndex(0);
-            emit list->activated(0);
-            settle();
-            chosen = true;
-        }
-        return chosen;
-    }
-
-    // Only the lists of the common base: their insertion writes nothing until the record is saved.
-    void checkRecordWindow(QWidget *window, const QString &how)
-    {
-        auto *list = qobject_cast<ListWindow *>(window);
-        if (!list)
-            return;
-        auto *insert = list->findChild<QPushButton *>(QStringLiteral("Cmd_ins"));
-        if (!insert || !insert->isEnabled() || !insert->isVisible())
-            return;
-        onModalOpenedBy([insert] { insert->click(); }, [&](QWidget *recordWindow) {
-            showSettled();
-            record(recordWindow, how + QStringLiteral(" > Cmd_ins"));
-            closeModal(recordWindow);
-        });
-        settle();
-    }
-
-    static void closeModal(QWidget *window)
-    {
-        window->close();
-        if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
-            dialog->reject();
+            found[windowName(window)] << (how + QStringLiteral(": ") + faults.lines().join(QStringLiteral("\n    ")));
     }
 };
 
 TEST_P(WindowFitTest, EveryWindowFitsTheScreenAndShowsItsCaptionsWhole)
 {
     int windows = 0;
+    ButtonWalk walk(*main, boxes, [this](QWidget *window, const QString &how) { record(window, how); },
+                    supercondominiums());
     for (QAction *item : windowItems(*main)) {
         ++windows;
-        openAndCheck(item);
+        openMenuWindow(walk, item, [&walk](QWidget *window, const QString &how) { walk.visit(window, how); });
     }
     EXPECT_GT(windows, 0);
     for (auto it = found.cbegin(); it != found.cend(); ++it)

@@ -4,6 +4,7 @@
 #include "condominiums/frmSCALE.h"
 
 #include "shell/globals.h"
+#include "support/windowfocus.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -47,7 +48,8 @@ protected:
 
 TEST_F(StaircasesTest, InsertionsTakeGlobalCodesAndSaveWritesThemAll)
 {
-    auto w = open();
+    auto w = std::make_unique<frmSCALE>(db(), "001", "ALFA", false);
+    EXPECT_EQ(focusNameOnceShown(w.get()), "DBGrid1");
     EXPECT_EQ(w->windowTitle(), "Scale di ALFA");
     EXPECT_FALSE(w->findChild<QPushButton *>("Cmd_del")->isEnabled());  // only one staircase
     click(w.get(), "Cmd_ins");

@@ -120,6 +120,26 @@ TEST(MsgBox, EmptyQueueAnswersTheDefaultButton)
     }
 }
 
+
+TEST(MsgBox, ADecliningScriptRefusesEveryChoiceButAnswersWhatIsQueued)
+{
+    const std::pair<Buttons, Answer> cases[] = {
+        {Buttons::Ok, Answer::Ok},
+        {Buttons::YesNo, Answer::No},
+        {Buttons::YesNoCancel, Answer::No},
+        {Buttons::OkCancel, Answer::Cancel},
+        {Buttons::RetryCancel, Answer::Cancel},
+        {Buttons::AbortRetryIgnore, Answer::Abort},
+    };
+    MsgBoxScript script;
+    script.declineChoices();
+    for (const auto &[buttons, expected] : cases) {
+        SCOPED_TRACE(static_cast<int>(buttons));
+        EXPECT_EQ(MsgBox(QStringLiteral("?"), buttons, Icon::Question, kNoHelp, {}, 1), expected);
+    }
+    script.answer(Answer::Yes);
+    EXPECT_EQ(MsgBox(QStringLiteral("?"), Buttons::YesNo), Answer::Yes);
+}
 TEST(MsgBox, ShowErrorJoinsSourceAndDescriptionWithCriticalIcon)
 {
     MsgBoxScript script;

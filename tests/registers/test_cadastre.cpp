@@ -93,6 +93,28 @@ TEST_F(CadastreTest, ListShowsEachRowOfTheComplexUnitsWithValueAndPrincipalOwner
     EXPECT_EQ(column(w, 2), QStringList{"99"});
 }
 
+
+// The condominium and the supercondominium exclude each other when one is chosen; passing through them
+// with the keys changes nothing.
+TEST_F(CadastreTest, ChoosingACondominiumOrSupercondominiumDropsTheOtherButPassingThroughKeepsThem)
+{
+    frmCATGRID w(db());
+    w.show();
+    for (int box : {0, 2, 1}) {
+        focusIn(w.Combokey(box));
+        focusOut(w.Combokey(box));
+    }
+    EXPECT_EQ(w.Combokey(0)->currentText(), "COMUNIONE");
+    EXPECT_EQ(w.Combokey(1)->currentText(), "D 2006/2007 CUBATURA");
+
+    choose(&w, "Combokey(2)", 0);
+    EXPECT_EQ(w.Combokey(0)->currentIndex(), -1);
+    EXPECT_GT(w.Combokey(0)->count(), 0);
+    EXPECT_EQ(w.Combokey(1)->currentText(), "D 2006/2007 CUBATURA");
+    choose(&w, "Combokey(0)", 0);
+    EXPECT_EQ(w.Combokey(2)->currentIndex(), -1);
+    EXPECT_EQ(w.Combokey(1)->count(), 0);
+}
 TEST_F(CadastreTest, SearchFindsAPrefixInTheOrderTakingQuotesAndWildcardsLiterally)
 {
     frmCATGRID w(db());

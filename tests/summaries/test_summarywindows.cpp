@@ -119,9 +119,13 @@ TEST_F(SummaryWindowsTest, OwnerArrearsRefuseAnEmptyPrintAndNameTheTemplateByDig
     EXPECT_EQ(chosenCode(combo(&w, 0)), "");
     EXPECT_EQ(checks(&w), "1-0");
     EXPECT_EQ(combo(&w, 2)->itemText(0), "2026 GRANDE");
-    // The owner left again lists his groups anew while the year stays chosen: no template.
+    // Passing through the owner's list keeps the choices; another owner lists his groups anew while the
+    // year stays chosen: no template.
     choose(&w, "Combokey(2)", 0);
     focusOut(w.findChild<QComboBox *>("DBComboPro"));
+    EXPECT_EQ(chosenCode(combo(&w, 1)), "01");
+    choose(&w, "DBComboPro", 0);
+    choose(&w, "DBComboPro", 1);
     boxes.clear();
     click(&w, "Cmd_vis");
     EXPECT_EQ(boxes.texts(), QStringList{"Selezione - raggruppamento non previsto!"});

@@ -201,9 +201,9 @@ TEST_F(BanksTest, EveryDateOfTheTableMeetsTheSave)
     }
 }
 
-// The bank box leads on to the slip page only when left by Tab: opening its own list with the mouse
-// or clicking another field of the first page keeps the page in front.
-TEST_F(BanksTest, BankBoxTurnsToTheSlipPageOnlyWhenLeftByTab)
+// Tab runs through the first page to its date, and from there on to the slip data once the date is
+// right; the mouse, Shift+Tab and a wrong date keep the first page in front.
+TEST_F(BanksTest, TabFromTheLastFieldOfTheFirstPageTurnsToTheSlipPage)
 {
     db().exec("INSERT INTO ANTIPMOV (ATI_TIPMOV, ATI_DESCR, ATI_BCA, ATI_CODBAN) VALUES ('100', 'BANCA', 'B', 'NOV')");
     frmTIPMOV record(db(), false, "100", QString());
@@ -214,19 +214,31 @@ TEST_F(BanksTest, BankBoxTurnsToTheSlipPageOnlyWhenLeftByTab)
     auto *bank = record.findChild<QComboBox *>("comboFields(2)");
     auto *date = record.findChild<QLineEdit *>("MaskEdFields(0)");
     record.tabs()->setCurrentIndex(0);
+    QApplication::processEvents();
 
     QTest::mouseClick(bank, Qt::LeftButton);
     EXPECT_TRUE(bank->view()->isVisible());
     bank->hidePopup();
     EXPECT_EQ(record.tabs()->currentIndex(), 0);
 
-    bank->setFocus(Qt::MouseFocusReason);
-    QTest::mouseClick(date, Qt::LeftButton);
-    EXPECT_TRUE(date->hasFocus());
-    EXPECT_EQ(record.tabs()->currentIndex(), 0);
-
     bank->setFocus(Qt::TabFocusReason);
     QTest::keyClick(bank, Qt::Key_Tab);
+    EXPECT_TRUE(date->hasFocus());
+    EXPECT_EQ(record.tabs()->currentIndex(), 0);
+    QTest::keyClick(date, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(record.tabs()->currentIndex(), 0);
+
+    date->setFocus(Qt::TabFocusReason);
+    date->setText("31/02/2026");
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_EQ(boxes.texts(), QStringList{kBadDate});
+    EXPECT_EQ(record.tabs()->currentIndex(), 0);
+
+    boxes.clear();
+    date->setFocus(Qt::TabFocusReason);
+    date->setText("28/02/2026");
+    QTest::keyClick(date, Qt::Key_Tab);
     EXPECT_EQ(record.tabs()->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), record.findChild<QLineEdit *>("txtFields(1)"));
     EXPECT_TRUE(boxes.texts().isEmpty());  // Tab moves on; it types nothing
 }
