@@ -36,6 +36,8 @@ constexpr size_t kRowsPerStep = 256;
 const QString kBuildLabel = QStringLiteral("Preparazione delle pagine della stampa in corso...");
 
 const QString kSource = QStringLiteral("Stampa");
+// The least size a text too long for its room is drawn in, in points: a size the printer still makes.
+constexpr double kSmallestPoints = 1;
 
 enum class Format { Text, Date, Number, Lire };
 // The decimals of the "truncated" number format: whole units, the fraction dropped toward zero.
@@ -130,30 +132,121 @@ bool readYesNo(const Template &t, int lineNo, const QString &key, const QString 
     return false;
 }
 
-// Texts cut to the room they are printed in, measured in the report's font: a long value ends at its
-// column's edge instead of running into the next one. Numbers are never cut: a column too narrow for
-// them is a fault of its template.
-class TextRoom {
-public:
-    explicit TextRoom(const PrinterFont &font) : regular_(measure(font, false)), bold_(measure(font, true)) {}
+// A text in its room. No text is cut: one a little too long is drawn a little smaller, down to
+// kLeastTextShare of its size; a longer one, where its line may grow, goes on as many lines as it needs,
+// broken at blanks (within a word only when the word alone is too long); where its line may not grow
+// (a form's field, a page line, the title) it is drawn as much smaller as it must be.
+struct FittedText {
+    double points = 0;
+    QStringList lines;
+};
 
-    double width(const QString &text, bool bold) const { return (bold ? bold_ : regular_).textWidth(text); }
+bool lineMayGrow(ReportLine::Kind kind)
+{
+    using K = ReportLine::Kind;
+    return kind == K::ColumnHeadings || kind == K::GroupHeader || kind == K::Detail || kind == K::GroupFooter ||
+           kind == K::GrandTotal;
+}
 
-    QString cut(const QString &text, double room, bool bold) const
-    {
-        if (width(text, bold) <= room)
-            return text;
-        qsizetype fits = 0;
-        for (qsizetype lo = 0, hi = text.size(); lo <= hi;) {
+// The advance of every character of the printer's font when it is a fixed-pitch one (Courier), else 0.
+double pitchOf(const Printer &measure)
+{
+    const double w = measure.textWidth(QStringLiteral("W"));
+    return measure.textWidth(QStringLiteral("i")) == w && measure.textWidth(QStringLiteral(".")) == w ? w : 0;
+}
+
+// The measuring printer carries the line's font, of that pitch (pitchOf); its size is left as it was.
+FittedText fitText(Printer &measure, double pitch, const QString &text, double room, bool grow)
+{
+    const double size = measure.font().size;
+    if (pitch > 0 && double(text.size()) * pitch <= room)  // most texts: they fit, unmeasured
+        return {size, {text}};
+    const double width = measure.textWidth(text);
+    if (width <= room)
+        return {size, {text}};
+    if (!grow || width * kLeastTextShare <= room) {
+        double points = std::floor(size * std::max(room, 0.0) / width * 10) / 10;
+        for (;; points -= 0.1) {
+            points = std::max(points, kSmallestPoints);
+            measure.setFontSize(points);
+            if (measure.textWidth(text) <= room || points <= kSmallestPoints)
+                break;
+        }
+        measure.setFontSize(size);
+        return {points, {text}};
+    }
+    FittedText out{size, {}};
+    qsizetype start = 0;
+    while (start < text.size()) {
+        // The longest piece from start that fits, at least one character.
+        qsizetype end = start + 1;
+        for (qsizetype lo = start + 2, hi = text.size(); lo <= hi;) {
             const qsizetype mid = (lo + hi) / 2;
-            if (width(text.left(mid), bold) <= room) {
-                fits = mid;
+            if (measure.textWidth(text.mid(start, mid - start)) <= room) {
+                end = mid;
                 lo = mid + 1;
             } else {
                 hi = mid - 1;
             }
         }
-        return text.left(fits).trimmed();
+        if (end < text.size()) {
+            const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), end);
+            if (blank > start)
+                end = blank;
+        }
+        QString piece = text.mid(start, end - start);
+        while (piece.endsWith(QLatin1Char(' ')))
+            piece.chop(1);
+        out.lines << piece;
+        start = end;
+        while (start < text.size() && text[start] == QLatin1Char(' '))
+            ++start;
+    }
+    return out;
+}
+
+// The room of a cell's text; none (0) for a form's item without a width.
+double roomOf(const RenderedReport &r, const ReportCell &cell) { return cell.width - 2 * r.cellPadding; }
+
+// Every text of a line as it is drawn: its label first, then each cell that shows something.
+std::vector<FittedText> fitLine(const RenderedReport &r, const ReportLine &line, Printer &measure, double pitch)
+{
+    const bool grow = lineMayGrow(line.kind);
+    const double size = measure.font().size;
+    std::vector<FittedText> out;
+    if (!line.label.isEmpty())
+        out.push_back(fitText(measure, pitch, line.label, r.labelRoom(line), grow));
+    for (const ReportCell &cell : line.cells)
+        if (!cell.text.isEmpty())
+            out.push_back(cell.width > 0 ? fitText(measure, pitch, cell.text, roomOf(r, cell), grow)
+                                         : FittedText{size, {cell.text}});
+    return out;
+}
+
+int rowsOf(const std::vector<FittedText> &texts)
+{
+    qsizetype rows = 1;
+    for (const FittedText &f : texts)
+        rows = std::max(rows, f.lines.size());
+    return int(rows);
+}
+
+// Measures texts in the report's font, regular and bold.
+class TextRoom {
+public:
+    explicit TextRoom(const PrinterFont &font)
+        : regular_(measure(font, false)), bold_(measure(font, true)), regularPitch_(pitchOf(regular_)),
+          boldPitch_(pitchOf(bold_))
+    {
+    }
+
+    double width(const QString &text) const { return regular_.textWidth(text); }
+    // The printed lines a laid-out line takes.
+    int rows(const RenderedReport &r, const ReportLine &line)
+    {
+        if (!lineMayGrow(line.kind))
+            return 1;
+        return rowsOf(line.bold ? fitLine(r, line, bold_, boldPitch_) : fitLine(r, line, regular_, regularPitch_));
     }
 
 private:
@@ -167,6 +260,8 @@ private:
 
     Printer regular_;
     Printer bold_;
+    double regularPitch_;
+    double boldPitch_;
 };
 
 bool parseFormat(const QString &text, Format &format, int &decimals)
@@ -547,41 +642,26 @@ public:
             badTemplate(t, 0, QStringLiteral("le colonne sono più larghe della pagina"));
     }
 
-    // The texts in their columns, each text cut to its column (headings: every column; other lines:
-    // the text columns, a number or a date is never cut).
-    std::vector<ReportCell> cellsWith(const QStringList &texts, bool headings = false) const
+    // The texts, whole, in their columns.
+    std::vector<ReportCell> cellsWith(const QStringList &texts) const
     {
         std::vector<ReportCell> cells = columnCells_;
-        for (size_t i = 0; i < cells.size(); ++i) {
+        for (size_t i = 0; i < cells.size(); ++i)
             cells[i].text = texts.value(qsizetype(i));
-            if (headings || t_.columns[i].format == Format::Text)
-                cells[i].text = room_.cut(cells[i].text, cells[i].width - 2 * r_.cellPadding, headings);
-        }
         return cells;
-    }
-
-    // A group line's label, from the left margin to the first column that shows something on its line.
-    QString fitLabel(const QString &label, const std::vector<ReportCell> &cells) const
-    {
-        double end = r_.right;
-        for (const ReportCell &c : cells)
-            if (!c.text.isEmpty()) {
-                end = c.x;
-                break;
-            }
-        return room_.cut(label, end - r_.left - 2 * r_.cellPadding, true);
     }
 
     // Places a body line, starting a new page when it (and `keepWith` - 1 lines after it) would not fit.
     void place(ReportLine line, int keepWith = 1)
     {
-        if (r_.pages.empty() || (y_ + keepWith * r_.lineHeight > footerTop_ + 0.5 && bodyOnPage_)) {
+        const double height = room_.rows(r_, line) * r_.lineHeight;
+        if (r_.pages.empty() || (y_ + height + (keepWith - 1) * r_.lineHeight > footerTop_ + 0.5 && bodyOnPage_)) {
             finishPage();
             startPage();
         }
         line.y = y_;
         r_.pages.back().lines.push_back(std::move(line));
-        y_ += r_.lineHeight;
+        y_ += height;
         bodyOnPage_ = true;
     }
 
@@ -603,33 +683,27 @@ private:
     std::vector<ReportCell> bandCells(const QString &band) const
     {
         const QStringList parts = expand(band, t_, title_, nullptr, nullptr).split(QLatin1Char('|'));
-        std::vector<Qt::Alignment> aligns;
-        if (parts.size() == 1)
-            aligns = {Qt::AlignLeft};
-        else if (parts.size() == 2)
-            aligns = {Qt::AlignLeft, Qt::AlignRight};
-        else
-            aligns = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
         // The right part keeps its room, the centre part what is left beside it, the left part what is
         // left before them: none runs into another. Positions count from the band's first column.
         const qsizetype n = parts.size() >= 3 ? 3 : parts.size();
-        const double span = r_.right - r_.left - 2 * r_.cellPadding;
-        const double gap = room_.width(QStringLiteral("  "), false);
-        QString left = parts[0].trimmed();
-        QString centre = n == 3 ? parts[1].trimmed() : QString();
-        QString right = n >= 2 ? parts[n - 1].trimmed() : QString();
-        right = room_.cut(right, span, false);
-        const double rightStart = right.isEmpty() ? span + gap : span - room_.width(right, false);
-        centre = room_.cut(centre, 2 * std::max(0.0, std::min(span / 2, rightStart - gap - span / 2)), false);
-        const double centreStart = centre.isEmpty() ? span + gap : span / 2 - room_.width(centre, false) / 2;
-        left = room_.cut(left, std::min(rightStart, centreStart) - gap, false);
-        const QString texts[3] = {left, n == 3 ? centre : right, right};
+        const double pad = r_.cellPadding;
+        const double span = r_.right - r_.left - 2 * pad;
+        const double gap = room_.width(QStringLiteral("  "));
+        const QString left = parts[0].trimmed();
+        const QString centre = n == 3 ? parts[1].trimmed() : QString();
+        const QString right = n >= 2 ? parts[n - 1].trimmed() : QString();
+        const double rightStart = right.isEmpty() ? span + gap : span - std::min(span, room_.width(right));
+        const double centreRoom = std::max(gap, 2 * std::min(span / 2, rightStart - gap - span / 2));
+        const double centreStart = centre.isEmpty() ? span + gap
+                                                    : span / 2 - std::min(centreRoom, room_.width(centre)) / 2;
+        const double leftRoom = std::max(gap, std::min(rightStart, centreStart) - gap);
         std::vector<ReportCell> cells;
-        for (size_t i = 0; i < aligns.size(); ++i) {
-            const QString &text = texts[i];
-            if (!text.isEmpty())
-                cells.push_back({text, r_.left, r_.right - r_.left, aligns[i]});
-        }
+        if (!left.isEmpty())
+            cells.push_back({left, r_.left, leftRoom + 2 * pad, Qt::AlignLeft});
+        if (!centre.isEmpty())
+            cells.push_back({centre, r_.left + span / 2 - centreRoom / 2, centreRoom + 2 * pad, Qt::AlignHCenter});
+        if (!right.isEmpty())
+            cells.push_back({right, r_.left, span + 2 * pad, Qt::AlignRight});
         return cells;
     }
 
@@ -653,8 +727,7 @@ private:
             line.kind = ReportLine::Kind::Title;
             line.bold = true;
             line.y = y_;
-            line.cells.push_back({room_.cut(r_.title, r_.right - r_.left, true), r_.left, r_.right - r_.left,
-                                  Qt::AlignHCenter});
+            line.cells.push_back({r_.title, r_.left, r_.right - r_.left, Qt::AlignHCenter});
             lines.push_back(line);
             y_ += r_.lineHeight * 1.5;
         }
@@ -663,9 +736,9 @@ private:
         headings.bold = true;
         headings.ruleBelow = true;
         headings.y = y_;
-        headings.cells = cellsWith(r_.headings, true);
+        headings.cells = cellsWith(r_.headings);
+        y_ += r_.lineHeight * (room_.rows(r_, headings) + 0.25);
         lines.push_back(headings);
-        y_ += r_.lineHeight * 1.25;
         bodyOnPage_ = false;
     }
 
@@ -687,7 +760,7 @@ private:
     const Template &t_;
     RenderedReport &r_;
     QString title_;
-    TextRoom room_;
+    mutable TextRoom room_;
     std::vector<ReportCell> columnCells_;
     double top_ = 0, bottom_ = 0, footerTop_ = 0, y_ = 0;
     bool bodyOnPage_ = false;
@@ -787,8 +860,9 @@ void parseFormLine(Template &t, int lineNo, const QString &key, const QString &v
 
 // Every record of the source on its own room of the sheet (its copies on the rooms that follow), left
 // to right and down, a new sheet when the sheet is full. A text field, and a fixed text showing fields,
-// is cut to its width, or without one before the next item of its line and the room's edge (a number
-// or a date never is); a fixed text of its own prints whole.
+// keeps to its width, or without one to the room before the next item of its line and the room's edge
+// (drawn smaller when it is longer); a number, a date and a fixed text of its own without a width print
+// as they are.
 RenderedReport renderForm(Database &db, const Template &t, const QString &title)
 {
     RenderedReport r;
@@ -811,8 +885,8 @@ RenderedReport renderForm(Database &db, const Template &t, const QString &title)
         if (!item.field.isEmpty() && !src.index.contains(item.field.toUpper()))
             badTemplate(t, 0, QStringLiteral("il campo %1 non è nella sorgente %2").arg(item.field, t.source));
 
-    const TextRoom fit(t.font);
     const FormSheet &f = t.form;
+    const double blank = TextRoom(t.font).width(QStringLiteral(" "));
     const double roomWidth = f.widthMm > 0 ? f.widthMm : (sheet.width() / Printer::kTwipsPerMm - t.marginLeft - t.marginRight);
     const double roomHeight = f.heightMm > 0 ? f.heightMm : (sheet.height() / Printer::kTwipsPerMm - t.marginTop - t.marginBottom);
     // The room of a text field without a width: up to the next item of its line, or the room's edge,
@@ -824,7 +898,7 @@ RenderedReport renderForm(Database &db, const Template &t, const QString &title)
         for (const FormItem &b : f.items)
             if (b.xMm > f.items[a].xMm && std::abs(b.yMm - f.items[a].yMm) < lineMm)
                 end = std::min(end, b.xMm);
-        textRoom[a] = (end - f.items[a].xMm) * Printer::kTwipsPerMm - fit.width(QStringLiteral(" "), false);
+        textRoom[a] = std::max(blank, (end - f.items[a].xMm) * Printer::kTwipsPerMm - blank);
     }
     const size_t perSheet = size_t(f.across) * size_t(f.down);
     // A pre-printed form follows the user's calibration of the printer; the defaults move nothing.
@@ -853,11 +927,12 @@ RenderedReport renderForm(Database &db, const Template &t, const QString &title)
                                ? expand(item.text, t, title, &src, &src.rows[i])
                                : formatValue(src.rows[i][src.index.value(item.field.toUpper())], item.format,
                                              item.decimals);
-            // A field's text, or a fixed text that shows fields ("{APE_COGNOME} {APE_NOME}").
-            if ((!item.field.isEmpty() && item.format == Format::Text) || item.text.contains(QLatin1Char('{')))
-                text = fit.cut(text, item.widthMm > 0 ? item.widthMm * Printer::kTwipsPerMm : textRoom[n], false);
-            line.cells.push_back({text, originX + item.xMm * Printer::kTwipsPerMm,
-                                  item.widthMm * Printer::kTwipsPerMm, item.align});
+            // A field's text, or a fixed text that shows fields ("{APE_COGNOME} {APE_NOME}"), keeps to
+            // its room; a fixed text of its own, a number or a date without a width has none.
+            double width = item.widthMm * Printer::kTwipsPerMm;
+            if (width <= 0 && ((!item.field.isEmpty() && item.format == Format::Text) || item.text.contains(QLatin1Char('{'))))
+                width = textRoom[n];
+            line.cells.push_back({text, originX + item.xMm * Printer::kTwipsPerMm, width, item.align});
             r.pages.back().lines.push_back(std::move(line));
         }
     }
@@ -892,6 +967,17 @@ std::vector<ReportLine> RenderedReport::linesOf(ReportLine::Kind kind) const
             if (line.kind == kind)
                 out.push_back(line);
     return out;
+}
+
+double RenderedReport::labelRoom(const ReportLine &line) const
+{
+    double end = right;
+    for (const ReportCell &c : line.cells)
+        if (!c.text.isEmpty()) {
+            end = c.x;
+            break;
+        }
+    return end - left - 2 * cellPadding;
 }
 
 double RenderedReport::textX(const ReportCell &cell, double textWidth) const
@@ -946,7 +1032,7 @@ RenderedReport Report::render(Database &db, const QString &templatePath, const Q
             line.bold = true;
             line.ruleAbove = true;
             line.cells = layout.cellsWith(sumTexts(t, groupSums[level]));
-            line.label = layout.fitLabel(expand(g.footer, t, title, &src, &lastRow), line.cells);
+            line.label = expand(g.footer, t, title, &src, &lastRow);
             layout.place(line);
         }
         groupSums[level].reset(t.columns.size());
@@ -959,7 +1045,7 @@ RenderedReport Report::render(Database &db, const QString &templatePath, const Q
         line.kind = ReportLine::Kind::GroupHeader;
         line.level = int(level);
         line.bold = true;
-        line.label = layout.fitLabel(expand(g.header, t, title, &src, &row), {});
+        line.label = expand(g.header, t, title, &src, &row);
         layout.place(line, 2);  // never alone at the foot of a page
     };
 
@@ -1016,7 +1102,7 @@ RenderedReport Report::render(Database &db, const QString &templatePath, const Q
         line.bold = true;
         line.ruleAbove = true;
         line.cells = layout.cellsWith(sumTexts(t, grand));
-        line.label = layout.fitLabel(expand(t.grandTotalLabel, t, title, nullptr, nullptr), line.cells);
+        line.label = expand(t.grandTotalLabel, t, title, nullptr, nullptr);
         layout.place(line);
     }
     layout.finish();
@@ -1044,24 +1130,40 @@ bool Report::draw(const RenderedReport &report, Printer &printer)
 
 void Report::drawPage(const RenderedReport &report, size_t page, Printer &printer)
 {
+    double pitch[2] = {-1, -1};  // regular, bold: measured once a page
     for (const ReportLine &line : report.pages[page].lines) {
         PrinterFont font = report.font;
         font.bold = line.bold;
         printer.setFont(font);
-        if (!line.label.isEmpty()) {
-            printer.moveTo(report.left + report.cellPadding, line.y);
-            printer.printText(line.label);
+        const double foot = printer.textHeight();
+        double &linePitch = pitch[line.bold ? 1 : 0];
+        if (linePitch < 0)
+            linePitch = pitchOf(printer);
+        const std::vector<FittedText> texts = fitLine(report, line, printer, linePitch);
+        // Where each text is drawn: the label at the left margin, each cell by its alignment.
+        std::vector<ReportCell> places;
+        if (!line.label.isEmpty())
+            places.push_back({line.label, report.left, report.labelRoom(line) + 2 * report.cellPadding, Qt::AlignLeft});
+        for (const ReportCell &cell : line.cells)
+            if (!cell.text.isEmpty())
+                places.push_back(cell);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            printer.setFontSize(texts[i].points);
+            // A smaller text stands on the line's foot.
+            const double y = line.y + foot - printer.textHeight();
+            for (qsizetype k = 0; k < texts[i].lines.size(); ++k) {
+                const QString &text = texts[i].lines[k];
+                printer.moveTo(report.textX(places[i], printer.textWidth(text)), y + double(k) * report.lineHeight);
+                printer.printText(text);
+            }
         }
-        for (const ReportCell &cell : line.cells) {
-            if (cell.text.isEmpty())
-                continue;
-            printer.moveTo(report.textX(cell, printer.textWidth(cell.text)), line.y);
-            printer.printText(cell.text);
-        }
+        printer.setFontSize(font.size);
         if (line.ruleAbove)
             printer.line(report.left, line.y, report.right, line.y);
-        if (line.ruleBelow)
-            printer.line(report.left, line.y + report.lineHeight, report.right, line.y + report.lineHeight);
+        if (line.ruleBelow) {
+            const double below = line.y + rowsOf(texts) * report.lineHeight;
+            printer.line(report.left, below, report.right, below);
+        }
     }
 }
 

@@ -20,10 +20,17 @@ class Database;
 QString templatePath(const QString &baseName);
 void setTemplateProgramFolder(const QString &folder);  // empty: the executable's folder again
 
+// No text is cut to its room (a cell's width less its padding; a form's item without a width has no
+// bound). One a little too long is drawn smaller, down to kLeastTextShare of its size; a longer one goes
+// on the lines below within its room, broken at blanks, where its line may grow (headings, group lines,
+// detail lines, totals: the line is as tall as its tallest text); elsewhere (a form's item, a page line,
+// the title) it is drawn as much smaller as it must be.
+constexpr double kLeastTextShare = 0.8;
+
 struct ReportCell {
     QString text;
     double x = 0;      // twips from the left edge of the sheet
-    double width = 0;  // twips
+    double width = 0;  // twips; the room its text is drawn in (in a form, 0: unbounded)
     Qt::Alignment align = Qt::AlignLeft;
 };
 
@@ -63,6 +70,8 @@ struct RenderedReport {
     std::vector<ReportPage> pages;
 
     std::vector<ReportLine> linesOf(ReportLine::Kind kind) const;  // over all pages, in order
+    // The room of a line's label: from the left margin to the first cell that shows something on its line.
+    double labelRoom(const ReportLine &line) const;
     // Where a text of that width starts when drawn in the cell, by the cell's alignment.
     double textX(const ReportCell &cell, double textWidth) const;
 };

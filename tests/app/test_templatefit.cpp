@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -57,12 +58,46 @@ Kind kindOf(const QString &format)
     return Kind::Amount;
 }
 
+// Stored queries that show a table's columns under shorter names (ACO_DESCR1 as DESCR1), and their
+// computed fields' longest texts: where a query's fields find their widths.
+struct QuerySource {
+    QString table;
+    QString prefix;
+    QHash<QString, int> computed;  // upper-case name -> characters
+};
+const QHash<QString, QuerySource> kQuerySources = {
+    {QStringLiteral("QSTCF24"),
+     {QStringLiteral("TMPCF24"), QString(),
+      {{QStringLiteral("ANNORIF1"), 4}, {QStringLiteral("ANNORIF2"), 4}, {QStringLiteral("ANNORIF3"), 4},
+       {QStringLiteral("ANNORIF4"), 4}, {QStringLiteral("ANNORIF5"), 4}, {QStringLiteral("ANNORIF6"), 4}}}},
+    {QStringLiteral("QST770SX"), {QStringLiteral("ANCONDO"), QStringLiteral("ACO_"), {}}},
+    // The agent's town code and the date of the print.
+    {QStringLiteral("QST770SC"),
+     {QStringLiteral("ANCONDO"), QStringLiteral("ACO_"), {{QStringLiteral("COMUNE"), 5}, {QStringLiteral("DATA"), 10}}}},
+};
+
+struct Probe {
+    QString copy;                  // the template reading the probe row
+    QHash<QString, Kind> fields;   // upper-case name
+    QStringList columns;           // the fields of [columns], in order
+    std::vector<Kind> columnKinds; // as their formats show them
+    QStringList formItems;         // the items of [form] in order: a field's name, or empty for a fixed text
+    std::vector<Kind> formKinds;
+    std::vector<bool> columnSums;  // the columns summed in footers and the grand total
+    QStringList groups;            // the group fields, outermost first
+    QString sourceTable;
+    QuerySource query;             // of a stored query known to kQuerySources
+};
+
 // The column of that name in the structure, the source's own table first; none for a computed field.
-const schema::Column *declared(const QString &field, const QString &sourceTable)
+const schema::Column *declared(const Probe &p, const QString &field)
 {
-    if (const schema::Table *own = schema::table(sourceTable))
+    if (const schema::Table *own = schema::table(p.sourceTable)) {
         if (const schema::Column *c = own->column(field))
             return c;
+        if (const schema::Column *c = own->column(p.query.prefix + field))
+            return c;
+    }
     for (const schema::Table &t : schema::tables())
         if (const schema::Column *c = t.column(field))
             return c;
@@ -71,9 +106,11 @@ const schema::Column *declared(const QString &field, const QString &sourceTable)
 
 // Characters a text field holds: its declared width, a memo's 255, a computed field's kUndeclaredWidth;
 // 0 for a number or a date shown as text.
-int declaredWidth(const QString &field, const QString &sourceTable)
+int declaredWidth(const Probe &p, const QString &field)
 {
-    const schema::Column *c = declared(field, sourceTable);
+    if (p.query.computed.contains(field))
+        return p.query.computed.value(field);
+    const schema::Column *c = declared(p, field);
     if (!c)
         return kUndeclaredWidth;
     if (c->type == schema::ColType::Text)
@@ -82,16 +119,6 @@ int declaredWidth(const QString &field, const QString &sourceTable)
         return 255;
     return 0;
 }
-
-// A text field this short (a code, a unit, a province) prints whole: cut, it would name another.
-constexpr int kWholeTextWidth = 10;
-
-struct Probe {
-    QString copy;                  // the template reading the probe row
-    QHash<QString, Kind> fields;   // upper-case name
-    QStringList columns;           // the fields of [columns], in order
-    QString sourceTable;
-};
 
 // A copy of the template that reads one row of the longest values instead of its source.
 Probe probeOf(const QString &path, const QString &folder)
@@ -132,6 +159,9 @@ Probe probeOf(const QString &path, const QString &folder)
             const QStringList words = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             if (words.value(0).toLower() == QLatin1String("table"))
                 p.sourceTable = words.value(1);
+            p.query = kQuerySources.value(words.value(1));
+            if (!p.query.table.isEmpty())
+                p.sourceTable = p.query.table;
             out << QStringLiteral("source = query FITPROBE");
             continue;
         }
@@ -139,11 +169,20 @@ Probe probeOf(const QString &path, const QString &folder)
         if (section == QLatin1String("[columns]") && key == QLatin1String("column")) {
             use(parts.value(0), parts.value(4));
             p.columns << parts.value(0).trimmed().toUpper();
-        }
-        else if (section == QLatin1String("[form]") && key == QLatin1String("field"))
+            p.columnKinds.push_back(kindOf(parts.value(4)));
+            p.columnSums.push_back(parts.value(5).trimmed().toLower() == QLatin1String("sum"));
+        } else if (section == QLatin1String("[form]") && key == QLatin1String("field")) {
             use(parts.value(0), parts.value(5));
-        else if (section.startsWith(QLatin1String("[group")) && key == QLatin1String("field"))
+            p.formItems << parts.value(0).trimmed().toUpper();
+            p.formKinds.push_back(kindOf(parts.value(5)));
+        } else if (section == QLatin1String("[form]") && key == QLatin1String("text")) {
+            p.formItems << QString();
+            p.formKinds.push_back(Kind::Text);
+        }
+        else if (section.startsWith(QLatin1String("[group")) && key == QLatin1String("field")) {
             use(parts.value(0), {});
+            p.groups << parts.value(0).trimmed().toUpper();
+        }
         for (auto it = placeholder.globalMatch(value); it.hasNext();) {
             const auto m = it.next();
             use(m.captured(1), m.captured(2));
@@ -160,10 +199,10 @@ Probe probeOf(const QString &path, const QString &folder)
 // The longest value of a field shown as text, as an SQL literal and as printed.
 QString textLiteral(const Probe &p, const QString &field)
 {
-    const int width = declaredWidth(field, p.sourceTable);
+    const int width = declaredWidth(p, field);
     if (width > 0)
         return QLatin1Char('\'') + QString(width, QLatin1Char('W')) + QLatin1Char('\'');
-    switch (declared(field, p.sourceTable)->type) {
+    switch (declared(p, field)->type) {
     case schema::ColType::Date: return QStringLiteral("'2099-12-28'");
     case schema::ColType::Double: return QString::number(kLongestAmount, 'f', 2);
     default: return QString::number(kLongestCount, 'f', 0);
@@ -172,20 +211,25 @@ QString textLiteral(const Probe &p, const QString &field)
 
 QString textValue(const Probe &p, const QString &field)
 {
-    const int width = declaredWidth(field, p.sourceTable);
+    const int width = declaredWidth(p, field);
     if (width > 0)
         return QString(width, QLatin1Char('W'));
-    const schema::ColType type = declared(field, p.sourceTable)->type;
+    const schema::ColType type = declared(p, field)->type;
     if (type == schema::ColType::Date)
         return QStringLiteral("2099-12-28");
     // As the engine shows a number in a text column.
     return type == schema::ColType::Double ? QStringLiteral("-999.999,99") : QString::number(kLongestCount, 'f', 0);
 }
 
-QString probeQuery(const Probe &p)
+// One row of the longest values; `literals` gives some fields other values (SQL literals).
+QString probeQuery(const Probe &p, const QHash<QString, QString> &literals = {})
 {
     QStringList columns;
     for (auto it = p.fields.cbegin(); it != p.fields.cend(); ++it) {
+        if (literals.contains(it.key())) {
+            columns << literals.value(it.key()) + QStringLiteral(" AS ") + it.key();
+            continue;
+        }
         QString literal;
         switch (it.value()) {
         case Kind::Date: literal = QStringLiteral("'2099-12-28'"); break;
@@ -214,25 +258,6 @@ struct Extent {
     }
 };
 
-// Where each item of a line is drawn, as Report::draw places it.
-std::vector<Extent> extentsOf(const RenderedReport &r, const ReportLine &line, const Printer &measure)
-{
-    std::vector<Extent> out;
-    const double top = line.y, bottom = line.y + r.lineHeight;
-    if (!line.label.isEmpty()) {
-        const double x = r.left + r.cellPadding;
-        out.push_back({x, x + measure.textWidth(line.label), top, bottom, line.label});
-    }
-    for (const ReportCell &c : line.cells) {
-        if (c.text.isEmpty())
-            continue;
-        const double w = measure.textWidth(c.text);
-        const double x = r.textX(c, w);
-        out.push_back({x, x + w, top, bottom, c.text});
-    }
-    return out;
-}
-
 QString shortText(const QString &text) { return text.size() > 24 ? text.left(24) + QStringLiteral("…") : text; }
 
 // "text" at x1-x2 mm, y mm: where to look in the template.
@@ -242,42 +267,87 @@ QString placed(const Extent &e)
     return QStringLiteral("\"%1\" (%2-%3 mm, %4 mm)").arg(shortText(e.text), mm(e.left), mm(e.right), mm(e.top));
 }
 
-QStringList overlapsIn(const RenderedReport &r, const Probe &probe)
+// What a drawn item shows: the kind of value and, for a field, the value it holds whole.
+struct Shown {
+    Kind kind = Kind::Text;
+    QString whole;  // empty: not a field's own text
+    QString field;  // a form's field
+    // A form's fixed text that joins fields ("{APE_COGNOME} {APE_NOME}"): at their widest together they
+    // outgrow any place on a label or a letter, and are drawn as small as they must be.
+    bool joined = false;
+};
+
+Shown shownBy(const Probe &probe, const ReportLine &line, size_t cell, size_t lineOnPage)
 {
-    Printer regular = Printer::recording(std::make_shared<PrintRecording>());
-    Printer bold = Printer::recording(std::make_shared<PrintRecording>());
-    PrinterFont font = r.font;
-    regular.setFont(font);
-    font.bold = true;
-    bold.setFont(font);
+    using LK = ReportLine::Kind;
+    if (line.kind == LK::Detail && qsizetype(cell) < probe.columns.size()) {
+        const QString &field = probe.columns[qsizetype(cell)];
+        const Kind kind = probe.columnKinds[cell];
+        return {kind, kind == Kind::Text ? textValue(probe, field) : QString()};
+    }
+    if ((line.kind == LK::GroupFooter || line.kind == LK::GrandTotal) && cell < probe.columnKinds.size())
+        return {probe.columnKinds[cell], {}};
+    if (line.kind == LK::FormText)
+        return {Kind::Text, {}, {}, true};
+    if (line.kind == LK::FormField && !probe.formItems.isEmpty()) {
+        const size_t item = lineOnPage % size_t(probe.formItems.size());
+        const Kind kind = probe.formKinds[item];
+        const QString &field = probe.formItems[qsizetype(item)];
+        return {kind, kind == Kind::Text && !field.isEmpty() ? textValue(probe, field) : QString(), field};
+    }
+    return {};
+}
+
+// The report as drawn: every item at its drawn size and place. A text is never cut, a number or a
+// date is never drawn smaller, a field's text that cannot go on more lines (a form's field) is drawn no
+// smaller than kLeastTextShare of the report's size, and no two items overlap.
+QStringList faultsIn(const RenderedReport &r, const Probe &probe)
+{
+    auto recording = std::make_shared<PrintRecording>();
+    {
+        Printer printer = Printer::recording(recording);
+        Report::draw(r, printer);
+    }
+    Printer measure = Printer::recording(std::make_shared<PrintRecording>());
     const double sheetWidth = paperSizeTwips(r.paper, r.orientation).width();
 
     QStringList faults;
-    for (const ReportPage &page : r.pages) {
+    for (size_t p = 0; p < r.pages.size() && faults.isEmpty(); ++p) {  // the first page tells
+        const std::vector<PrintedText> drawn = recording->textsOnPage(int(p) + 1);
+        size_t next = 0;
         std::vector<Extent> items;
-        for (const ReportLine &line : page.lines) {
-            const Printer &measure = line.bold ? bold : regular;
-            const std::vector<Extent> extents = extentsOf(r, line, measure);
-            // A column's text within its column.
-            const bool columns = line.kind != ReportLine::Kind::PageHeader && line.kind != ReportLine::Kind::PageFooter &&
-                                 line.kind != ReportLine::Kind::Title && line.kind != ReportLine::Kind::FormField &&
-                                 line.kind != ReportLine::Kind::FormText;
-            if (columns)
-                for (const ReportCell &c : line.cells)
-                    if (!c.text.isEmpty() && measure.textWidth(c.text) > c.width - 2 * r.cellPadding + 1)
-                        faults << QStringLiteral("\"%1\" is wider than its column").arg(shortText(c.text));
-            if (line.kind == ReportLine::Kind::Detail)
-                for (qsizetype i = 0; i < probe.columns.size() && i < qsizetype(line.cells.size()); ++i) {
-                    const QString &field = probe.columns[i];
-                    if (probe.fields.value(field) != Kind::Text || declaredWidth(field, probe.sourceTable) > kWholeTextWidth)
-                        continue;
-                    if (line.cells[size_t(i)].text != textValue(probe, field))
-                        faults << QStringLiteral("%1 is cut in its column: it prints whole").arg(field);
+        for (size_t n = 0; n < r.pages[p].lines.size(); ++n) {
+            const ReportLine &line = r.pages[p].lines[n];
+            // The label first, then each cell that shows something, as drawn.
+            std::vector<std::pair<QString, Shown>> shown;
+            if (!line.label.isEmpty())
+                shown.push_back({line.label, {}});
+            for (size_t c = 0; c < line.cells.size(); ++c)
+                if (!line.cells[c].text.isEmpty())
+                    shown.push_back({line.cells[c].text, shownBy(probe, line, c, n)});
+            for (const auto &[text, what] : shown) {
+                // A text too long for its room may go on the lines below: the pieces drawn make it up.
+                QString pieces;
+                const QString blankless = QString(text).remove(QLatin1Char(' '));
+                while (pieces.size() < blankless.size() && next < drawn.size()) {
+                    const PrintedText &d = drawn[next++];
+                    pieces += QString(d.text).remove(QLatin1Char(' '));
+                    measure.setFont({d.fontName, d.fontSize, d.bold, d.italic});
+                    const Extent e{d.x, d.x + measure.textWidth(d.text), d.y, d.y + measure.textHeight(), d.text};
+                    if (what.kind != Kind::Text && d.fontSize < r.font.size)
+                        faults << placed(e) + QStringLiteral(" is drawn smaller: its place must hold it");
+                    else if (!what.joined && d.fontSize < r.font.size * kLeastTextShare - 1e-9)
+                        faults << what.field + QLatin1Char(' ') + placed(e) +
+                                      QStringLiteral(" is drawn at %1 points").arg(d.fontSize);
+                    if (e.right > sheetWidth + 1 || e.left < -1)
+                        faults << placed(e) + QStringLiteral(" runs off the sheet");
+                    items.push_back(e);
                 }
-            for (const Extent &e : extents)
-                if (e.right > sheetWidth + 1 || e.left < -1)
-                    faults << placed(e) + QStringLiteral(" runs off the sheet");
-            items.insert(items.end(), extents.begin(), extents.end());
+                if (pieces != blankless)
+                    faults << QStringLiteral("\"%1\" is not drawn as laid out").arg(shortText(text));
+                if (!what.whole.isEmpty() && text != what.whole)
+                    faults << QStringLiteral("\"%1\" is cut: it prints whole").arg(shortText(text));
+            }
         }
         // Two fields at one place are alternatives (a condominium's city or its supercondominium's): one
         // of them is always empty.
@@ -286,8 +356,6 @@ QStringList overlapsIn(const RenderedReport &r, const Probe &probe)
                 if (items[i].overlaps(items[j]) &&
                     !(std::abs(items[i].left - items[j].left) < 1 && std::abs(items[i].top - items[j].top) < 1))
                     faults << placed(items[i]) + QStringLiteral(" overlaps ") + placed(items[j]);
-        if (!faults.isEmpty())
-            break;  // the first page tells
     }
     faults.removeDuplicates();
     return faults;
@@ -306,7 +374,7 @@ TEST(TemplateFit, EveryTemplateHoldsTheLongestValuesWithoutOverlaps)
         t->setNamedQuery(QStringLiteral("FITPROBE"), probeQuery(probe));
         QStringList faults;
         try {
-            faults = overlapsIn(Report::render(t.db(), probe.copy, QStringLiteral("Stampa di prova")), probe);
+            faults = faultsIn(Report::render(t.db(), probe.copy, QStringLiteral("Stampa di prova")), probe);
         } catch (const DbError &e) {
             faults << e.message();
         }
@@ -315,10 +383,66 @@ TEST(TemplateFit, EveryTemplateHoldsTheLongestValuesWithoutOverlaps)
             continue;
         }
         if (!faults.isEmpty())
-            failing << name + QStringLiteral(": ") + faults.mid(0, 12).join(QStringLiteral("; "));
+            failing << name + QStringLiteral(": ") + faults.mid(0, 40).join(QStringLiteral("; "));
     }
     EXPECT_GT(templates, 200);
     EXPECT_TRUE(failing.isEmpty()) << failing.size() << " templates:\n" << failing.join(QLatin1Char('\n')).toStdString();
+}
+
+double italianNumber(const QString &text)
+{
+    static const QLocale italian(QLocale::Italian, QLocale::Italy);
+    return italian.toDouble(text);
+}
+
+// Every lire total is the sum of the lire printed above it: each row of 0,13 euro prints 252 lire, two rows
+// to a group 504 (not the 503 of 0,26 euro), four in all 1 008. A totals-only print shows the groups' 504.
+TEST(TemplateFit, EveryLireTotalIsTheSumOfItsPrintedRows)
+{
+    TestDb t(false);
+    QTemporaryDir folder;
+    int checked = 0;
+    QStringList failing;
+    for (const QFileInfo &file : QDir(kStampe).entryInfoList({QStringLiteral("*.RPT")}, QDir::Files, QDir::Name)) {
+        const Probe probe = probeOf(file.filePath(), folder.path());
+        std::vector<size_t> lire;
+        for (size_t i = 0; i < probe.columnKinds.size(); ++i)
+            if (probe.columnKinds[i] == Kind::Lire && probe.columnSums[i])
+                lire.push_back(i);
+        if (lire.empty())
+            continue;
+        ++checked;
+        QHash<QString, QString> literals;
+        for (auto it = probe.fields.cbegin(); it != probe.fields.cend(); ++it)
+            if (it.value() == Kind::Lire)
+                literals[it.key()] = QStringLiteral("0.13");
+        QStringList rows;
+        for (const char *group : {"A", "A", "B", "B"}) {
+            for (const QString &g : probe.groups)
+                literals[g] = QStringLiteral("'%1'").arg(QLatin1String(group));
+            rows << probeQuery(probe, literals);
+        }
+        t->setNamedQuery(QStringLiteral("FITPROBE"), rows.join(QStringLiteral(" UNION ALL ")));
+        const QString name = file.completeBaseName();
+        try {
+            const RenderedReport r = Report::render(t.db(), probe.copy, QStringLiteral("Stampa di prova"));
+            const auto expect = [&](ReportLine::Kind kind, double lireEach) {
+                for (const ReportLine &line : r.linesOf(kind))
+                    for (size_t i : lire)
+                        if (i < line.cells.size() && italianNumber(line.cells[i].text) != lireEach)
+                            failing << QStringLiteral("%1: %2 where the lire printed above it add to %3")
+                                           .arg(name, line.cells[i].text)
+                                           .arg(lireEach);
+            };
+            expect(ReportLine::Kind::Detail, 252);
+            expect(ReportLine::Kind::GroupFooter, 504);
+            expect(ReportLine::Kind::GrandTotal, 1008);
+        } catch (const DbError &e) {
+            failing << name + QStringLiteral(": ") + e.message();
+        }
+    }
+    EXPECT_GT(checked, 50);
+    EXPECT_TRUE(failing.isEmpty()) << failing.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -254,49 +254,84 @@ TEST_F(Report_, LongReportBreaksPagesWithHeadingsOnEveryPage)
     EXPECT_EQ(r.linesOf(Kind::GrandTotal)[0].cells[3].text, "150,00");
 }
 
-TEST_F(Report_, TextsEndAtTheirColumnsEdgeAndHeadingsNameTheirYearOnce)
+TEST_F(Report_, NoTextIsCutAndHeadingsNameTheirYearOnce)
 {
     t->exec(QStringLiteral("UPDATE TMPESEMPIO SET ESE_DESCR = 'Una causale molto lunga che non sta nella colonna' "
                            "WHERE ESE_NUMERO = 1"));
+    t->exec(QStringLiteral("UPDATE TMPESEMPIO SET ESE_DESCR = 'Pulizia scale 2024' WHERE ESE_NUMERO = 3"));
     t->exec(QStringLiteral("UPDATE TMPESEMPIO SET ESE_DESCRCONTO = 'GESTIONE 2023' WHERE ESE_CONTO = '001'"));
     t->exec(QStringLiteral("UPDATE TMPESEMPIO SET ESE_DESCRCONTO = '' WHERE ESE_CONTO = '003'"));
     const QString path = writeTemplate(
         dir, QStringLiteral("LUNGO.RPT"),
-        QStringLiteral("[report]\nsource = table TMPESEMPIO\nfont = Courier New, 10\nmargins = 10, 120, 10, 10\n"
+        QStringLiteral("[report]\nsource = table TMPESEMPIO\nsort = ESE_NUMERO\nfont = Courier New, 10\n"
+                       "margins = 10, 120, 10, 10\n"
                        "[page]\nheader = Un titolo a sinistra piuttosto lungo davvero | Centro della pagina | "
                        "Data {DATE}\n"
-                       "[columns]\ncolumn = ESE_DESCR | Descrizione della riga | 30 | left | text\n"
+                       "[columns]\ncolumn = ESE_DESCR | Descrizione della riga | 35 | left | text\n"
                        "column = ESE_IMPORTO | Euro | 25 | right | euro | sum\n"
                        "[group]\nfield = ESE_CONTO\nheader = {ESE_DESCRCONTO:year} - {ESE_DESCRCONTO:comma}fine\n"));
     const RenderedReport r = Report::render(t.db(), path, QStringLiteral("Prova"));
-    Printer measure = Printer::recording(std::make_shared<PrintRecording>());
-    measure.setFont(r.font);
-
-    // A text stops at its column's edge; the amounts print whole.
-    for (const ReportLine &l : r.linesOf(Kind::Detail))
-        for (const ReportCell &c : l.cells)
-            EXPECT_LE(measure.textWidth(c.text), c.width - 2 * r.cellPadding) << c.text.toStdString();
-    QStringList cut;
-    for (const ReportLine &l : r.linesOf(Kind::Detail))
-        if (l.cells[0].text.startsWith(QStringLiteral("Una causale")))
-            cut << l.cells[0].text + QLatin1Char('|') + l.cells[1].text;
-    ASSERT_EQ(cut.size(), 1);
-    EXPECT_TRUE(cut[0].endsWith(QStringLiteral("|1.234,50"))) << cut[0].toStdString();
-    EXPECT_LT(cut[0].size(), 40);
-
-    // The parts of a page line keep apart: left before centre, centre before right.
-    const ReportLine header = r.pages[0].lines[0];
-    ASSERT_EQ(header.cells.size(), 3u);
-    double start[3], end[3];
-    for (int i = 0; i < 3; ++i) {
-        const double w = measure.textWidth(header.cells[size_t(i)].text);
-        start[i] = r.textX(header.cells[size_t(i)], w);
-        end[i] = start[i] + w;
+    auto recording = std::make_shared<PrintRecording>();
+    {
+        Printer printer = Printer::recording(recording);
+        Report::draw(r, printer);
     }
-    EXPECT_LT(end[0], start[1]);
-    EXPECT_LT(end[1], start[2]);
-    EXPECT_LE(end[2], r.right);
-    EXPECT_TRUE(header.cells[2].text.startsWith(QStringLiteral("Data ")));
+    const std::vector<PrintedText> drawn = recording->textsOnPage(1);
+    Printer measure = Printer::recording(std::make_shared<PrintRecording>());
+    const auto right = [&](const PrintedText &d) {
+        measure.setFont({d.fontName, d.fontSize, d.bold, d.italic});
+        return d.x + measure.textWidth(d.text);
+    };
+    const auto find = [&](const QString &text) {
+        const auto it = std::find_if(drawn.begin(), drawn.end(), [&](const PrintedText &d) { return d.text == text; });
+        EXPECT_NE(it, drawn.end()) << text.toStdString();
+        return it == drawn.end() ? PrintedText{} : *it;
+    };
+    const double column = r.left + Printer::kTwipsPerMm * 35 - r.cellPadding;
+
+    // Too long for its column by far: on the lines below, broken at blanks, in the report's size; the
+    // amount on its first line, the next row below its last.
+    QStringList pieces;
+    double lastY = 0;
+    for (const PrintedText &d : drawn)
+        if (d.x < column && (pieces.isEmpty() ? d.text.startsWith(QStringLiteral("Una")) : d.y > lastY) &&
+            QStringLiteral("Una causale molto lunga che non sta nella colonna").contains(d.text) && !d.bold) {
+            pieces << d.text;
+            lastY = d.y;
+            EXPECT_DOUBLE_EQ(d.fontSize, 10);
+            EXPECT_LE(right(d), column + 1) << d.text.toStdString();
+        }
+    EXPECT_EQ(pieces.join(QLatin1Char(' ')), QStringLiteral("Una causale molto lunga che non sta nella colonna"));
+    EXPECT_GE(pieces.size(), 3);
+    const PrintedText first = find(QStringLiteral("Una causale"));
+    EXPECT_DOUBLE_EQ(find(QStringLiteral("1.234,50")).y, first.y);
+    EXPECT_GT(find(QStringLiteral("Bolletta")).y, lastY + r.lineHeight / 2);
+
+    // A little too long: whole on its line, a little smaller, within its column.
+    const PrintedText little = find(QStringLiteral("Pulizia scale 2024"));
+    EXPECT_LT(little.fontSize, 10);
+    EXPECT_GE(little.fontSize, 10 * kLeastTextShare);
+    EXPECT_LE(right(little), column + 1);
+
+    // A heading too long for its column goes on two lines, the rule and the rows below both.
+    const PrintedText heading = find(QStringLiteral("Descrizione"));
+    const PrintedText heading2 = find(QStringLiteral("della riga"));
+    EXPECT_TRUE(heading.bold);
+    EXPECT_NEAR(heading2.y - heading.y, r.lineHeight, 1);
+    bool ruleBelowHeadings = false;
+    for (const PrintedLine &l : recording->lines)
+        if (l.page == 1 && std::abs(l.y1 - (heading2.y + r.lineHeight)) < 1)
+            ruleBelowHeadings = true;
+    EXPECT_TRUE(ruleBelowHeadings);
+    EXPECT_GT(find(QStringLiteral("GESTIONE 2023 - GESTIONE 2023, fine")).y, heading2.y + r.lineHeight);
+
+    // The parts of a page line keep apart, left before centre before right, each whole.
+    const PrintedText parts[3] = {find(QStringLiteral("Un titolo a sinistra piuttosto lungo davvero")),
+                                  find(QStringLiteral("Centro della pagina")), find(QStringLiteral("Data 31/12/2024"))};
+    EXPECT_LT(right(parts[0]), parts[1].x);
+    EXPECT_LT(right(parts[1]), parts[2].x);
+    EXPECT_LE(right(parts[2]), r.right);
+    EXPECT_DOUBLE_EQ(parts[2].fontSize, 10);
 
     // A year named "GESTIONE 2023" is not called "Gestione" twice; an empty place leaves no comma.
     QStringList headers;

@@ -101,19 +101,37 @@ TEST_F(ReportForm, LabelsFillTheSheetAcrossThenDownAndTextsWithoutAWidthAreNever
     EXPECT_TRUE(empty.pages[0].lines.empty());
 }
 
-TEST_F(ReportForm, AFieldGivenAWidthIsCutToItButANumberNeverIs)
+TEST_F(ReportForm, AFieldLongerThanItsPlaceIsDrawnWholeAndSmaller)
 {
+    t.db().exec(QStringLiteral("UPDATE TMPMODULO SET NOTA = '20100'"));
+    // A postcode a hair too wide for the place before the town, a name for its width.
     const QString path = write(QStringLiteral(
-        "[report]\nsource = table TMPMODULO\nsort = IMPORTO\nfont = Courier New, 10\n"
-        "[form]\nfield = NOME | 0 | 0 | 10 | left | text\nfield = IMPORTO | 20 | 0 | 5 | right | euro\n"));
+        "[report]\nsource = table TMPMODULO\nsort = IMPORTO\nfont = Courier New, 10\nmargins = 0, 0, 0, 0\n"
+        "[form]\nfield = NOME | 0 | 0 | 10 | left | text\nfield = IMPORTO | 20 | 0 | 5 | right | euro\n"
+        "field = NOTA | 0 | 10\ntext = 11 | 10 | MILANO\n"));
     const RenderedReport r = Report::render(t.db(), path, QStringLiteral("Moduli"));
+    auto recording = std::make_shared<PrintRecording>();
+    {
+        Printer printer = Printer::recording(recording);
+        Report::draw(r, printer);
+    }
     Printer measure = Printer::recording(std::make_shared<PrintRecording>());
-    measure.setFont(r.font);
-    const QString name = r.pages[0].lines[0].cells[0].text;
-    EXPECT_TRUE(QStringLiteral("NOME 1").startsWith(name)) << name.toStdString();
-    EXPECT_LT(name.size(), 6);
-    EXPECT_LE(measure.textWidth(name), mm(10));
-    EXPECT_EQ(r.pages[0].lines[1].texts(), QStringList{"1.000,50"});
+    const auto texts = recording->textsOnPage(1);
+    ASSERT_EQ(texts.size(), 4u);
+    const auto right = [&](const PrintedText &d) {
+        measure.setFont({d.fontName, d.fontSize, d.bold, d.italic});
+        return d.x + measure.textWidth(d.text);
+    };
+    EXPECT_EQ(texts[0].text, "NOME 1");
+    EXPECT_LT(texts[0].fontSize, 10);
+    EXPECT_LE(right(texts[0]), mm(10) + 1);
+    EXPECT_EQ(texts[2].text, "20100");
+    EXPECT_LT(texts[2].fontSize, 10);
+    EXPECT_LT(right(texts[2]), texts[3].x);
+    // Smaller, it stands on the line as the others do.
+    EXPECT_NEAR(texts[2].y + measure.textHeight(), texts[3].y + r.lineHeight, 1);
+    EXPECT_EQ(texts[3].text, "MILANO");
+    EXPECT_DOUBLE_EQ(texts[3].fontSize, 10);
 }
 
 TEST_F(ReportForm, BadFormTemplatesAreRefused)
