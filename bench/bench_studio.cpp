@@ -52,6 +52,7 @@
 #include "years/years.h"
 
 #include "platform/database.h"
+#include "platform/msgbox.h"
 #include "platform/report.h"
 #include "platform/reportpreview.h"
 
@@ -785,7 +786,12 @@ void wholeStudioPrint(const QString &path)
     auto start = std::chrono::steady_clock::now();
     auto window = std::make_unique<frmMOVSTA>(db);
     window->show();
-    window->anteprima();
+    {
+        const platform::MsgBoxScript boxes;  // a message would wait for an answer nobody gives
+        window->anteprima();
+        if (!boxes.shown().empty())
+            throw std::runtime_error("the movement print said: " + boxes.texts().join(QLatin1Char('\n')).toStdString());
+    }
     auto *preview = window->findChild<platform::ReportPreview *>();
     if (!preview)
         throw std::runtime_error("the movement print showed no preview");
@@ -860,8 +866,12 @@ int main(int argc, char *argv[])
         std::printf("studio built in %.1f s\n", seconds(start));
         counts(studio, "studio:");
         counts(timed, "alone:");
-        if (argc > 2 && !QFile::copy(studio, QString::fromLocal8Bit(argv[2])))
-            throw std::runtime_error("the studio file could not be kept");
+        if (argc > 2) {
+            const QString kept = QString::fromLocal8Bit(argv[2]);
+            QFile::remove(kept);
+            if (!QFile::copy(studio, kept))
+                throw std::runtime_error("the studio file could not be kept");
+        }
 
         std::vector<std::pair<Measure, Measure>> results;
         const std::vector<Action> list = actions();
