@@ -19,8 +19,10 @@
 // statements visit, and do not change with the machine's load: where they are the same in the studio and
 // alone the action reads nothing of the other condominiums, and the time's ratio is what a deeper tree costs,
 // the pages it adds to every look-up. The backup copy and the compaction in MB/s. Goal: every ratio at most
-// 1.2 at the full size, and no action's memory growing with the studio.
-//   cmake -DTESSARO_BENCH=ON ... && ninja bench_studio && bin/bench_studio 0.1
+// 1.2 at the full size, and no action's memory growing with the studio. Then the movement print of the whole
+// studio: its pages, its time and its memory. A second argument keeps a copy of the studio's file there, to try
+// the program on.
+//   cmake -DTESSARO_BENCH=ON ... && ninja bench_studio && bin/bench_studio 0.1 [studio.mdb]
 
 #include "balances/generation.h"
 #include "closing_budget/allocation.h"
@@ -37,6 +39,7 @@
 #include "payments/matching.h"
 #include "payments/payment.h"
 #include "payments/receipt.h"
+#include "prints_movements/frmMOVSTA.h"
 #include "prints_movements/movementprint.h"
 #include "register/accountingregister.h"
 #include "schema/schema.h"
@@ -49,6 +52,9 @@
 #include "years/years.h"
 
 #include "platform/database.h"
+#include "platform/msgbox.h"
+#include "platform/report.h"
+#include "platform/reportpreview.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -68,6 +74,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -765,6 +772,60 @@ std::pair<double, double> fileSpeeds(const QString &path, const QString &folder)
     return {backup, mb / seconds(start)};
 }
 
+// The movement print with nothing chosen (every condominium of the studio) as the user makes it: its window's
+// "Anteprima", some pages turned, then the preview closed and the window closed. Its memory counts from
+// before the window opened: the peak, with the preview open, and what is left once both windows are closed.
+void wholeStudioPrint(const QString &path)
+{
+    constexpr int kTurns = 20;
+    Database db;
+    openFile(db, path, false);
+    platform::returnFreedMemory();
+    const qint64 before = statusField("VmRSS:");
+    resetPeak();
+    auto start = std::chrono::steady_clock::now();
+    auto window = std::make_unique<frmMOVSTA>(db);
+    window->show();
+    {
+        const platform::MsgBoxScript boxes;  // a message would wait for an answer nobody gives
+        window->anteprima();
+        if (!boxes.shown().empty())
+            throw std::runtime_error("the movement print said: " + boxes.texts().join(QLatin1Char('\n')).toStdString());
+    }
+    auto *preview = window->findChild<platform::ReportPreview *>();
+    if (!preview)
+        throw std::runtime_error("the movement print showed no preview");
+    QApplication::processEvents();  // its first page drawn
+    const double built = seconds(start);
+    const qint64 peak = statusField("VmHWM:") - before;
+    const qint64 open = statusField("VmRSS:") - before;
+    const int pages = preview->pageCount();
+    const size_t held = preview->report().pages.bytes();
+
+    start = std::chrono::steady_clock::now();
+    for (int i = 1; i <= kTurns; ++i) {
+        preview->showPage(int((qint64(i) * pages) / kTurns));
+        QApplication::processEvents();
+    }
+    const double turn = seconds(start) / kTurns;
+
+    preview->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const qint64 previewClosed = statusField("VmRSS:") - before;
+    window->close();
+    window.reset();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const qint64 closed = statusField("VmRSS:") - before;
+    const qint64 kept = db.scalar(QStringLiteral("SELECT COUNT(*) FROM TMPMOVSTA")).toLongLong();
+
+    std::printf("\nwhole-studio movement print: %d pages in %.1f s to the first page shown; a page turned in %.0f ms\n",
+                pages, built, turn * 1000);
+    std::printf("  memory: peak %.0f MB, %.0f MB with the preview open (its pages %.0f MB, %.1f KB a page),\n"
+                "  %.0f MB once the preview is closed, %.0f MB once its window is closed (work table: %lld rows kept)\n",
+                peak / 1024.0, open / 1024.0, held / 1048576.0, held / 1024.0 / std::max(1, pages),
+                previewClosed / 1024.0, closed / 1024.0, kept);
+}
+
 void counts(const QString &path, const char *label)
 {
     Database db;
@@ -805,6 +866,12 @@ int main(int argc, char *argv[])
         std::printf("studio built in %.1f s\n", seconds(start));
         counts(studio, "studio:");
         counts(timed, "alone:");
+        if (argc > 2) {
+            const QString kept = QString::fromLocal8Bit(argv[2]);
+            QFile::remove(kept);
+            if (!QFile::copy(studio, kept))
+                throw std::runtime_error("the studio file could not be kept");
+        }
 
         std::vector<std::pair<Measure, Measure>> results;
         const std::vector<Action> list = actions();
@@ -830,6 +897,7 @@ int main(int argc, char *argv[])
                         a.megabytes, s.steps, a.steps, double(s.steps) / std::max<qint64>(a.steps, 1), s.pages,
                         a.pages, double(s.pages) / std::max<qint64>(a.pages, 1));
         }
+        wholeStudioPrint(studio);
         const QString studioCopies = dir.filePath(QStringLiteral("copie-studio"));
         const QString timedCopies = dir.filePath(QStringLiteral("copie-solo"));
         QDir().mkpath(studioCopies);

@@ -13,9 +13,12 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <stdexcept>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -510,58 +513,87 @@ Template parseTemplate(const QString &path)
     return t;
 }
 
-// Reads the rows of the template's source through the caller's connection.
+// The fields of a template's source and, read all at once, its rows.
 struct SourceRows {
     QHash<QString, int> index;  // upper-case field name -> position
     std::vector<QVariantList> rows;
 };
 
-SourceRows readSource(Database &db, const Template &t)
-{
-    QString from;
-    Params params;
-    if (t.sourceIsQuery) {
-        if (!db.hasNamedQuery(t.source))
-            throw DbError(DbError::Kind::NotFound,
-                          QStringLiteral("Query della stampa inesistente: %1").arg(t.source), kSource);
-        const Database::NamedQuery nq = db.namedQuery(t.source);
-        QString sql = nq.sql.trimmed();
+// The template's source through the caller's connection: its fields, checked against the template, and
+// its rows in the report's order, one at a time, so that a long report never holds them all.
+class Source {
+public:
+    Source(Database &db, const Template &t) : db_(db), t_(t), q_(db.query(select(QStringLiteral("*"), true), params()))
+    {
+        for (int c = 0; c < q_.columnCount(); ++c)
+            fields.index.insert(q_.columnName(c).toUpper(), c);
+        auto require = [&](const QString &field) {
+            if (!fields.index.contains(field.toUpper()))
+                badTemplate(t, 0, QStringLiteral("il campo %1 non è nella sorgente %2").arg(field, t.source));
+        };
+        for (const Column &c : t.columns)
+            require(c.field);
+        for (const Group &g : t.groups)
+            require(g.field);
+    }
+
+    SourceRows fields;  // without rows
+
+    qint64 count() { return db_.scalar(select(QStringLiteral("COUNT(*)"), false), params()).toLongLong(); }
+    bool next() { return q_.next(); }
+    QVariantList row() const { return q_.row(); }
+
+private:
+    QString from() const
+    {
+        if (!t_.sourceIsQuery) {
+            if (!db_.tableExists(t_.source))
+                throw DbError(DbError::Kind::NotFound,
+                              QStringLiteral("Tabella della stampa inesistente: %1").arg(t_.source), kSource);
+            return quoted(t_.source);
+        }
+        if (!db_.hasNamedQuery(t_.source))
+            throw DbError(DbError::Kind::NotFound, QStringLiteral("Query della stampa inesistente: %1").arg(t_.source),
+                          kSource);
+        QString sql = db_.namedQuery(t_.source).sql.trimmed();
         while (sql.endsWith(QLatin1Char(';')))
             sql.chop(1);
-        from = QLatin1Char('(') + sql + QLatin1Char(')');
-        params = nq.params;
-    } else {
-        if (!db.tableExists(t.source))
-            throw DbError(DbError::Kind::NotFound,
-                          QStringLiteral("Tabella della stampa inesistente: %1").arg(t.source), kSource);
-        from = quoted(t.source);
+        return QLatin1Char('(') + sql + QLatin1Char(')');
     }
-    QString sql = QStringLiteral("SELECT * FROM %1 AS src").arg(from);
-    if (!t.filter.isEmpty())
-        sql += QStringLiteral(" WHERE ") + t.filter;
-    QStringList order;
-    for (const Group &g : t.groups)
-        order << quoted(g.field);
-    if (!t.sort.isEmpty())
-        order << t.sort;
-    if (!order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
 
-    SourceRows out;
-    Query q = db.query(sql, params);
-    for (int c = 0; c < q.columnCount(); ++c)
-        out.index.insert(q.columnName(c).toUpper(), c);
-    auto require = [&](const QString &field) {
-        if (!out.index.contains(field.toUpper()))
-            badTemplate(t, 0, QStringLiteral("il campo %1 non è nella sorgente %2").arg(field, t.source));
-    };
-    for (const Column &c : t.columns)
-        require(c.field);
-    for (const Group &g : t.groups)
-        require(g.field);
+    Params params() const
+    {
+        return t_.sourceIsQuery && db_.hasNamedQuery(t_.source) ? db_.namedQuery(t_.source).params : Params{};
+    }
+
+    QString select(const QString &what, bool ordered) const
+    {
+        QString sql = QStringLiteral("SELECT %1 FROM %2 AS src").arg(what, from());
+        if (!t_.filter.isEmpty())
+            sql += QStringLiteral(" WHERE ") + t_.filter;
+        QStringList order;
+        for (const Group &g : t_.groups)
+            order << quoted(g.field);
+        if (!t_.sort.isEmpty())
+            order << t_.sort;
+        if (ordered && !order.isEmpty())
+            sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+        return sql;
+    }
+
+    Database &db_;
+    const Template &t_;
+    Query q_;
+};
+
+// Every row of the template's source, for the forms, which print each record whole.
+SourceRows readSource(Database &db, const Template &t)
+{
+    Source src(db, t);
+    SourceRows out = src.fields;
     Progress progress(QStringLiteral("Lettura dei dati della stampa in corso..."), 0, Progress::Cancel::Allowed);
-    while (q.next()) {
-        out.rows.push_back(q.row());
+    while (src.next()) {
+        out.rows.push_back(src.row());
         if (out.rows.size() % kRowsPerStep == 0 && !progress.pulse())
             throw BuildStopped{};
     }
@@ -660,7 +692,7 @@ public:
             startPage();
         }
         line.y = y_;
-        r_.pages.back().lines.push_back(std::move(line));
+        r_.pages.addLine(line);
         y_ += height;
         bodyOnPage_ = true;
     }
@@ -670,13 +702,7 @@ public:
         if (r_.pages.empty())
             startPage();
         finishPage();
-        const QString pages = QString::number(r_.pages.size());
-        for (size_t p = 0; p < r_.pages.size(); ++p)
-            for (ReportLine &line : r_.pages[p].lines)
-                for (ReportCell &cell : line.cells) {
-                    cell.text.replace(QLatin1String("{PAGE}"), QString::number(p + 1));
-                    cell.text.replace(QLatin1String("{PAGES}"), pages);
-                }
+        r_.pages.numberPages();
     }
 
 private:
@@ -709,15 +735,14 @@ private:
 
     void startPage()
     {
-        r_.pages.push_back({});
-        auto &lines = r_.pages.back().lines;
+        r_.pages.addPage();
         y_ = top_;
         for (const QString &h : t_.header) {
             ReportLine line;
             line.kind = ReportLine::Kind::PageHeader;
             line.y = y_;
             line.cells = bandCells(h);
-            lines.push_back(line);
+            r_.pages.addLine(line);
             y_ += r_.lineHeight;
         }
         if (!t_.header.isEmpty())
@@ -728,7 +753,7 @@ private:
             line.bold = true;
             line.y = y_;
             line.cells.push_back({r_.title, r_.left, r_.right - r_.left, Qt::AlignHCenter});
-            lines.push_back(line);
+            r_.pages.addLine(line);
             y_ += r_.lineHeight * 1.5;
         }
         ReportLine headings;
@@ -738,7 +763,7 @@ private:
         headings.y = y_;
         headings.cells = cellsWith(r_.headings);
         y_ += r_.lineHeight * (room_.rows(r_, headings) + 0.25);
-        lines.push_back(headings);
+        r_.pages.addLine(headings);
         bodyOnPage_ = false;
     }
 
@@ -752,7 +777,7 @@ private:
             line.kind = ReportLine::Kind::PageFooter;
             line.y = y;
             line.cells = bandCells(f);
-            r_.pages.back().lines.push_back(line);
+            r_.pages.addLine(line);
             y += r_.lineHeight;
         }
     }
@@ -915,7 +940,7 @@ RenderedReport renderForm(Database &db, const Template &t, const QString &title)
         const size_t i = room / size_t(f.copies);
         const size_t k = room % perSheet;
         if (k == 0)
-            r.pages.push_back({});
+            r.pages.addPage();
         const double originX = (t.marginLeft + double(k % size_t(f.across)) * roomWidth) * Printer::kTwipsPerMm + shiftX;
         const double originY = (t.marginTop + double(k / size_t(f.across)) * roomHeight) * Printer::kTwipsPerMm + shiftY;
         for (size_t n = 0; n < f.items.size(); ++n) {
@@ -933,11 +958,11 @@ RenderedReport renderForm(Database &db, const Template &t, const QString &title)
             if (width <= 0 && ((!item.field.isEmpty() && item.format == Format::Text) || item.text.contains(QLatin1Char('{'))))
                 width = textRoom[n];
             line.cells.push_back({text, originX + item.xMm * Printer::kTwipsPerMm, width, item.align});
-            r.pages.back().lines.push_back(std::move(line));
+            r.pages.addLine(line);
         }
     }
     if (r.pages.empty())
-        r.pages.push_back({});  // an empty selection still opens its preview
+        r.pages.addPage();  // an empty selection still opens its preview
     return r;
 }
 
@@ -959,13 +984,95 @@ QStringList ReportLine::texts() const
     return out;
 }
 
-std::vector<ReportLine> RenderedReport::linesOf(ReportLine::Kind kind) const
+namespace {
+
+enum LineFlag : quint8 { kBold = 1, kRuleAbove = 2, kRuleBelow = 4, kPageNumbers = 8 };
+
+// Text blocks start small, for the many short reports, and grow to this.
+constexpr size_t kTextBlock = 1 << 20;
+
+QStringEncoder &utf8()
 {
-    std::vector<ReportLine> out;
-    for (const ReportPage &page : pages)
-        for (const ReportLine &line : page.lines)
-            if (line.kind == kind)
-                out.push_back(line);
+    static QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    return encoder;
+}
+
+bool showsPageNumbers(const QString &text) { return text.contains(QLatin1String("{PAGE")); }
+
+}  // namespace
+
+void ReportPages::addPage() { firstLines_.push_back(quint32(lines_.size())); }
+
+quint32 ReportPages::placeOf(const ReportCell &cell)
+{
+    const auto key = std::make_tuple(cell.x, cell.width, int(cell.align));
+    const auto found = placeIndex_.find(key);
+    if (found != placeIndex_.end())
+        return found->second;
+    places_.push_back({cell.x, cell.width, cell.align});
+    return placeIndex_[key] = quint32(places_.size() - 1);
+}
+
+void ReportPages::addLine(const ReportLine &in)
+{
+    Q_ASSERT(!empty());
+    qsizetype units = in.label.size();
+    for (const ReportCell &c : in.cells)
+        units += c.text.size();
+    const size_t room = size_t(utf8().requiredSpace(units));
+    if (texts_.empty() || texts_.back().size() - textUsed_ < room) {
+        const size_t grown = texts_.empty() ? 4096 : std::min(kTextBlock, 2 * texts_.back().size());
+        texts_.emplace_back(std::max(grown, room));
+        textUsed_ = 0;
+    }
+    char *const start = texts_.back().data() + textUsed_;
+    Line line;
+    line.y = in.y;
+    line.block = quint32(texts_.size() - 1);
+    line.offset = quint32(textUsed_);
+    line.firstCell = quint32(cells_.size());
+    line.cells = quint16(in.cells.size());
+    line.kind = quint8(in.kind);
+    line.level = qint8(in.level);
+    line.flags = (in.bold ? kBold : 0) | (in.ruleAbove ? kRuleAbove : 0) | (in.ruleBelow ? kRuleBelow : 0);
+    char *at = utf8().appendToBuffer(start, in.label);
+    line.labelBytes = quint32(at - start);
+    for (const ReportCell &c : in.cells) {
+        char *const end = utf8().appendToBuffer(at, c.text);
+        cells_.push_back({quint32(end - at), placeOf(c)});
+        at = end;
+        if (showsPageNumbers(c.text))
+            line.flags |= kPageNumbers;
+    }
+    textUsed_ += size_t(at - start);
+    lines_.push_back(line);
+}
+
+ReportLine ReportPages::line(size_t index, size_t page) const
+{
+    const Line &l = lines_[index];
+    ReportLine out;
+    out.kind = ReportLine::Kind(l.kind);
+    out.level = l.level;
+    out.y = l.y;
+    out.bold = l.flags & kBold;
+    out.ruleAbove = l.flags & kRuleAbove;
+    out.ruleBelow = l.flags & kRuleBelow;
+    const char *at = texts_[l.block].data() + l.offset;
+    out.label = QString::fromUtf8(at, qsizetype(l.labelBytes));
+    at += l.labelBytes;
+    out.cells.reserve(l.cells);
+    for (size_t i = 0; i < l.cells; ++i) {
+        const Cell &c = cells_[l.firstCell + i];
+        const Place &p = places_[c.place];
+        QString text = QString::fromUtf8(at, qsizetype(c.bytes));
+        at += c.bytes;
+        if (numbered_ && (l.flags & kPageNumbers)) {
+            text.replace(QLatin1String("{PAGE}"), QString::number(page + 1));
+            text.replace(QLatin1String("{PAGES}"), QString::number(size()));
+        }
+        out.cells.push_back({std::move(text), p.x, p.width, p.align});
+    }
     return out;
 }
 
@@ -979,6 +1086,55 @@ double RenderedReport::labelRoom(const ReportLine &line) const
         }
     return end - left - 2 * cellPadding;
 }
+
+size_t ReportPages::lineCount(size_t page) const
+{
+    const size_t end = page + 1 < size() ? firstLines_[page + 1] : lines_.size();
+    return end - firstLines_[page];
+}
+
+ReportPage ReportPages::operator[](size_t page) const
+{
+    ReportPage out;
+    const size_t first = firstLines_[page];
+    out.lines.reserve(lineCount(page));
+    for (size_t i = first; i < first + lineCount(page); ++i)
+        out.lines.push_back(line(i, page));
+    return out;
+}
+
+ReportPage ReportPages::at(size_t page) const
+{
+    if (page >= size())
+        throw std::out_of_range("ReportPages::at");
+    return (*this)[page];
+}
+
+std::vector<ReportLine> ReportPages::linesOf(ReportLine::Kind kind) const
+{
+    std::vector<ReportLine> out;
+    for (size_t page = 0; page < size(); ++page) {
+        const size_t first = firstLines_[page];
+        for (size_t i = first; i < first + lineCount(page); ++i)
+            if (ReportLine::Kind(lines_[i].kind) == kind)
+                out.push_back(line(i, page));
+    }
+    return out;
+}
+
+size_t ReportPages::bytes() const
+{
+    // A node of the place index: the key, the value and the tree's links.
+    constexpr size_t kIndexNode = sizeof(std::tuple<double, double, int>) + sizeof(quint32) + 4 * sizeof(void *);
+    size_t n = sizeof(*this) + firstLines_.capacity() * sizeof(quint32) + lines_.bytes() + cells_.bytes()
+               + texts_.capacity() * sizeof(std::vector<char>) + places_.capacity() * sizeof(Place)
+               + placeIndex_.size() * kIndexNode;
+    for (const std::vector<char> &block : texts_)
+        n += block.capacity();
+    return n;
+}
+
+std::vector<ReportLine> RenderedReport::linesOf(ReportLine::Kind kind) const { return pages.linesOf(kind); }
 
 double RenderedReport::textX(const ReportCell &cell, double textWidth) const
 {
@@ -1013,7 +1169,9 @@ RenderedReport Report::render(Database &db, const QString &templatePath, const Q
     for (const Column &c : t.columns)
         r.headings << c.heading;
 
-    const SourceRows src = readSource(db, t);
+    Source source(db, t);
+    const SourceRows &src = source.fields;
+    const qint64 rows = source.count();
     Layout layout(t, r, title);
 
     const size_t levels = t.groups.size();
@@ -1049,12 +1207,12 @@ RenderedReport Report::render(Database &db, const QString &templatePath, const Q
         layout.place(line, 2);  // never alone at the foot of a page
     };
 
-    Progress progress(kBuildLabel, qint64(src.rows.size()), Progress::Cancel::Allowed);
-    const QVariantList *previous = nullptr;
-    for (const QVariantList &row : src.rows) {
-        const size_t n = size_t(&row - src.rows.data());
-        if (n % kRowsPerStep == 0 && !progress.step(qint64(n)))
+    Progress progress(kBuildLabel, rows, Progress::Cancel::Allowed);
+    std::optional<QVariantList> previous;
+    for (qint64 n = 0; source.next(); ++n) {
+        if (n % qint64(kRowsPerStep) == 0 && !progress.step(n))
             throw BuildStopped{};
+        const QVariantList row = source.row();
         size_t changed = 0;
         if (previous) {
             changed = levels;
@@ -1091,7 +1249,7 @@ RenderedReport Report::render(Database &db, const QString &templatePath, const Q
             detail.cells = layout.cellsWith(texts);
             layout.place(detail);
         }
-        previous = &row;
+        previous = row;
     }
     if (previous)
         for (size_t l = levels; l-- > 0;)
@@ -1131,7 +1289,8 @@ bool Report::draw(const RenderedReport &report, Printer &printer)
 void Report::drawPage(const RenderedReport &report, size_t page, Printer &printer)
 {
     double pitch[2] = {-1, -1};  // regular, bold: measured once a page
-    for (const ReportLine &line : report.pages[page].lines) {
+    const ReportPage shown = report.pages[page];
+    for (const ReportLine &line : shown.lines) {
         PrinterFont font = report.font;
         font.bold = line.bold;
         printer.setFont(font);

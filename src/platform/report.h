@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <qnamespace.h>
 
+#include <iterator>
+#include <map>
+#include <tuple>
 #include <vector>
 
 class QWidget;
@@ -56,6 +59,121 @@ struct ReportPage {
     std::vector<ReportLine> lines;
 };
 
+// The pages of a laid-out report, held compactly: a print of tens of thousands of pages keeps its
+// texts as UTF-8 in large blocks, each line in a few bytes beside them, and the places of the cells
+// once for all the lines that share them. Lines are added to the last page; a page read back is a
+// copy in the form of ReportPage.
+class ReportPages {
+public:
+    size_t size() const { return firstLines_.size(); }
+    bool empty() const { return firstLines_.empty(); }
+    ReportPage operator[](size_t page) const;
+    ReportPage at(size_t page) const;  // throws std::out_of_range past the last page
+    ReportPage front() const { return (*this)[0]; }
+    ReportPage back() const { return (*this)[size() - 1]; }
+    size_t lineCount(size_t page) const;
+    std::vector<ReportLine> linesOf(ReportLine::Kind kind) const;  // over all pages, in order
+
+    class const_iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = ReportPage;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = ReportPage;
+        const_iterator() = default;
+        const_iterator(const ReportPages *pages, size_t at) : pages_(pages), at_(at) {}
+        ReportPage operator*() const { return (*pages_)[at_]; }
+        const_iterator &operator++()
+        {
+            ++at_;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++at_;
+            return before;
+        }
+        bool operator==(const const_iterator &other) const { return at_ == other.at_; }
+
+    private:
+        const ReportPages *pages_ = nullptr;
+        size_t at_ = 0;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    void addPage();
+    void addLine(const ReportLine &line);  // to the last page, which there must be
+    // From now on "{PAGE}" and "{PAGES}" in a cell's text read as the page's number and the count.
+    void numberPages() { numbered_ = true; }
+
+    // The memory the pages hold, room reserved for more included.
+    size_t bytes() const;
+
+private:
+    struct Line {
+        double y = 0;
+        quint32 block = 0;       // where the label's and then the cells' texts start
+        quint32 offset = 0;
+        quint32 firstCell = 0;
+        quint32 labelBytes = 0;
+        quint16 cells = 0;
+        quint8 kind = 0;
+        qint8 level = -1;
+        quint8 flags = 0;
+    };
+    struct Cell {
+        quint32 bytes = 0;
+        quint32 place = 0;  // in places_
+    };
+    struct Place {
+        double x = 0;
+        double width = 0;
+        Qt::Alignment align;
+    };
+    // Items in blocks of kPerBlock: growing never copies more than one block, nor leaves half the room
+    // unused.
+    template <typename T>
+    class Blocks {
+    public:
+        static constexpr size_t kPerBlock = 8192;
+        size_t size() const { return size_; }
+        const T &operator[](size_t i) const { return blocks_[i / kPerBlock][i % kPerBlock]; }
+        void push_back(const T &item)
+        {
+            if (size_ % kPerBlock == 0)
+                blocks_.emplace_back();
+            blocks_.back().push_back(item);
+            ++size_;
+        }
+        size_t bytes() const
+        {
+            size_t n = blocks_.capacity() * sizeof(std::vector<T>);
+            for (const std::vector<T> &b : blocks_)
+                n += b.capacity() * sizeof(T);
+            return n;
+        }
+
+    private:
+        std::vector<std::vector<T>> blocks_;
+        size_t size_ = 0;
+    };
+
+    ReportLine line(size_t index, size_t page) const;
+    quint32 placeOf(const ReportCell &cell);
+
+    std::vector<quint32> firstLines_;  // of each page
+    Blocks<Line> lines_;
+    Blocks<Cell> cells_;
+    std::vector<std::vector<char>> texts_;  // blocks of UTF-8, each line's texts within one
+    size_t textUsed_ = 0;                   // of the last block
+    std::vector<Place> places_;
+    std::map<std::tuple<double, double, int>, quint32> placeIndex_;
+    bool numbered_ = false;
+};
+
 // A report laid out on pages, ready to be drawn; tests read it instead of pixels.
 struct RenderedReport {
     QString title;
@@ -67,7 +185,7 @@ struct RenderedReport {
     double left = 0;        // printable band between the margins, twips from the sheet's left edge
     double right = 0;
     QStringList headings;
-    std::vector<ReportPage> pages;
+    ReportPages pages;
 
     std::vector<ReportLine> linesOf(ReportLine::Kind kind) const;  // over all pages, in order
     // The room of a line's label: from the left margin to the first cell that shows something on its line.

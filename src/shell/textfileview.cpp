@@ -78,14 +78,14 @@ platform::RenderedReport textPages(const QStringList &lines, const QString &titl
     r.right = sheet.width() - margin;
     const int perPage = std::max(1, int((sheet.height() - 2 * margin) / r.lineHeight));
 
-    r.pages.push_back({});
+    r.pages.addPage();
     for (const QString &text : lines) {
-        if (int(r.pages.back().lines.size()) == perPage)
-            r.pages.push_back({});
+        if (int(r.pages.lineCount(r.pages.size() - 1)) == perPage)
+            r.pages.addPage();
         platform::ReportLine line;
-        line.y = margin + double(r.pages.back().lines.size()) * r.lineHeight;
+        line.y = margin + double(r.pages.lineCount(r.pages.size() - 1)) * r.lineHeight;
         line.cells.push_back({text, r.left, r.right - r.left, Qt::AlignLeft});
-        r.pages.back().lines.push_back(std::move(line));
+        r.pages.addLine(line);
     }
     return r;
 }

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace platform;
 using Kind = ReportLine::Kind;
 
@@ -601,6 +603,105 @@ TEST_F(LongReport, BuildAndPdfSayHowFarTheyAreAndStopCleanly)
     EXPECT_FALSE(Report::writePdf(r, pdf));
     EXPECT_FALSE(QFileInfo::exists(pdf));
     EXPECT_EQ(capture.runs()[0].labels, QStringList{"Salvataggio del PDF in corso..."});
+}
+
+// A long print of full lines, as the movement print of a whole studio is: its pages hold under 30 KB
+// each, and read back every text in its order.
+TEST_F(LongReport, PagesHoldTheirTextsCompactly)
+{
+    constexpr int kRows = 11000;
+    t->exec(QStringLiteral("CREATE TEMP TABLE TMPLUNGA (CONTO TEXT, DTMOV TEXT, CODMOV INTEGER, DESCRC TEXT, "
+                           "CAUSALE TEXT, BANCA TEXT, DARE REAL, AVERE REAL)"));
+    {
+        Transaction tr(t.db());
+        for (int i = 0; i < kRows; ++i)
+            t->exec(QStringLiteral("INSERT INTO TMPLUNGA VALUES (?, '2024-03-15', ?, 'SPESE GENERALI DI "
+                                   "AMMINISTRAZIONE', ?, 'BANCA POPOLARE DI SONDRIO AG. 12', ?, 0)"),
+                    {QStringLiteral("%1").arg(i / 400, 2, 10, QLatin1Char('0')), i,
+                     QStringLiteral("Manutenzione ordinaria dell'ascensore, più verifica: fattura n. %1").arg(i),
+                     1234.56 + i});
+        tr.commit();
+    }
+    const QString path = writeTemplate(
+        dir, QStringLiteral("LUNGA.RPT"),
+        QStringLiteral("[report]\norientation = landscape\nfont = Courier New, 8\nsource = table TMPLUNGA\n"
+                       "sort = CODMOV\ntotal = Totale generale\n"
+                       "[page]\nheader = {TITLE} | | Data {DATE}\nfooter = | Pagina {PAGE} di {PAGES} |\n"
+                       "[columns]\ncolumn = DTMOV | Data | 20 | left | date\n"
+                       "column = CODMOV | Numero | 16 | left | text\ncolumn = CONTO | Conto | 12 | left | text\n"
+                       "column = DESCRC | Descrizione conto | 45 | left | text\n"
+                       "column = CAUSALE | Causale | 75 | left | text\n"
+                       "column = BANCA | Cassa / banca | 35 | left | text\n"
+                       "column = DARE | Dare | 30 | right | euro | sum\n"
+                       "column = AVERE | Avere | 30 | right | euro | sum\n"
+                       "[group]\nfield = CONTO\nheader = Conto {CONTO}\nfooter = Totale conto {CONTO}\n"));
+    const RenderedReport r = Report::render(t.db(), path, QStringLiteral("Stampa movimenti"));
+    ASSERT_GE(r.pages.size(), 200u);
+    EXPECT_LT(r.pages.bytes(), 30 * 1024 * r.pages.size());
+
+    size_t textBytes = 0;
+    int details = 0;
+    for (size_t p = 0; p < r.pages.size(); ++p)
+        for (const ReportLine &l : r.pages[p].lines) {
+            textBytes += size_t(l.label.toUtf8().size());
+            for (const ReportCell &c : l.cells)
+                textBytes += size_t(c.text.toUtf8().size());
+            if (l.kind == Kind::Detail) {
+                ASSERT_EQ(l.cells[1].text, QString::number(details)) << "page " << p + 1;
+                EXPECT_TRUE(l.cells[4].text.startsWith(QStringLiteral("Manutenzione ordinaria dell'ascensore, più")));
+                ++details;
+            }
+            if (l.kind == Kind::PageFooter)
+                EXPECT_EQ(l.texts(), QStringList{QStringLiteral("Pagina %1 di %2").arg(p + 1).arg(r.pages.size())});
+        }
+    EXPECT_EQ(details, kRows);
+    EXPECT_GT(r.pages.bytes(), textBytes);  // the accounting counts what is held
+}
+
+// Pages give back each line as it was added: its kind, level, rules and place, and its texts whole,
+// whatever their characters or length; the page numbers once the pages are numbered.
+TEST(ReportPages, GiveBackEveryLineAsAdded)
+{
+    const QString huge(3 * 1000 * 1000, QLatin1Char('x'));  // larger than a block of texts
+    std::vector<ReportLine> lines(4);
+    lines[0] = {Kind::GroupHeader, 2, 100.5, true, false, true, QStringLiteral("Conto è"), {}};
+    lines[1] = {Kind::Detail, -1, 250, false, true, false, QString(),
+                {{QString(), 10, 20, Qt::AlignLeft},
+                 {QStringLiteral("Perù € 1.234,56"), 30, 40.25, Qt::AlignRight},
+                 {QStringLiteral("chiave \U0001D11E di violino"), 70.5, 15, Qt::AlignHCenter}}};
+    lines[2] = {Kind::PageFooter, -1, 9000, false, false, false, QString(),
+                {{QStringLiteral("Pagina {PAGE} di {PAGES}"), 10, 20, Qt::AlignLeft}}};
+    lines[3] = {Kind::FormText, -1, 300, false, false, false, QString(), {{huge, 10, 20, Qt::AlignLeft}}};
+    ReportPages pages;
+    for (int page = 0; page < 3; ++page) {
+        pages.addPage();
+        for (const ReportLine &l : lines)
+            pages.addLine(l);
+    }
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages.back().lines[2].texts(), QStringList{"Pagina {PAGE} di {PAGES}"});
+    pages.numberPages();
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const ReportPage page = pages[p];
+        ASSERT_EQ(page.lines.size(), lines.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const ReportLine &in = lines[i], &out = page.lines[i];
+            EXPECT_EQ(out.kind, in.kind);
+            EXPECT_EQ(out.level, in.level);
+            EXPECT_EQ(out.y, in.y);
+            EXPECT_EQ(std::tuple(out.bold, out.ruleAbove, out.ruleBelow), std::tuple(in.bold, in.ruleAbove, in.ruleBelow));
+            EXPECT_EQ(out.label, in.label);
+            ASSERT_EQ(out.cells.size(), in.cells.size());
+            for (size_t c = 0; c < in.cells.size(); ++c) {
+                EXPECT_EQ(std::tuple(out.cells[c].x, out.cells[c].width, out.cells[c].align),
+                          std::tuple(in.cells[c].x, in.cells[c].width, in.cells[c].align));
+                if (in.kind != Kind::PageFooter)
+                    EXPECT_TRUE(out.cells[c].text == in.cells[c].text) << "line " << i << " cell " << c;
+            }
+        }
+        EXPECT_EQ(page.lines[2].texts(), QStringList{QStringLiteral("Pagina %1 di 3").arg(p + 1)});
+    }
+    EXPECT_EQ(pages.linesOf(Kind::Detail).size(), 3u);
 }
 
 // A report without rows is one blank sheet on paper and in a PDF, as its preview shows it.

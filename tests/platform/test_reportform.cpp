@@ -180,7 +180,7 @@ TEST_F(ReportForm, PrinterOffsetsMoveEveryItemOfAPreprintedFormOnly)
     size_t items = 0;
     for (size_t p = 0; p < still.pages.size(); ++p)
         for (size_t i = 0; i < still.pages[p].lines.size(); ++i, ++items) {
-            const ReportLine &before = still.pages[p].lines[i];
+            const ReportLine before = still.pages[p].lines[i];
             EXPECT_NEAR(moved.pages[p].lines[i].cells[0].x - before.cells[0].x, mm(1.5), 0.5);
             EXPECT_NEAR(moved.pages[p].lines[i].y - before.y, mm(-0.4), 0.5);
             EXPECT_EQ(moved.pages[p].lines[i].texts(), before.texts());
