@@ -41,24 +41,37 @@ bool isHeader(platform::Database &db, const QString &number)
                .toInt() > 0;
 }
 
+// The deletions run under their window's progress dialog; a long loop keeps it repainted.
+void stillWorking()
+{
+    if (platform::Progress *progress = platform::Progress::current())
+        progress->pulse();
+}
+
 void writeSummaries(platform::Database &db, const QString &year, const QString &codsup, const QString &codcon)
 {
     struct Group {
         qint64 cents = 0;
-        QVariant date, valueDate;
+        QString date, number, valueDate;  // of the latest movement with a date, by date then number
     };
     std::map<std::pair<QString, QString>, Group> groups;
-    for (const QVariantList &r :
-         db.rows(QStringLiteral("SELECT COALESCE(AMO_TIPMOV, ''), COALESCE(AMO_DAAV, ''), AMO_IMPORTO, AMO_DTMOV,"
-                                " AMO_DTVAL FROM ANMOVIME WHERE AMO_CODGES = ? ORDER BY AMO_DTMOV, AMO_CODMOV"),
-                 {year})) {
-        Group &g = groups[{r.at(0).toString(), r.at(1).toString()}];
-        g.cents += money::cents(r.at(2).toDouble());
-        // Ordered by date: the last one seen gives the group's dates.
-        if (!r.at(3).isNull()) {
-            g.date = r.at(3);
-            // Without a value date the movement date stands for it.
-            g.valueDate = r.at(4).isNull() ? r.at(3) : r.at(4);
+    {
+        // Row by row and unsorted: a year's movements sorted in one go would hold the window up.
+        platform::Query q = db.query(QStringLiteral("SELECT COALESCE(AMO_TIPMOV, ''), COALESCE(AMO_DAAV, ''), AMO_IMPORTO,"
+                                                    " AMO_DTMOV, AMO_DTVAL, AMO_CODMOV FROM ANMOVIME WHERE AMO_CODGES = ?"),
+                                     {year});
+        for (int n = 1; q.next(); ++n) {
+            Group &g = groups[{q.text(0), q.text(1)}];
+            g.cents += money::cents(q.real(2));
+            const QString date = q.text(3), number = q.text(5);
+            if (!date.isNull() && (g.date.isNull() || std::pair(date, number) >= std::pair(g.date, g.number))) {
+                g.date = date;
+                g.number = number;
+                // Without a value date the movement date stands for it.
+                g.valueDate = q.text(4).isNull() ? date : q.text(4);
+            }
+            if (n % 1024 == 0)
+                stillWorking();
         }
     }
     for (const auto &[key, g] : groups) {
@@ -79,13 +92,6 @@ void writeSummaries(platform::Database &db, const QString &year, const QString &
                                {QStringLiteral("AMO_DAAV"), key.second},
                                {QStringLiteral("AMO_RIP"), QStringLiteral("Z")}});
     }
-}
-
-// The deletions run under their window's progress dialog; a long loop keeps it repainted.
-void stillWorking()
-{
-    if (platform::Progress *progress = platform::Progress::current())
-        progress->pulse();
 }
 
 QStringList column(platform::Database &db, const QString &sql, const QString &code)

@@ -152,7 +152,8 @@ void fill(platform::Database &db, const Chain &chain)
 
 void clear(platform::Database &db)
 {
-    db.exec(QStringLiteral("DELETE FROM TMPVERS"));
+    for (const char *table : {"TMPRICH", "TMPPAGA", "TMPVERS"})
+        db.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
 }
 
 bool settled(double owed)

@@ -70,7 +70,7 @@ void fill(platform::Database &db, const Chain &chain);
 // Every year, unit, condominium and supercondominium of the owner, with the last payment dates.
 void fill(platform::Database &db, const QString &owner, bool lire);
 
-// Empties TMPVERS: no owner's requests are loaded.
+// Empties the matching's work tables: no owner's requests are loaded.
 void clear(platform::Database &db);
 
 // Within two cents (or two lire) of zero either way a request counts as settled.

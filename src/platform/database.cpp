@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <future>
 #include <thread>
 
 #include <unistd.h>
@@ -54,6 +55,15 @@ bool isBusyCode(int rc) { return kindOf(rc) == DbError::Kind::Busy; }
 DbError engineError(int rc, const QString &detail, const QString &source)
 {
     return DbError::fromEngine(kindOf(rc), detail, source);
+}
+
+// A statement's failure. Only the progress handler interrupts statements, where the user stopped work
+// that allows it: that is no failure to report.
+[[noreturn]] void raise(int rc, const QString &detail, const QString &source)
+{
+    if ((rc & 0xff) == SQLITE_INTERRUPT)
+        throw WorkStopped{};
+    throw engineError(rc, detail, source);
 }
 
 // The normal pointer while the box is up: the caller's busy pointer comes back after it.
@@ -394,8 +404,11 @@ void Database::open(const QString &path, const QString &key, OpenMode mode)
     // Some thousands of the engine's steps take a few milliseconds.
     sqlite3_progress_handler(db_, 20000, &Database::onProgress, this);
     startOperation();
+    // The work tables (TEMP) are held in memory; with the temp schema's auto-vacuum, set before its first
+    // table, emptying one gives its memory back instead of keeping the pages for later rows.
     const QString setup = QStringLiteral("PRAGMA cipher_page_size = %1; PRAGMA cipher_default_page_size = %1; "
-                                         "PRAGMA cache_size = -%2; PRAGMA foreign_keys = OFF;")
+                                         "PRAGMA cache_size = -%2; PRAGMA foreign_keys = OFF; "
+                                         "PRAGMA temp.auto_vacuum = FULL;")
                               .arg(kPageSize)
                               .arg(kCacheKiB);
     rc = sqlite3_exec(db, setup.toUtf8().constData(), nullptr, nullptr, nullptr);
@@ -444,7 +457,10 @@ int Database::onProgress(void *self)
         // Nothing may leave the engine's callback; the work goes on and the next pulse tries again.
     }
     db->pulsing_ = false;
-    return 0;
+    // Stopping work that allows it stops its statement too: the engine undoes what the statement wrote
+    // (and, for a write, the transaction around it).
+    const Progress *progress = Progress::current();
+    return progress && progress->stopAsked() ? 1 : 0;
 }
 
 void Database::close()
@@ -467,7 +483,7 @@ void Database::checkOpen() const
 
 void Database::fail(int rc, const QString &sql) const
 {
-    throw engineError(rc, db_ ? sqlError(db_) : QStringLiteral("no connection"), sql);
+    raise(rc, db_ ? sqlError(db_) : QStringLiteral("no connection"), sql);
 }
 
 Database::IdleStatements &Database::idleFor(const QString &sql)
@@ -646,6 +662,11 @@ int Database::run(const QString &sql, const Params &params, bool retryable, bool
 {
     checkOpen();
     startOperation();
+    return runStarted(sql, params, retryable, mayPrompt);
+}
+
+int Database::runStarted(const QString &sql, const Params &params, bool retryable, bool mayPrompt)
+{
     const unsigned generation = cacheGeneration_;
     IdleStatements &idle = idleFor(sql);
     sqlite3_stmt *stmt = take(idle, sql);
@@ -678,7 +699,7 @@ int Database::run(const QString &sql, const Params &params, bool retryable, bool
     else
         recycle(sql, stmt);
     if (rc != SQLITE_DONE)
-        throw engineError(rc, message, sql);
+        raise(rc, message, sql);
     return sqlite3_changes(db_);
 }
 
@@ -691,7 +712,7 @@ void Database::execScript(const QString &sql)
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : sqlError(db_);
         sqlite3_free(err);
-        throw engineError(rc, msg, sql);
+        raise(rc, msg, sql);
     }
 }
 
@@ -935,6 +956,34 @@ Query Database::openNamedQuery(const QString &name)
     return query(q.sql, q.params);
 }
 
+// A transaction that worked long has much to write at its COMMIT, which no pulse interrupts (a deletion's
+// journal is flushed to disk, maybe a slow shared one). Under long work the engine then commits on a thread
+// of its own while this one pulses the work's Progress, refusing statements meanwhile as any pulse does.
+void Database::commit(std::chrono::steady_clock::duration lasted)
+{
+    checkOpen();
+    startOperation();
+    // A busy COMMIT keeps the transaction and may be tried again; no box while this connection holds the
+    // file against every reader.
+    const QString sql = QStringLiteral("COMMIT");
+    Progress *progress = Progress::current();
+    if (!progress || lasted < std::chrono::milliseconds(100)) {
+        runStarted(sql, {}, true, false);
+        return;
+    }
+    pulsing_ = true;
+    auto done = std::async(std::launch::async, [this, &sql] { return runStarted(sql, {}, true, false); });
+    while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        try {
+            progress->pulse();
+        } catch (...) {
+            // The commit goes on whatever a pulse meets; its own outcome is what counts.
+        }
+    }
+    pulsing_ = false;
+    done.get();
+}
+
 bool Database::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
 
 // ---------------------------------------------------------------- Transaction
@@ -966,9 +1015,7 @@ void Transaction::commit()
     if (!active_)
         return;
     if (savepoint_.isEmpty()) {
-        // A busy COMMIT keeps the transaction and may be tried again; no box while this
-        // connection holds the file against every reader.
-        db_.run(QStringLiteral("COMMIT"), {}, true, false);
+        db_.commit(std::chrono::steady_clock::now() - begun_);
     } else {
         db_.exec(QStringLiteral("RELEASE %1").arg(savepoint_));
         --db_.savepointDepth_;
@@ -986,7 +1033,9 @@ void Transaction::rollback()
             db_.execScript(QStringLiteral("ROLLBACK"));
     } else {
         --db_.savepointDepth_;
-        db_.execScript(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(savepoint_));
+        // A stopped write has undone the whole transaction, savepoints included.
+        if (db_.inTransaction())
+            db_.execScript(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(savepoint_));
     }
 }
 

@@ -196,7 +196,9 @@ public:
     // while it runs, so that the program can repaint meanwhile. PULSE must not use this connection.
     // Empty: the pulse of the Progress under way, if any, so that every long statement of long work keeps
     // the window alive. Holds until the connection closes. A statement asked of this connection from
-    // inside a pulse (a timer's, say) is refused as busy: the engine cannot run two at once.
+    // inside a pulse (a timer's, say) is refused as busy: the engine cannot run two at once. Once the user
+    // has asked to stop work that allows it (Progress::stopAsked), the statement running under it is
+    // interrupted and throws WorkStopped.
     void setPulse(std::function<void()> pulse);
 
 private:
@@ -228,6 +230,9 @@ private:
     // One statement to its end; a busy failure tried again when `retryable`, after the prompt
     // when `mayPrompt`.
     int run(const QString &sql, const Params &params, bool retryable, bool mayPrompt);
+    int runStarted(const QString &sql, const Params &params, bool retryable, bool mayPrompt);
+    // The COMMIT of a transaction that has worked for LASTED.
+    void commit(std::chrono::steady_clock::duration lasted);
 
     static void observe(const QString &sql, const std::source_location &caller)
     {
@@ -256,7 +261,8 @@ private:
 };
 
 // All or nothing. Nested inside another transaction it becomes a savepoint, so committing the
-// inner one never commits the outer one's work.
+// inner one never commits the outer one's work. The commit of a long transaction of long work pulses the
+// work's progress while the engine writes.
 class Transaction {
 public:
     enum class Mode { Deferred, Immediate };
@@ -273,6 +279,7 @@ private:
     Database &db_;
     QString savepoint_;
     bool active_ = true;
+    std::chrono::steady_clock::time_point begun_ = std::chrono::steady_clock::now();
 };
 
 // Value conversions shared by the layer: dates travel as ISO text.

@@ -8,6 +8,11 @@
 
 namespace platform {
 
+// Thrown out of work the user stopped from its dialog where the work allows it: the statement under way is
+// interrupted and the work given up. Whoever started the work shows nothing; a transaction around it rolls
+// back.
+struct WorkStopped {};
+
 // Long work the user waits for: the wait cursor for the whole wait, and, once the work has lasted a
 // moment, a modal progress dialog that says what is being done. Every step repaints the program now and
 // then, so it never looks hung; while the dialog is up, input goes to it alone.
@@ -33,6 +38,9 @@ public:
     // Work with no count (one long statement, a file copy) is still going on.
     bool pulse();
     bool cancelled() const;
+    // The user has asked to stop and this work allows it: a statement running under it is interrupted
+    // (the connection throws WorkStopped). Work that does not allow it is never interrupted.
+    bool stopAsked() const { return cancel_ == Cancel::Allowed && cancelled(); }
 
     // The innermost Progress alive, or nullptr.
     static Progress *current();

@@ -31,8 +31,9 @@ namespace {
 QString g_programFolder;
 ReportCapture *g_reportCapture = nullptr;
 
-// The user stopped a build from its progress dialog; the caller shows nothing.
-struct BuildStopped {};
+// The user stopped a build from its progress dialog, in a step or in its reading statement; the caller
+// shows nothing.
+using BuildStopped = WorkStopped;
 
 // How many rows a long build reads or lays out between two looks at its progress dialog.
 constexpr size_t kRowsPerStep = 256;

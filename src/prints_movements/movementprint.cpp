@@ -276,14 +276,12 @@ void fill(Database &db, const PrintRequest &r)
     const QString staging = QStringLiteral("Movimenti precedenti in TMPMOVSTAR");
 
     platform::Transaction transaction(db);
+    empty(db);
     if (r.kind == PrintKind::Movements) {
-        run(db, QStringLiteral("Svuotamento di TMPMOVSTA"), {QStringLiteral("DELETE FROM TMPMOVSTA"), {}});
         run(db, lines, movementsSelect(r, d, period));
         transaction.commit();
         return;
     }
-    run(db, QStringLiteral("Svuotamento di TMPMOVSTAR"), {QStringLiteral("DELETE FROM TMPMOVSTAR"), {}});
-    run(db, QStringLiteral("Svuotamento di TMPMOVSTA"), {QStringLiteral("DELETE FROM TMPMOVSTA"), {}});
 
     std::vector<OwnerKind> owners;
     if (!r.codcon.isEmpty())
@@ -300,6 +298,13 @@ void fill(Database &db, const PrintRequest &r)
     for (OwnerKind o : owners)
         run(db, lines, balanceSelect(r, d, period, o, Target::Lines));
     transaction.commit();
+}
+
+void empty(Database &db)
+{
+    for (const char *table : {"TMPMOVSTAR", "TMPMOVSTA"})
+        run(db, QStringLiteral("Svuotamento di ") + QLatin1String(table),
+            {QStringLiteral("DELETE FROM ") + QLatin1String(table), {}});
 }
 
 QString templateName(const PrintRequest &r)

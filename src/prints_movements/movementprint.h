@@ -47,6 +47,9 @@ std::optional<Refusal> check(const PrintRequest &request);
 // the previous print and the DbError names the statement that failed. Call after check().
 void fill(platform::Database &db, const PrintRequest &request);
 
+// Empties the print's work tables, as its window does when it closes: they are held in memory.
+void empty(platform::Database &db);
+
 // "stMovsta" + base letter + layout code + "E"/"L", without folder or extension.
 QString templateName(const PrintRequest &request);
 QString title(PrintKind kind);

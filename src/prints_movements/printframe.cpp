@@ -6,9 +6,9 @@
 #include "forms/currencyframe.h"
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
+#include "forms/worktables.h"
 #include "platform/msgbox.h"
 #include "platform/report.h"
-#include "platform/progress.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -136,6 +136,7 @@ PrintFrame::PrintFrame(platform::Database &db, const FrameShape &shape, QWidget 
     connect(preview, &QPushButton::clicked, this, &PrintFrame::anteprima);
     connect(cancel, &QPushButton::clicked, this, [this] { guarded(objectName(), [this] { annulla(); }); });
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
+    emptyOnClose(this, [this] { MovementPrint::empty(db_); });
 }
 
 bool PrintFrame::chosen(int index) const
@@ -215,11 +216,13 @@ void PrintFrame::anteprima()
         return;
     }
     guarded(objectName(), [&] {
-        // One wait from the first row gathered to the preview shown.
-        platform::Progress progress(QStringLiteral("Preparazione della stampa in corso..."));
-        MovementPrint::fill(db_, r);
-        platform::Report::preview(db_, platform::templatePath(MovementPrint::templateName(r)),
-                                  MovementPrint::title(r.kind), this);
+        gatherForPrint(
+            [&] {
+                MovementPrint::fill(db_, r);
+                platform::Report::preview(db_, platform::templatePath(MovementPrint::templateName(r)),
+                                          MovementPrint::title(r.kind), this);
+            },
+            [this] { MovementPrint::empty(db_); });
     });
 }
 

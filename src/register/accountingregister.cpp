@@ -122,7 +122,7 @@ Printed fill(Database &db, const Scope &scope, const QDate &from, const QDate &t
 
     Printed out{scope, {}, last};
     platform::Transaction work(db);
-    db.exec(QStringLiteral("DELETE FROM TMPMOVSTA"));
+    empty(db);
     db.exec(gather, {period, scope.code, from, to});
     {
         auto rows = db.query(QStringLiteral("SELECT rowid, CODMOV, DTMOV FROM TMPMOVSTA"));
@@ -135,6 +135,8 @@ Printed fill(Database &db, const Scope &scope, const QDate &from, const QDate &t
     work.commit();
     return out;
 }
+
+void empty(Database &db) { db.exec(QStringLiteral("DELETE FROM TMPMOVSTA")); }
 
 void update(Database &db, const Printed &printed, const QDate &date)
 {

@@ -68,6 +68,9 @@ struct Printed {
 // from LAST + 1.
 Printed fill(platform::Database &db, const Scope &scope, const QDate &from, const QDate &to, qint64 last);
 
+// Empties the print's work table, as its window does when it closes: it is held in memory.
+void empty(platform::Database &db);
+
 // Stores the numbers of the print in its movements and its last number and DATE on the condominium or
 // supercondominium, all or nothing.
 void update(platform::Database &db, const Printed &printed, const QDate &date);

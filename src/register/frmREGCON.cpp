@@ -6,6 +6,7 @@
 #include "forms/buttonbar.h"
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
+#include "forms/worktables.h"
 #include "platform/msgbox.h"
 #include "platform/report.h"
 #include "platform/waitcursor.h"
@@ -82,6 +83,7 @@ frmREGCON::frmREGCON(platform::Database &db, QWidget *parent) : QDialog(parent),
     owner_->fill();
     resetPanel();
     update_->setEnabled(false);
+    emptyOnClose(this, [this] { AccountingRegister::empty(db_); });
 }
 
 void frmREGCON::resetPanel()
@@ -145,13 +147,17 @@ void frmREGCON::anteprima()
     const AccountingRegister::Scope scope{owner_->superSelected(),
                                           owner_->superSelected() ? owner_->codsup : owner_->codcon};
     guarded(objectName(), [&] {
-        platform::WaitCursor wait;
-        AccountingRegister::Printed printed =
-            AccountingRegister::fill(db_, scope, typedDate(typed.from), typedDate(typed.to),
-                                     *AccountingRegister::lastNumber(typed.lastNumber));
-        platform::Report::preview(db_, platform::templatePath(QStringLiteral("stRegconBE")),
-                                  QStringLiteral("Stampa movimenti"), this);
-        wait.restore();
+        AccountingRegister::Printed printed;
+        const bool gathered = gatherForPrint(
+            [&] {
+                printed = AccountingRegister::fill(db_, scope, typedDate(typed.from), typedDate(typed.to),
+                                                   *AccountingRegister::lastNumber(typed.lastNumber));
+                platform::Report::preview(db_, platform::templatePath(QStringLiteral("stRegconBE")),
+                                          QStringLiteral("Stampa movimenti"), this);
+            },
+            [this] { AccountingRegister::empty(db_); });
+        if (!gathered)
+            return;
         printed_ = std::move(printed);
         update_->setEnabled(true);
     });

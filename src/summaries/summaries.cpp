@@ -128,6 +128,12 @@ void emptyLines(platform::Database &db) { db.exec(QStringLiteral("DELETE FROM TM
 
 namespace Summaries {
 
+void empty(platform::Database &db)
+{
+    emptyLines(db);
+    Matching::clear(db);
+}
+
 QString periodText(const QString &from, const QString &to)
 {
     return QStringLiteral("DAL ") + from + QStringLiteral(" AL ") + to;

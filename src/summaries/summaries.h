@@ -46,6 +46,10 @@ Choices ownerSupercondominiums(platform::Database &db, const QString &owner);
 // The years of a condominium, or a supercondominium's own years, latest start first.
 Choices years(platform::Database &db, bool supercondominium, const QString &code);
 
+// Empties the prints' work tables, the matching's included, as their windows do when they close: they are
+// held in memory.
+void empty(platform::Database &db);
+
 // Each print empties TMPVERGLO and fills it in one transaction, and returns the rows written.
 int paymentsOfOwner(platform::Database &db, const Choice &choice);          // every payment of the owner
 int instalmentsOfOwner(platform::Database &db, const Choice &choice);       // his payments in the scope

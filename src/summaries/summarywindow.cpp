@@ -4,9 +4,9 @@
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/selectors.h"
+#include "forms/worktables.h"
 #include "platform/msgbox.h"
 #include "platform/report.h"
-#include "platform/waitcursor.h"
 #include "shell/keyfilters.h"
 
 #include <QCheckBox>
@@ -178,6 +178,7 @@ void SummaryWindow::buildControls()
     layout->addLayout(grid);
     layout->addLayout(details);
     layout->addLayout(buttons);
+    emptyOnClose(this, [this] { Summaries::empty(db_); });
 }
 
 QComboBox *SummaryWindow::list(int index) const { return index < 2 ? groups_[index] : years_; }
@@ -377,10 +378,10 @@ void SummaryWindow::anteprima()
         return;
 
     guarded(setup_.name, [&] {
-        platform::WaitCursor wait;
-        const int written = fill(choice);
+        int written = 0;
+        if (!gatherForPrint([&] { written = fill(choice); }, [this] { Summaries::empty(db_); }))
+            return;
         if (written == 0 && refusesEmpty()) {
-            wait.restore();
             platform::MsgBox(QStringLiteral("Nessun dato selezionato!"), platform::Buttons::Ok,
                              platform::Icon::Information);
             return;

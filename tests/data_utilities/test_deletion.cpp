@@ -1,4 +1,5 @@
 #include "support/apptest.h"
+#include "support/stallwatch.h"
 
 #include "data_utilities/deletion.h"
 
@@ -194,6 +195,21 @@ TEST_F(YearDeletionTest, AFailureHalfWayChangesNothing)
         EXPECT_THROW(Deletion::deleteYear(db(), "0001", "", "001", c.mode), platform::DbError) << c.trigger;
         EXPECT_EQ(everything(), before) << c.trigger;
         db().exec("DROP TRIGGER temp.stop");
+    }
+}
+
+// A year of a few hundred thousand movements is deleted, in either mode, with the window alive all the while:
+// the progress dialog shows within its wait and the event loop never stands still for half a second.
+TEST_F(YearDeletionTest, ALargeYearIsDeletedWithoutFreezingTheWindow)
+{
+    for (const Mode mode : {Mode::KeepBalances, Mode::Complete}) {
+        SCOPED_TRACE(mode == Mode::Complete ? "complete" : "keeping balances");
+        estate().manyMovements("0001", 200000);
+        StallWatch watch;
+        EXPECT_FALSE(Deletion::deleteYear(db(), "0001", "", "001", mode));
+        EXPECT_LT(watch.longestMs(), 500);
+        EXPECT_TRUE(watch.dialogShownInTime());
+        EXPECT_LE(count("SELECT COUNT(*) FROM ANMOVIME WHERE AMO_CODGES = '0001'"), 3);
     }
 }
 

@@ -7,12 +7,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <future>
+#include <optional>
 #include <thread>
 
 using platform::Database;
@@ -360,32 +362,60 @@ TEST(DatabaseBusy, LetGoWhileAskingTheSecondAttemptGoesThrough)
     other.execScript(QStringLiteral("ROLLBACK"));
 }
 
+// A commit kept waiting by a reader never asks (meanwhile it keeps every reader out), fails busy and can be
+// committed later. The commit of long work that has worked long (a deletion's, with much to write) keeps the
+// window alive all the while: it pulses the work's progress and refuses, as busy, a statement asked from
+// inside a pulse.
 TEST(DatabaseBusy, ACommitWaitingForReadersNeverAsksAndCanBeCommittedLater)
 {
-    TestDb t(false);
-    makeTable(t.db());
-    t->exec(QStringLiteral("INSERT INTO T (code) VALUES ('a'), ('b')"));
-    Database reader;
-    reader.open(t.path(), TestDb::kKey);
-    platform::MsgBoxScript boxes;
-    t->setBusyTimeout(50);
-    Transaction tx(t.db(), Transaction::Mode::Immediate);
-    t->exec(QStringLiteral("INSERT INTO T (code) VALUES ('mine')"));
-    {
-        auto reading = reader.query(QStringLiteral("SELECT code FROM T"));
-        ASSERT_TRUE(reading.next());  // holds the file for reading
-        try {
-            tx.commit();
-            FAIL() << "committed under a reader";
-        } catch (const DbError &e) {
-            EXPECT_TRUE(e.isBusy());
+    for (const bool longWork : {false, true}) {
+        SCOPED_TRACE(longWork ? "long work" : "a plain transaction");
+        TestDb t(false);
+        makeTable(t.db());
+        t->exec(QStringLiteral("INSERT INTO T (code) VALUES ('a'), ('b')"));
+        Database reader;
+        reader.open(t.path(), TestDb::kKey);
+        platform::MsgBoxScript boxes;
+        t->setBusyTimeout(longWork ? 300 : 50);
+        platform::ProgressCapture capture;
+        std::optional<platform::Progress> progress;
+        if (longWork)
+            progress.emplace(QStringLiteral("Cancellazione della gestione in corso..."));
+        Transaction tx(t.db(), Transaction::Mode::Immediate);
+        t->exec(QStringLiteral("INSERT INTO T (code) VALUES ('mine')"));
+        int refused = 0;
+        QTimer inside;
+        QObject::connect(&inside, &QTimer::timeout, [&] {
+            try {
+                t->scalar(QStringLiteral("SELECT 1"));
+            } catch (const DbError &e) {
+                refused += e.isBusy() ? 1 : 0;
+            }
+        });
+        if (longWork) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            inside.start(20);
         }
-        // No box while this connection keeps every other reader out.
-        EXPECT_TRUE(boxes.shown().empty());
-        EXPECT_TRUE(t->inTransaction());
+        {
+            auto reading = reader.query(QStringLiteral("SELECT code FROM T"));
+            ASSERT_TRUE(reading.next());  // holds the file for reading
+            try {
+                tx.commit();
+                FAIL() << "committed under a reader";
+            } catch (const DbError &e) {
+                EXPECT_TRUE(e.isBusy());
+            }
+            EXPECT_TRUE(boxes.shown().empty());
+            EXPECT_TRUE(t->inTransaction());
+        }
+        inside.stop();
+        if (longWork) {
+            EXPECT_GT(capture.runs()[0].pulses, 5);
+            EXPECT_GT(refused, 0);
+        }
+        tx.commit();
+        EXPECT_EQ(reader.scalar(QStringLiteral("SELECT count(*) FROM T WHERE code = 'mine'")).toInt(), 1);
     }
-    tx.commit();
-    EXPECT_EQ(reader.scalar(QStringLiteral("SELECT count(*) FROM T WHERE code = 'mine'")).toInt(), 1);
 }
 
 TEST(DatabaseErrors, EachKindReadsInItalianAndKeepsTheEngineWordsApart)
@@ -659,4 +689,58 @@ TEST(Database, ALongStatementPulsesWhileItRuns)
     t->setPulse({});
     t->scalar(count);
     EXPECT_EQ(pulses, seen);
+}
+
+// "Annulla" on work that allows stopping stops the statement under way too: the call throws WorkStopped,
+// whatever the statement and the transaction around it wrote is undone (savepoints included), and the
+// connection goes on. Work that does not allow stopping runs to its end, even inside stopped work.
+TEST(Database, StoppedWorkInterruptsItsStatementOnlyWhereStoppingIsAllowed)
+{
+    TestDb t(false);
+    t->exec(QStringLiteral("CREATE TABLE T (x INTEGER)"));
+    t->exec(QStringLiteral("INSERT INTO T VALUES (0)"));
+    const QString fill = QStringLiteral(
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 100000) INSERT INTO T SELECT x FROM c");
+    const QString read = QStringLiteral("SELECT COUNT(*) FROM T A, T B WHERE A.x < 3");
+    auto rowsOfT = [&] { return t->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(); };
+
+    platform::ProgressCapture capture;
+    capture.cancelAt(1);
+    {
+        platform::Progress stopped(QStringLiteral("Stampa"), 1, platform::Progress::Cancel::Allowed);
+        stopped.step(1);  // the user has asked to stop
+        ASSERT_TRUE(stopped.stopAsked());
+        {
+            platform::Progress unstoppable{QString()};
+            EXPECT_EQ(t->exec(fill), 100000);
+        }
+        EXPECT_EQ(rowsOfT(), 100001);  // a short statement is never stopped
+
+        {
+            Transaction outer(t.db());
+            t->exec(QStringLiteral("INSERT INTO T VALUES (-1)"));
+            Transaction inner(t.db());
+            EXPECT_THROW(t->exec(fill), platform::WorkStopped);
+        }
+        EXPECT_FALSE(t->inTransaction());
+        EXPECT_THROW(t->scalar(read), platform::WorkStopped);
+    }
+    EXPECT_EQ(rowsOfT(), 100001);
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE x < 0")).toInt(), 0);
+    EXPECT_EQ(t->scalar(read).toInt(), 3 * 100001);
+}
+
+// A work table (TEMP, held in memory) that is emptied gives its pages back instead of keeping them for
+// later rows, so the memory of a large print returns when its window closes.
+TEST(Database, AnEmptiedWorkTableGivesItsPagesBack)
+{
+    TestDb t(false);
+    t->exec(QStringLiteral("CREATE TEMP TABLE W (x TEXT)"));
+    auto pages = [&] { return t->scalar(QStringLiteral("PRAGMA temp.page_count")).toInt(); };
+    const int empty = pages();
+    t->exec(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000) "
+                           "INSERT INTO W SELECT printf('%0100d', x) FROM c"));
+    EXPECT_GT(pages(), empty + 500);
+    t->exec(QStringLiteral("DELETE FROM W"));
+    EXPECT_LE(pages(), empty + 1);
 }

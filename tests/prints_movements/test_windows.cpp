@@ -1,5 +1,7 @@
 #include "printestate.h"
 
+#include "support/stallwatch.h"
+
 #include "prints_movements/frmMOVSTA.h"
 #include "prints_movements/frmMOVSTAA.h"
 #include "prints_movements/frmMOVSTAB.h"
@@ -8,10 +10,15 @@
 #include "prints_movements/frmMOVSTAR.h"
 #include "prints_movements/layoutcodes.h"
 
+#include "forms/worktables.h"
 #include "platform/clock.h"
+#include "platform/progress.h"
 #include "platform/report.h"
 
 #include <QCheckBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -369,3 +376,68 @@ TEST_F(Windows, EveryLayoutCodeHasBothTemplatesAndEachRenders)
             }
 }
 
+
+// The movements print and the cash print of the whole studio gather a few hundred thousand rows with the
+// window alive all the while: the progress dialog shows within its wait and the event loop never stands
+// still for half a second.
+TEST_F(Windows, AWholeStudioPrintGathersItsRowsWithoutFreezingTheWindow)
+{
+    estate().manyMovements("0001", 200000);
+    for (const PrintKind kind : {PrintKind::Movements, PrintKind::Cash}) {
+        SCOPED_TRACE(MovementPrint::title(kind).toStdString());
+        StallWatch watch;
+        EXPECT_TRUE(gatherForPrint([&] { MovementPrint::fill(db(), request(kind, "01/01/2004", "31/12/2026")); }, [] {}));
+        EXPECT_LT(watch.longestMs(), 500);
+        EXPECT_TRUE(watch.dialogShownInTime());
+        EXPECT_GT(count("SELECT COUNT(*) FROM TMPMOVSTA"), 200000);
+    }
+}
+
+// "Annulla" while the movements print gathers its rows stops the gathering statement itself: no preview,
+// no box, and no row is left in the work tables.
+TEST_F(Windows, AnnullaStopsTheMovementPrintWhileItGathersItsRows)
+{
+    estate().manyMovements("0001", 20000);
+    frmMOVSTA w(db());
+    platform::ProgressCapture progress;
+    QTimer annulla;
+    QObject::connect(&annulla, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QProgressDialog *>(top); dialog && dialog->isVisible())
+                if (auto *button = dialog->findChild<QPushButton *>(); button && button->isVisible())
+                    button->click();
+    });
+    annulla.start(0);
+    click(&w, "Cmd_vis");
+    annulla.stop();
+    // The one run is the gathering's: the preview never started reading.
+    ASSERT_EQ(progress.runs().size(), 1u);
+    EXPECT_TRUE(progress.runs()[0].cancellable);
+    EXPECT_TRUE(capture.shown().empty());
+    EXPECT_EQ(boxes.texts(), QStringList());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TMPMOVSTA"), 0);
+    EXPECT_FALSE(db().inTransaction());
+}
+
+// A print's work tables are emptied when its window closes, whichever way it is closed.
+TEST_F(Windows, ClosingAPrintWindowEmptiesItsWorkTables)
+{
+    const std::function<void(QDialog &)> closings[] = {
+        [](QDialog &w) { click(&w, "Cmd_esci"); },
+        [](QDialog &w) { w.close(); },  // the close box
+    };
+    for (const auto &closeWindow : closings) {
+        frmMOVSTAC w(db());
+        w.show();
+        typeInto(dateField(&w, 0), "01/03/2004");
+        typeInto(dateField(&w, 1), "31/03/2004");
+        click(&w, "Cmd_vis");
+        ASSERT_EQ(lastTemplate(), "stMovstacDE.RPT");
+        ASSERT_GT(count("SELECT COUNT(*) FROM TMPMOVSTAR"), 0);
+        ASSERT_GT(count("SELECT COUNT(*) FROM TMPMOVSTA"), 0);
+        closeWindow(w);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(count("SELECT COUNT(*) FROM TMPMOVSTAR"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM TMPMOVSTA"), 0);
+    }
+}

@@ -232,6 +232,21 @@ Estate &Estate::movement(const QString &codges, const QString &conto, const QStr
                   more);
 }
 
+Estate &Estate::manyMovements(const QString &codges, int count)
+{
+    const int first = db_.scalar(QStringLiteral("SELECT COUNT(*) FROM ANMOVIME"), {}, 0).toInt();
+    db_.exec(QStringLiteral(
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                 "INSERT INTO ANMOVIME (AMO_CODMOV, AMO_CODSUP, AMO_CODCON, AMO_CODGES, AMO_TIPMOV, AMO_DTMOV, "
+                 "AMO_DTVAL, AMO_CONTO, AMO_SOTTO, AMO_CAUSALE, AMO_IMPORTO, AMO_DAAV, AMO_RIP, AMO_PUNT, AMO_CODFOR) "
+                 "SELECT printf('%7d', ? + i), CASE WHEN IFNULL(G.AGE_CODCON, '') = '' THEN G.AGE_CODSUP ELSE '' END, "
+                 "IFNULL(G.AGE_CODCON, ''), G.AGE_CODGES, '004', date(G.AGE_DTINI, '+' || (i % 300) || ' days'), "
+                 "date(G.AGE_DTINI, '+' || (i % 300) || ' days'), '10', '001', 'movimento ' || i, (i % 997) + 0.5, "
+                 "CASE i % 2 WHEN 0 THEN 'D' ELSE 'A' END, '', '', '' FROM n, ANGEST G WHERE G.AGE_CODGES = ?"),
+             {count, first, codges});
+    return *this;
+}
+
 Estate &Estate::supply(const QString &codges, const QString &conto, const QString &sotto, const Fields &more)
 {
     const int next = db_.scalar(QStringLiteral("SELECT COUNT(*) FROM TBENEL"), {}, 0).toInt() + 1;

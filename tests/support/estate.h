@@ -46,6 +46,10 @@ public:
     // A movement and a supply of a year's account, numbered in order.
     Estate &movement(const QString &codges, const QString &conto, const QString &sotto, const Fields &more = {});
     Estate &supply(const QString &codges, const QString &conto, const QString &sotto, const Fields &more = {});
+    // COUNT cash movements of the year on account 10/001, written by one statement for the tests of long
+    // work: the year's owner on each, dated over the year's first 300 days, the sides by turns, numbered on
+    // from the movements there are.
+    Estate &manyMovements(const QString &codges, int count);
     Estate &finalRow(const QString &codges, const QString &conto, const QString &sotto, const QString &descr,
                      const QString &daav, const QString &codtbm = {}, double importod = 0, double importoa = 0, const Fields &more = {});
 
