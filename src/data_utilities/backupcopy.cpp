@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <memory>
 
@@ -52,35 +53,107 @@ QString workFileOf(const QString &destination)
     return target.dir().filePath(QStringLiteral("~") + target.fileName() + QStringLiteral(".tmp"));
 }
 
-// A copy cut short (the program killed, the machine off) leaves its work file and the engine's journal
-// beside it under the minute it started, a name no later copy takes again: every copy clears the ones of
-// FILENAME's dated copies first.
-void removeStaleWorkFiles(const QString &backupFolder, const QString &fileName)
+// A copy's hold on its name while it writes: the lock file of its work file held alone, as a workstation's
+// mark holds a database it has open. Another copy then takes another name, and the clean-up leaves the work
+// file alone. The lock file goes with the hold.
+class WorkClaim {
+public:
+    explicit WorkClaim(const QString &workFile) : lock_(lockFileFor(workFile))
+    {
+        held_ = lock_.tryLockExclusive() && lock_.stillNamed();
+    }
+    ~WorkClaim()
+    {
+        // Removed while still held, so that nobody takes the name up from a file on its way out.
+        if (held_)
+            QFile::remove(lock_.path());
+    }
+    WorkClaim(const WorkClaim &) = delete;
+    WorkClaim &operator=(const WorkClaim &) = delete;
+
+    bool couldOpen() const { return lock_.isOpen(); }
+    bool held() const { return held_; }
+
+private:
+    PresenceLock lock_;
+    bool held_ = false;
+};
+
+// A copy cut short (the program killed, the machine off) leaves its work file, the engine's journal and its
+// lock file beside them under the minute it started. Every copy clears those of BASE's dated copies that
+// no running copy holds.
+void removeStaleWorkFiles(const QString &backupFolder, const QString &base)
 {
-    const QRegularExpression stale(QStringLiteral("^~\\d{4}-\\d{2}-\\d{2}-\\d{2}-\\d{2}-")
-                                       + QRegularExpression::escape(fileName) + QStringLiteral("\\.tmp(-journal)?$"),
+    const QRegularExpression stale(QStringLiteral("^(~\\d{4}-\\d{2}-\\d{2}-\\d{2}-\\d{2}-") +
+                                       QRegularExpression::escape(base) +
+                                       QStringLiteral("( \\(\\d+\\))?)(\\.mdb\\.tmp(-journal)?|\\.ldb)$"),
                                    QRegularExpression::CaseInsensitiveOption);
     const QDir folder(backupFolder);
+    QSet<QString> copies;
     for (const QString &name : folder.entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden | QDir::System))
-        if (stale.match(name).hasMatch())
-            QFile::remove(folder.filePath(name));
+        if (const QRegularExpressionMatch m = stale.match(name); m.hasMatch())
+            copies.insert(m.captured(1));
+    for (const QString &copy : copies) {
+        const QString workFile = folder.filePath(copy + QStringLiteral(".mdb.tmp"));
+        const WorkClaim claim(workFile);
+        if (claim.held())
+            removeWorkFile(workFile);
+    }
+}
+
+// At most so many copies of one file in one minute.
+constexpr int kCopiesAMinute = 1000;
+
+void writeChecked(const QString &databaseFile, const QString &destination, const QString &key, CopyTarget target)
+{
+    ::writeCheckedCopy(databaseFile, workFileOf(destination), destination, key, CopyWay::PageForPage, target,
+                       [&destination](CheckedCopyStage stage) {
+                           static const Step steps[] = {Step::Export, Step::Verify, Step::Rename};
+                           reach(steps[static_cast<int>(stage)], destination);
+                       });
 }
 
 }  // namespace
 
-QString copyName(const QDateTime &stamp, const QString &fileName)
+QString copyName(const QDateTime &stamp, const QString &fileName, int n)
 {
-    return stamp.toString(QStringLiteral("yyyy-MM-dd-HH-mm-")) + fileName;
+    QString name = fileName;
+    if (n > 1) {
+        const int dot = name.lastIndexOf(QLatin1Char('.'));
+        name.insert(dot < 0 ? name.size() : dot, QStringLiteral(" (%1)").arg(n));
+    }
+    return stamp.toString(QStringLiteral("yyyy-MM-dd-HH-mm-")) + name;
 }
 
 void setProbe(Probe p) { probe() = std::move(p); }
 
 void writeCheckedCopy(const QString &databaseFile, const QString &destination, const QString &key)
 {
-    ::writeCheckedCopy(databaseFile, workFileOf(destination), destination, key, [&destination](CheckedCopyStage stage) {
-        static const Step steps[] = {Step::Export, Step::Verify, Step::Rename};
-        reach(steps[static_cast<int>(stage)], destination);
-    });
+    writeChecked(databaseFile, destination, key, CopyTarget::Replace);
+}
+
+QString writeDatedCopy(const QString &databaseFile, const QString &backupFolder, const QString &key)
+{
+    const QString fileName = compactionFiles(databaseFile, {}).base + QStringLiteral(".mdb");
+    const QDateTime stamp = platform::now();
+    const QDir folder(backupFolder);
+    for (int n = 1; n <= kCopiesAMinute; ++n) {
+        const QString name = copyName(stamp, fileName, n);
+        const QString destination = folder.filePath(name);
+        if (QFileInfo::exists(destination))
+            continue;
+        const WorkClaim claim(workFileOf(destination));
+        if (!claim.couldOpen())
+            break;
+        // Taken meanwhile, or being written by another copy.
+        if (!claim.held() || QFileInfo::exists(destination))
+            continue;
+        writeChecked(databaseFile, destination, key, CopyTarget::NewName);
+        return name;
+    }
+    throw platform::DbError(platform::DbError::Kind::General,
+                            QStringLiteral("Impossibile scrivere %1").arg(folder.filePath(copyName(stamp, fileName))),
+                            backupFolder);
 }
 
 FileOutcome copyFile(const QString &databaseFile, const QString &backupFolder, bool compactFirst)
@@ -89,7 +162,7 @@ FileOutcome copyFile(const QString &databaseFile, const QString &backupFolder, b
     const CompactionFiles f = compactionFiles(databaseFile, PercorsoDati);
     const QString key = archiveKey();
     platform::Progress progress(QStringLiteral("Copia archivio in corso..."));
-    try {
+    const CopyOutcome outcome = runCopyWork(f.database, progress, [&] {
         if (compactFirst) {
             DbArchivio.close();
             bool done = false;
@@ -104,26 +177,21 @@ FileOutcome copyFile(const QString &databaseFile, const QString &backupFolder, b
             ApriArchivio();
             if (!done) {
                 out.refused = true;
-                return out;
+                return;
             }
         } else {
             if (inUseElsewhere(f.database)) {
                 out.refused = true;
-                return out;
+                return;
             }
             writeCheckedCopy(f.database, f.safetyCopy, key);
         }
-        removeStaleWorkFiles(backupFolder, f.base + QStringLiteral(".mdb"));
-        const QString name = copyName(platform::now(), f.base + QStringLiteral(".mdb"));
-        writeCheckedCopy(f.database, QDir(backupFolder).filePath(name), key);
-        out.copyName = name;
-    } catch (const platform::DbError &e) {
-        out.errorSource = e.source().isEmpty() ? f.database : e.source();
-        out.error = e.message();
-    } catch (const std::exception &) {
-        out.errorSource = f.database;
-        out.error = platform::dbErrorText(platform::DbError::Kind::General);
-    }
+        removeStaleWorkFiles(backupFolder, f.base);
+        out.copyName = writeDatedCopy(f.database, backupFolder, key);
+    });
+    out.stopped = outcome.stopped;
+    out.errorSource = outcome.errorSource;
+    out.error = outcome.error;
     return out;
 }
 

@@ -76,6 +76,11 @@ void frmCOPYBAK::copia()
             refuseFileInUse(shownDatabaseName(i, compactionFiles(files.at(i), PercorsoDati)));
             return;
         }
+        if (out.stopped) {
+            platform::MsgBox(QStringLiteral("Copia archivio annullata."), platform::Buttons::Ok,
+                             platform::Icon::Information);
+            return;
+        }
         if (!out.error.isEmpty()) {
             platform::showError(out.errorSource, out.error);
             return;

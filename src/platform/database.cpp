@@ -925,6 +925,83 @@ void Database::exportCopy(const QString &destPath, const QString &key)
     detach(alias);
 }
 
+namespace {
+
+// A copy that did not come to its end goes with the engine's journal beside it.
+void removeUnfinishedCopy(const QString &path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+}  // namespace
+
+QString quoteIdentifier(const QString &name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+bool Database::copyTo(const QString &destPath, const QString &key, const std::function<bool(qint64, qint64)> &step)
+{
+    checkOpen();
+    if (QFileInfo::exists(destPath))
+        throw DbError(DbError::Kind::General, QStringLiteral("Impossibile sostituire %1").arg(destPath), destPath);
+    // A megabyte a step: a few milliseconds between two looks at the user.
+    constexpr int kPagesPerStep = 256;
+    // One read over every step: no other connection writes meanwhile, so the copy never starts over.
+    Transaction reading(*this);
+    scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    Database dest;
+    dest.open(destPath, key, OpenMode::CreateIfMissing);
+    sqlite3_backup *backup = sqlite3_backup_init(dest.db_, "main", db_, "main");
+    if (!backup) {
+        const int rc = sqlite3_errcode(dest.db_);
+        const QString msg = sqlError(dest.db_);
+        dest.close();
+        removeUnfinishedCopy(destPath);
+        throw engineError(rc, msg, destPath);
+    }
+    int rc = SQLITE_OK;
+    bool stopped = false;
+    try {
+        do {
+            startOperation();
+            dest.startOperation();
+            rc = sqlite3_backup_step(backup, kPagesPerStep);
+            if ((rc == SQLITE_OK || rc == SQLITE_DONE) && step) {
+                const qint64 total = sqlite3_backup_pagecount(backup);
+                stopped = !step(total - sqlite3_backup_remaining(backup), total);
+            }
+        } while (rc == SQLITE_OK && !stopped);
+    } catch (...) {
+        sqlite3_backup_finish(backup);
+        dest.close();
+        removeUnfinishedCopy(destPath);
+        throw;
+    }
+    const int finished = sqlite3_backup_finish(backup);
+    const QString msg = sqlError(dest.db_);
+    dest.close();
+    if (stopped || rc != SQLITE_DONE || finished != SQLITE_OK) {
+        removeUnfinishedCopy(destPath);
+        if (stopped)
+            return false;
+        throw engineError(rc != SQLITE_DONE ? rc : finished, msg, destPath);
+    }
+    return true;
+}
+
+qint64 Database::pagesRead() const
+{
+    checkOpen();
+    int current = 0;
+    int highest = 0;
+    sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_MISS, &current, &highest, 0);
+    return current;
+}
+
 void Database::setNamedQuery(const QString &name, const QString &sql, const Params &params)
 {
     namedQueries_[name.toUpper()] = NamedQuery{sql, params};

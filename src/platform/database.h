@@ -163,8 +163,17 @@ public:
     QStringList attachedAliases() const;
     QString attachedPath(const QString &alias) const;
 
-    // A consistent, encrypted copy of the main file while it is open.
+    // A consistent, encrypted copy of the main file while it is open, packed: free pages are left out.
+    // One long statement.
     void exportCopy(const QString &destPath, const QString &key);
+    // A consistent, encrypted copy of the main file page for page into DESTPATH, which must not exist, a
+    // few hundred pages at a time. After each, STEP hears the pages copied and the pages in all; when it
+    // answers false the copy stops, its file goes and copyTo answers false. Other connections may read
+    // meanwhile but not write. Throws DbError.
+    bool copyTo(const QString &destPath, const QString &key, const std::function<bool(qint64 done, qint64 total)> &step);
+    // Pages this connection has read from its files, not from its cache, since it opened: how far a long
+    // read of a whole file (a check) has got.
+    qint64 pagesRead() const;
 
     // Stored queries: named SQL with bound parameters that this program holds for the session (never
     // views in the file, so workstations cannot overwrite each other's). A report names one as its source.
@@ -284,5 +293,8 @@ private:
 
 // Value conversions shared by the layer: dates travel as ISO text.
 QVariant toSqlValue(const QVariant &value);
+
+// A table's or a column's name as SQL text: in double quotes, a quote inside doubled.
+QString quoteIdentifier(const QString &name);
 
 }  // namespace platform

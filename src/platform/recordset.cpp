@@ -118,13 +118,6 @@ QString unquote(const QString &name)
     return name;
 }
 
-QString quoteIdentifier(const QString &name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
 // The parts of "SELECT list FROM table [alias] [WHERE ...] [ORDER BY ...] [LIMIT ...]".
 struct PlainSelect {
     QString selectList;

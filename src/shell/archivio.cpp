@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -207,6 +208,14 @@ bool PresenceLock::lockShared(int waitMs)
 bool PresenceLock::tryLockExclusive() { return setLock(F_WRLCK); }
 
 void PresenceLock::unlock() { setLock(F_UNLCK); }
+
+bool PresenceLock::stillNamed() const
+{
+    struct stat held {};
+    struct stat named {};
+    return fd_ >= 0 && ::fstat(fd_, &held) == 0 && ::stat(QFile::encodeName(path_).constData(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
 
 QString lockFileFor(const QString &databaseFile)
 {

@@ -45,6 +45,9 @@ public:
     bool lockShared(int waitMs = 0);   // waits up to waitMs while someone holds the file alone
     bool tryLockExclusive();           // converts this holder's lock; false while others hold theirs
     void unlock();
+    // Whether the lock file's name still leads to the file this holder has open: someone may have
+    // removed it meanwhile, and another holder made a new one under that name.
+    bool stillNamed() const;
     bool isOpen() const { return fd_ >= 0; }
     QString path() const { return path_; }
 

@@ -9,9 +9,15 @@
 #include "schema/schema.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -34,15 +40,8 @@ void step(CompactionStep s, const QString &file)
     throw platform::DbError(platform::DbError::Kind::General, message, file);
 }
 
-// A work file goes with the engine's journal beside it, which an interrupted run leaves behind.
-void removeWorkFile(const QString &workFile)
-{
-    QFile::remove(workFile);
-    QFile::remove(workFile + QStringLiteral("-journal"));
-}
-
 // QFile::copy in pieces, so that the program repaints while a file of hundreds of megabytes is copied
-// (across the network, often). A copy cut short is removed.
+// (across the network, often) and the user may stop it. A copy cut short or stopped is removed.
 bool copyPulsing(const QString &from, const QString &to, platform::Progress &progress)
 {
     QFile in(from);
@@ -60,9 +59,11 @@ bool copyPulsing(const QString &from, const QString &to, platform::Progress &pro
             return false;
         }
         done += piece.size();
-        progress.step(done);
+        if (!progress.step(done)) {
+            out.remove();
+            throw CopyStopped{};
+        }
     }
-    progress.setTotal(0);
     if (in.error() != QFileDevice::NoError || !out.flush()) {
         out.remove();
         return false;
@@ -70,48 +71,186 @@ bool copyPulsing(const QString &from, const QString &to, platform::Progress &pro
     return true;
 }
 
+// The end of a stage that has shown its count: the last step, and the user's last chance to stop it.
+void endStage(platform::Progress &progress, qint64 total)
+{
+    if (!progress.step(total))
+        throw CopyStopped{};
+}
+
+// A packed copy is one long statement. How far it has got shows in the size of its file against the
+// pages the source has in use; the new file may outgrow them a little (its indexes are built as the rows
+// come), so the count stops short of the end until the end.
+void exportPacked(platform::Database &source, const QString &workFile, const QString &key, platform::Progress &progress)
+{
+    const qint64 pageSize = source.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    const qint64 inUse = source.scalar(QStringLiteral("PRAGMA page_count")).toLongLong() -
+                         source.scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong();
+    const qint64 total = std::max<qint64>(inUse, 1) * pageSize;
+    progress.setTotal(total);
+    QElapsedTimer sinceLook;
+    sinceLook.start();
+    source.setPulse([&] {
+        // Asking the file system every few milliseconds would cost on a network folder.
+        if (sinceLook.elapsed() < 50) {
+            progress.pulse();
+            return;
+        }
+        sinceLook.restart();
+        progress.step(std::min(QFileInfo(workFile).size(), total * 99 / 100));
+    });
+    source.exportCopy(workFile, key);
+    endStage(progress, total);
+}
+
+// The check reads every table and every index of the copy through, a statement each, so that it shows how
+// far it has got (the pages read against the pages of the file) and may be stopped between two. A page that
+// does not read (spoilt, cut short, another key) fails it, and so does an index without one entry for each
+// row of its table.
+void checkCopy(const QString &workFile, const QString &key, const QString &name)
+{
+    platform::Progress progress(QStringLiteral("Verifica della copia di %1 in corso...").arg(name), 0,
+                                platform::Progress::Cancel::Allowed);
+    platform::Database copy;
+    copy.open(workFile, key);
+    const qint64 pages = std::max<qint64>(copy.scalar(QStringLiteral("PRAGMA page_count")).toLongLong(), 1);
+    progress.setTotal(pages);
+    const auto looked = [&] { return progress.step(std::min(copy.pagesRead(), pages)); };
+    copy.setPulse([&] { looked(); });
+    const std::vector<QVariantList> tables =
+        copy.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND rootpage > 0 ORDER BY rootpage"));
+    for (const QVariantList &row : tables) {
+        const QString table = row.at(0).toString();
+        const QString quoted = platform::quoteIdentifier(table);
+        const std::vector<platform::ColumnInfo> columns = copy.columns(table);
+        // Reading the last column of a row reads all of it, the pages it runs over onto included.
+        const qint64 rows =
+            copy.scalar(QStringLiteral("SELECT ifnull(sum(1), 0), sum(length(CAST(%1 AS BLOB))) FROM %2 NOT INDEXED")
+                            .arg(platform::quoteIdentifier(columns.empty() ? QStringLiteral("rowid") : columns.back().name),
+                                 quoted))
+                .toLongLong();
+        if (!looked())
+            throw CopyStopped{};
+        platform::Query indexes = copy.query(QStringLiteral("PRAGMA index_list(%1)").arg(quoted));
+        QStringList whole;  // partial ones hold some rows only
+        while (indexes.next())
+            if (indexes.integer(4) == 0)
+                whole << indexes.text(1);
+        for (const QString &index : whole) {
+            // In the order of its first column, so that the engine walks the index itself even where its rows
+            // are as wide as the table's.
+            const QString quotedIndex = platform::quoteIdentifier(index);
+            const QString first =
+                copy.field(QStringLiteral("PRAGMA index_info(%1)").arg(quotedIndex), QStringLiteral("name")).toString();
+            const QString walk =
+                first.isEmpty()  // an index on an expression
+                    ? QStringLiteral("SELECT ifnull(sum(1), 0) FROM %1 INDEXED BY %2").arg(quoted, quotedIndex)
+                    : QStringLiteral("SELECT ifnull(sum(1), 0) FROM (SELECT %3 FROM %1 INDEXED BY %2 ORDER BY %3 LIMIT -1)")
+                          .arg(quoted, quotedIndex, platform::quoteIdentifier(first));
+            const qint64 entries = copy.scalar(walk).toLongLong();
+            if (entries != rows)
+                fail(QStringLiteral("Copia non valida: l'indice %1 ha %2 righe invece di %3").arg(index).arg(entries).arg(rows),
+                     workFile);
+            if (!looked())
+                throw CopyStopped{};
+        }
+    }
+    endStage(progress, pages);
+}
+
+// Moves FROM to TO in one step unless TO exists: a file that another copy wrote there is never replaced.
+bool renameWithoutReplacing(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without that (a network share, say): the name is taken by an exclusive creation,
+    // which only one writer can win, and the copy then replaces the empty file it made.
+    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    if (std::rename(source.constData(), target.constData()) == 0)
+        return true;
+    ::unlink(target.constData());
+    return false;
+}
+
 }  // namespace
 
+void removeWorkFile(const QString &workFile)
+{
+    QFile::remove(workFile);
+    QFile::remove(workFile + QStringLiteral("-journal"));
+}
+
 void writeCheckedCopy(const QString &databaseFile, const QString &workFile, const QString &destination,
-                      const QString &key, const std::function<void(CheckedCopyStage)> &before)
+                      const QString &key, CopyWay way, CopyTarget target,
+                      const std::function<void(CheckedCopyStage)> &before)
 {
     const auto reach = [&before](CheckedCopyStage stage) {
         if (before)
             before(stage);
     };
     const QString name = QFileInfo(databaseFile).fileName();
-    platform::Progress progress(QStringLiteral("Scrittura della copia di %1 in corso...").arg(name));
-    const auto pulse = [&progress] { progress.pulse(); };
     try {
-        // sqlcipher_export writes a fresh, packed and still encrypted file.
         reach(CheckedCopyStage::Export);
         {
+            platform::Progress progress(QStringLiteral("Scrittura della copia di %1 in corso...").arg(name), 0,
+                                        platform::Progress::Cancel::Allowed);
             platform::Database source;
             source.open(databaseFile, key);
-            source.setPulse(pulse);
-            source.exportCopy(workFile, key);
+            if (way == CopyWay::Packed) {
+                // sqlcipher_export writes a fresh, packed and still encrypted file.
+                exportPacked(source, workFile, key, progress);
+            } else {
+                const bool whole = source.copyTo(workFile, key, [&progress](qint64 done, qint64 total) {
+                    progress.setTotal(total);
+                    return progress.step(done);
+                });
+                if (!whole)
+                    throw CopyStopped{};
+            }
         }
 
         // The copy takes its place only once it opens with the key and reads back whole.
         reach(CheckedCopyStage::Verify);
-        progress.setLabel(QStringLiteral("Verifica della copia di %1 in corso...").arg(name));
-        {
-            platform::Database copy;
-            copy.open(workFile, key);
-            copy.setPulse(pulse);
-            const QString check = copy.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
-            if (check != QLatin1String("ok"))
-                fail(QStringLiteral("Copia non valida: %1").arg(check), workFile);
-        }
+        checkCopy(workFile, key, name);
 
         // One rename: the destination is either the old file or the new one, never half of each.
         reach(CheckedCopyStage::Rename);
-        if (std::rename(QFile::encodeName(workFile).constData(), QFile::encodeName(destination).constData()) != 0)
+        const bool renamed =
+            target == CopyTarget::Replace
+                ? std::rename(QFile::encodeName(workFile).constData(), QFile::encodeName(destination).constData()) == 0
+                : renameWithoutReplacing(workFile, destination);
+        if (!renamed)
             fail(QStringLiteral("Impossibile scrivere %1").arg(destination), destination);
     } catch (...) {
         removeWorkFile(workFile);
         throw;
     }
+}
+
+CopyOutcome runCopyWork(const QString &file, const platform::Progress &progress, const std::function<void()> &work)
+{
+    CopyOutcome out;
+    try {
+        work();
+    } catch (const CopyStopped &) {
+        out.stopped = true;
+    } catch (const platform::DbError &e) {
+        out.errorSource = e.source().isEmpty() ? file : e.source();
+        out.error = e.message();
+    } catch (...) {
+        out.errorSource = file;
+        out.error = platform::dbErrorText(platform::DbError::Kind::General);
+    }
+    if (!out.error.isEmpty() && progress.cancelled())
+        out = CopyOutcome{true, {}, {}};
+    return out;
 }
 
 bool compactClosedFile(const CompactionFiles &f)
@@ -128,7 +267,6 @@ bool compactClosedFile(const CompactionFiles &f)
         return false;
 
     const QString name = QFileInfo(f.database).fileName();
-    platform::Progress progress(QStringLiteral("Copia di sicurezza di %1 in corso...").arg(name));
     const QString key = archiveKey();
 
     step(CompactionStep::DeleteWorkFile, f.database);
@@ -137,15 +275,21 @@ bool compactClosedFile(const CompactionFiles &f)
     QFile::remove(f.workFile + QStringLiteral("-journal"));
 
     step(CompactionStep::SafetyCopy, f.database);
-    if (QFileInfo::exists(f.safetyCopy) && !QFile::remove(f.safetyCopy))
-        fail(QStringLiteral("Impossibile sostituire il file %1").arg(f.safetyCopy), f.safetyCopy);
-    if (!copyPulsing(f.database, f.safetyCopy, progress))
-        fail(QStringLiteral("Impossibile copiare %1 in %2").arg(f.database, f.safetyCopy), f.safetyCopy);
+    {
+        platform::Progress progress(QStringLiteral("Copia di sicurezza di %1 in corso...").arg(name), 0,
+                                    platform::Progress::Cancel::Allowed);
+        if (QFileInfo::exists(f.safetyCopy) && !QFile::remove(f.safetyCopy))
+            fail(QStringLiteral("Impossibile sostituire il file %1").arg(f.safetyCopy), f.safetyCopy);
+        if (!copyPulsing(f.database, f.safetyCopy, progress))
+            fail(QStringLiteral("Impossibile copiare %1 in %2").arg(f.database, f.safetyCopy), f.safetyCopy);
+    }
 
-    writeCheckedCopy(f.database, f.workFile, f.database, key, [&f](CheckedCopyStage stage) {
-        static const CompactionStep steps[] = {CompactionStep::Compact, CompactionStep::Verify, CompactionStep::Replace};
-        step(steps[static_cast<int>(stage)], f.database);
-    });
+    writeCheckedCopy(f.database, f.workFile, f.database, key, CopyWay::Packed, CopyTarget::Replace,
+                     [&f](CheckedCopyStage stage) {
+                         static const CompactionStep steps[] = {CompactionStep::Compact, CompactionStep::Verify,
+                                                                CompactionStep::Replace};
+                         step(steps[static_cast<int>(stage)], f.database);
+                     });
     return true;
 }
 
@@ -198,20 +342,11 @@ bool CompattaArchivio()
         const CompactionFiles f = compactionFiles(files.at(i), PercorsoDati);
         const QString shownName = shownDatabaseName(i, f);
         bool done = true;
-        QString source;
-        QString error;
+        CopyOutcome outcome;
         {
             platform::Progress progress(QStringLiteral("Compattazione archivio in corso..."));
             DbArchivio.close();
-            try {
-                done = compactClosedFile(f);
-            } catch (const platform::DbError &e) {
-                source = f.database;
-                error = e.message();
-            } catch (const std::exception &) {
-                source = f.database;
-                error = platform::dbErrorText(platform::DbError::Kind::General);
-            }
+            outcome = runCopyWork(f.database, progress, [&] { done = compactClosedFile(f); });
             // Every way out reopens the database, and drops the exclusive lock with the old marks.
             closeArchive();
             ApriArchivio();
@@ -220,8 +355,13 @@ bool CompattaArchivio()
             refuseFileInUse(shownName);
             return false;
         }
-        if (!error.isEmpty()) {
-            platform::showError(source, error);
+        if (outcome.stopped) {
+            platform::MsgBox(QStringLiteral("Compattazione archivio annullata."), platform::Buttons::Ok,
+                             platform::Icon::Information);
+            return false;
+        }
+        if (!outcome.error.isEmpty()) {
+            platform::showError(outcome.errorSource, outcome.error);
             return false;
         }
     }

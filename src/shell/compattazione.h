@@ -5,6 +5,10 @@
 
 #include <functional>
 
+namespace platform {
+class Progress;
+}
+
 // Compaction of the database file in the data folder, and of the linked second file when there is one.
 // For each file: the connection is closed; the file is refused when another workstation has it open;
 // any leftover work file ("n" + name) is deleted; a safety copy (name + "bak.mdb") is taken in the data
@@ -24,7 +28,8 @@ using CompactionProbe = std::function<void(CompactionStep step, const QString &d
 void setCompactionProbe(CompactionProbe probe);
 
 // Utility > "&Compattazione archivio": compacts the files, tells the user the outcome and reopens the
-// database through ApriArchivio. True when every file was compacted.
+// database through ApriArchivio. True when every file was compacted. The user may stop it until a file's
+// compacted copy replaces it.
 bool CompattaArchivio();
 
 // The files the compaction derives from a database file.
@@ -41,16 +46,38 @@ QStringList archiveDatabaseFiles();
 // How the messages name a file of archiveDatabaseFiles(): the main one as the users know it.
 QString shownDatabaseName(int index, const CompactionFiles &f);
 
+// The user stopped a copy or a compaction with "Annulla", where stopping leaves every file as it was.
+struct CopyStopped {};
+
 enum class CheckedCopyStage { Export, Verify, Rename };
-// Writes an encrypted, compact copy of DATABASEFILE into WORKFILE, checks that it opens with the key and
-// reads back whole, and only then renames it to DESTINATION in one step; the work file goes on any failure.
-// BEFORE runs before each stage (tests throw from it). Throws platform::DbError.
+// Packed: written anew, free pages left out (a compaction). PageForPage: the file as it is.
+enum class CopyWay { Packed, PageForPage };
+// Replace: the copy takes the place of what is at its destination (the file itself, the last safety copy).
+// NewName: a file already there is never replaced; the copy then fails.
+enum class CopyTarget { Replace, NewName };
+// Writes an encrypted copy of DATABASEFILE into WORKFILE, checks that it opens with the key and reads back
+// whole, and only then renames it to DESTINATION in one step. Writing and checking each show how far they
+// have got and may be stopped (CopyStopped) until the rename. The work file goes on any failure and on a
+// stop. BEFORE runs before each stage (tests throw from it). Throws platform::DbError.
 void writeCheckedCopy(const QString &databaseFile, const QString &workFile, const QString &destination,
-                      const QString &key, const std::function<void(CheckedCopyStage)> &before = {});
+                      const QString &key, CopyWay way, CopyTarget target,
+                      const std::function<void(CheckedCopyStage)> &before = {});
+// A work file and the engine's journal beside it, which an interrupted run leaves behind.
+void removeWorkFile(const QString &workFile);
+
+// How a copy or a compaction ended.
+struct CopyOutcome {
+    bool stopped = false;  // by the user
+    QString errorSource;   // a failure: the file concerned and the reason
+    QString error;
+};
+// Runs WORK on FILE under PROGRESS. A failure once the user has asked to stop is the stop: a statement
+// stopped half-way fails.
+CopyOutcome runCopyWork(const QString &file, const platform::Progress &progress, const std::function<void()> &work);
 
 // Compacts one file whose connection is closed, as CompattaArchivio does for each: false, with nothing
-// touched, when another workstation has the file open; throws platform::DbError on a failure, the file
-// left as it was.
+// touched, when another workstation has the file open; throws platform::DbError on a failure and
+// CopyStopped when the user stops it before the compacted file replaces it, the file left as it was.
 bool compactClosedFile(const CompactionFiles &f);
 // "Database <name> aperto da altro utente impossibile attivare la copia / compattazione!"
 void refuseFileInUse(const QString &shownName);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -235,6 +236,51 @@ TEST(Database, ExportCopyFromAFileOpenedAsExisting)
     Database check;
     check.open(copy, TestDb::kKey);
     EXPECT_TRUE(check.tableExists(QStringLiteral("T")));
+}
+
+// The page-for-page copy goes in steps that count up to the whole file; stopped at any step it leaves
+// no file; it never writes over a file that is there.
+TEST(Database, CopyToCountsItsStepsAndLeavesNothingWhenStopped)
+{
+    TestDb t(false);
+    makeTable(t.db());
+    {
+        platform::Transaction fill(t.db());
+        for (int i = 0; i < 1500; ++i)
+            t->exec(QStringLiteral("INSERT INTO T (code) VALUES (?)"), {QString(1000, QLatin1Char('a' + i % 26))});
+        fill.commit();
+    }
+    const qint64 pages = t->scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+    const QString copy = t.folder() + QStringLiteral("/passi.mdb");
+    std::vector<qint64> steps;
+    EXPECT_TRUE(t->copyTo(copy, TestDb::kKey, [&](qint64 done, qint64 total) {
+        EXPECT_EQ(total, pages);
+        steps.push_back(done);
+        return true;
+    }));
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+    EXPECT_EQ(steps.back(), pages);
+    {
+        Database check;
+        check.open(copy, TestDb::kKey);
+        EXPECT_EQ(check.scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 1500);
+        EXPECT_EQ(check.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        EXPECT_GE(check.pagesRead(), 1);
+    }
+    EXPECT_FALSE(fileBytes(copy).startsWith("SQLite format 3"));
+
+    const QByteArray before = fileBytes(copy);
+    EXPECT_THROW(t->copyTo(copy, TestDb::kKey, {}), DbError);
+    EXPECT_EQ(fileBytes(copy), before);
+
+    const QString stopped = t.folder() + QStringLiteral("/fermata.mdb");
+    int calls = 0;
+    EXPECT_FALSE(t->copyTo(stopped, TestDb::kKey, [&calls](qint64, qint64) { return ++calls < 2; }));
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(QFile::exists(stopped));
+    EXPECT_FALSE(QFile::exists(stopped + QStringLiteral("-journal")));
+    EXPECT_EQ(t->exec(QStringLiteral("INSERT INTO T (code) VALUES ('after')")), 1);
 }
 
 // Another workstation holding the file, in a thread of its own so that it can let go while this

@@ -43,6 +43,8 @@ const Allowed kAllowed[] = {
      "by it; an index each would be kept up on every write"},
     {"data_utilities/deletion.cpp", "ACN_CODCON = ?|ACN_CODSUP = ?|APA_CODCON = ?|APA_CODSUP = ?|ASS_CODCON = ?|ASS_CODSUP = ?", "",
      "as above: the rows under a deleted condominium's or supercondominium's code without a year of theirs"},
+    {"shell/compattazione.cpp", " NOT INDEXED| INDEXED BY ", "",
+     "the check of a backup copy or a compacted file reads every table and every index of it through, once"},
     {"platform/recordset.cpp", "SELECT rs_key_ FROM (", "",
      "a search in a grid (Recordset::matchingKeys) runs its condition over the grid's whole table; noted for the "
      "platform's record set"},

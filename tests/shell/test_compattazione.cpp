@@ -7,6 +7,7 @@
 #include "platform/progress.h"
 #include "platform/settings.h"
 #include "schema/schema.h"
+#include "support/progressstages.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +67,12 @@ protected:
 
     QString data(const QString &name) const { return PercorsoDati + name; }
 
+    static QByteArray bytes(const QString &file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     QTemporaryDir dir;
     platform::MsgBoxScript boxes;
 };
@@ -89,19 +96,73 @@ TEST_F(CompattazioneTest, CompactsInPlaceKeepingASafetyCopy)
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Compattazione archivio eseguita.")});
 }
 
-// The compaction says what it is doing under the wait cursor, which is gone before the outcome is told.
-TEST_F(CompattazioneTest, SaysWhatItDoesUnderTheWaitCursor)
+// The compaction says what it is doing under the wait cursor, which is gone before the outcome is told;
+// each of its stages counts up to its end and may be stopped.
+TEST_F(CompattazioneTest, EachStageCountsToItsEndUnderTheWaitCursor)
 {
     platform::ProgressCapture progress;
     EXPECT_TRUE(CompattaArchivio());
-    ASSERT_FALSE(progress.runs().empty());
+    ASSERT_EQ(progress.runs().size(), 4u);
     EXPECT_EQ(progress.runs()[0].labels, QStringList{QStringLiteral("Compattazione archivio in corso...")});
-    for (const platform::ProgressCapture::Run &run : progress.runs()) {
-        EXPECT_FALSE(run.cancellable);
+    const QString name = QFileInfo(archivePath()).fileName();
+    const QStringList stages{QStringLiteral("Copia di sicurezza di %1 in corso...").arg(name),
+                             QStringLiteral("Scrittura della copia di %1 in corso...").arg(name),
+                             QStringLiteral("Verifica della copia di %1 in corso...").arg(name)};
+    for (size_t i = 0; i < progress.runs().size(); ++i) {
+        const platform::ProgressCapture::Run &run = progress.runs()[i];
         EXPECT_TRUE(run.waitCursorThroughout);
+        if (i == 0)
+            continue;
+        EXPECT_EQ(run.labels, QStringList{stages.at(int(i) - 1)});
+        EXPECT_TRUE(run.cancellable);
+        expectCountedToTheEnd(run);
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Compattazione archivio eseguita.")});
+}
+
+// "Annulla" at any stage before the compacted copy takes the file's place leaves the file as it was and
+// no work file; once it has taken it, the compaction finishes.
+TEST_F(CompattazioneTest, AStopBeforeTheReplaceLeavesTheFileAsItWas)
+{
+    const struct {
+        CompactionStep at;
+        bool stops;
+    } cases[] = {{CompactionStep::SafetyCopy, true},
+                 {CompactionStep::Compact, true},
+                 {CompactionStep::Verify, true},
+                 {CompactionStep::Replace, false}};
+    for (const auto &c : cases) {
+        const int at = static_cast<int>(c.at);
+        boxes.clear();
+        QFile::remove(data(QStringLiteral("stabiarcbak.mdb")));
+        const QByteArray before = bytes(archivePath());
+        platform::ProgressCapture progress;
+        setCompactionProbe([&](CompactionStep s, const QString &) {
+            if (s == c.at)
+                progress.cancelAt(0);  // the user's click, seen at the next step
+        });
+
+        EXPECT_EQ(CompattaArchivio(), !c.stops) << at;
+
+        ASSERT_TRUE(DbArchivio.isOpen()) << at;
+        EXPECT_FALSE(QFile::exists(data(QStringLiteral("nstabiarc.mdb")))) << at;
+        EXPECT_FALSE(QFile::exists(data(QStringLiteral("nstabiarc.mdb-journal")))) << at;
+        EXPECT_TRUE(intact(archivePath())) << at;
+        if (c.stops) {
+            EXPECT_EQ(bytes(archivePath()), before) << at;
+            EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Compattazione archivio annullata.")}) << at;
+            EXPECT_EQ(boxes.shown()[0].icon, platform::Icon::Information) << at;
+        } else {
+            EXPECT_LT(bytes(archivePath()).size(), before.size()) << at;
+            EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Compattazione archivio eseguita.")}) << at;
+        }
+        // A safety copy is whole or not there.
+        if (c.at == CompactionStep::SafetyCopy)
+            EXPECT_FALSE(QFile::exists(data(QStringLiteral("stabiarcbak.mdb"))));
+        else
+            EXPECT_EQ(bytes(data(QStringLiteral("stabiarcbak.mdb"))), before) << at;
+    }
 }
 
 TEST_F(CompattazioneTest, AFailureAtAnyStepLeavesTheFileAsItWas)
