@@ -332,6 +332,29 @@ QStringList keyboardFaults(QWidget *window, bool opening)
     return faults;
 }
 
+// In a window with the currency options, the option already chosen chosen again (a click, Space) changes
+// nothing the window shows, and Euro, Lire and Euro again give back the values it showed. Empty without them.
+QStringList currencyFaults(QWidget *window)
+{
+    QRadioButton *euro = currency::option(window, true);
+    if (!euro || !euro->isVisible() || !euro->isEnabled())
+        return {};
+    QStringList faults;
+    const QString shown = currency::fields(window).join(QLatin1Char('|'));
+    currency::chooseAgain(window);
+    processEvents();
+    if (const QString now = currency::fields(window).join(QLatin1Char('|')); now != shown)
+        faults << QStringLiteral("choosing the currency again changes %1 -> %2").arg(shown, now);
+    const QString values = currency::values(window).join(QLatin1Char('|'));
+    const bool inEuro = euro->isChecked();
+    currency::choose(window, !inEuro);
+    currency::choose(window, inEuro);
+    processEvents();
+    if (const QString now = currency::values(window).join(QLatin1Char('|')); now != values)
+        faults << QStringLiteral("the other currency and back changes %1 -> %2").arg(values, now);
+    return faults;
+}
+
 using KeyboardTest = MainWindowTest;
 
 TEST_P(KeyboardTest, EveryWindowIsUsableWithTheKeyboardAlone)
@@ -347,7 +370,10 @@ TEST_P(KeyboardTest, EveryWindowIsUsableWithTheKeyboardAlone)
             ways.insert(name, how);
         const bool opening = !checked.contains(window);
         checked << window;
-        for (const QString &fault : keyboardFaults(window, opening))
+        // The currency options last: working them moves the focus.
+        QStringList found = keyboardFaults(window, opening);
+        found += currencyFaults(window);
+        for (const QString &fault : std::as_const(found))
             if (!faults[name].contains(fault))
                 faults[name] << fault;
     };
@@ -369,29 +395,21 @@ TEST_P(KeyboardTest, EveryWindowIsUsableWithTheKeyboardAlone)
                           << it.value().join(QStringLiteral("\n  ")).toStdString();
 }
 
-// In every window with the currency options, the option already chosen chosen again (a click, Space)
-// changes nothing the window shows, and Euro, Lire and Euro again give back the values it showed.
+// Every window with the currency options that a menu item opens has them work so (the walk of every
+// window above checks those that buttons open too).
 TEST_P(KeyboardTest, TheCurrencyOptionsConvertOnlyWhenTheCurrencyChanges)
 {
     int frames = 0;
     ButtonWalk walk(*main, boxes, {}, {});
     for (QAction *item : windowItems(*main))
         openMenuWindow(walk, item, [&](QWidget *window, const QString &) {
-            QRadioButton *euro = currency::option(window, true);
+            const QRadioButton *euro = currency::option(window, true);
             if (!euro || !euro->isVisible() || !euro->isEnabled())
                 return;
             ++frames;
-            const std::string name = window->objectName().toStdString();
-            const QString shown = currency::fields(window).join(QLatin1Char('|'));
-            currency::chooseAgain(window);
-            processEvents();
-            EXPECT_EQ(currency::fields(window).join(QLatin1Char('|')).toStdString(), shown.toStdString()) << name;
-            const QString values = currency::values(window).join(QLatin1Char('|'));
-            const bool inEuro = euro->isChecked();
-            currency::choose(window, !inEuro);
-            currency::choose(window, inEuro);
-            processEvents();
-            EXPECT_EQ(currency::values(window).join(QLatin1Char('|')).toStdString(), values.toStdString()) << name;
+            const QStringList faults = currencyFaults(window);
+            EXPECT_TRUE(faults.isEmpty()) << window->objectName().toStdString() << ": "
+                                          << faults.join(QStringLiteral("; ")).toStdString();
         });
     EXPECT_GT(frames, 0);
 }

@@ -316,8 +316,9 @@ QStringList faultsIn(const RenderedReport &r, const Probe &probe)
         const std::vector<PrintedText> drawn = recording->textsOnPage(int(p) + 1);
         size_t next = 0;
         std::vector<Extent> items;
-        for (size_t n = 0; n < r.pages[p].lines.size(); ++n) {
-            const ReportLine &line = r.pages[p].lines[n];
+        const ReportPage page = r.pages[p];
+        for (size_t n = 0; n < page.lines.size(); ++n) {
+            const ReportLine &line = page.lines[n];
             // The label first, then each cell that shows something, as drawn.
             std::vector<std::pair<QString, Shown>> shown;
             if (!line.label.isEmpty())

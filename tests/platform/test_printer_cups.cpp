@@ -180,7 +180,8 @@ TEST_F(PrintQueue, APreviewsPrintSendsOneWholeJobAndNoneWhenStopped)
         platform::ReportLine line;
         line.y = 1440;
         line.label = QStringLiteral("Riga della pagina %1").arg(p);
-        report.pages.push_back({{line}});
+        report.pages.addPage();
+        report.pages.addLine(line);
     }
     platform::ReportPreview preview(report);
     preview.setWindowTitle(QStringLiteral("Bilancio preventivo"));
