@@ -12,7 +12,6 @@
 #include "shell/globals.h"
 #include "shell/keyfilters.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -244,6 +243,11 @@ frmASSMIN1::frmASSMIN1(platform::Database &db, const SplitContext &context, QWid
         accept();
     });
     connect(count_, &QLineEdit::editingFinished, this, &frmASSMIN1::declaredCountLeft);
+    // The widths the user left are kept however the window is left: "Esci", "Ripeti selez. U.I." or its close box.
+    connect(this, &QDialog::finished, this, [this] {
+        if (!isMinimized())
+            saveColumnWidths(grid_, kSplitWidths, 5, kWidthSuffix);
+    });
     // The counters follow each typed quota, and an excess is told once for the quota that makes it.
     connect(units_, &QAbstractItemModel::dataChanged, this, &frmASSMIN1::countQuotas);
 
@@ -448,9 +452,3 @@ void frmASSMIN1::anteprima()
     });
 }
 
-void frmASSMIN1::closeEvent(QCloseEvent *event)
-{
-    if (!isMinimized())
-        saveColumnWidths(grid_, kSplitWidths, 5, kWidthSuffix);
-    QDialog::closeEvent(event);
-}

@@ -74,9 +74,6 @@ public:
     void countQuotas();  // ContaImpQN / ContaImpQD
     void declaredCountLeft();
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     enum class Mode { None, Declared, Free };
     void resetQuotas();

@@ -4,8 +4,7 @@
 #include "mainwindowfixture.h"
 
 #include "forms/listwindow.h"
-#include "meters/frmASSMIN1.h"
-#include "meters/unitlist.h"
+#include "forms/windowstate.h"
 #include "platform/interfacefont.h"
 #include "platform/msgbox.h"
 #include "platform/windowfit.h"
@@ -449,6 +448,19 @@ protected:
                               {QStringLiteral("ARI_CODGES"), year}, {QStringLiteral("ARI_CODINT"), unit.value(0)},
                               {QStringLiteral("ARI_CODPER"), unit.value(1)}, {QStringLiteral("ARI_CODCAU"), cause},
                               {QStringLiteral("ARI_IMPORTO"), 100.0}, {QStringLiteral("ARI_DTSCAD"), QStringLiteral("2025-03-31")}});
+        // A water meter with a reading of every unit in each year, so that the readings grids show rows
+        // with readings of five digits.
+        estate().table(QStringLiteral("009"), QStringLiteral("001"), {}, QStringLiteral("ACQUA FREDDA"), 0, {},
+                       {{QStringLiteral("ATB_CONTATORE"), QStringLiteral("S")}});
+        for (const QVariantList &year : db().rows(QStringLiteral("SELECT AGE_CODGES FROM ANGEST WHERE AGE_CODCON = '001'")))
+            for (const QVariantList &unit : db().rows(QStringLiteral("SELECT AIN_CODINT, AIN_CODSCA, AIN_CODINTORD FROM ANINTER"
+                                                                     " WHERE AIN_CODCON = '001'")))
+                estate().row(QStringLiteral("ANLETT"),
+                             {{QStringLiteral("ALE_CODGES"), year.value(0)}, {QStringLiteral("ALE_CODTBM"), QStringLiteral("009")},
+                              {QStringLiteral("ALE_CODSCA"), unit.value(1)}, {QStringLiteral("ALE_CODINT"), unit.value(0)},
+                              {QStringLiteral("ALE_CODINTORD"), unit.value(2)}, {QStringLiteral("ALE_INIZIALE"), 10234.5},
+                              {QStringLiteral("ALE_FINALE"), 10391.25}, {QStringLiteral("ALE_CONSUMO"), 156.75},
+                              {QStringLiteral("ALE_MINIMO"), 120.0}, {QStringLiteral("ALE_TARAGE"), 60.0}});
         nameAsInPractice(db());
         // Every box the windows raise is looked at as it would open.
         boxes.inspectBoxes([this](QWidget *box, const QWidget *over) {
@@ -485,24 +497,68 @@ TEST_P(WindowFitTest, EveryWindowFitsTheScreenAndShowsItsCaptionsWhole)
         ADD_FAILURE() << it.key().toStdString() << "\n  " << it.value().join(QStringLiteral("\n  ")).toStdString();
 }
 
-// The minimum split opens from the unit selection of a meter, never from a menu.
+// The water windows list their units only once the user has chosen a meter and a year.
+TEST_P(WindowFitTest, TheWaterWindowsShowTheirUnitsWholeOnceAMeterIsChosen)
+{
+    for (const QString &name : {QStringLiteral("mnuChiConConCosLet"), QStringLiteral("mnuChiConConProLet"),
+                               QStringLiteral("mnuChiConConAss"), QStringLiteral("mnuChiConConProAss")}) {
+        QAction *item = main->findChild<QAction *>(name);
+        ASSERT_TRUE(item) << name.toStdString();
+        if (!item->isVisible() || !item->isEnabled())
+            continue;
+        CondominioCorrente = QStringLiteral("ROSSI");
+        const bool opened = onModalOpenedBy([item] { item->trigger(); }, [&](QWidget *window) {
+            choose(window, QStringLiteral("Combokey(2)"), 0);
+            choose(window, QStringLiteral("Combokey(3)"), 0);
+            showSettled();
+            EXPECT_GT(window->findChild<QTableView *>(QStringLiteral("DBGrid1"))->model()->rowCount(), 0) << name.toStdString();
+            record(window, name + QStringLiteral(" (meter chosen)"));
+            closeModal(window);
+        });
+        EXPECT_TRUE(opened) << name.toStdString();
+        settle();
+    }
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        ADD_FAILURE() << it.key().toStdString() << "\n  " << it.value().join(QStringLiteral("\n  ")).toStdString();
+}
+
+// The minimum split opens from the unit selection of a meter, never from a menu: as the user opens it,
+// with the widths its columns were left at in an earlier session.
 TEST_P(WindowFitTest, TheMinimumSplitShowsTheColumnTypedIntoInEachMode)
 {
-    MeterUnits::fill(db(), false, QStringLiteral("001"));
-    db().exec(QStringLiteral("UPDATE TMPASSMIN SET APR_SELEZ = 'S'"));
-    const QString year = value(QStringLiteral("SELECT AGE_CODGES FROM ANGEST")).toString();
-    frmASSMIN1 split(db(),
-                     SplitContext{QStringLiteral("001"), {}, year, QStringLiteral("001"), 100, QStringLiteral("100"),
-                                  QStringLiteral("ROSSI"), {}, QStringLiteral("GENERALE"), QStringLiteral("GESTIONE 2025")},
-                     main.get());
-    split.show();
-    showSettled();
-    record(&split, QStringLiteral("frmASSMIN1"));
-    click(&split, QStringLiteral("Cmd_quo"));
-    showSettled();
-    ASSERT_FALSE(split.grid()->isColumnHidden(4));
-    record(&split, QStringLiteral("frmASSMIN1 > Cmd_quo"));
-    split.close();
+    const int earlier[5] = {150, 150, 460, 150, 210};
+    for (int c = 0; c < 5; ++c)
+        storeColumnWidth(QStringLiteral("Assmin1Col"), c, earlier[c], kWidthSuffix);
+    QAction *item = main->findChild<QAction *>(QStringLiteral("mnuChiConConAss"));
+    ASSERT_TRUE(item);
+    CondominioCorrente = QStringLiteral("ROSSI");
+    bool split = false;
+    onModalOpenedBy([item] { item->trigger(); }, [&](QWidget *selection) {
+        choose(selection, QStringLiteral("Combokey(2)"), 0);
+        choose(selection, QStringLiteral("Combokey(3)"), 0);
+        click(selection, QStringLiteral("Cmd_inv"));
+        selection->findChild<QLineEdit *>(QStringLiteral("txtFields(0)"))->setText(QStringLiteral("100"));
+        split = onModalOpenedBy([selection] { click(selection, QStringLiteral("Cmd_con")); }, [&](QWidget *window) {
+            showSettled();
+            record(window, QStringLiteral("frmASSMIN1"));
+            click(window, QStringLiteral("Cmd_quo"));
+            showSettled();
+            const auto *grid = window->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+            EXPECT_FALSE(grid->isColumnHidden(4));
+            record(window, QStringLiteral("frmASSMIN1 > Cmd_quo"));
+            // The grid is not scrolled to the typed column: staircase and unit stay in view beside it.
+            const QHeaderView *header = grid->horizontalHeader();
+            for (int c = 0; c < 5; ++c)
+                EXPECT_TRUE(header->sectionViewportPosition(c) >= 0 &&
+                            header->sectionViewportPosition(c) + header->sectionSize(c) <= grid->viewport()->width())
+                    << "column " << c << " lies at " << header->sectionViewportPosition(c) << " of "
+                    << grid->viewport()->width();
+            closeModal(window);
+        });
+        closeModal(selection);
+    });
+    settle();
+    EXPECT_TRUE(split);
     for (auto it = found.cbegin(); it != found.cend(); ++it)
         ADD_FAILURE() << it.key().toStdString() << "\n  " << it.value().join(QStringLiteral("\n  ")).toStdString();
 }

@@ -7,6 +7,7 @@
 #include "meters/unitlist.h"
 #include "meters/waterbar.h"
 
+#include "forms/windowstate.h"
 #include "platform/report.h"
 #include "shell/globals.h"
 
@@ -288,6 +289,25 @@ TEST_F(AssignmentTest, FreeQuotasSkipTheZeroOnesAndAResetEndsTheMode)
     boxes.answer(Answer::Yes);
     w.findChild<QPushButton *>("Cmd_con")->click();
     EXPECT_EQ(readings("0001"), (QStringList{"0001|-|-|-|20|-", "0003|-|-|-|10|-"}));
+}
+
+// The widths the user leaves the columns at are kept however the split is left.
+TEST_F(AssignmentTest, TheSplitKeepsItsColumnWidthsHoweverItIsLeft)
+{
+    MeterUnits::fill(db(), false, "001");
+    markUnits({"0001", "0002"});
+    int width = 300;
+    for (const QString leave : {"Cmd_esci", "Cmd_rip", "close box"}) {
+        frmASSMIN1 w(db(), context(10));
+        w.show();
+        w.grid()->setColumnWidth(2, ++width);
+        if (auto *button = w.findChild<QPushButton *>(leave))
+            button->click();
+        else
+            w.close();
+        EXPECT_FALSE(w.isVisible()) << leave.toStdString();
+        EXPECT_EQ(storedColumnWidth("Assmin1Col", 2, 0, kWidthSuffix), width) << leave.toStdString();
+    }
 }
 
 }  // namespace
