@@ -513,7 +513,7 @@ TEST_P(WindowFitTest, TheWaterWindowsShowTheirUnitsWholeOnceAMeterIsChosen)
             showSettled();
             EXPECT_GT(window->findChild<QTableView *>(QStringLiteral("DBGrid1"))->model()->rowCount(), 0) << name.toStdString();
             record(window, name + QStringLiteral(" (meter chosen)"));
-            closeModal(window);
+            ButtonWalk::closeModal(window);
         });
         EXPECT_TRUE(opened) << name.toStdString();
         settle();
@@ -553,9 +553,9 @@ TEST_P(WindowFitTest, TheMinimumSplitShowsTheColumnTypedIntoInEachMode)
                             header->sectionViewportPosition(c) + header->sectionSize(c) <= grid->viewport()->width())
                     << "column " << c << " lies at " << header->sectionViewportPosition(c) << " of "
                     << grid->viewport()->width();
-            closeModal(window);
+            ButtonWalk::closeModal(window);
         });
-        closeModal(selection);
+        ButtonWalk::closeModal(selection);
     });
     settle();
     EXPECT_TRUE(split);
