@@ -20,8 +20,8 @@
 // alone the action reads nothing of the other condominiums, and the time's ratio is what a deeper tree costs,
 // the pages it adds to every look-up. The backup copy and the compaction in MB/s. Goal: every ratio at most
 // 1.2 at the full size, and no action's memory growing with the studio. Then the movement print of the whole
-// studio: its pages, its time and its memory. A second argument keeps a copy of the studio's file there, to try
-// the program on.
+// studio: its pages, its time, its memory and the longest the window stood still (goal: under 0.5 s). A
+// second argument keeps a copy of the studio's file there, to try the program on.
 //   cmake -DTESSARO_BENCH=ON ... && ninja bench_studio && bin/bench_studio 0.1 [studio.mdb]
 
 #include "balances/generation.h"
@@ -55,6 +55,8 @@
 #include "platform/msgbox.h"
 #include "platform/report.h"
 #include "platform/reportpreview.h"
+
+#include "../tests/support/stallwatch.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -784,6 +786,7 @@ void wholeStudioPrint(const QString &path)
     const qint64 before = statusField("VmRSS:");
     resetPeak();
     auto start = std::chrono::steady_clock::now();
+    auto building = std::make_unique<StallWatch>();
     auto window = std::make_unique<frmMOVSTA>(db);
     window->show();
     {
@@ -797,6 +800,8 @@ void wholeStudioPrint(const QString &path)
         throw std::runtime_error("the movement print showed no preview");
     QApplication::processEvents();  // its first page drawn
     const double built = seconds(start);
+    const qint64 buildStall = building->longestMs();
+    building.reset();
     const qint64 peak = statusField("VmHWM:") - before;
     const qint64 open = statusField("VmRSS:") - before;
     const int pages = preview->pageCount();
@@ -809,13 +814,34 @@ void wholeStudioPrint(const QString &path)
     }
     const double turn = seconds(start) / kTurns;
 
+    // Where reading its rows waits: with an order no index gives, the engine sorts every row in the first
+    // step of the read, in one go.
+    const auto timedRead = [&db](const QString &order) {
+        const auto at = std::chrono::steady_clock::now();
+        platform::Query q = db.query(QStringLiteral("SELECT * FROM TMPMOVSTA") + order);
+        q.next();
+        const double first = seconds(at);
+        while (q.next()) {
+        }
+        return std::pair(first, seconds(at) - first);
+    };
+    const auto [sortedFirst, sortedRest] =
+        timedRead(QStringLiteral(" ORDER BY PERIODO, DESCRB, DTGES, CONTO, DTMOV, CODMOV"));
+    const auto [plainFirst, plainRest] = timedRead(QString());
+
+    auto closing = std::make_unique<StallWatch>();
     preview->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
     const qint64 previewClosed = statusField("VmRSS:") - before;
+    const qint64 previewStall = closing->longestMs();
+    closing = std::make_unique<StallWatch>();
     window->close();
     window.reset();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
     const qint64 closed = statusField("VmRSS:") - before;
+    const qint64 windowStall = closing->longestMs();
     const qint64 kept = db.scalar(QStringLiteral("SELECT COUNT(*) FROM TMPMOVSTA")).toLongLong();
 
     std::printf("\nwhole-studio movement print: %d pages in %.1f s to the first page shown; a page turned in %.0f ms\n",
@@ -824,6 +850,12 @@ void wholeStudioPrint(const QString &path)
                 "  %.0f MB once the preview is closed, %.0f MB once its window is closed (work table: %lld rows kept)\n",
                 peak / 1024.0, open / 1024.0, held / 1048576.0, held / 1024.0 / std::max(1, pages),
                 previewClosed / 1024.0, closed / 1024.0, kept);
+    std::printf("  longest stall of the window: %lld ms up to the first page, %lld ms closing the preview, %lld ms"
+                " closing the window\n",
+                buildStall, previewStall, windowStall);
+    std::printf("  its rows read in the print's order: %.0f ms to the first, %.0f ms the others; in the table's:"
+                " %.0f ms, %.0f ms\n",
+                sortedFirst * 1000, sortedRest * 1000, plainFirst * 1000, plainRest * 1000);
 }
 
 void counts(const QString &path, const char *label)

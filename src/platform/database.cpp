@@ -19,11 +19,22 @@
 
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace platform {
 
 namespace {
 
 constexpr size_t kStatementCacheSize = 64;
+
+#if defined(__GLIBC__)
+// Work set aside on a thread of its own (a sort of every row of a print, a commit) allocates from the one
+// heap of the program: what it frees then serves the pages laid out next, instead of lying idle in a heap
+// of that thread's and adding itself to the program's peak.
+const int g_oneHeap = [] { return mallopt(M_ARENA_MAX, 1); }();
+#endif
 
 QString sqlError(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
@@ -224,7 +235,8 @@ void Database::setBusyPrompt(BusyPrompt prompt) { busyPrompt_ = std::move(prompt
 Query::Query(Database *db, sqlite3_stmt *stmt, const QString &sql) : db_(db), stmt_(stmt), sql_(sql) {}
 
 Query::Query(Query &&other) noexcept
-    : db_(other.db_), stmt_(other.stmt_), sql_(std::move(other.sql_)), done_(other.done_), started_(other.started_)
+    : db_(other.db_), stmt_(other.stmt_), sql_(std::move(other.sql_)), done_(other.done_), started_(other.started_),
+      sortsFirst_(other.sortsFirst_)
 {
     other.db_ = nullptr;
     other.stmt_ = nullptr;
@@ -239,6 +251,7 @@ Query &Query::operator=(Query &&other) noexcept
         sql_ = std::move(other.sql_);
         done_ = other.done_;
         started_ = other.started_;
+        sortsFirst_ = other.sortsFirst_;
         other.db_ = nullptr;
         other.stmt_ = nullptr;
     }
@@ -261,12 +274,16 @@ bool Query::next()
         return false;
     db_->startOperation();
     const bool retryable = !started_ && !db_->inTransaction();
-    int rc = sqlite3_step(stmt_);
+    Progress *progress = started_ || !sortsFirst_ ? nullptr : Progress::current();
+    const auto step = [this, progress] {
+        return progress ? db_->aside(*progress, true, [this] { return sqlite3_step(stmt_); }) : sqlite3_step(stmt_);
+    };
+    int rc = step();
     // Nothing was read yet: the statement may start again.
     if (retryable)
-        rc = db_->retryWhileBusy(rc, [this] {
+        rc = db_->retryWhileBusy(rc, [this, &step] {
             sqlite3_reset(stmt_);
-            return sqlite3_step(stmt_);
+            return step();
         });
     started_ = true;
     if (rc == SQLITE_ROW)
@@ -1048,17 +1065,28 @@ void Database::commit(std::chrono::steady_clock::duration lasted)
         runStarted(sql, {}, true, false);
         return;
     }
+    // The commit goes on whatever the user asks: its own outcome is what counts.
+    aside(*progress, false, [this, &sql] { return runStarted(sql, {}, true, false); });
+}
+
+int Database::aside(Progress &progress, bool stoppable, const std::function<int()> &work)
+{
     pulsing_ = true;
-    auto done = std::async(std::launch::async, [this, &sql] { return runStarted(sql, {}, true, false); });
+    auto done = std::async(std::launch::async, work);
+    bool interrupted = false;
     while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
         try {
-            progress->pulse();
+            progress.pulse();
         } catch (...) {
-            // The commit goes on whatever a pulse meets; its own outcome is what counts.
+            // The work goes on whatever a pulse meets.
+        }
+        if (stoppable && !interrupted && progress.stopAsked()) {
+            sqlite3_interrupt(db_);
+            interrupted = true;
         }
     }
     pulsing_ = false;
-    done.get();
+    return done.get();
 }
 
 bool Database::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }

@@ -19,6 +19,8 @@ struct sqlite3_stmt;
 
 namespace platform {
 
+class Progress;
+
 // A database failure. The window's top handler shows message() with the critical icon. A failure of
 // the engine carries the Italian text of its kind as its message and the engine's own words only in
 // detail(), which is never shown.
@@ -78,6 +80,10 @@ public:
     ~Query();
 
     bool next();
+    // The statement sorts or groups all its rows before its first one (an ORDER BY no index serves): the
+    // engine does that in a single step that no pulse interrupts, so under long work the first row is
+    // fetched on a thread of its own while this one pulses the work's Progress, and "Annulla" stops it.
+    void setSortsFirst() { sortsFirst_ = true; }
     int columnCount() const;
     QString columnName(int column) const;
     int columnIndex(const QString &name) const;  // without regard to case; -1 when absent
@@ -101,6 +107,7 @@ private:
     QString sql_;
     bool done_ = false;
     bool started_ = false;
+    bool sortsFirst_ = false;
 };
 
 class Database {
@@ -242,6 +249,10 @@ private:
     int runStarted(const QString &sql, const Params &params, bool retryable, bool mayPrompt);
     // The COMMIT of a transaction that has worked for LASTED.
     void commit(std::chrono::steady_clock::duration lasted);
+    // WORK, which uses this connection, runs on a thread of its own while this one pulses PROGRESS,
+    // refusing statements meanwhile as any pulse does. With `stoppable`, a stop the user asks interrupts
+    // the statement running.
+    int aside(Progress &progress, bool stoppable, const std::function<int()> &work);
 
     static void observe(const QString &sql, const std::source_location &caller)
     {

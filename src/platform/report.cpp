@@ -526,6 +526,7 @@ class Source {
 public:
     Source(Database &db, const Template &t) : db_(db), t_(t), q_(db.query(select(QStringLiteral("*"), true), params()))
     {
+        q_.setSortsFirst();  // by the template's order, or by the source query's own
         for (int c = 0; c < q_.columnCount(); ++c)
             fields.index.insert(q_.columnName(c).toUpper(), c);
         auto require = [&](const QString &field) {

@@ -7,6 +7,7 @@
 #include "platform/msgbox.h"
 #include "platform/printer.h"
 #include "support/roundingcases.h"
+#include "support/stallwatch.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 using namespace platform;
@@ -712,4 +714,77 @@ TEST_F(LongReport, AnEmptyReportSavedAsPdfIsOneBlankSheet)
     const QString pdf = dir.filePath(QStringLiteral("vuota.pdf"));
     EXPECT_TRUE(Report::writePdf(r, pdf));
     EXPECT_TRUE(QFileInfo::exists(pdf));
+}
+
+namespace {
+
+// A movement print's shape over ROWS rows filled in one statement, in an order far from the report's:
+// groups by condominium, then by a date and a number that no index gives.
+QString fillUnsorted(TestDb &t, const QTemporaryDir &dir, int rows)
+{
+    t->exec(QStringLiteral("CREATE TEMP TABLE TMPGRANDE (CONDO TEXT, DTMOV TEXT, CODMOV INTEGER, CAUSALE TEXT, "
+                           "IMPORTO REAL)"));
+    t->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "INSERT INTO TMPGRANDE SELECT printf('%03d', (i * 7919) % 97), "
+                           "date('2016-01-01', '+' || ((i * 104729) % 3650) || ' days'), (i * 15485863) % ?, "
+                           "'SPESA ' || i, 1.0 FROM n"),
+            {rows - 1, rows});
+    return writeTemplate(
+        dir, QStringLiteral("GRANDE.RPT"),
+        QStringLiteral("[report]\nfont = Courier New, 8\nsource = table TMPGRANDE\nsort = DTMOV, CODMOV\n"
+                       "total = Totale generale\n[page]\nfooter = | Pagina {PAGE} di {PAGES} |\n"
+                       "[columns]\ncolumn = DTMOV | Data | 20 | left | date\n"
+                       "column = CODMOV | Numero | 16 | right | integer\n"
+                       "column = CAUSALE | Causale | 60 | left | text\n"
+                       "column = IMPORTO | Importo | 30 | right | euro | sum\n"
+                       "[group]\nfield = CONDO\nheader = Condominio {CONDO}\nfooter = Totale {CONDO}\n"));
+}
+
+}  // namespace
+
+// A report over a few hundred thousand rows that the engine must sort all before the first: the window
+// stays alive while they are sorted, read and laid out, and the rows come in the template's order.
+TEST_F(LongReport, ALargeSortedReportNeverFreezesTheWindow)
+{
+    constexpr int kRows = 300000;
+    const QString path = fillUnsorted(t, dir, kRows);
+    StallWatch watch;
+    const RenderedReport r = Report::render(t.db(), path, QStringLiteral("Grande"));
+    EXPECT_LT(watch.longestMs(), 500);
+    EXPECT_TRUE(watch.dialogShownInTime());
+
+    std::vector<QString> groups;
+    size_t details = 0, outOfOrder = 0;
+    std::pair<QDate, int> last;
+    for (const ReportPage &page : r.pages)
+        for (const ReportLine &l : page.lines)
+            if (l.kind == Kind::GroupHeader) {
+                groups.push_back(l.label);
+                last = {};
+            } else if (l.kind == Kind::Detail) {
+                const std::pair key(QDate::fromString(l.cells[0].text, QStringLiteral("dd/MM/yyyy")),
+                                    l.cells[1].text.toInt());
+                outOfOrder += key < last ? 1 : 0;
+                last = key;
+                ++details;
+            }
+    EXPECT_EQ(details, size_t(kRows));
+    ASSERT_EQ(groups.size(), 97u);
+    EXPECT_EQ(groups.front(), "Condominio 000");
+    EXPECT_EQ(groups.back(), "Condominio 096");
+    EXPECT_TRUE(std::is_sorted(groups.begin(), groups.end()));
+    EXPECT_EQ(outOfOrder, 0u);
+}
+
+// "Annulla" while a large report is sorted and laid out stops its build: no preview, and the connection
+// serves the next statement.
+TEST_F(LongReport, AnnullaStopsALargeSortedReport)
+{
+    const QString path = fillUnsorted(t, dir, 150000);
+    StallWatch watch;
+    {
+        const AnnullaClicker annulla;
+        EXPECT_EQ(Report::preview(t.db(), path, QStringLiteral("Grande")), nullptr);
+    }
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT COUNT(*) FROM TMPGRANDE")).toInt(), 150000);
 }

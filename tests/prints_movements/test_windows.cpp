@@ -400,16 +400,10 @@ TEST_F(Windows, AnnullaStopsTheMovementPrintWhileItGathersItsRows)
     estate().manyMovements("0001", 20000);
     frmMOVSTA w(db());
     platform::ProgressCapture progress;
-    QTimer annulla;
-    QObject::connect(&annulla, &QTimer::timeout, [&] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<QProgressDialog *>(top); dialog && dialog->isVisible())
-                if (auto *button = dialog->findChild<QPushButton *>(); button && button->isVisible())
-                    button->click();
-    });
-    annulla.start(0);
-    click(&w, "Cmd_vis");
-    annulla.stop();
+    {
+        const AnnullaClicker annulla;
+        click(&w, "Cmd_vis");
+    }
     // The one run is the gathering's: the preview never started reading.
     ASSERT_EQ(progress.runs().size(), 1u);
     EXPECT_TRUE(progress.runs()[0].cancellable);

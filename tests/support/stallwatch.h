@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -58,4 +60,24 @@ private:
     qint64 last_ = 0;
     qint64 longest_ = 0;
     qint64 dialogShown_ = -1;
+};
+
+// While alive, "Annulla" is clicked on a progress dialog as soon as one shows, as an impatient user would.
+class AnnullaClicker {
+public:
+    AnnullaClicker()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<QProgressDialog *>(top); dialog && dialog->isVisible())
+                    if (auto *button = dialog->findChild<QPushButton *>(); button && button->isVisible())
+                        button->click();
+        });
+        timer_.start(0);
+    }
+    AnnullaClicker(const AnnullaClicker &) = delete;
+    AnnullaClicker &operator=(const AnnullaClicker &) = delete;
+
+private:
+    QTimer timer_;
 };
