@@ -19,6 +19,8 @@ struct sqlite3_stmt;
 
 namespace platform {
 
+class Progress;
+
 // A database failure. The window's top handler shows message() with the critical icon. A failure of
 // the engine carries the Italian text of its kind as its message and the engine's own words only in
 // detail(), which is never shown.
@@ -242,6 +244,9 @@ private:
     int runStarted(const QString &sql, const Params &params, bool retryable, bool mayPrompt);
     // The COMMIT of a transaction that has worked for LASTED.
     void commit(std::chrono::steady_clock::duration lasted);
+    // SQL whose long moment lies in the engine's own code, where no pulse comes, run on a thread of its
+    // own while this one pulses PROGRESS, refusing statements meanwhile as any pulse does.
+    void runPulsing(const QString &sql, Progress &progress);
 
     static void observe(const QString &sql, const std::source_location &caller)
     {
