@@ -175,6 +175,7 @@ FileOutcome copyFile(const QString &databaseFile, const QString &backupFolder, b
             }
             closeArchive();
             ApriArchivio();
+            progress.pulse();
             if (!done) {
                 out.refused = true;
                 return;

@@ -11,12 +11,14 @@
 #include <QApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <future>
 #include <thread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #if defined(__GLIBC__)
@@ -28,6 +30,8 @@ namespace platform {
 namespace {
 
 constexpr size_t kStatementCacheSize = 64;
+// Some thousands of the engine's steps take a few milliseconds.
+constexpr int kStepsAPulse = 20000;
 
 #if defined(__GLIBC__)
 // Work set aside on a thread of its own (a sort of every row of a print, a commit) allocates from the one
@@ -418,8 +422,7 @@ void Database::open(const QString &path, const QString &key, OpenMode mode)
     // Before the first read: another workstation may be writing while we open.
     db_ = db;
     sqlite3_busy_handler(db_, &Database::onBusy, this);
-    // Some thousands of the engine's steps take a few milliseconds.
-    sqlite3_progress_handler(db_, 20000, &Database::onProgress, this);
+    sqlite3_progress_handler(db_, kStepsAPulse, &Database::onProgress, this);
     startOperation();
     // The work tables (TEMP) are held in memory; with the temp schema's auto-vacuum, set before its first
     // table, emptying one gives its memory back instead of keeping the pages for later rows.
@@ -925,23 +928,6 @@ QString Database::attachedPath(const QString &alias) const
     return {};
 }
 
-void Database::exportCopy(const QString &destPath, const QString &key)
-{
-    checkOpen();
-    if (QFileInfo::exists(destPath) && !QFile::remove(destPath))
-        throw DbError(DbError::Kind::General, QStringLiteral("Impossibile sostituire %1").arg(destPath), destPath);
-    static const QString alias = QStringLiteral("tessaro_copy");
-    exec(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(alias), {destPath, key});
-    try {
-        scalar(QStringLiteral("SELECT sqlcipher_export('%1')").arg(alias));
-    } catch (...) {
-        detach(alias);
-        QFile::remove(destPath);
-        throw;
-    }
-    detach(alias);
-}
-
 namespace {
 
 // A copy that did not come to its end goes with the engine's journal beside it.
@@ -951,7 +937,91 @@ void removeUnfinishedCopy(const QString &path)
     QFile::remove(path + QStringLiteral("-journal"));
 }
 
+// What a long copy has written so far is sent on to the disk as it goes, without waiting for it, so that
+// its commit, which waits until the whole file is on the disk, finds little left and stalls nobody. It must
+// go only once the engine has let go of the file: closing a descriptor drops every lock the process holds
+// on the file.
+class Writeback {
+public:
+    explicit Writeback(const QString &path) : path_(QFile::encodeName(path)) {}
+    ~Writeback()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Writeback(const Writeback &) = delete;
+    Writeback &operator=(const Writeback &) = delete;
+
+    void push()
+    {
+        if (fd_ < 0)
+            fd_ = ::open(path_.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd_ >= 0)
+            ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+
+private:
+    QByteArray path_;
+    int fd_ = -1;
+};
+
 }  // namespace
+
+void Database::exportCopy(const QString &destPath, const QString &key)
+{
+    checkOpen();
+    if (QFileInfo::exists(destPath) && !QFile::remove(destPath))
+        throw DbError(DbError::Kind::General, QStringLiteral("Impossibile sostituire %1").arg(destPath), destPath);
+    static const QString alias = QStringLiteral("tessaro_copy");
+    Writeback writeback(destPath);
+    exec(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(alias), {destPath, key});
+    // The copy's key is derived at its first write, a long moment in the engine's own code: under long
+    // work that comes on a thread of its own (the export sets the value anew at its end).
+    const QString firstWrite = QStringLiteral("PRAGMA %1.user_version = 0").arg(alias);
+    try {
+        startOperation();
+        if (Progress *progress = Progress::current())
+            aside(*progress, true, [this, &firstWrite] { return runStarted(firstWrite, {}, true, false); });
+        else
+            runStarted(firstWrite, {}, true, false);
+    } catch (...) {
+        detach(alias);
+        removeUnfinishedCopy(destPath);
+        throw;
+    }
+    // The export runs a statement of its own for each table and index, most of a few heavy steps (the
+    // schema read anew, a row copied and encrypted), and the handler counts the steps of one statement
+    // only: it must come after a few, or it would not come until the tables are made and then seldom.
+    constexpr int kExportStepsAPulse = 8;
+    sqlite3_progress_handler(db_, kExportStepsAPulse, &Database::onProgress, this);
+    const std::function<void()> pulse = pulse_;
+    QElapsedTimer sinceWriteback;
+    sinceWriteback.start();
+    pulse_ = [&] {
+        if (pulse)
+            pulse();
+        else if (Progress *progress = Progress::current())
+            progress->pulse();
+        if (sinceWriteback.elapsed() >= 50) {
+            writeback.push();
+            sinceWriteback.restart();
+        }
+    };
+    const auto restore = [&] {
+        pulse_ = pulse;
+        sqlite3_progress_handler(db_, kStepsAPulse, &Database::onProgress, this);
+    };
+    try {
+        scalar(QStringLiteral("SELECT sqlcipher_export('%1')").arg(alias));
+    } catch (...) {
+        restore();
+        detach(alias);
+        removeUnfinishedCopy(destPath);
+        throw;
+    }
+    restore();
+    detach(alias);
+}
 
 QString quoteIdentifier(const QString &name)
 {
@@ -970,6 +1040,7 @@ bool Database::copyTo(const QString &destPath, const QString &key, const std::fu
     // One read over every step: no other connection writes meanwhile, so the copy never starts over.
     Transaction reading(*this);
     scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    Writeback writeback(destPath);  // outlives dest's connection
     Database dest;
     dest.open(destPath, key, OpenMode::CreateIfMissing);
     sqlite3_backup *backup = sqlite3_backup_init(dest.db_, "main", db_, "main");
@@ -987,6 +1058,7 @@ bool Database::copyTo(const QString &destPath, const QString &key, const std::fu
             startOperation();
             dest.startOperation();
             rc = sqlite3_backup_step(backup, kPagesPerStep);
+            writeback.push();
             if ((rc == SQLITE_OK || rc == SQLITE_DONE) && step) {
                 const qint64 total = sqlite3_backup_pagecount(backup);
                 stopped = !step(total - sqlite3_backup_remaining(backup), total);

@@ -4,6 +4,7 @@
 #include "globals.h"
 
 #include "platform/database.h"
+#include "platform/progress.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 #include "schema/schema.h"
@@ -84,6 +85,10 @@ std::optional<platform::DbError> openFailure()
         markInUse(path);
         DbArchivio.setBusyTimeout(openWaitMs());
         DbArchivio.open(path, archiveKey());
+        // Opening derives the key, a long moment, and so does attaching the linked file: long work that
+        // reopens the database (a compaction) repaints between the two.
+        if (platform::Progress *progress = platform::Progress::current())
+            progress->pulse();
         schema::prepareConnection(DbArchivio, archiveKey());
         const QStringList aliases = DbArchivio.attachedAliases();
         for (const QString &alias : aliases)

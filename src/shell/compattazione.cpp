@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <memory>
 
 namespace {
@@ -71,6 +73,17 @@ bool copyPulsing(const QString &from, const QString &to, platform::Progress &pro
     return true;
 }
 
+// Opening derives the key from the passphrase, a long moment in the engine's own code, which no pulse
+// interrupts: it runs on a thread of its own while this one keeps the window alive. Only for a connection
+// that nothing else can reach meanwhile.
+void openPulsing(platform::Database &db, const QString &file, const QString &key, platform::Progress &progress)
+{
+    auto opened = std::async(std::launch::async, [&] { db.open(file, key); });
+    while (opened.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        progress.pulse();
+    opened.get();
+}
+
 // The end of a stage that has shown its count: the last step, and the user's last chance to stop it.
 void endStage(platform::Progress &progress, qint64 total)
 {
@@ -112,7 +125,7 @@ void checkCopy(const QString &workFile, const QString &key, const QString &name)
     platform::Progress progress(QStringLiteral("Verifica della copia di %1 in corso...").arg(name), 0,
                                 platform::Progress::Cancel::Allowed);
     platform::Database copy;
-    copy.open(workFile, key);
+    openPulsing(copy, workFile, key, progress);
     const qint64 pages = std::max<qint64>(copy.scalar(QStringLiteral("PRAGMA page_count")).toLongLong(), 1);
     progress.setTotal(pages);
     const auto looked = [&] { return progress.step(std::min(copy.pagesRead(), pages)); };
@@ -202,7 +215,7 @@ void writeCheckedCopy(const QString &databaseFile, const QString &workFile, cons
             platform::Progress progress(QStringLiteral("Scrittura della copia di %1 in corso...").arg(name), 0,
                                         platform::Progress::Cancel::Allowed);
             platform::Database source;
-            source.open(databaseFile, key);
+            openPulsing(source, databaseFile, key, progress);
             if (way == CopyWay::Packed) {
                 // sqlcipher_export writes a fresh, packed and still encrypted file.
                 exportPacked(source, workFile, key, progress);
@@ -228,6 +241,10 @@ void writeCheckedCopy(const QString &databaseFile, const QString &workFile, cons
                 : renameWithoutReplacing(workFile, destination);
         if (!renamed)
             fail(QStringLiteral("Impossibile scrivere %1").arg(destination), destination);
+        // Replacing a file of hundreds of megabytes frees its room on the disk, a long moment; reopening
+        // the database after it is another.
+        if (platform::Progress *progress = platform::Progress::current())
+            progress->pulse();
     } catch (...) {
         removeWorkFile(workFile);
         throw;

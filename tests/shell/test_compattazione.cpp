@@ -8,12 +8,15 @@
 #include "platform/settings.h"
 #include "schema/schema.h"
 #include "support/progressstages.h"
+#include "support/stallwatch.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +58,15 @@ protected:
             db.exec(QStringLiteral("INSERT INTO PROVA (id, testo) VALUES (?, ?)"), {i, QString(200, QLatin1Char('x'))});
         t.commit();
         db.exec(QStringLiteral("DELETE FROM PROVA WHERE id > 1"));
+    }
+
+    // Some megabytes of rows under an index, so that the packed copy runs long enough to be stopped half-way.
+    static void grow(Database &db)
+    {
+        db.exec(QStringLiteral("CREATE TABLE GRANDE (id INTEGER PRIMARY KEY, chiave TEXT, testo BLOB)"));
+        db.exec(QStringLiteral("CREATE INDEX GRANDE_CHIAVE ON GRANDE (chiave)"));
+        db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+                               "INSERT INTO GRANDE SELECT i, hex(randomblob(8)), randomblob(300) FROM n"));
     }
 
     // The file opens on its own with the key and still holds the marker row.
@@ -163,6 +175,73 @@ TEST_F(CompattazioneTest, AStopBeforeTheReplaceLeavesTheFileAsItWas)
         else
             EXPECT_EQ(bytes(data(QStringLiteral("stabiarcbak.mdb"))), before) << at;
     }
+}
+
+// "Annulla" clicked while the packed copy's one statement runs stops that statement at the pulse that saw
+// the click: nothing more of it runs, its check never starts, and the file is as it was.
+TEST_F(CompattazioneTest, AStopDuringThePackedCopyStopsItsStatement)
+{
+    grow(DbArchivio);
+    const QByteArray before = bytes(archivePath());
+    platform::ProgressCapture progress;
+    size_t exportRun = 0;
+    qint64 lookedAtClick = -1;
+    size_t stepsAtClick = 0;
+    std::function<void()> click;
+    const auto looked = [&] {
+        if (progress.runs().size() <= exportRun)
+            return qint64(0);
+        const platform::ProgressCapture::Run &run = progress.runs().at(exportRun);
+        return qint64(run.steps.size()) + run.pulses;
+    };
+    setCompactionProbe([&](CompactionStep s, const QString &) {
+        if (s != CompactionStep::Compact)
+            return;
+        exportRun = progress.runs().size();
+        // The click comes once the statement is writing the copy.
+        click = [&] {
+            if (QFileInfo(data(QStringLiteral("nstabiarc.mdb"))).size() == 0) {
+                QTimer::singleShot(0, click);
+                return;
+            }
+            lookedAtClick = looked();
+            stepsAtClick = progress.runs().at(exportRun).steps.size();
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<QProgressDialog *>(w); dialog && w->objectName() == "progresso")
+                    dialog->cancel();
+        };
+        QTimer::singleShot(0, click);
+    });
+
+    EXPECT_FALSE(CompattaArchivio());
+
+    ASSERT_GE(lookedAtClick, 1);
+    const platform::ProgressCapture::Run &run = progress.runs().at(exportRun);
+    const QString name = QFileInfo(archivePath()).fileName();
+    ASSERT_EQ(run.labels.value(0), QStringLiteral("Scrittura della copia di %1 in corso...").arg(name));
+    // The window is kept alive until the engine gives the stop back; the copy counts on at most at the
+    // pulse that saw the click.
+    EXPECT_LE(run.steps.size(), stepsAtClick + 1);
+    EXPECT_TRUE(run.steps.empty() || run.steps.back() < run.total);
+    EXPECT_EQ(progress.runs().size(), exportRun + 1);  // no check of the copy
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Compattazione archivio annullata.")});
+    EXPECT_EQ(bytes(archivePath()), before);
+    EXPECT_FALSE(QFile::exists(data(QStringLiteral("nstabiarc.mdb"))));
+    EXPECT_FALSE(QFile::exists(data(QStringLiteral("nstabiarc.mdb-journal"))));
+    EXPECT_EQ(bytes(data(QStringLiteral("stabiarcbak.mdb"))), before);
+    ASSERT_TRUE(DbArchivio.isOpen());
+    EXPECT_EQ(DbArchivio.scalar(QStringLiteral("SELECT count(*) FROM GRANDE")).toInt(), 12000);
+}
+
+// Every stage of a compaction of some megabytes, the reopening included, keeps the window repainting.
+TEST_F(CompattazioneTest, TheCompactionNeverStallsTheWindow)
+{
+    grow(DbArchivio);
+    DbArchivio.exec(QStringLiteral("DELETE FROM GRANDE WHERE id % 2 = 0"));
+    StallWatch watch;
+    EXPECT_TRUE(CompattaArchivio());
+    EXPECT_LT(watch.longestMs(), 500) << watch.byLabelText();
+    EXPECT_TRUE(watch.dialogShownInTime());
 }
 
 TEST_F(CompattazioneTest, AFailureAtAnyStepLeavesTheFileAsItWas)
