@@ -7,26 +7,40 @@
 
 #include <QDialog>
 
+namespace {
+
+// Emptying a work table of a million rows is one long statement: it pulses a progress of its own.
+void emptyAndGiveBack(const std::function<void()> &empty)
+{
+    platform::Progress progress(QStringLiteral("Chiusura della stampa in corso..."));
+    progress.pulse();
+    empty();
+    progress.pulse();
+    platform::returnFreedMemory();
+}
+
+}  // namespace
+
 bool gatherForPrint(const std::function<void()> &gather, const std::function<void()> &empty)
 {
     try {
         // One wait from the first row gathered to the preview shown.
         platform::Progress progress(QStringLiteral("Preparazione della stampa in corso..."), 0,
                                     platform::Progress::Cancel::Allowed);
+        // Its first pulse shows the dialog when it is due; the statements of GATHER pulse it on.
+        progress.pulse();
         gather();
         return true;
     } catch (const platform::WorkStopped &) {
     }
     // Out of the stopped work, whose statements would be stopped too.
-    empty();
-    platform::returnFreedMemory();
+    emptyAndGiveBack(empty);
     return false;
 }
 
 void emptyOnClose(QDialog *window, const std::function<void()> &empty)
 {
     QObject::connect(window, &QDialog::finished, window, [window, empty] {
-        guarded(window->objectName(), empty);
-        platform::returnFreedMemory();
+        guarded(window->objectName(), [&empty] { emptyAndGiveBack(empty); });
     });
 }

@@ -362,13 +362,16 @@ QStringList faultsIn(const RenderedReport &r, const Probe &probe)
     return faults;
 }
 
+// Every report template, in name order.
+QFileInfoList templateFiles() { return QDir(kStampe).entryInfoList({QStringLiteral("*.RPT")}, QDir::Files, QDir::Name); }
+
 TEST(TemplateFit, EveryTemplateHoldsTheLongestValuesWithoutOverlaps)
 {
     TestDb t(false);
     QTemporaryDir folder;
     int templates = 0;
     QStringList failing;
-    for (const QFileInfo &file : QDir(kStampe).entryInfoList({QStringLiteral("*.RPT")}, QDir::Files, QDir::Name)) {
+    for (const QFileInfo &file : templateFiles()) {
         ++templates;
         const QString name = file.completeBaseName();
         const Probe probe = probeOf(file.filePath(), folder.path());
@@ -404,7 +407,7 @@ TEST(TemplateFit, EveryLireTotalIsTheSumOfItsPrintedRows)
     QTemporaryDir folder;
     int checked = 0;
     QStringList failing;
-    for (const QFileInfo &file : QDir(kStampe).entryInfoList({QStringLiteral("*.RPT")}, QDir::Files, QDir::Name)) {
+    for (const QFileInfo &file : templateFiles()) {
         const Probe probe = probeOf(file.filePath(), folder.path());
         std::vector<size_t> lire;
         for (size_t i = 0; i < probe.columnKinds.size(); ++i)

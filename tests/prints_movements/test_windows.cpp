@@ -404,9 +404,10 @@ TEST_F(Windows, AnnullaStopsTheMovementPrintWhileItGathersItsRows)
         const AnnullaClicker annulla;
         click(&w, "Cmd_vis");
     }
-    // The one run is the gathering's: the preview never started reading.
-    ASSERT_EQ(progress.runs().size(), 1u);
+    // The gathering's run, then the emptying's: the preview never started reading.
+    ASSERT_EQ(progress.runs().size(), 2u);
     EXPECT_TRUE(progress.runs()[0].cancellable);
+    EXPECT_EQ(progress.runs()[1].labels.value(0), QStringLiteral("Chiusura della stampa in corso..."));
     EXPECT_TRUE(capture.shown().empty());
     EXPECT_EQ(boxes.texts(), QStringList());
     EXPECT_EQ(count("SELECT COUNT(*) FROM TMPMOVSTA"), 0);
@@ -429,8 +430,12 @@ TEST_F(Windows, ClosingAPrintWindowEmptiesItsWorkTables)
         ASSERT_EQ(lastTemplate(), "stMovstacDE.RPT");
         ASSERT_GT(count("SELECT COUNT(*) FROM TMPMOVSTAR"), 0);
         ASSERT_GT(count("SELECT COUNT(*) FROM TMPMOVSTA"), 0);
+        platform::ProgressCapture progress;
         closeWindow(w);
         EXPECT_FALSE(w.isVisible());
+        // A large table is emptied with the window kept alive.
+        ASSERT_EQ(progress.runs().size(), 1u);
+        EXPECT_GT(progress.runs()[0].pulses, 0);
         EXPECT_EQ(count("SELECT COUNT(*) FROM TMPMOVSTAR"), 0);
         EXPECT_EQ(count("SELECT COUNT(*) FROM TMPMOVSTA"), 0);
     }
