@@ -12,7 +12,7 @@
 #include "shell/archivio.h"
 #include "shell/compattazione.h"
 #include "shell/globals.h"
-#include "support/stallwatch.h"
+#include "stallwatch.h"
 
 #include <QApplication>
 #include <QDir>

@@ -56,7 +56,7 @@
 #include "platform/report.h"
 #include "platform/reportpreview.h"
 
-#include "../tests/support/stallwatch.h"
+#include "stallwatch.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>

@@ -100,6 +100,14 @@ Progress::~Progress()
 
 Progress *Progress::current() { return g_current; }
 
+QString Progress::currentLabel()
+{
+    for (const Progress *p = g_current; p; p = p->outer_)
+        if (!p->label_.isEmpty())
+            return p->label_;
+    return {};
+}
+
 void Progress::setShowAfter(int ms) { g_showAfterMs = ms; }
 
 void Progress::setLabel(const QString &label)
@@ -147,10 +155,7 @@ void Progress::apply()
     if (!dialog || g_current != this)
         return;
     // An empty label is the outer work's: the caller knows best what is being done.
-    const Progress *labelled = this;
-    while (labelled->label_.isEmpty() && labelled->outer_)
-        labelled = labelled->outer_;
-    dialog->setLabelText(labelled->label_);
+    dialog->setLabelText(currentLabel());
     dialog->cancellable = cancel_ == Cancel::Allowed;
     dialog->setCancelButtonText(dialog->cancellable ? QStringLiteral("Annulla") : QString());
     // The bar counts in ints; a long count is scaled down to fit.

@@ -44,6 +44,8 @@ public:
 
     // The innermost Progress alive, or nullptr.
     static Progress *current();
+    // What the dialog says now: the innermost label that is not empty; empty with no work under way.
+    static QString currentLabel();
 
     // How long work runs before its dialog shows (short work shows only the wait cursor); -1: never, for
     // test runs, where a modal dialog nobody asked for would be in the way.

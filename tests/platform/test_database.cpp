@@ -422,7 +422,7 @@ TEST(DatabaseBusy, ACommitWaitingForReadersNeverAsksAndCanBeCommittedLater)
         Database reader;
         reader.open(t.path(), TestDb::kKey);
         platform::MsgBoxScript boxes;
-        t->setBusyTimeout(longWork ? 300 : 50);
+        t->setBusyTimeout(longWork ? 1000 : 50);  // long enough for a loaded machine to pulse a few times
         platform::ProgressCapture capture;
         std::optional<platform::Progress> progress;
         if (longWork)

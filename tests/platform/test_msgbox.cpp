@@ -270,11 +270,12 @@ TEST(MsgBox, EscapeAnswersCancelOrTheOnlyButton)
         onNextBox([&ignored](QMessageBox *box) {
             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(box, &esc);
-            // Still there a moment later: Escape did nothing, so close it rather than hang the run.
-            QTimer::singleShot(200, box, [&ignored, box] {
+            // A box that Escape closes is hidden by the key itself; one still showing ignored it, and is
+            // closed rather than hang the run.
+            if (box->isVisible()) {
                 ignored = true;
-                box->hide();
-            });
+                QTimer::singleShot(0, box, [box] { box->hide(); });
+            }
         });
         const Answer a = MsgBox(QStringLiteral("Testo"), c.buttons, Icon::Information, c.helpContext, {}, 1);
         EXPECT_FALSE(ignored);

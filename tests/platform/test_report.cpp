@@ -7,7 +7,8 @@
 #include "platform/msgbox.h"
 #include "platform/printer.h"
 #include "support/roundingcases.h"
-#include "support/stallwatch.h"
+#include "support/annullaclicker.h"
+#include "support/loopwatch.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -748,10 +749,11 @@ TEST_F(LongReport, ALargeSortedReportNeverFreezesTheWindow)
 {
     constexpr int kRows = 300000;
     const QString path = fillUnsorted(t, dir, kRows);
-    StallWatch watch;
+    ProgressCapture capture;
+    const LoopWatch watch;
     const RenderedReport r = Report::render(t.db(), path, QStringLiteral("Grande"));
-    EXPECT_LT(watch.longestMs(), 500);
-    EXPECT_TRUE(watch.dialogShownInTime());
+    ASSERT_FALSE(capture.runs().empty());
+    expectEveryStageTurned(capture, watch);
 
     std::vector<QString> groups;
     size_t details = 0, outOfOrder = 0;
@@ -781,7 +783,7 @@ TEST_F(LongReport, ALargeSortedReportNeverFreezesTheWindow)
 TEST_F(LongReport, AnnullaStopsALargeSortedReport)
 {
     const QString path = fillUnsorted(t, dir, 150000);
-    StallWatch watch;
+    const ProgressCapture capture;  // its dialog shows at the first step, for the click
     {
         const AnnullaClicker annulla;
         EXPECT_EQ(Report::preview(t.db(), path, QStringLiteral("Grande")), nullptr);

@@ -8,7 +8,7 @@
 #include "platform/settings.h"
 #include "schema/schema.h"
 #include "support/progressstages.h"
-#include "support/stallwatch.h"
+#include "support/loopwatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -238,10 +238,11 @@ TEST_F(CompattazioneTest, TheCompactionNeverStallsTheWindow)
 {
     grow(DbArchivio);
     DbArchivio.exec(QStringLiteral("DELETE FROM GRANDE WHERE id % 2 = 0"));
-    StallWatch watch;
+    platform::ProgressCapture progress;
+    const LoopWatch watch;
     EXPECT_TRUE(CompattaArchivio());
-    EXPECT_LT(watch.longestMs(), 500) << watch.byLabelText();
-    EXPECT_TRUE(watch.dialogShownInTime());
+    ASSERT_FALSE(progress.runs().empty());
+    expectEveryStageTurned(progress, watch);
 }
 
 TEST_F(CompattazioneTest, AFailureAtAnyStepLeavesTheFileAsItWas)

@@ -107,7 +107,7 @@ bool CupsServer::start()
     qputenv("CUPS_SERVER", QFile::encodeName(socket));
     cupsSetServer(QFile::encodeName(socket).constData());
     // Listening, with its queues loaded.
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(60000);  // a guard: a loaded machine may take its time
     while (!deadline.hasExpired()) {
         if (cupsd_.state() == QProcess::NotRunning)
             break;
@@ -232,7 +232,7 @@ std::vector<CupsServer::Job> CupsServer::jobs()
 {
     cups_job_t *list = nullptr;
     int count = 0;
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(60000);  // a guard: a loaded machine may take its time
     for (;;) {
         cupsFreeJobs(count, list);
         count = std::max(0, cupsGetJobs2(CUPS_HTTP_DEFAULT, &list, nullptr, 0, CUPS_WHICHJOBS_ALL));

@@ -4,7 +4,10 @@
 #include "platform/progress.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,11 @@
 // user's own files. Long work shows its progress dialog only to the tests that ask for it.
 int main(int argc, char **argv)
 {
+    // Every test runs in a process of its own, many at once: each gets a home of its own, so that the
+    // settings one test writes (test mode keeps them under the home) are never read by another meanwhile.
+    const QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tessaro-test-home-XXXXXX"));
+    if (home.isValid())
+        qputenv("HOME", QFile::encodeName(home.path()));
     if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);

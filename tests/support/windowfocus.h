@@ -11,9 +11,10 @@
 inline QWidget *focusOnceShown(QWidget *window)
 {
     window->show();
+    // Only a guard against a window that never activates; a loaded machine may take its time.
     QElapsedTimer waited;
     waited.start();
-    while (!window->isActiveWindow() && waited.elapsed() < 2000)
+    while (!window->isActiveWindow() && waited.elapsed() < 60000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     QApplication::processEvents();
     return QApplication::focusWidget();
