@@ -85,7 +85,8 @@ inline void expectEveryStageTurned(const platform::ProgressCapture &capture, con
                 ++labelled;
                 turns += watch.turnsUnder(label);
             }
-        if (labelled > 0)
+        if (labelled > 0) {
             EXPECT_GT(turns, 0) << run.labels.join(QStringLiteral(" / ")).toStdString() << "\n" << watch.byLabelText();
+        }
     }
 }
