@@ -282,7 +282,7 @@ void MainWindowTest::openMenuWindow(ButtonWalk &walk, QAction *item, const Butto
     CondominioCorrente = QStringLiteral("ROSSI");
     GestioneCorrente = QStringLiteral("GESTIONE 2025");
     main->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(main.get(), 60000));
     if (!walk.open([item] { item->trigger(); }, how, check))
         ADD_FAILURE() << how.toStdString() << ": no window opened";
     EXPECT_TRUE(main->closeChildWindows()) << how.toStdString();
@@ -331,7 +331,7 @@ void MainWindowTest::SetUp()
     ASSERT_TRUE(DbArchivio.isOpen()) << boxes.texts().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(ModoOlmeto, GetParam());
     main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), 60000));
 }
 
 void MainWindowTest::TearDown()

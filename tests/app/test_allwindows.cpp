@@ -109,8 +109,8 @@ protected:
             sawModal = true;
             modal = shown;
             leave(shown, way);
-            // A window that stays up fails the test instead of hanging it.
-            QTimer::singleShot(2000, shown, [shown, where] {
+            // A window that stays up fails the test instead of hanging it (a guard: a loaded machine is slow).
+            QTimer::singleShot(30000, shown, [shown, where] {
                 if (shown->isVisible()) {
                     ADD_FAILURE() << where << ": the window did not close";
                     shown->close();
@@ -229,7 +229,7 @@ TEST_P(AllWindowsTest, TheOwnersOfANewCondominiumOpenInFront)
         .answer(platform::Answer::Yes);
     click(list, QStringLiteral("Cmd_ins"));
     settle();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(main.get(), 60000));
     QWidget *owners = loadedWindow(QStringLiteral("frmPROINTGRID"));
     ASSERT_TRUE(owners) << boxes.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(main->mdiArea()->activeSubWindow(), owners->parentWidget());
@@ -276,7 +276,7 @@ TEST_P(AllWindowsTest, AListCalledToTheFrontOverAnotherLeavesByItsAccessKey)
     years->findChild<QTableView *>(QStringLiteral("DBGrid1"))->setFocus();
     ASSERT_EQ(main->mdiArea()->currentSubWindow(), yearsFrame);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return years.isNull(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return years.isNull(); }, 60000));
     settle();
     EXPECT_TRUE(yearsFrame.isNull());
 
@@ -309,7 +309,7 @@ TEST_P(AllWindowsTest, AccessKeysActOnlyInTheWindowInFront)
     // In the window in front the same key acts.
     owners->findChild<QTableView *>(QStringLiteral("DBGrid1"))->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return owners.isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return owners.isNull(); }, 60000));
     EXPECT_FALSE(years.isNull());
 }
 

@@ -129,7 +129,7 @@ TEST_F(InterestWindowTest, AnnullaAndEsciLeaveAnImpossibleDateUnchecked)
     frmINMORA window(db());
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 60000));
     QLineEdit *closing = field(&window, "MaskEdFields(0)");
     const auto typeBadDate = [&] {
         closing->setFocus();

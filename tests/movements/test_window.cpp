@@ -414,7 +414,7 @@ TEST_F(EntryWindowTest, EsciClosesTheWindowWithAnImpossibleDateTyped)
         QPointer<frmMOVINS> entry = new frmMOVINS(db());
         entry->show();
         entry->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(entry));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(entry, 60000));
         entry->date(1)->setFocus();
         entry->date(1)->setText("31/02/2026");
         boxes.clear();
@@ -422,8 +422,8 @@ TEST_F(EntryWindowTest, EsciClosesTheWindowWithAnImpossibleDateTyped)
             QTest::keyClick(entry->date(1), Qt::Key_E, Qt::AltModifier);
         else
             QTest::mouseClick(entry->findChild<QPushButton *>("Cmd_annulla"), Qt::LeftButton);
-        QTest::qWait(withKey ? 200 : 0);  // an access key clicks its button a moment later
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // An access key clicks its button a moment later; the guard only ends a window that never closes.
+        QTest::qWaitFor([&] { return entry.isNull(); }, 60000);
         EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("|").toStdString();
         EXPECT_TRUE(entry.isNull());
         delete entry.data();

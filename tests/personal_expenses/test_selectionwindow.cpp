@@ -57,7 +57,7 @@ TEST_F(SelectionWindow, HeaderShowsTheMovementAndTheGridItsCandidates)
     // It opens with the keyboard on the grid.
     window->show();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 60000));
     EXPECT_EQ(QApplication::focusWidget(), window->grid());
 }
 

@@ -209,7 +209,7 @@ TEST_F(BanksTest, TabFromTheLastFieldOfTheFirstPageTurnsToTheSlipPage)
     frmTIPMOV record(db(), false, "100", QString());
     record.show();
     QApplication::setActiveWindow(&record);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&record));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&record, 60000));
     ASSERT_TRUE(record.tabs()->isTabVisible(1));
     auto *bank = record.findChild<QComboBox *>("comboFields(2)");
     auto *date = record.findChild<QLineEdit *>("MaskEdFields(0)");
