@@ -46,39 +46,6 @@ bool inUseElsewhere(const QString &databaseFile)
     return !alone;
 }
 
-// The work file a checked copy is written to before it takes DESTINATION's name.
-QString workFileOf(const QString &destination)
-{
-    const QFileInfo target(destination);
-    return target.dir().filePath(QStringLiteral("~") + target.fileName() + QStringLiteral(".tmp"));
-}
-
-// A copy's hold on its name while it writes: the lock file of its work file held alone, as a workstation's
-// mark holds a database it has open. Another copy then takes another name, and the clean-up leaves the work
-// file alone. The lock file goes with the hold.
-class WorkClaim {
-public:
-    explicit WorkClaim(const QString &workFile) : lock_(lockFileFor(workFile))
-    {
-        held_ = lock_.tryLockExclusive() && lock_.stillNamed();
-    }
-    ~WorkClaim()
-    {
-        // Removed while still held, so that nobody takes the name up from a file on its way out.
-        if (held_)
-            QFile::remove(lock_.path());
-    }
-    WorkClaim(const WorkClaim &) = delete;
-    WorkClaim &operator=(const WorkClaim &) = delete;
-
-    bool couldOpen() const { return lock_.isOpen(); }
-    bool held() const { return held_; }
-
-private:
-    PresenceLock lock_;
-    bool held_ = false;
-};
-
 // A copy cut short (the program killed, the machine off) leaves its work file, the engine's journal and its
 // lock file beside them under the minute it started. Every copy clears those of BASE's dated copies that
 // no running copy holds.
@@ -97,7 +64,7 @@ void removeStaleWorkFiles(const QString &backupFolder, const QString &base)
         const QString workFile = folder.filePath(copy + QStringLiteral(".mdb.tmp"));
         const WorkClaim claim(workFile);
         if (claim.held())
-            removeWorkFile(workFile);
+            platform::Database::removeFile(workFile);
     }
 }
 
@@ -181,10 +148,14 @@ FileOutcome copyFile(const QString &databaseFile, const QString &backupFolder, b
                 return;
             }
         } else {
-            if (inUseElsewhere(f.database)) {
+            // Another workstation's copy may be writing the safety copy; one cut short left its work file.
+            const WorkClaim claim(workFileOf(f.safetyCopy));
+            if (inUseElsewhere(f.database) || claim.heldElsewhere()) {
                 out.refused = true;
                 return;
             }
+            // Nobody compacts the file while this workstation has it open: a packed copy there was cut short.
+            platform::Database::removeFile(f.workFile);
             writeCheckedCopy(f.database, f.safetyCopy, key);
         }
         removeStaleWorkFiles(backupFolder, f.base);

@@ -28,7 +28,7 @@ void writeCheckedCopy(const QString &databaseFile, const QString &destination, c
 QString writeDatedCopy(const QString &databaseFile, const QString &backupFolder, const QString &key);
 
 struct FileOutcome {
-    bool refused = false;  // another workstation has the file open: nothing touched
+    bool refused = false;  // another workstation has the file open, or is writing its safety copy: nothing touched
     bool stopped = false;  // by the user: no copy made, the file as it was (or compacted)
     QString copyName;      // the copy made, without its folder
     QString errorSource;   // a failure: the file concerned and the reason
@@ -38,7 +38,8 @@ struct FileOutcome {
 // One file of archiveDatabaseFiles(). With `compactFirst` the file is compacted
 // in place as the shell's compaction does, the connection closed and reopened; otherwise the
 // connection stays open under the other windows and the safety copy is taken from the file as it
-// is. Then the dated copy goes into `backupFolder`. The user may stop it at any stage but the compacted
+// is. Then the dated copy goes into `backupFolder`. A work file that a copy cut short left in either folder
+// is cleared or taken over. The user may stop it at any stage but the compacted
 // file's taking the place of the old one. The connection is open again on every way out.
 FileOutcome copyFile(const QString &databaseFile, const QString &backupFolder, bool compactFirst);
 

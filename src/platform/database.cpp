@@ -14,8 +14,10 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <future>
+#include <system_error>
 #include <thread>
 
 #include <fcntl.h>
@@ -41,6 +43,47 @@ const int g_oneHeap = [] { return mallopt(M_ARENA_MAX, 1); }();
 #endif
 
 QString sqlError(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+Database::AsideObserver &asideObserver()
+{
+    static Database::AsideObserver observer;
+    return observer;
+}
+
+// The one way a step is set aside: on a thread of its own while the program's thread pulses PROGRESS, with
+// AFTERPULSE after each pulse. Off the program's thread, or with no thread to be had, the step just runs.
+void runAside(Progress &progress, const QString &file, const std::function<void()> &step,
+              const std::function<void()> &afterPulse = {})
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        step();
+        return;
+    }
+    const Database::AsideObserver observer = asideObserver();
+    std::future<void> done;
+    try {
+        done = std::async(std::launch::async, [&] {
+            if (observer)
+                observer(file, step);
+            else
+                step();
+        });
+    } catch (const std::system_error &) {
+        step();
+        return;
+    }
+    while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        try {
+            progress.pulse();
+        } catch (...) {
+            // The step goes on whatever a pulse meets.
+        }
+        if (afterPulse)
+            afterPulse();
+    }
+    done.get();
+}
 
 DbError::Kind kindOf(int rc)
 {
@@ -421,6 +464,7 @@ void Database::open(const QString &path, const QString &key, OpenMode mode)
     }
     // Before the first read: another workstation may be writing while we open.
     db_ = db;
+    path_ = info.absoluteFilePath();
     sqlite3_busy_handler(db_, &Database::onBusy, this);
     sqlite3_progress_handler(db_, kStepsAPulse, &Database::onProgress, this);
     startOperation();
@@ -431,21 +475,32 @@ void Database::open(const QString &path, const QString &key, OpenMode mode)
                                          "PRAGMA temp.auto_vacuum = FULL;")
                               .arg(kPageSize)
                               .arg(kCacheKiB);
-    rc = sqlite3_exec(db, setup.toUtf8().constData(), nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        // The first read of the schema is where a wrong key shows, and a file cut short.
-        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    // The first read of the schema derives the key from the passphrase, a long moment in the engine's own code
+    // that no pulse interrupts: under long work it goes aside. It is where a wrong key shows, and a file cut short.
+    const auto firstRead = [db, utf8 = setup.toUtf8()] {
+        const int done = sqlite3_exec(db, utf8.constData(), nullptr, nullptr, nullptr);
+        return done != SQLITE_OK ? done : sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    };
+    try {
+        Progress *progress = Progress::current();
+        rc = progress ? aside(*progress, false, firstRead) : firstRead();
+    } catch (...) {
+        sqlite3_close(db);
+        db_ = nullptr;
+        path_.clear();
+        throw;
+    }
     if (rc != SQLITE_OK) {
         const QString msg = sqlError(db);
         sqlite3_close(db);
         db_ = nullptr;
+        path_.clear();
         if (!exists)
             QFile::remove(path);
         // Whatever keeps the file from reading as a database, short of a lock, makes it no archive.
         const auto kind = isBusyCode(rc) ? DbError::Kind::Busy : DbError::Kind::WrongKey;
         throw DbError::fromEngine(kind, msg, path);
     }
-    path_ = info.absoluteFilePath();
     sqlite3_extended_result_codes(db_, 0);
     savepointDepth_ = 0;
 }
@@ -489,10 +544,25 @@ void Database::close()
         return;
     pulse_ = nullptr;
     clearStatementCache();
-    sqlite3_close_v2(db_);
+    sqlite3 *db = db_;
+    const QString path = path_;
     db_ = nullptr;
     path_.clear();
     savepointDepth_ = 0;
+    // Once no statement is left on it nothing reaches the engine's connection any more: under long work it
+    // hands back its memory (the cache, the work tables) aside. It is closed whatever the observer says.
+    bool closed = false;
+    if (!sqlite3_next_stmt(db, nullptr)) {
+        try {
+            aside(path, [db, &closed] {
+                sqlite3_close_v2(db);
+                closed = true;
+            });
+        } catch (...) {
+        }
+    }
+    if (!closed)
+        sqlite3_close_v2(db);
 }
 
 void Database::checkOpen() const
@@ -930,13 +1000,6 @@ QString Database::attachedPath(const QString &alias) const
 
 namespace {
 
-// A copy that did not come to its end goes with the engine's journal beside it.
-void removeUnfinishedCopy(const QString &path)
-{
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
-}
-
 // What a long copy has written so far is sent on to the disk as it goes, without waiting for it, so that
 // its commit, which waits until the whole file is on the disk, finds little left and stalls nobody. It must
 // go only once the engine has let go of the file: closing a descriptor drops every lock the process holds
@@ -944,13 +1007,17 @@ void removeUnfinishedCopy(const QString &path)
 class Writeback {
 public:
     explicit Writeback(const QString &path) : path_(QFile::encodeName(path)) {}
-    ~Writeback()
+    ~Writeback() { letGo(); }
+    Writeback(const Writeback &) = delete;
+    Writeback &operator=(const Writeback &) = delete;
+
+    // Before the file is removed: an open descriptor would keep its room taken until it closed.
+    void letGo()
     {
         if (fd_ >= 0)
             ::close(fd_);
+        fd_ = -1;
     }
-    Writeback(const Writeback &) = delete;
-    Writeback &operator=(const Writeback &) = delete;
 
     void push()
     {
@@ -970,7 +1037,8 @@ private:
 void Database::exportCopy(const QString &destPath, const QString &key)
 {
     checkOpen();
-    if (QFileInfo::exists(destPath) && !QFile::remove(destPath))
+    removeFile(destPath);
+    if (QFileInfo::exists(destPath))
         throw DbError(DbError::Kind::General, QStringLiteral("Impossibile sostituire %1").arg(destPath), destPath);
     static const QString alias = QStringLiteral("tessaro_copy");
     Writeback writeback(destPath);
@@ -986,7 +1054,8 @@ void Database::exportCopy(const QString &destPath, const QString &key)
             runStarted(firstWrite, {}, true, false);
     } catch (...) {
         detach(alias);
-        removeUnfinishedCopy(destPath);
+        writeback.letGo();
+        removeFile(destPath);
         throw;
     }
     // The export runs a statement of its own for each table and index, most of a few heavy steps (the
@@ -1016,7 +1085,8 @@ void Database::exportCopy(const QString &destPath, const QString &key)
     } catch (...) {
         restore();
         detach(alias);
-        removeUnfinishedCopy(destPath);
+        writeback.letGo();
+        removeFile(destPath);
         throw;
     }
     restore();
@@ -1048,7 +1118,8 @@ bool Database::copyTo(const QString &destPath, const QString &key, const std::fu
         const int rc = sqlite3_errcode(dest.db_);
         const QString msg = sqlError(dest.db_);
         dest.close();
-        removeUnfinishedCopy(destPath);
+        writeback.letGo();
+        removeFile(destPath);
         throw engineError(rc, msg, destPath);
     }
     int rc = SQLITE_OK;
@@ -1067,14 +1138,16 @@ bool Database::copyTo(const QString &destPath, const QString &key, const std::fu
     } catch (...) {
         sqlite3_backup_finish(backup);
         dest.close();
-        removeUnfinishedCopy(destPath);
+        writeback.letGo();
+        removeFile(destPath);
         throw;
     }
     const int finished = sqlite3_backup_finish(backup);
     const QString msg = sqlError(dest.db_);
     dest.close();
     if (stopped || rc != SQLITE_DONE || finished != SQLITE_OK) {
-        removeUnfinishedCopy(destPath);
+        writeback.letGo();
+        removeFile(destPath);
         if (stopped)
             return false;
         throw engineError(rc != SQLITE_DONE ? rc : finished, msg, destPath);
@@ -1144,21 +1217,42 @@ void Database::commit(std::chrono::steady_clock::duration lasted)
 int Database::aside(Progress &progress, bool stoppable, const std::function<int()> &work)
 {
     pulsing_ = true;
-    auto done = std::async(std::launch::async, work);
     bool interrupted = false;
-    while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
-        try {
-            progress.pulse();
-        } catch (...) {
-            // The work goes on whatever a pulse meets.
-        }
-        if (stoppable && !interrupted && progress.stopAsked()) {
-            sqlite3_interrupt(db_);
-            interrupted = true;
-        }
+    int rc = 0;
+    try {
+        runAside(progress, path_, [&rc, &work] { rc = work(); }, [&] {
+            if (stoppable && !interrupted && progress.stopAsked()) {
+                sqlite3_interrupt(db_);
+                interrupted = true;
+            }
+        });
+    } catch (...) {
+        pulsing_ = false;
+        throw;
     }
     pulsing_ = false;
-    return done.get();
+    return rc;
+}
+
+void Database::aside(const QString &file, const std::function<void()> &step)
+{
+    if (Progress *progress = Progress::current())
+        runAside(*progress, file, step);
+    else
+        step();
+}
+
+void Database::setAsideObserver(AsideObserver observer) { asideObserver() = std::move(observer); }
+
+void Database::removeFile(const QString &path)
+{
+    const QString journal = path + QStringLiteral("-journal");
+    if (!QFileInfo::exists(path) && !QFileInfo::exists(journal))
+        return;
+    aside(path, [&path, &journal] {
+        QFile::remove(path);
+        QFile::remove(journal);
+    });
 }
 
 bool Database::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }

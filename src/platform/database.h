@@ -182,6 +182,21 @@ public:
     // read of a whole file (a check) has got.
     qint64 pagesRead() const;
 
+    // One step of long work that cannot pulse (a large file removed or renamed, a connection opened or closed)
+    // and reaches nothing that the program may use meanwhile: under long work, on the program's own thread,
+    // it runs on a thread of its own while this one pulses the work's Progress, and goes to its end whatever
+    // the user asks; elsewhere it just runs. What it throws comes out here. FILE is the file it concerns.
+    // Opening and closing a connection under long work go aside this way by themselves.
+    static void aside(const QString &file, const std::function<void()> &step);
+    // For the tests only: while set, every step set aside (these, a long sort, a long commit) is handed to it,
+    // with the file it concerns, on the thread that runs it; the step runs when the observer runs it, and what
+    // the observer throws is the step's failure.
+    using AsideObserver = std::function<void(const QString &file, const std::function<void()> &step)>;
+    static void setAsideObserver(AsideObserver observer);
+    // Removes a database file and the engine's journal beside it, aside (freeing a file of hundreds of
+    // megabytes is a long moment for the file system) when there is one.
+    static void removeFile(const QString &path);
+
     // Stored queries: named SQL with bound parameters that this program holds for the session (never
     // views in the file, so workstations cannot overwrite each other's). A report names one as its source.
     struct NamedQuery {
@@ -249,7 +264,7 @@ private:
     int runStarted(const QString &sql, const Params &params, bool retryable, bool mayPrompt);
     // The COMMIT of a transaction that has worked for LASTED.
     void commit(std::chrono::steady_clock::duration lasted);
-    // WORK, which uses this connection, runs on a thread of its own while this one pulses PROGRESS,
+    // WORK, which uses this connection, runs aside (see the static aside) while this one pulses PROGRESS,
     // refusing statements meanwhile as any pulse does. With `stoppable`, a stop the user asks interrupts
     // the statement running.
     int aside(Progress &progress, bool stoppable, const std::function<int()> &work);

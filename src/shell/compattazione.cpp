@@ -18,9 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
-#include <future>
 #include <memory>
 
 namespace {
@@ -43,7 +41,8 @@ void step(CompactionStep s, const QString &file)
 }
 
 // QFile::copy in pieces, so that the program repaints while a file of hundreds of megabytes is copied
-// (across the network, often) and the user may stop it. A copy cut short or stopped is removed.
+// (across the network, often) and the user may stop it (CopyStopped). True once the whole file is on the
+// disk: what is written is sent on as it goes, so that the last wait for the disk finds little left.
 bool copyPulsing(const QString &from, const QString &to, platform::Progress &progress)
 {
     QFile in(from);
@@ -56,32 +55,18 @@ bool copyPulsing(const QString &from, const QString &to, platform::Progress &pro
         const QByteArray piece = in.read(kPiece);
         if (piece.isEmpty())
             break;
-        if (out.write(piece) != piece.size()) {
-            out.remove();
+        if (out.write(piece) != piece.size() || !out.flush())
             return false;
-        }
+        ::sync_file_range(out.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
         done += piece.size();
-        if (!progress.step(done)) {
-            out.remove();
+        if (!progress.step(done))
             throw CopyStopped{};
-        }
     }
-    if (in.error() != QFileDevice::NoError || !out.flush()) {
-        out.remove();
+    if (in.error() != QFileDevice::NoError)
         return false;
-    }
-    return true;
-}
-
-// Opening derives the key from the passphrase, a long moment in the engine's own code, which no pulse
-// interrupts: it runs on a thread of its own while this one keeps the window alive. Only for a connection
-// that nothing else can reach meanwhile.
-void openPulsing(platform::Database &db, const QString &file, const QString &key, platform::Progress &progress)
-{
-    auto opened = std::async(std::launch::async, [&] { db.open(file, key); });
-    while (opened.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-        progress.pulse();
-    opened.get();
+    bool onDisk = false;
+    platform::Database::aside(to, [&] { onDisk = ::fdatasync(out.handle()) == 0; });
+    return onDisk;
 }
 
 // The end of a stage that has shown its count: the last step, and the user's last chance to stop it.
@@ -125,7 +110,7 @@ void checkCopy(const QString &workFile, const QString &key, const QString &name)
     platform::Progress progress(QStringLiteral("Verifica della copia di %1 in corso...").arg(name), 0,
                                 platform::Progress::Cancel::Allowed);
     platform::Database copy;
-    openPulsing(copy, workFile, key, progress);
+    copy.open(workFile, key);
     const qint64 pages = std::max<qint64>(copy.scalar(QStringLiteral("PRAGMA page_count")).toLongLong(), 1);
     progress.setTotal(pages);
     const auto looked = [&] { return progress.step(std::min(copy.pagesRead(), pages)); };
@@ -192,12 +177,67 @@ bool renameWithoutReplacing(const QString &from, const QString &to)
     return false;
 }
 
+// FROM takes TO's name in one rename: TO is either the file before or the new one, never half of each. The
+// room of a file replaced is freed meanwhile, a long moment for hundreds of megabytes: it goes aside.
+void putInPlace(const QString &from, const QString &to, CopyTarget target)
+{
+    bool renamed = false;
+    platform::Database::aside(to, [&] {
+        renamed = target == CopyTarget::Replace
+                      ? std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0
+                      : renameWithoutReplacing(from, to);
+    });
+    if (!renamed)
+        fail(QStringLiteral("Impossibile scrivere %1").arg(to), to);
+}
+
+// The safety copy of a closed file, byte for byte, written under its work name and put in place of the one
+// before only once it is whole on the disk, has the file's size and opens with the key. The caller holds the
+// work file.
+void writeSafetyCopy(const CompactionFiles &f, const QString &key)
+{
+    const QString name = QFileInfo(f.database).fileName();
+    platform::Progress progress(QStringLiteral("Copia di sicurezza di %1 in corso...").arg(name), 0,
+                                platform::Progress::Cancel::Allowed);
+    const QString work = workFileOf(f.safetyCopy);
+    const QString failed = QStringLiteral("Impossibile copiare %1 in %2").arg(f.database, f.safetyCopy);
+    platform::Database::removeFile(work);  // left by a copy cut short
+    try {
+        const qint64 size = QFileInfo(f.database).size();
+        if (!copyPulsing(f.database, work, progress) || QFileInfo(work).size() != size)
+            fail(failed, f.safetyCopy);
+        try {
+            platform::Database copy;
+            copy.open(work, key);
+        } catch (const platform::DbError &) {
+            fail(failed, f.safetyCopy);
+        }
+        endStage(progress, size);
+        putInPlace(work, f.safetyCopy, CopyTarget::Replace);
+    } catch (...) {
+        platform::Database::removeFile(work);
+        throw;
+    }
+}
+
 }  // namespace
 
-void removeWorkFile(const QString &workFile)
+QString workFileOf(const QString &destination)
 {
-    QFile::remove(workFile);
-    QFile::remove(workFile + QStringLiteral("-journal"));
+    const QFileInfo target(destination);
+    return target.dir().filePath(QStringLiteral("~") + target.fileName() + QStringLiteral(".tmp"));
+}
+
+WorkClaim::WorkClaim(const QString &workFile) : lock_(lockFileFor(workFile))
+{
+    held_ = lock_.tryLockExclusive() && lock_.stillNamed();
+}
+
+WorkClaim::~WorkClaim()
+{
+    // Removed while still held, so that nobody takes the name up from a file on its way out.
+    if (held_)
+        QFile::remove(lock_.path());
 }
 
 void writeCheckedCopy(const QString &databaseFile, const QString &workFile, const QString &destination,
@@ -214,8 +254,9 @@ void writeCheckedCopy(const QString &databaseFile, const QString &workFile, cons
         {
             platform::Progress progress(QStringLiteral("Scrittura della copia di %1 in corso...").arg(name), 0,
                                         platform::Progress::Cancel::Allowed);
+            platform::Database::removeFile(workFile);  // left by a copy cut short
             platform::Database source;
-            openPulsing(source, databaseFile, key, progress);
+            source.open(databaseFile, key);
             if (way == CopyWay::Packed) {
                 // sqlcipher_export writes a fresh, packed and still encrypted file.
                 exportPacked(source, workFile, key, progress);
@@ -233,20 +274,10 @@ void writeCheckedCopy(const QString &databaseFile, const QString &workFile, cons
         reach(CheckedCopyStage::Verify);
         checkCopy(workFile, key, name);
 
-        // One rename: the destination is either the old file or the new one, never half of each.
         reach(CheckedCopyStage::Rename);
-        const bool renamed =
-            target == CopyTarget::Replace
-                ? std::rename(QFile::encodeName(workFile).constData(), QFile::encodeName(destination).constData()) == 0
-                : renameWithoutReplacing(workFile, destination);
-        if (!renamed)
-            fail(QStringLiteral("Impossibile scrivere %1").arg(destination), destination);
-        // Replacing a file of hundreds of megabytes frees its room on the disk, a long moment; reopening
-        // the database after it is another.
-        if (platform::Progress *progress = platform::Progress::current())
-            progress->pulse();
+        putInPlace(workFile, destination, target);
     } catch (...) {
-        removeWorkFile(workFile);
+        platform::Database::removeFile(workFile);
         throw;
     }
 }
@@ -282,24 +313,19 @@ bool compactClosedFile(const CompactionFiles &f)
     }
     if (!lock->tryLockExclusive())
         return false;
+    const WorkClaim safetyClaim(workFileOf(f.safetyCopy));
+    if (safetyClaim.heldElsewhere())
+        return false;
 
-    const QString name = QFileInfo(f.database).fileName();
     const QString key = archiveKey();
 
     step(CompactionStep::DeleteWorkFile, f.database);
-    if (QFileInfo::exists(f.workFile) && !QFile::remove(f.workFile))
+    platform::Database::removeFile(f.workFile);
+    if (QFileInfo::exists(f.workFile))
         fail(QStringLiteral("Impossibile cancellare il file %1").arg(f.workFile), f.workFile);
-    QFile::remove(f.workFile + QStringLiteral("-journal"));
 
     step(CompactionStep::SafetyCopy, f.database);
-    {
-        platform::Progress progress(QStringLiteral("Copia di sicurezza di %1 in corso...").arg(name), 0,
-                                    platform::Progress::Cancel::Allowed);
-        if (QFileInfo::exists(f.safetyCopy) && !QFile::remove(f.safetyCopy))
-            fail(QStringLiteral("Impossibile sostituire il file %1").arg(f.safetyCopy), f.safetyCopy);
-        if (!copyPulsing(f.database, f.safetyCopy, progress))
-            fail(QStringLiteral("Impossibile copiare %1 in %2").arg(f.database, f.safetyCopy), f.safetyCopy);
-    }
+    writeSafetyCopy(f, key);
 
     writeCheckedCopy(f.database, f.workFile, f.database, key, CopyWay::Packed, CopyTarget::Replace,
                      [&f](CheckedCopyStage stage) {

@@ -14,6 +14,8 @@
 #include "shell/compattazione.h"
 #include "shell/globals.h"
 #include "shell/windows.h"
+#include "support/asidewatch.h"
+#include "support/loopwatch.h"
 #include "support/progressstages.h"
 
 #include <QDir>
@@ -79,6 +81,44 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QString copyPath() const { return backup.filePath(QStringLiteral("2024-03-03-09-05-stabiarc.mdb")); }
+    static QString safetyCopy() { return PercorsoDati + QStringLiteral("stabiarcbak.mdb"); }
+    static void write(const QString &file, const QByteArray &content)
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+
+    // The three ways of copying: the compaction alone, and the backup copy alone (compacting first) or with
+    // another window open (from the open file).
+    enum class Kind { Compaction, CopyAlone, CopyBesideAWindow };
+    static const char *kindName(Kind kind)
+    {
+        return kind == Kind::Compaction ? "compaction" : kind == Kind::CopyAlone ? "copy alone" : "copy beside a window";
+    }
+    void run(Kind kind)
+    {
+        QWidget list;
+        if (kind == Kind::CopyBesideAWindow)
+            trackWindow(QStringLiteral("frmPROGRID"), &list);
+        if (kind == Kind::Compaction) {
+            CompattaArchivio();
+        } else {
+            frmCOPYBAK window;
+            window.copia();
+        }
+    }
+    // A safety copy from an earlier copy, of the file's 50 rows, while the file now holds 60: its bytes.
+    QByteArray earlierSafetyCopy()
+    {
+        frmCOPYBAK window;
+        window.copia();
+        EXPECT_EQ(rowsIn(safetyCopy()), 50);
+        addRows(51, 60);
+        QFile::remove(copyPath());
+        boxes.clear();
+        return bytes(safetyCopy());
+    }
 
     QTemporaryDir dir, backup;
 };
@@ -145,6 +185,7 @@ TEST_F(BackupCopyTest, AStoppedCopyLeavesTheArchiveAndNoPartialFile)
     const QString safety = QStringLiteral("Copia di sicurezza di %1 in corso...").arg(name);
     const QString writing = QStringLiteral("Scrittura della copia di %1 in corso...").arg(name);
     const QString checking = QStringLiteral("Verifica della copia di %1 in corso...").arg(name);
+    const QByteArray earlier = earlierSafetyCopy();
     const struct {
         bool otherWindow;
         QString stage;  // the stage the user stops
@@ -160,11 +201,14 @@ TEST_F(BackupCopyTest, AStoppedCopyLeavesTheArchiveAndNoPartialFile)
         QWidget list;
         if (c.otherWindow)
             trackWindow(QStringLiteral("frmPROGRID"), &list);
+        write(safetyCopy(), earlier);
         const QByteArray before = bytes(archivePath());
         const QStringList dataBefore = dataFiles();
         boxes.clear();
         // The user clicks "Annulla" while that stage runs: its first step sees it.
         platform::ProgressCapture progress;
+        const LoopWatch loop;
+        AsideWatch aside(loop);
         int seen = 0;
         const int wanted = c.second ? 2 : 1;
         const auto watch = [&](const QString &stage) {
@@ -191,11 +235,23 @@ TEST_F(BackupCopyTest, AStoppedCopyLeavesTheArchiveAndNoPartialFile)
         EXPECT_TRUE(backupFiles().isEmpty()) << backupFiles().join(QLatin1Char(' ')).toStdString();
         for (const QString &file : dataFiles())
             EXPECT_TRUE(dataBefore.contains(file) || file == QLatin1String("stabiarcbak.mdb")) << file.toStdString();
-        EXPECT_EQ(rowsIn(archivePath()), 50);
+        EXPECT_EQ(rowsIn(archivePath()), 60);
         if (c.otherWindow || !c.second)
             EXPECT_EQ(bytes(archivePath()), before);
         ASSERT_TRUE(DbArchivio.isOpen());
-        EXPECT_EQ(DbArchivio.scalar(QStringLiteral("SELECT count(*) FROM PROVA")).toInt(), 50);
+        EXPECT_EQ(DbArchivio.scalar(QStringLiteral("SELECT count(*) FROM PROVA")).toInt(), 60);
+        // The safety copy is there all the while: the earlier one until the new one is whole.
+        const bool inTheSafetyCopy = c.stage == safety || (c.otherWindow && !c.second);
+        EXPECT_EQ(rowsIn(safetyCopy()), inTheSafetyCopy ? 50 : 60);
+        if (inTheSafetyCopy) {
+            EXPECT_EQ(bytes(safetyCopy()), earlier);
+        }
+        // What the stopped stage had written went while the window pulsed.
+        const QString work = c.second                            ? QStringLiteral("~2024-03-03-09-05-stabiarc.mdb.tmp")
+                             : c.otherWindow || c.stage == safety ? QStringLiteral("~stabiarcbak.mdb.tmp")
+                                                                  : QStringLiteral("nstabiarc.mdb");
+        EXPECT_TRUE(aside.removed().contains(work)) << work.toStdString() << ": " << aside.text();
+        EXPECT_EQ(aside.stalled(), QStringList{});
         setCompactionProbe({});
         BackupCopy::setProbe({});
     }
@@ -265,25 +321,133 @@ TEST_F(BackupCopyTest, ACopyNeverReplacesAFileThatAppearsUnderItsName)
     EXPECT_EQ(backupFiles(), QStringList{QStringLiteral("2024-03-03-09-05-stabiarc.mdb")});
 }
 
+// A failure at any stage of the safety copy or of the dated one keeps the earlier copies: the dated ones, and
+// the safety copy until the new one is whole.
 TEST_F(BackupCopyTest, AFailureAtAnyCopyStepKeepsTheEarlierCopy)
 {
+    const QByteArray earlier = earlierSafetyCopy();
     frmCOPYBAK window;
     window.copia();
-    addRows(51, 60);
-    for (BackupCopy::Step failing : {BackupCopy::Step::Export, BackupCopy::Step::Verify, BackupCopy::Step::Rename}) {
+    ASSERT_EQ(rowsIn(copyPath()), 60);
+    const QByteArray earlierCopy = bytes(copyPath());
+    QWidget list;
+    trackWindow(QStringLiteral("frmPROGRID"), &list);  // the safety copy is then a checked copy of the open file
+    for (bool inTheSafetyCopy : {false, true})
+        for (BackupCopy::Step failing : {BackupCopy::Step::Export, BackupCopy::Step::Verify, BackupCopy::Step::Rename}) {
+            SCOPED_TRACE(static_cast<int>(failing) + (inTheSafetyCopy ? 10 : 0));
+            boxes.clear();
+            write(safetyCopy(), earlier);
+            BackupCopy::setProbe([&](BackupCopy::Step s, const QString &destination) {
+                if (s == failing && destination.endsWith(QStringLiteral("bak.mdb")) == inTheSafetyCopy)
+                    throw platform::DbError(platform::DbError::Kind::General, QStringLiteral("guasto simulato"),
+                                            destination);
+            });
+            window.copia();
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].icon, platform::Icon::Critical);
+            EXPECT_TRUE(boxes.shown()[0].text.endsWith(QStringLiteral("guasto simulato")));
+            EXPECT_EQ(backupFiles(), QStringList{QStringLiteral("2024-03-03-09-05-stabiarc.mdb")});
+            EXPECT_EQ(bytes(copyPath()), earlierCopy);
+            EXPECT_EQ(rowsIn(safetyCopy()), inTheSafetyCopy ? 50 : 60);
+            if (inTheSafetyCopy) {
+                EXPECT_EQ(bytes(safetyCopy()), earlier);
+            }
+            EXPECT_FALSE(QFile::exists(PercorsoDati + QStringLiteral("~stabiarcbak.mdb.tmp")));
+            EXPECT_TRUE(DbArchivio.isOpen());
+        }
+}
+
+// A copy or a compaction killed half-way leaves its work file (with the engine's journal, and the lock file of
+// its claim): whichever copy or compaction comes next clears or takes it over, and tells nothing of it.
+TEST_F(BackupCopyTest, AWorkFileLeftByACopyCutShortNeverStopsTheNextOne)
+{
+    const struct {
+        const char *kind;
+        bool inTheBackupFolder;
+        QStringList files;
+    } stale[] = {
+        {"packed copy", false, {"nstabiarc.mdb", "nstabiarc.mdb-journal"}},
+        {"safety copy", false, {"~stabiarcbak.mdb.tmp", "~stabiarcbak.mdb.tmp-journal", "~stabiarcbak.ldb"}},
+        {"dated copy", true,
+         {"~2024-03-03-09-05-stabiarc.mdb.tmp", "~2024-03-03-09-05-stabiarc.mdb.tmp-journal", "~2024-03-03-09-05-stabiarc.ldb"}},
+    };
+    for (Kind kind : {Kind::Compaction, Kind::CopyAlone, Kind::CopyBesideAWindow})
+        for (const auto &left : stale) {
+            SCOPED_TRACE(std::string(kindName(kind)) + " after a " + left.kind);
+            QFile::remove(copyPath());
+            boxes.clear();
+            const QString folder = left.inTheBackupFolder ? backup.path() + QLatin1Char('/') : PercorsoDati;
+            for (const QString &name : left.files)
+                write(folder + name, QByteArray(64 * 1024, 'r'));
+
+            run(kind);
+
+            const QString said = kind == Kind::Compaction
+                                     ? QStringLiteral("Compattazione archivio eseguita.")
+                                     : QStringLiteral("Copiato database:\n2024-03-03-09-05-stabiarc.mdb");
+            EXPECT_EQ(boxes.texts(), QStringList{said});
+            EXPECT_EQ(rowsIn(safetyCopy()), 50);
+            if (kind != Kind::Compaction) {
+                EXPECT_EQ(rowsIn(copyPath()), 50);
+                EXPECT_EQ(backupFiles(), QStringList{QStringLiteral("2024-03-03-09-05-stabiarc.mdb")});
+            }
+            // The compaction leaves the backup folder alone.
+            const bool left_ = kind == Kind::Compaction && left.inTheBackupFolder;
+            for (const QString &name : left.files)
+                EXPECT_EQ(QFile::exists(folder + name), left_) << name.toStdString();
+            for (const QString &name : left.files)
+                QFile::remove(folder + name);
+            ASSERT_TRUE(DbArchivio.isOpen());
+        }
+}
+
+// The work file of a safety copy that another workstation's copy is writing is its own: the copy and the
+// compaction are refused as for a file in use, and touch nothing.
+TEST_F(BackupCopyTest, ASafetyCopyAnotherCopyIsWritingIsLeftAlone)
+{
+    const QByteArray earlier = earlierSafetyCopy();
+    const QString work = PercorsoDati + QStringLiteral("~stabiarcbak.mdb.tmp");
+    write(work, "in scrittura");
+    PresenceLock otherCopy(PercorsoDati + QStringLiteral("~stabiarcbak.ldb"));
+    ASSERT_TRUE(otherCopy.tryLockExclusive());
+    for (Kind kind : {Kind::Compaction, Kind::CopyAlone, Kind::CopyBesideAWindow}) {
+        SCOPED_TRACE(kindName(kind));
         boxes.clear();
-        BackupCopy::setProbe([failing](BackupCopy::Step s, const QString &destination) {
-            if (s == failing && !destination.endsWith(QStringLiteral("bak.mdb")))
-                throw platform::DbError(platform::DbError::Kind::General, QStringLiteral("guasto simulato"), destination);
-        });
-        window.copia();
-        const int at = static_cast<int>(failing);
-        ASSERT_EQ(boxes.shown().size(), 1u) << at;
-        EXPECT_EQ(boxes.shown()[0].icon, platform::Icon::Critical) << at;
-        EXPECT_TRUE(boxes.shown()[0].text.endsWith(QStringLiteral("guasto simulato"))) << at;
-        EXPECT_EQ(backupFiles(), QStringList{QStringLiteral("2024-03-03-09-05-stabiarc.mdb")}) << at;
-        EXPECT_EQ(rowsIn(copyPath()), 50) << at;
-        EXPECT_TRUE(DbArchivio.isOpen()) << at;
+        const QByteArray before = bytes(archivePath());
+        run(kind);
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral(
+                                     "Database Stabiarc aperto da altro utente impossibile attivare la copia / compattazione!")});
+        EXPECT_EQ(bytes(work), QByteArray("in scrittura"));
+        EXPECT_EQ(bytes(safetyCopy()), earlier);
+        EXPECT_EQ(bytes(archivePath()), before);
+        EXPECT_TRUE(backupFiles().isEmpty());
+        ASSERT_TRUE(DbArchivio.isOpen());
+    }
+}
+
+// Every stage of either backup copy keeps the window repainting, and each step that cannot pulse, whose length
+// grows with the file (the connection closed and opened again, the earlier safety copy replaced, the compacted
+// file taking the live name, the copy taking its dated one), runs aside meanwhile.
+TEST_F(BackupCopyTest, NoStepOfTheCopyStandsTheWindowStill)
+{
+    earlierSafetyCopy();
+    for (Kind kind : {Kind::CopyAlone, Kind::CopyBesideAWindow}) {
+        SCOPED_TRACE(kindName(kind));
+        QFile::remove(copyPath());
+        platform::ProgressCapture progress;
+        const LoopWatch loop;
+        AsideWatch aside(loop);
+        run(kind);
+        ASSERT_EQ(backupFiles(), QStringList{QStringLiteral("2024-03-03-09-05-stabiarc.mdb")});
+        expectEveryStageTurned(progress, loop);
+        QStringList placed{QStringLiteral("stabiarcbak.mdb"), QStringLiteral("2024-03-03-09-05-stabiarc.mdb")};
+        if (kind == Kind::CopyAlone)
+            placed << QStringLiteral("stabiarc.mdb");
+        for (const QString &name : placed)
+            EXPECT_TRUE(aside.placed().contains(name)) << name.toStdString() << ": " << aside.text();
+        // Closed, opened for the copies and opened again, or opened for the copies.
+        EXPECT_GE(aside.files().count(QStringLiteral("stabiarc.mdb")), kind == Kind::CopyAlone ? 5 : 2) << aside.text();
+        EXPECT_EQ(aside.stalled(), QStringList{});
     }
 }
 

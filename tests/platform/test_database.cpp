@@ -1,6 +1,7 @@
 #include "platform/database.h"
 #include "platform/progress.h"
 #include "platform/msgbox.h"
+#include "support/asidewatch.h"
 #include "support/testdb.h"
 
 #include <QDate>
@@ -719,6 +720,43 @@ TEST(Database, ALongStatementPulsesTheProgressUnderWayAndRefusesAStatementInside
     EXPECT_GT(refused, 0);
     t->setPulse({});
     EXPECT_EQ(t->scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+}
+
+// A step that cannot pulse (a file removed, a connection opened or closed) runs aside under long work, the
+// window pulsing meanwhile, and what it throws comes out of it; with no long work under way it runs in place.
+TEST(Database, AStepThatCannotPulseRunsAsideUnderLongWork)
+{
+    TestDb t(false);
+    makeTable(t.db());
+    const QString file = t.folder() + QStringLiteral("/copia.mdb");
+    const auto makeFile = [&file] {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("copia");
+    };
+    const LoopWatch loop;
+    AsideWatch aside(loop);
+    makeFile();
+    Database::removeFile(file);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(aside.files(), QStringList{});
+
+    platform::ProgressCapture capture;
+    platform::Progress progress(QStringLiteral("Lavoro lungo"));
+    makeFile();
+    Database::removeFile(file);
+    EXPECT_FALSE(QFile::exists(file));
+    {
+        Database other;
+        other.open(t.path(), TestDb::kKey);
+        EXPECT_EQ(other.scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+    }
+    EXPECT_THROW(Database::aside(file, [] { throw DbError(DbError::Kind::DiskFull, QStringLiteral("pieno")); }), DbError);
+    const QString db = QFileInfo(t.path()).fileName();
+    EXPECT_EQ(aside.files(), (QStringList{QStringLiteral("copia.mdb"), db, db, QStringLiteral("copia.mdb")}));
+    EXPECT_EQ(aside.removed(), QStringList{QStringLiteral("copia.mdb")});
+    EXPECT_EQ(aside.stalled(), QStringList{});
+    EXPECT_GT(capture.runs().at(0).pulses, 0);
 }
 
 // A long statement calls the pulse while it runs, so that the program can repaint; none once it is taken away.

@@ -7,8 +7,9 @@
 #include "platform/progress.h"
 #include "platform/settings.h"
 #include "schema/schema.h"
-#include "support/progressstages.h"
+#include "support/asidewatch.h"
 #include "support/loopwatch.h"
+#include "support/progressstages.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,11 +54,16 @@ protected:
     {
         db.exec(QStringLiteral("CREATE TABLE PROVA (id INTEGER PRIMARY KEY, testo TEXT)"));
         db.exec(QStringLiteral("INSERT INTO PROVA (id, testo) VALUES (1, 'segno')"));
+        leaveFreePages(db, 1);
+    }
+    // Rows past the first KEEP written and deleted: free pages for a compaction to leave out.
+    static void leaveFreePages(Database &db, int keep)
+    {
         platform::Transaction t(db);
-        for (int i = 2; i < 3000; ++i)
+        for (int i = keep + 1; i < keep + 3000; ++i)
             db.exec(QStringLiteral("INSERT INTO PROVA (id, testo) VALUES (?, ?)"), {i, QString(200, QLatin1Char('x'))});
         t.commit();
-        db.exec(QStringLiteral("DELETE FROM PROVA WHERE id > 1"));
+        db.exec(QStringLiteral("DELETE FROM PROVA WHERE id > ?"), {keep});
     }
 
     // Some megabytes of rows under an index, so that the packed copy runs long enough to be stopped half-way.
@@ -83,6 +89,37 @@ protected:
     {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void write(const QString &file, const QByteArray &content)
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    // The rows of PROVA in a file that must open on its own with the key.
+    static int rows(const QString &file)
+    {
+        Database db;
+        db.open(file, archiveKey());
+        return db.scalar(QStringLiteral("SELECT count(*) FROM PROVA")).toInt();
+    }
+
+    // A safety copy from an earlier compaction, holding one row fewer than the file now (which has free pages
+    // again): its bytes.
+    QByteArray earlierSafetyCopy()
+    {
+        EXPECT_TRUE(CompattaArchivio());
+        boxes.clear();
+        DbArchivio.exec(QStringLiteral("INSERT INTO PROVA (id, testo) VALUES (2, 'dopo')"));
+        leaveFreePages(DbArchivio, 2);
+        return bytes(data(QStringLiteral("stabiarcbak.mdb")));
+    }
+    // Left by a compaction and a safety copy cut short, each beside the file it was writing.
+    void leaveStaleWorkFiles()
+    {
+        for (const char *name : {"nstabiarc.mdb", "nstabiarc.mdb-journal", "~stabiarcbak.mdb.tmp",
+                                 "~stabiarcbak.mdb.tmp-journal", "~stabiarcbak.ldb"})
+            write(data(QLatin1String(name)), QByteArray(64 * 1024, 'r'));
     }
 
     QTemporaryDir dir;
@@ -134,9 +171,11 @@ TEST_F(CompattazioneTest, EachStageCountsToItsEndUnderTheWaitCursor)
 }
 
 // "Annulla" at any stage before the compacted copy takes the file's place leaves the file as it was and
-// no work file; once it has taken it, the compaction finishes.
+// no work file; once it has taken it, the compaction finishes. A safety copy is there all the while: the
+// earlier one until the new one is whole.
 TEST_F(CompattazioneTest, AStopBeforeTheReplaceLeavesTheFileAsItWas)
 {
+    const QByteArray earlier = earlierSafetyCopy();
     const struct {
         CompactionStep at;
         bool stops;
@@ -147,7 +186,7 @@ TEST_F(CompattazioneTest, AStopBeforeTheReplaceLeavesTheFileAsItWas)
     for (const auto &c : cases) {
         const int at = static_cast<int>(c.at);
         boxes.clear();
-        QFile::remove(data(QStringLiteral("stabiarcbak.mdb")));
+        write(data(QStringLiteral("stabiarcbak.mdb")), earlier);
         const QByteArray before = bytes(archivePath());
         platform::ProgressCapture progress;
         setCompactionProbe([&](CompactionStep s, const QString &) {
@@ -169,11 +208,14 @@ TEST_F(CompattazioneTest, AStopBeforeTheReplaceLeavesTheFileAsItWas)
             EXPECT_LT(bytes(archivePath()).size(), before.size()) << at;
             EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Compattazione archivio eseguita.")}) << at;
         }
-        // A safety copy is whole or not there.
-        if (c.at == CompactionStep::SafetyCopy)
-            EXPECT_FALSE(QFile::exists(data(QStringLiteral("stabiarcbak.mdb"))));
-        else
+        EXPECT_FALSE(QFile::exists(data(QStringLiteral("~stabiarcbak.mdb.tmp")))) << at;
+        if (c.at == CompactionStep::SafetyCopy) {
+            EXPECT_EQ(bytes(data(QStringLiteral("stabiarcbak.mdb"))), earlier) << at;
+            EXPECT_EQ(rows(data(QStringLiteral("stabiarcbak.mdb"))), 1) << at;
+        } else {
             EXPECT_EQ(bytes(data(QStringLiteral("stabiarcbak.mdb"))), before) << at;
+            EXPECT_EQ(rows(data(QStringLiteral("stabiarcbak.mdb"))), 2) << at;
+        }
     }
 }
 
@@ -184,6 +226,8 @@ TEST_F(CompattazioneTest, AStopDuringThePackedCopyStopsItsStatement)
     grow(DbArchivio);
     const QByteArray before = bytes(archivePath());
     platform::ProgressCapture progress;
+    const LoopWatch loop;
+    AsideWatch aside(loop);
     size_t exportRun = 0;
     qint64 lookedAtClick = -1;
     size_t stepsAtClick = 0;
@@ -231,41 +275,90 @@ TEST_F(CompattazioneTest, AStopDuringThePackedCopyStopsItsStatement)
     EXPECT_EQ(bytes(data(QStringLiteral("stabiarcbak.mdb"))), before);
     ASSERT_TRUE(DbArchivio.isOpen());
     EXPECT_EQ(DbArchivio.scalar(QStringLiteral("SELECT count(*) FROM GRANDE")).toInt(), 12000);
+    // The work file stopped half-way went while the window pulsed.
+    EXPECT_TRUE(aside.removed().contains(QStringLiteral("nstabiarc.mdb"))) << aside.text();
+    EXPECT_EQ(aside.stalled(), QStringList{});
 }
 
-// Every stage of a compaction of some megabytes, the reopening included, keeps the window repainting.
+// Every stage of a compaction of some megabytes, the reopening included, keeps the window repainting; each
+// step that cannot pulse, whose length grows with the files (the work files of a run cut short removed, the
+// earlier safety copy and the file itself replaced, the connection closed and opened), runs aside meanwhile.
 TEST_F(CompattazioneTest, TheCompactionNeverStallsTheWindow)
 {
     grow(DbArchivio);
     DbArchivio.exec(QStringLiteral("DELETE FROM GRANDE WHERE id % 2 = 0"));
+    earlierSafetyCopy();
+    leaveStaleWorkFiles();
     platform::ProgressCapture progress;
     const LoopWatch watch;
+    AsideWatch aside(watch);
     EXPECT_TRUE(CompattaArchivio());
     ASSERT_FALSE(progress.runs().empty());
     expectEveryStageTurned(progress, watch);
+    for (const char *name : {"nstabiarc.mdb", "~stabiarcbak.mdb.tmp"})
+        EXPECT_TRUE(aside.removed().contains(QLatin1String(name))) << name << ": " << aside.text();
+    for (const char *name : {"stabiarcbak.mdb", "stabiarc.mdb"})
+        EXPECT_TRUE(aside.placed().contains(QLatin1String(name))) << name << ": " << aside.text();
+    // Closed at the start, opened for its copies, opened again at the end.
+    EXPECT_GE(aside.files().count(QStringLiteral("stabiarc.mdb")), 4) << aside.text();
+    EXPECT_EQ(aside.stalled(), QStringList{});
 }
 
+// A failure at any stage, before it or inside it (the file's opening, the safety copy put in place), leaves
+// the file as it was, no work file, and a whole safety copy: the earlier one while the new one is not whole.
 TEST_F(CompattazioneTest, AFailureAtAnyStepLeavesTheFileAsItWas)
 {
-    for (CompactionStep failing : {CompactionStep::DeleteWorkFile, CompactionStep::SafetyCopy,
-                                   CompactionStep::Compact, CompactionStep::Verify, CompactionStep::Replace}) {
+    const QByteArray earlier = earlierSafetyCopy();
+    // The safety copy's work file is written to the disk, then opened; the file is opened for its packed copy;
+    // the packed copy is opened for its check.
+    const struct {
+        CompactionStep before;  // the probe fails before this stage
+        const char *inside;     // or, in it, the Nth step set aside on this file fails
+        int nth;
+        bool newSafetyCopy;
+        const char *said = "guasto simulato";  // the end of the message
+    } cases[] = {{CompactionStep::DeleteWorkFile, nullptr, 0, false},
+                 {CompactionStep::SafetyCopy, nullptr, 0, false},
+                 {CompactionStep::Compact, nullptr, 0, true},
+                 {CompactionStep::Verify, nullptr, 0, true},
+                 {CompactionStep::Replace, nullptr, 0, true},
+                 {CompactionStep::SafetyCopy, "~stabiarcbak.mdb.tmp", 1, false},
+                 // A safety copy that does not open is never put in place.
+                 {CompactionStep::SafetyCopy, "~stabiarcbak.mdb.tmp", 2, false, "dati/stabiarcbak.mdb"},
+                 {CompactionStep::SafetyCopy, "stabiarcbak.mdb", 1, false},
+                 {CompactionStep::Compact, "stabiarc.mdb", 1, true},
+                 {CompactionStep::Verify, "nstabiarc.mdb", 1, true}};
+    int index = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(index++);
         boxes.clear();
-        const qint64 before = QFileInfo(archivePath()).size();
-        setCompactionProbe([failing](CompactionStep s, const QString &file) {
-            if (s == failing)
+        write(data(QStringLiteral("stabiarcbak.mdb")), earlier);
+        const QByteArray before = bytes(archivePath());
+        const LoopWatch loop;
+        AsideWatch aside(loop);
+        setCompactionProbe([&](CompactionStep s, const QString &file) {
+            if (s != c.before)
+                return;
+            if (!c.inside)
                 throw DbError(DbError::Kind::General, QStringLiteral("guasto simulato"), file);
+            aside.failOn(QLatin1String(c.inside), c.nth);
         });
 
         EXPECT_FALSE(CompattaArchivio());
 
-        const int at = static_cast<int>(failing);
-        EXPECT_EQ(QFileInfo(archivePath()).size(), before) << at;
-        EXPECT_TRUE(intact(archivePath())) << at;
-        EXPECT_FALSE(QFile::exists(data(QStringLiteral("nstabiarc.mdb")))) << at;
-        ASSERT_TRUE(DbArchivio.isOpen()) << at;
-        ASSERT_EQ(boxes.shown().size(), 1u) << at;
+        EXPECT_EQ(bytes(archivePath()), before);
+        EXPECT_TRUE(intact(archivePath()));
+        for (const char *work : {"nstabiarc.mdb", "nstabiarc.mdb-journal", "~stabiarcbak.mdb.tmp", "~stabiarcbak.ldb"})
+            EXPECT_FALSE(QFile::exists(data(QLatin1String(work)))) << work;
+        EXPECT_EQ(rows(data(QStringLiteral("stabiarcbak.mdb"))), c.newSafetyCopy ? 2 : 1);
+        if (!c.newSafetyCopy) {
+            EXPECT_EQ(bytes(data(QStringLiteral("stabiarcbak.mdb"))), earlier);
+        }
+        ASSERT_TRUE(DbArchivio.isOpen());
+        EXPECT_EQ(DbArchivio.scalar(QStringLiteral("SELECT count(*) FROM PROVA")).toInt(), 2);
+        ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].icon, platform::Icon::Critical);
-        EXPECT_TRUE(boxes.shown()[0].text.endsWith(QStringLiteral("guasto simulato"))) << at;
+        EXPECT_TRUE(boxes.shown()[0].text.endsWith(QLatin1String(c.said))) << boxes.shown()[0].text.toStdString();
     }
 }
 
