@@ -1141,22 +1141,43 @@ void Database::commit(std::chrono::steady_clock::duration lasted)
     aside(*progress, false, [this, &sql] { return runStarted(sql, {}, true, false); });
 }
 
-int Database::aside(Progress &progress, bool stoppable, const std::function<int()> &work)
+namespace {
+
+// Pulses PROGRESS until the work set aside is DONE; AFTERPULSE, when given, looks at each pulse's outcome.
+template <typename Result>
+void pulseUntilDone(Progress &progress, const std::future<Result> &done, const std::function<void()> &afterPulse = {})
 {
-    pulsing_ = true;
-    auto done = std::async(std::launch::async, work);
-    bool interrupted = false;
     while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
         try {
             progress.pulse();
         } catch (...) {
             // The work goes on whatever a pulse meets.
         }
+        if (afterPulse)
+            afterPulse();
+    }
+}
+
+}  // namespace
+
+void Database::aside(Progress &progress, const std::function<void()> &work)
+{
+    auto done = std::async(std::launch::async, work);
+    pulseUntilDone(progress, done);
+    done.get();
+}
+
+int Database::aside(Progress &progress, bool stoppable, const std::function<int()> &work)
+{
+    pulsing_ = true;
+    auto done = std::async(std::launch::async, work);
+    bool interrupted = false;
+    pulseUntilDone(progress, done, [&] {
         if (stoppable && !interrupted && progress.stopAsked()) {
             sqlite3_interrupt(db_);
             interrupted = true;
         }
-    }
+    });
     pulsing_ = false;
     return done.get();
 }

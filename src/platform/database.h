@@ -217,6 +217,10 @@ public:
     // interrupted and throws WorkStopped.
     void setPulse(std::function<void()> pulse);
 
+    // WORK, a step that uses no connection and cannot pulse (the heap handed back to the system), runs on a
+    // thread of its own while this one pulses PROGRESS.
+    static void aside(Progress &progress, const std::function<void()> &work);
+
 private:
     friend class Query;
     friend class Transaction;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/progress.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+// While alive, a stop is asked at step STEP of the stage of long work under LABEL, as a click on "Annulla"
+// once that stage shows would ask it: at the first turn of the event loop under the label, the capture is
+// told to stop the work at that step. The stages before it run to their end.
+class StopAtStage {
+public:
+    StopAtStage(platform::ProgressCapture &capture, const QString &label, qint64 step)
+    {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this, &capture, label, step] {
+            if (platform::Progress::currentLabel() != label)
+                return;
+            capture.cancelAt(step);
+            timer_.stop();
+        });
+        timer_.start();
+    }
+    StopAtStage(const StopAtStage &) = delete;
+    StopAtStage &operator=(const StopAtStage &) = delete;
+
+private:
+    QTimer timer_;
+};
