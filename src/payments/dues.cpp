@@ -83,7 +83,14 @@ Result RaccogliDovuti(platform::Database &db, const SlipChoice &choice)
     scope.from = choice.from;
     scope.to = choice.to;
     scope.openOnly = false;  // a settled request may still net an open one of its row
-    const auto owners = db.rows(choice.super ? kDueOwnersOfSupercondominium : kDueOwnersOfCondominium, {choice.code});
+    std::vector<QVariantList> owners;
+    {
+        // Thousands of owners sorted by name before the first: under long work that runs aside.
+        platform::Query q = db.query(choice.super ? kDueOwnersOfSupercondominium : kDueOwnersOfCondominium, {choice.code});
+        q.setSortsFirst();
+        while (q.next())
+            owners.push_back(q.row());
+    }
     // Each owner's requests of the scope alone: the rows keep to it (inScope) all the same.
     Matching::Chain chain;
     (choice.super ? chain.codsup : chain.codcon) = choice.code;
