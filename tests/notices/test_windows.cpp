@@ -365,31 +365,26 @@ TEST_F(NoticeWindowTest, AStopOfTheNoticesDropsTheLetterUnderWayAndEveryLaterOne
     frmSTA4 w(db());
     choose(&w, "Combokey(2)", 0);
     const struct {
-        const char *name;
-        QString stage;
-        qint64 step;
+        StageStop stop;
         QStringList asked;
         int printed;
-    } stops[] = {
-        {"gathering", "Preparazione della stampa in corso...", kDue / 2, {}, 0},
-        {"first letter", "Stampa in corso...", 0, {"Confermi stampa?"}, 0},
-        {"letter 11", "Stampa in corso...", 10, {"Confermi stampa?"}, 10},
+    } cases[] = {
+        {{"gathering", "Preparazione della stampa in corso...", kDue / 2}, {}, 0},
+        {{"first letter", "Stampa in corso...", 0}, {"Confermi stampa?"}, 0},
+        {{"letter 11", "Stampa in corso...", 10}, {"Confermi stampa?"}, 10},
     };
-    for (const auto &stop : stops) {
-        SCOPED_TRACE(stop.name);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stop.name);
         boxes.clear();
         boxes.answer(Answer::Yes);
         const platform::PrinterCapture printers;
         platform::ProgressCapture progress;
-        {
-            const StopAtStage annulla(progress, stop.stage, stop.step);
-            click(&w, "Cmd_sta");
-        }
-        EXPECT_EQ(boxes.texts(), stop.asked);
+        pressStoppedAt(&w, "Cmd_sta", progress, c.stop);
+        EXPECT_EQ(boxes.texts(), c.asked);
         const int documents = printers.recordings().empty() ? 0 : printers.last()->documents;
-        EXPECT_EQ(documents, stop.printed);
+        EXPECT_EQ(documents, c.printed);
         if (!printers.recordings().empty()) {
-            EXPECT_EQ(lastDocumentDrawn(*printers.last()), stop.printed - 1);
+            EXPECT_EQ(lastDocumentDrawn(*printers.last()), c.printed - 1);
         }
         EXPECT_EQ(progress.runs().back().labels.value(0), QStringLiteral("Chiusura della stampa in corso..."));
         EXPECT_EQ(count("SELECT COUNT(*) FROM TMPVERS"), 0);
@@ -426,10 +421,7 @@ TEST_F(NoticeWindowTest, CircularsOfALargeCondominiumShowTheirProgressAndAStopKe
     boxes.answer(Answer::Yes);
     const platform::PrinterCapture printers;
     platform::ProgressCapture progress;
-    {
-        const StopAtStage annulla(progress, QStringLiteral("Stampa in corso..."), 5);
-        click(&w, "Cmd_stacir");
-    }
+    pressStoppedAt(&w, "Cmd_stacir", progress, {"letter 6", QStringLiteral("Stampa in corso..."), 5});
     EXPECT_EQ(printers.last()->documents, 5);
     EXPECT_EQ(w.lbl(8)->text().toInt(), marked);
     EXPECT_EQ(count("SELECT COUNT(*) FROM TMPCIRETI WHERE APR_SELEZ = 'S'"), marked);

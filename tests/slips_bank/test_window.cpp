@@ -364,11 +364,7 @@ TEST_F(BankWindowTest, NumberedSlipsOfALargeCondominiumTakeNoNumberWhenStopped)
     ScriviContatore(db(), QStringLiteral("NOV"), 41);
     frmSTBB w(db());
     chooseAccount(w, "BANCA NOVARA");
-    const struct {
-        const char *name;
-        QString stage;
-        qint64 step;
-    } stops[] = {
+    const StageStop stops[] = {
         {"gathering", "Preparazione della stampa in corso...", kDue / 2},
         {"first slip", "Stampa in corso...", 0},
         {"last slip", "Stampa in corso...", kDue - 1},
@@ -377,10 +373,7 @@ TEST_F(BankWindowTest, NumberedSlipsOfALargeCondominiumTakeNoNumberWhenStopped)
         SCOPED_TRACE(stop.name);
         const platform::PrinterCapture printers;
         platform::ProgressCapture progress;
-        {
-            const StopAtStage annulla(progress, stop.stage, stop.step);
-            click(&w, "Cmd_sta");
-        }
+        pressStoppedAt(&w, "Cmd_sta", progress, stop);
         EXPECT_TRUE(printers.recordings().empty() || printers.last()->texts.empty());
         EXPECT_EQ(LeggiContatore(db(), QStringLiteral("NOV")), 41);
         EXPECT_TRUE(boxes.texts().isEmpty());

@@ -382,11 +382,7 @@ TEST_F(SlipWindowTest, AStopOfTheContinuousSlipsAtAnyStepPrintsNothing)
 {
     estate().manyOwners("0001", "001", "R1", kMany);
     frmSTCC3 w(db());
-    const struct {
-        const char *name;
-        QString stage;
-        qint64 step;
-    } stops[] = {
+    const StageStop stops[] = {
         {"gathering", "Preparazione della stampa in corso...", kDue / 2},
         {"forms made", "Stampa in corso...", 3},
         {"forms drawn", "Stampa in corso...", kDue + kDue / 2},
@@ -396,10 +392,7 @@ TEST_F(SlipWindowTest, AStopOfTheContinuousSlipsAtAnyStepPrintsNothing)
         boxes.clear();
         const platform::PrinterCapture printers;
         platform::ProgressCapture progress;
-        {
-            const StopAtStage annulla(progress, stop.stage, stop.step);
-            click(&w, "Cmd_sta");
-        }
+        pressStoppedAt(&w, "Cmd_sta", progress, stop);
         EXPECT_TRUE(printers.recordings().empty() || printers.last()->documents == 0);
         EXPECT_TRUE(printers.recordings().empty() || printers.last()->texts.empty());
         EXPECT_TRUE(boxes.texts().isEmpty());

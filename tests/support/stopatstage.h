@@ -1,5 +1,7 @@
 #pragma once
 
+#include "apptest.h"
+
 #include "platform/progress.h"
 
 #include <QObject>
@@ -28,3 +30,18 @@ public:
 private:
     QTimer timer_;
 };
+
+// Where a stop falls, for a table of cases: the stage of long work, by its label, and the step.
+struct StageStop {
+    const char *name;
+    QString stage;
+    qint64 step;
+};
+
+// Presses BUTTON of WINDOW as the user does, with "Annulla" asked at STOP; CAPTURE records the work.
+inline void pressStoppedAt(QWidget *window, const QString &button, platform::ProgressCapture &capture,
+                           const StageStop &stop)
+{
+    const StopAtStage annulla(capture, stop.stage, stop.step);
+    click(window, button);
+}
