@@ -20,8 +20,12 @@
 // alone the action reads nothing of the other condominiums, and the time's ratio is what a deeper tree costs,
 // the pages it adds to every look-up. The backup copy and the compaction in MB/s. Goal: every ratio at most
 // 1.2 at the full size, and no action's memory growing with the studio. Then the movement print of the whole
-// studio: its pages, its time, its memory and the longest the window stood still (goal: under 0.5 s). A
-// second argument keeps a copy of the studio's file there, to try the program on.
+// studio: its pages, its time, its memory and the longest the window stood still (goal: under 0.5 s). Last,
+// the longest the window stood still in every long wait a user may start on such a file, each under 0.5 s:
+// the movement and cash prints' gathering of the whole studio, a large sorted report, the direct prints of a
+// condominium of some 30 000 owners (their jobs recorded, as no print system is there) and the deletion of a
+// large year on a copy of the studio. A second argument keeps a copy of the studio's file there, to try the
+// program on, and the large condominium's beside it (NAME-grande.mdb).
 //   cmake -DTESSARO_BENCH=ON ... && ninja bench_studio && bin/bench_studio 0.1 [studio.mdb]
 
 #include "balances/generation.h"
@@ -35,7 +39,10 @@
 #include "closing_final/unallocated.h"
 #include "data_utilities/backupcopy.h"
 #include "data_utilities/deletion.h"
+#include "forms/worktables.h"
 #include "movements/entry.h"
+#include "notices/frmCIRETI.h"
+#include "notices/frmSTA4.h"
 #include "payments/matching.h"
 #include "payments/payment.h"
 #include "payments/receipt.h"
@@ -48,11 +55,15 @@
 #include "shell/compattazione.h"
 #include "shell/contatori.h"
 #include "shell/globals.h"
+#include "slips_bank/frmSTBB.h"
+#include "slips_postal/frmSTCC.h"
+#include "slips_postal/frmSTCC3.h"
 #include "summaries/summaries.h"
 #include "years/years.h"
 
 #include "platform/database.h"
 #include "platform/msgbox.h"
+#include "platform/printer.h"
 #include "platform/report.h"
 #include "platform/reportpreview.h"
 
@@ -62,12 +73,14 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTextStream>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -113,6 +126,34 @@ void require(const std::optional<Refusal> &refusal, const char *what)
 }
 
 const auto kInform = [](const QString &) {};
+
+// The longest the window stood still in each long wait, with the stage it stood still in.
+struct Gap {
+    std::string wait;
+    qint64 ms = 0;
+    QString stage;
+};
+std::vector<Gap> g_gaps;
+
+void noteGap(const std::string &wait, StallWatch &watch)
+{
+    Gap gap{wait, watch.longestMs(), {}};
+    qint64 worst = -1;
+    for (const auto &[label, ms] : watch.longestByLabel())
+        if (ms > worst) {
+            worst = ms;
+            gap.stage = label;
+        }
+    g_gaps.push_back(gap);
+}
+
+// WORK, under a watch of its own.
+void watched(const std::string &wait, const std::function<void()> &work)
+{
+    StallWatch watch;
+    work();
+    noteGap(wait, watch);
+}
 
 // ------------------------------------------------------------------------------------------------ building
 
@@ -801,6 +842,7 @@ void wholeStudioPrint(const QString &path)
     QApplication::processEvents();  // its first page drawn
     const double built = seconds(start);
     const qint64 buildStall = building->longestMs();
+    noteGap("movement print, whole studio: to its preview", *building);
     building.reset();
     const qint64 peak = statusField("VmHWM:") - before;
     const qint64 open = statusField("VmRSS:") - before;
@@ -835,6 +877,7 @@ void wholeStudioPrint(const QString &path)
     QApplication::processEvents();
     const qint64 previewClosed = statusField("VmRSS:") - before;
     const qint64 previewStall = closing->longestMs();
+    noteGap("movement print, whole studio: preview closed", *closing);
     closing = std::make_unique<StallWatch>();
     window->close();
     window.reset();
@@ -842,6 +885,7 @@ void wholeStudioPrint(const QString &path)
     QApplication::processEvents();
     const qint64 closed = statusField("VmRSS:") - before;
     const qint64 windowStall = closing->longestMs();
+    noteGap("movement print, whole studio: window closed", *closing);
     const qint64 kept = db.scalar(QStringLiteral("SELECT COUNT(*) FROM TMPMOVSTA")).toLongLong();
 
     std::printf("\nwhole-studio movement print: %d pages in %.1f s to the first page shown; a page turned in %.0f ms\n",
@@ -856,6 +900,209 @@ void wholeStudioPrint(const QString &path)
     std::printf("  its rows read in the print's order: %.0f ms to the first, %.0f ms the others; in the table's:"
                 " %.0f ms, %.0f ms\n",
                 sortedFirst * 1000, sortedRest * 1000, plainFirst * 1000, plainRest * 1000);
+}
+
+// The movement print's and the cash print's gathering of the whole studio, as their windows run it, each
+// table emptied after, and a report of a large table in an order no index gives.
+void studioGatherings(const QString &path, double scale)
+{
+    Database db;
+    openFile(db, path, false);
+    for (const PrintKind kind : {PrintKind::Movements, PrintKind::Cash}) {
+        PrintRequest r;
+        r.kind = kind;
+        r.start = r.end = QStringLiteral("__/__/____");
+        r.layout = QStringLiteral("D");
+        const std::string name = kind == PrintKind::Cash ? "cash print" : "movement print";
+        qint64 rows = 0;
+        watched(name + ", whole studio: its rows gathered", [&] {
+            gatherForPrint([&] { MovementPrint::fill(db, r); }, [&] { MovementPrint::empty(db); });
+            rows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM TMPMOVSTA")).toLongLong();
+        });
+        g_gaps.back().wait += " (" + std::to_string(rows) + " rows)";
+        watched(name + ", whole studio: its rows emptied", [&] { emptyAfterStop([&] { MovementPrint::empty(db); }); });
+    }
+
+    const int rows = std::max(30000, int(std::lround(300000 * scale)));
+    db.exec(QStringLiteral("CREATE TEMP TABLE TMPGRANDE (CONDO TEXT, DTMOV TEXT, CODMOV INTEGER, CAUSALE TEXT, IMPORTO REAL)"));
+    db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "INSERT INTO TMPGRANDE SELECT printf('%03d', (i * 7919) % 97), "
+                           "date('2016-01-01', '+' || ((i * 104729) % 3650) || ' days'), (i * 15485863) % ?, "
+                           "'SPESA ' || i, 1.0 FROM n"),
+            {rows - 1, rows});
+    QTemporaryDir templates;
+    const QString report = templates.filePath(QStringLiteral("GRANDE.RPT"));
+    QFile file(report);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        throw std::runtime_error("the report's template could not be written");
+    QTextStream(&file) << "[report]\nfont = Courier New, 8\nsource = table TMPGRANDE\nsort = DTMOV, CODMOV\n"
+                          "total = Totale generale\n[page]\nfooter = | Pagina {PAGE} di {PAGES} |\n"
+                          "[columns]\ncolumn = DTMOV | Data | 20 | left | date\n"
+                          "column = CODMOV | Numero | 16 | right | integer\n"
+                          "column = CAUSALE | Causale | 60 | left | text\n"
+                          "column = IMPORTO | Importo | 30 | right | euro | sum\n"
+                          "[group]\nfield = CONDO\nheader = Condominio {CONDO}\nfooter = Totale {CONDO}\n";
+    file.close();
+    watched("sorted report of " + std::to_string(rows) + " rows: laid out", [&] {
+        const platform::RenderedReport r = platform::Report::render(db, report, QStringLiteral("Grande"));
+        if (r.pages.size() == 0)
+            throw std::runtime_error("the sorted report has no page");
+    });
+}
+
+// One condominium of a large estate in a file of its own: UNITS units of three owners each (about 30 000
+// owners at full size), four instalments of a year on each of them with the first one paid, a letter and a
+// bank account with its numbered form.
+void buildLarge(const QString &path, int units)
+{
+    Database db;
+    openFile(db, path, true);
+    db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    platform::Transaction tx(db);
+    db.exec(QStringLiteral("INSERT INTO ANCONDO (ACO_CODCON, ACO_CODSUP, ACO_DESCRB, ACO_DESCR1, ACO_CITTA) "
+                           "VALUES ('001', '', 'GRANDE', 'CONDOMINIO GRANDE', 'TORINO')"));
+    db.exec(QStringLiteral("INSERT INTO ANSCALE (ASC_CODSCA, ASC_CODCON, ASC_DESCR) VALUES ('001', '001', 'A')"));
+    db.exec(QStringLiteral("INSERT INTO ANGEST (AGE_CODGES, AGE_CODCON, AGE_CODSUP, AGE_DESCR, AGE_DTINI, AGE_DTFIN, "
+                           "AGE_RATE) VALUES ('0001', '001', '', '2026', '2026-01-01', '2026-12-31', 4)"));
+    for (int i = 1; i <= 4; ++i)
+        db.exec(QStringLiteral("INSERT INTO ANCAUS (ACA_CODCAU, ACA_CODCON, ACA_CODSUP, ACA_CODGES, ACA_DESCR, "
+                               "ACA_DTSCAD, ACA_QUOTA, ACA_PERS, ACA_CODCAU1) VALUES (?, '001', '', '0001', ?, ?, 25, 'N', ?)"),
+                {pad(i, 6), QStringLiteral("RATA %1").arg(i), QDate(2026, 3 * i, 10), pad(i, 3)});
+    const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) ");
+    db.exec(numbers + QStringLiteral("INSERT INTO ANINTER (AIN_CODINT, AIN_CODCON, AIN_CODSCA, AIN_CODSUP, AIN_CODINTORD, "
+                                     "AIN_DESCB, AIN_DESCR) SELECT printf('%04d', i), '001', '001', '', printf('%04d', i), "
+                                     "'INT ' || i, 'APPARTAMENTO ' || i FROM n"),
+            {units});
+    const int owners = 3 * units;
+    db.exec(numbers + QStringLiteral("INSERT INTO ANPERS (APE_CODPER, APE_COGNOME, APE_NOME, APE_NOMSTA1, APE_INDIRIZA, "
+                                     "APE_CAP, APE_CITTA, APE_PROV, APE_NAZIONE) SELECT printf('%05d', i), 'COGNOME ' || i, "
+                                     "'NOME', 'COGNOME ' || i || ' NOME', 'VIA ROMA ' || i, '10100', 'TORINO', 'TO', "
+                                     "'ITALIA' FROM n"),
+            {owners});
+    db.exec(numbers + QStringLiteral("INSERT INTO ANPROP (APR_CODINT, APR_CODCON, APR_CODSCA, APR_CODSUP, APR_CODPER, "
+                                     "APR_PRISEC) SELECT printf('%04d', (i - 1) / 3 + 1), '001', '001', '', "
+                                     "printf('%05d', i), CASE i % 3 WHEN 1 THEN 'P' ELSE 'S' END FROM n"),
+            {owners});
+    db.exec(numbers + QStringLiteral("INSERT INTO ANRICH (ARI_CODSUP, ARI_CODCON, ARI_CODGES, ARI_CODINT, ARI_CODPER, "
+                                     "ARI_CODCAU, ARI_IMPORTO, ARI_DTSCAD) SELECT '', '001', '0001', "
+                                     "printf('%04d', (i - 1) / 3 + 1), printf('%05d', i), ACA_CODCAU, 100 + i % 97, "
+                                     "ACA_DTSCAD FROM n, ANCAUS ORDER BY i, ACA_CODCAU"),
+            {owners});
+    db.exec(numbers + QStringLiteral("INSERT INTO ANPAGAM (APA_CODGES, APA_CODINT, APA_CODPER, APA_CODCAU, APA_CODMOV, "
+                                     "APA_IMPORTO, APA_DTPAGA, APA_CODCON, APA_CODSUP) SELECT '0001', "
+                                     "printf('%04d', (i - 1) / 3 + 1), printf('%05d', i), '000001', printf('%07d', i), "
+                                     "100 + i % 97, '2026-03-08', '001', '' FROM n"),
+            {owners});
+    db.exec(QStringLiteral("INSERT INTO ANTESTI (ATA_CODTES, ATA_CODCON, ATA_CODSUP, ATA_DESCR, ATA_TESTO) VALUES "
+                           "('00001', '001', '', 'Avviso', '<p>Gentile condomino,</p><p>le ricordiamo le rate.</p>')"));
+    db.exec(QStringLiteral("INSERT INTO ANTIPMOV (ATI_TIPMOV, ATI_DESCR, ATI_CODBAN, ATI_CONTO, ATI_DESCONT1) VALUES "
+                           "('100', 'BANCA NOVARA', 'NOV', '12345678', 'CONDOMINIO GRANDE')"));
+    db.exec(QStringLiteral("INSERT INTO ANTIPCON (ATC_TIPMOV, ATC_CODCON) VALUES ('100', '001')"));
+    tx.commit();
+}
+
+// The prints that gather the amounts due owner by owner and print a letter or a form each, made from their
+// windows on the large condominium, the jobs recorded as no print system is there; then the pre-printed
+// slips' preview and the circulars' recipients.
+void directPrints(const QString &path, int units)
+{
+    Database db;
+    openFile(db, path, false);
+    CondominioCorrente = QStringLiteral("GRANDE");
+    platform::MsgBoxScript boxes;
+    const std::string owners = " (" + std::to_string(3 * units) + " owners)";
+    const auto print = [&](const std::string &wait, QWidget *window, const std::function<void()> &click) {
+        const platform::PrinterCapture printers;
+        window->show();
+        QApplication::processEvents();
+        boxes.clear();
+        boxes.answer(platform::Answer::Yes);
+        watched(wait + owners, click);
+        const QStringList said = boxes.texts();
+        if (said.size() > 1 || (said.size() == 1 && !said.front().startsWith(QLatin1String("Confermi"))))
+            throw std::runtime_error(wait + " said: " + said.join(QLatin1Char('\n')).toStdString());
+        if (printers.recordings().empty() || printers.last()->documents == 0)
+            throw std::runtime_error(wait + " printed nothing");
+    };
+    {
+        frmSTCC3 w(db);
+        print("postal slips, continuous forms", &w, [&] { w.stampa(); });
+    }
+    {
+        frmSTBB w(db);
+        w.accounts()->setCurrentIndex(0);
+        w.chooseAccount(0);
+        print("bank slips, numbered forms", &w, [&] { w.stampa(); });
+    }
+    {
+        auto *w = new frmSTA4(db);  // deletes itself once closed
+        w->Combokey(2)->setCurrentIndex(0);
+        print("notices", w, [&] { w->stampa(); });
+        w->close();
+    }
+    {
+        frmSTCC w(db);
+        w.show();
+        watched("postal slips, pre-printed: to the preview" + owners, [&] { w.stampa(); });
+        auto *preview = w.findChild<platform::ReportPreview *>();
+        if (!preview)
+            throw std::runtime_error("the pre-printed slips showed no preview");
+        watched("postal slips, pre-printed: windows closed", [&] {
+            preview->close();
+            w.close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+        });
+    }
+    frmCIRETI w(db);
+    w.show();
+    w.invertiSelezione();
+    w.Combokey(3)->setCurrentIndex(0);
+    print("circulars", &w, [&] { w.circolari(); });
+}
+
+// A large year deleted in both modes, on a copy of the studio's file: two years of the timed condominium, each
+// given MOVEMENTS cash movements more, as a year of a very large condominium would hold.
+void yearDeletions(const QString &path, const QString &copy, int movements)
+{
+    QFile::remove(copy);
+    if (!QFile::copy(path, copy))
+        throw std::runtime_error("the studio file could not be copied");
+    Database db;
+    openFile(db, copy, false);
+    const Timed t = timedYears(db);
+    const struct {
+        const char *name;
+        QString year;
+        Deletion::Mode mode;
+    } deletions[] = {{"keeping its balances", t.year, Deletion::Mode::KeepBalances},
+                     {"complete", t.previous, Deletion::Mode::Complete}};
+    for (const auto &d : deletions) {
+        db.exec(QStringLiteral(
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                    "INSERT INTO ANMOVIME (AMO_CODMOV, AMO_CODSUP, AMO_CODCON, AMO_CODGES, AMO_TIPMOV, AMO_DTMOV, "
+                    "AMO_DTVAL, AMO_CONTO, AMO_SOTTO, AMO_CAUSALE, AMO_IMPORTO, AMO_DAAV, AMO_RIP, AMO_PUNT, AMO_CODFOR) "
+                    "SELECT printf('%07d', ? + i), '', AGE_CODCON, AGE_CODGES, ?, date(AGE_DTINI, '+' || (i % 300) || "
+                    "' days'), date(AGE_DTINI, '+' || (i % 300) || ' days'), '10', '001', 'movimento ' || i, "
+                    "(i % 997) + 0.5, CASE i % 2 WHEN 0 THEN 'D' ELSE 'A' END, '', '', '' FROM n, ANGEST "
+                    "WHERE AGE_CODGES = ?"),
+                {movements, highest(db, QStringLiteral("main"), "ANMOVIME", "AMO_CODMOV"), kCash, d.year});
+        const qint64 held =
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM ANMOVIME WHERE AMO_CODGES = ?"), {d.year}).toLongLong();
+        watched(std::string("year deletion, ") + d.name + " (" + std::to_string(held) + " movements)", [&] {
+            if (const auto refusal = Deletion::deleteYear(db, d.year, QString(), kCondo, d.mode))
+                throw std::runtime_error("the year deletion refused: " + refusal->message.toStdString());
+        });
+    }
+    db.close();
+    QFile::remove(copy);
+}
+
+void printGaps()
+{
+    std::printf("\nlongest stall of the window in each long wait (goal: under 500 ms)\n");
+    for (const Gap &g : g_gaps)
+        std::printf("  %-72s %6lld ms  %s\n", g.wait.c_str(), g.ms, qPrintable(g.stage));
 }
 
 void counts(const QString &path, const char *label)
@@ -930,6 +1177,18 @@ int main(int argc, char *argv[])
                         a.pages, double(s.pages) / std::max<qint64>(a.pages, 1));
         }
         wholeStudioPrint(studio);
+        studioGatherings(studio, scale);
+        const int largeUnits = std::clamp(int(std::lround(9999 * scale)), 300, 9999);
+        const QString large = dir.filePath(QStringLiteral("grande.mdb"));
+        buildLarge(large, largeUnits);
+        if (argc > 2) {
+            const QFileInfo kept(QString::fromLocal8Bit(argv[2]));
+            const QString keptLarge = kept.dir().filePath(kept.completeBaseName() + QStringLiteral("-grande.mdb"));
+            QFile::remove(keptLarge);
+            if (!QFile::copy(large, keptLarge))
+                throw std::runtime_error("the large condominium's file could not be kept");
+        }
+        directPrints(large, largeUnits);
         const QString studioCopies = dir.filePath(QStringLiteral("copie-studio"));
         const QString timedCopies = dir.filePath(QStringLiteral("copie-solo"));
         QDir().mkpath(studioCopies);
@@ -939,6 +1198,9 @@ int main(int argc, char *argv[])
         std::printf("%-24s %10s %10s\n", "", "studio MB/s", "alone MB/s");
         std::printf("%-24s %10.1f %10.1f\n", "backup copy", studioBackup, timedBackup);
         std::printf("%-24s %10.1f %10.1f\n", "compaction", studioCompaction, timedCompaction);
+        yearDeletions(studio, dir.filePath(QStringLiteral("cancellazione.mdb")),
+                      std::max(20000, int(std::lround(200000 * scale))));
+        printGaps();
     } catch (const platform::DbError &e) {
         std::fprintf(stderr, "%s\n%s\n%s\n", qPrintable(e.message()), qPrintable(e.detail()), qPrintable(e.source()));
         return 1;

@@ -1,5 +1,7 @@
 #include "printstep.h"
 
+#include "worktables.h"
+
 #include "platform/database.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"
@@ -54,10 +56,16 @@ PrintOutcome printDirect(const DirectPrint &print, const PrintWork &work)
 {
     if (!printerInstalled(print))
         return PrintOutcome::NoPrinter;
-    platform::WaitCursor wait;
+    std::optional<platform::Progress> progress;
+    std::optional<platform::WaitCursor> wait;
+    if (print.stoppable)
+        progress.emplace(QStringLiteral("Stampa in corso..."), 0, platform::Progress::Cancel::Allowed);
+    else
+        wait.emplace();
     std::optional<Refusal> refusal;
     QString failure;
     bool missingPrinter = false;
+    bool stopped = false;
     {
         platform::Printer printer = platform::Printer::system();
         printer.setJobName(print.title.isEmpty() ? frontWindowTitle() : print.title);
@@ -84,9 +92,19 @@ PrintOutcome printDirect(const DirectPrint &print, const PrintWork &work)
         } catch (const platform::DbError &e) {
             printer.abort();
             failure = e.message();
+        } catch (const platform::WorkStopped &) {
+            printer.abort();
+            stopped = true;
         }
     }
-    wait.restore();
+    progress.reset();
+    wait.reset();
+    if (stopped) {
+        // Out of the stopped work, whose statements would be stopped too.
+        if (print.empty)
+            emptyAfterStop(print.empty);
+        return PrintOutcome::Stopped;
+    }
     if (refusal) {
         showRefusal(*refusal);
         return PrintOutcome::Refused;
@@ -110,4 +128,22 @@ PrintOutcome printListingFile(const QString &source, platform::Database &db, con
     return printDirect(print, [&](platform::Printer &printer) {
         return StampaFileTesto(db, path, tipo, pref, merged, printer);
     });
+}
+
+PrintCount::PrintCount(qint64 total) : total_(total)
+{
+    if (platform::Progress::current())
+        progress_.emplace(QString(), total, platform::Progress::Cancel::Allowed);
+}
+
+void PrintCount::step(qint64 done)
+{
+    if (progress_ && !progress_->step(done))
+        throw platform::WorkStopped{};
+}
+
+void PrintCount::finish()
+{
+    if (progress_)
+        progress_->step(total_);
 }

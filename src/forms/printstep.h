@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/progress.h"
 #include "shell/refusal.h"
 
 #include <QString>
@@ -24,15 +25,21 @@ class Printer;
 //    database failure rolls the transaction back and drops the job: nothing is printed and every
 //    counter and row stays as it was. The pointer returns to normal, then the refusal or the critical
 //    box "source description" is shown.
+// 4. A long print (a letter or a form for every owner of a condominium) runs under the shared progress,
+//    "Stampa in corso...", with "Annulla", and counts its units with PrintCount. A stop drops the job under
+//    way and draws nothing more: the transaction rolls back (no number or row is kept), nothing is shown,
+//    and `empty` clears the print's work tables.
 struct DirectPrint {
     QString source;                    // names the print in the error box
     platform::Database *db = nullptr;  // the print's numbers and rows; none when it writes nothing
     bool noPrinterAsError = false;     // the missing printer shown in the error box with the source
     bool preprintedForm = false;       // the user's printer offsets move every item
     QString title;                     // the job's name in the print queue; empty: the window in front's title
+    bool stoppable = false;            // a long print, under the progress with "Annulla"
+    std::function<void()> empty;       // the print's work tables, cleared after a stop
 };
 
-enum class PrintOutcome { Printed, NoPrinter, Refused, Failed };
+enum class PrintOutcome { Printed, NoPrinter, Refused, Failed, Stopped };
 
 using PrintWork = std::function<std::optional<Refusal>(platform::Printer &)>;
 
@@ -46,3 +53,19 @@ PrintOutcome printListingFile(const QString &source, platform::Database &db, con
 // prints, and for the prints that go through the report preview: false, after the print's message,
 // when no printer is installed or the default printer's queue takes no jobs.
 bool printerInstalled(const DirectPrint &print = {});
+
+// The units of long print work (an owner's dues gathered, a letter or a form drawn), counted on the dialog
+// of the work under way with "Annulla": every step lets the window turn, and once the user has asked to
+// stop, the next step throws platform::WorkStopped. With no long work under way it only counts.
+class PrintCount {
+public:
+    explicit PrintCount(qint64 total);
+    // Unit DONE (from 0) comes next.
+    void step(qint64 done);
+    // Every unit is done: the bar is full, whatever the user asks now.
+    void finish();
+
+private:
+    qint64 total_;
+    std::optional<platform::Progress> progress_;
+};

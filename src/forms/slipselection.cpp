@@ -160,6 +160,8 @@ void SlipSelection::scopeChosen(bool isSuper)
     }
 }
 
+bool SlipSelection::super() const { return super_->currentIndex() >= 0; }
+
 bool SlipSelection::scopeChosen() const { return condo_->currentIndex() >= 0 || super_->currentIndex() >= 0; }
 
 QString SlipSelection::scopeCode() const

@@ -77,7 +77,7 @@ public:
     void chooseSupercondominium(int index);
 
     bool scopeChosen() const;
-    bool super() const { return super_->currentIndex() >= 0; }
+    bool super() const;
     QString scopeCode() const;
 
     // The checks of a print, in order, the first failing one shown with the critical icon and its

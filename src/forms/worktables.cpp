@@ -2,6 +2,7 @@
 
 #include "guard.h"
 
+#include "platform/database.h"
 #include "platform/progress.h"
 #include "platform/report.h"
 
@@ -9,14 +10,16 @@
 
 namespace {
 
-// Emptying a work table of a million rows is one long statement: it pulses a progress of its own.
+// Emptying a work table of a million rows is one long statement: it pulses a progress of its own. The
+// heap it leaves is handed back to the system in one call that no pulse interrupts, and that grows with
+// the rows: it runs aside.
 void emptyAndGiveBack(const std::function<void()> &empty)
 {
     platform::Progress progress(QStringLiteral("Chiusura della stampa in corso..."));
     progress.pulse();
-    empty();
-    progress.pulse();
-    platform::returnFreedMemory();
+    if (empty)
+        empty();
+    platform::Database::aside(QString(), [] { platform::returnFreedMemory(); });
 }
 
 }  // namespace
@@ -30,11 +33,13 @@ bool gatherForPrint(const std::function<void()> &gather, const std::function<voi
         // Its first pulse shows the dialog when it is due; the statements of GATHER pulse it on.
         progress.pulse();
         gather();
-        return true;
+        // A build the report engine stopped ends without a preview and without a word.
+        if (!progress.cancelled())
+            return true;
     } catch (const platform::WorkStopped &) {
     }
     // Out of the stopped work, whose statements would be stopped too.
-    emptyAndGiveBack(empty);
+    emptyAfterStop(empty);
     return false;
 }
 
@@ -44,3 +49,5 @@ void emptyOnClose(QDialog *window, const std::function<void()> &empty)
         guarded(window->objectName(), [&empty] { emptyAndGiveBack(empty); });
     });
 }
+
+void emptyAfterStop(const std::function<void()> &empty) { emptyAndGiveBack(empty); }

@@ -103,6 +103,7 @@ std::vector<Letters::Recipient> recipients(platform::Database &db, Residence res
 {
     std::vector<Letters::Recipient> out;
     auto q = db.query(personsQuery(residence));
+    q.setSortsFirst();  // grouped and sorted by name before the first, aside under long work
     while (q.next()) {
         Letters::Recipient r;
         r.surname = q.text(0);

@@ -7,6 +7,7 @@
 #include "forms/printstep.h"
 #include "forms/selectors.h"
 #include "forms/windowstate.h"
+#include "forms/worktables.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/msgbox.h"
@@ -469,10 +470,13 @@ void frmCIRETI::circolari()
     DirectPrint print;
     print.source = objectName();
     print.title = windowTitle();
+    print.stoppable = true;
     if (!printerInstalled(print))
         return;
+    // The recipients' table is the window's own choice: a stop keeps it.
     std::vector<Letters::Recipient> recipients;
-    if (!run([&] { recipients = Circulars::recipients(db_, residence()); }))
+    bool read = false;
+    if (!run([&] { read = gatherForPrint([&] { recipients = Circulars::recipients(db_, residence()); }, {}); }) || !read)
         return;
     if (recipients.empty()) {
         refuse(QStringLiteral("Nessun proprietario selezionato con i criteri impostati!"));

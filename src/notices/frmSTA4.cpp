@@ -7,9 +7,9 @@
 #include "forms/buttonbar.h"
 #include "forms/guard.h"
 #include "forms/printstep.h"
+#include "forms/worktables.h"
 #include "payments/dues.h"
 #include "platform/msgbox.h"
-#include "platform/waitcursor.h"
 #include "shell/globals.h"
 
 #include "forms/fieldwidgets.h"
@@ -100,13 +100,15 @@ void frmSTA4::stampa()
     DirectPrint print;
     print.source = objectName();
     print.title = windowTitle();
+    print.stoppable = true;
+    print.empty = [this] { Dues::empty(db_); };
     if (!printerInstalled(print))
         return;
     const QString textCode = chosenCode(letter_);
     std::optional<Dues::Result> dues;
     guarded(objectName(), [&] {
-        platform::WaitCursor wait;
-        dues = Dues::RaccogliDovuti(db_, *choice);
+        if (!gatherForPrint([&] { dues = Dues::RaccogliDovuti(db_, *choice); }, print.empty))
+            dues.reset();
     });
     if (!dues)
         return;

@@ -1,5 +1,6 @@
 #include "letters.h"
 
+#include "forms/printstep.h"
 #include "platform/printer.h"
 #include "shell/funzioni.h"
 
@@ -160,20 +161,28 @@ void StModA4(platform::Database &db, platform::Printer &printer, const Texts::He
              const QString &textCode, const std::vector<Dues::DovutoProprietario> &owners, bool noLire, bool olmeto)
 {
     const QString body = Texts::CorpoLettera(db, textCode);
-    for (const Dues::DovutoProprietario &owner : owners) {
+    PrintCount count(qint64(owners.size()));
+    for (size_t i = 0; i < owners.size(); ++i) {
+        count.step(qint64(i));
+        const Dues::DovutoProprietario &owner = owners[i];
         const QStringList volume = olmeto ? noticeVolume(db, owner.code) : QStringList();
         printLetter(printer, noticeLines(heading, owner, body, noLire, olmeto, volume));
     }
+    count.finish();
 }
 
 void StCirco(platform::Database &db, platform::Printer &printer, const Texts::Heading &heading,
              const QString &textCode, const std::vector<Recipient> &recipients, bool olmeto)
 {
     const QString body = Texts::CorpoLettera(db, textCode);
-    for (const Recipient &person : recipients) {
+    PrintCount count(qint64(recipients.size()));
+    for (size_t i = 0; i < recipients.size(); ++i) {
+        count.step(qint64(i));
+        const Recipient &person = recipients[i];
         const QStringList volume = olmeto ? circularVolume(db, person.code) : QStringList();
         printLetter(printer, circularLines(heading, person, body, olmeto, volume));
     }
+    count.finish();
 }
 
 }  // namespace Letters

@@ -47,11 +47,14 @@ QStringList circularVolume(platform::Database &db, const QString &codper);
 // Prints the lines as one document: a new sheet whenever the next line would pass the bottom.
 void printLetter(platform::Printer &printer, const QStringList &lines);
 
-// One notice per owner, each a print job of its own on the printer. A printer failure throws
-// platform::PrintError: the letters already handed to the printer stay printed, no later one is.
+// One notice per owner, each a print job of its own on the printer, counted on the print's progress
+// (PrintCount). A printer failure throws platform::PrintError and a stop the user asks
+// platform::WorkStopped: the letters already handed to the printer stay printed, the one under way and
+// every later one are not.
 void StModA4(platform::Database &db, platform::Printer &printer, const Texts::Heading &heading,
              const QString &textCode, const std::vector<Dues::DovutoProprietario> &owners, bool noLire, bool olmeto);
-// One circular per recipient, each a print job of its own on the printer; failures as StModA4.
+// One circular per recipient, each a print job of its own on the printer; counted, failures and stops as
+// StModA4.
 void StCirco(platform::Database &db, platform::Printer &printer, const Texts::Heading &heading,
              const QString &textCode, const std::vector<Recipient> &recipients, bool olmeto);
 

@@ -2,6 +2,7 @@
 
 #include "matching.h"
 
+#include "forms/printstep.h"
 #include "platform/database.h"
 #include "shell/money.h"
 
@@ -82,11 +83,22 @@ Result RaccogliDovuti(platform::Database &db, const SlipChoice &choice)
     scope.from = choice.from;
     scope.to = choice.to;
     scope.openOnly = false;  // a settled request may still net an open one of its row
-    const auto owners = db.rows(choice.super ? kDueOwnersOfSupercondominium : kDueOwnersOfCondominium, {choice.code});
+    std::vector<QVariantList> owners;
+    {
+        // Thousands of owners sorted by name before the first: under long work that runs aside.
+        platform::Query q = db.query(choice.super ? kDueOwnersOfSupercondominium : kDueOwnersOfCondominium, {choice.code});
+        q.setSortsFirst();
+        while (q.next())
+            owners.push_back(q.row());
+    }
     // Each owner's requests of the scope alone: the rows keep to it (inScope) all the same.
     Matching::Chain chain;
     (choice.super ? chain.codsup : chain.codcon) = choice.code;
-    for (const QVariantList &o : owners) {
+    // Some milliseconds an owner: a condominium of thousands is counted owner by owner, and may be stopped.
+    PrintCount count(qint64(owners.size()));
+    for (size_t i = 0; i < owners.size(); ++i) {
+        count.step(qint64(i));
+        const QVariantList &o = owners[i];
         const QString code = o[0].toString();
         chain.owner = code;
         Matching::fill(db, chain);
@@ -109,8 +121,11 @@ Result RaccogliDovuti(platform::Database &db, const SlipChoice &choice)
         if (qualifies(owner, choice))
             result.owners.push_back(std::move(owner));
     }
+    count.finish();
     return result;
 }
+
+void empty(platform::Database &db) { Matching::clear(db); }
 
 Choices ownerNames(platform::Database &db, bool super, const QString &code)
 {

@@ -52,7 +52,10 @@ inline const QString kNoRows = QStringLiteral("Nessuna rata selezionata!");
 // kept when his total is above zero, at least the minimum (both in cents) and his print name lies in
 // the owner range (SlipChoice::ownerInRange). The work tables are left holding the last owner's matching within
 // the scope.
+// Under long work it counts the owners on its dialog, and "Annulla" stops it (platform::WorkStopped).
 Result RaccogliDovuti(platform::Database &db, const SlipChoice &choice);
+// Empties the work tables the gathering leaves.
+void empty(platform::Database &db);
 
 // The owner lists of the selection: every person with an ownership row in the scope, once, by print
 // name (the text) with the person code.

@@ -834,6 +834,14 @@ QVariant Database::field(const QString &sql, const QString &fieldName, const Par
     return v.isNull() ? defaultValue : v;
 }
 
+int Database::execAside(const QString &sql, const Params &params, std::source_location caller)
+{
+    Query q = query(sql, params, caller);
+    q.setSortsFirst();
+    q.next();
+    return changes();
+}
+
 std::vector<QVariantList> Database::rows(const QString &sql, const Params &params, std::source_location caller)
 {
     std::vector<QVariantList> out;

@@ -136,6 +136,11 @@ public:
 
     // One statement with bound parameters; returns the rows changed.
     int exec(const QString &sql, const Params &params = {}, std::source_location caller = std::source_location::current());
+    // One statement whose work the engine does in a single step that no pulse interrupts (a work table
+    // emptied whole): under long work it runs on a thread of its own while this one pulses the work's
+    // Progress, as a sort does (Query::setSortsFirst). Returns the rows changed.
+    int execAside(const QString &sql, const Params &params = {},
+                  std::source_location caller = std::source_location::current());
     // Several statements without parameters (structure scripts).
     void execScript(const QString &sql);
     Query query(const QString &sql, const Params &params = {},

@@ -42,11 +42,17 @@ struct Statement {
     QVariantList params;
 };
 
-// Runs one statement of the fill; a failure names it.
-void run(Database &db, const QString &what, const Statement &s)
+enum class Step { Pulsed, Aside };
+
+// Runs one statement of the fill; a failure names it. Aside: one the engine runs in a single step that no
+// pulse interrupts.
+void run(Database &db, const QString &what, const Statement &s, Step step = Step::Pulsed)
 {
     try {
-        db.exec(s.sql, s.params);
+        if (step == Step::Aside)
+            db.execAside(s.sql, s.params);
+        else
+            db.exec(s.sql, s.params);
     } catch (const DbError &e) {
         throw DbError(e.kind(), QStringLiteral("%1\n(%2)").arg(e.message(), what), e.source());
     }
@@ -302,9 +308,10 @@ void fill(Database &db, const PrintRequest &r)
 
 void empty(Database &db)
 {
+    // A table of the whole studio's movements, cleared whole, is one step of the engine: it runs aside.
     for (const char *table : {"TMPMOVSTAR", "TMPMOVSTA"})
         run(db, QStringLiteral("Svuotamento di ") + QLatin1String(table),
-            {QStringLiteral("DELETE FROM ") + QLatin1String(table), {}});
+            {QStringLiteral("DELETE FROM ") + QLatin1String(table), {}}, Step::Aside);
 }
 
 QString templateName(const PrintRequest &r)

@@ -1,5 +1,6 @@
 #include "bankslips.h"
 
+#include "forms/printstep.h"
 #include "platform/database.h"
 #include "shell/funzioni.h"
 
@@ -53,7 +54,10 @@ void fillGeneric(platform::Database &db, const std::vector<Dues::DovutoProprieta
         " S_IMPOR3, S_IMPOR4, S_SOMMA, S_DESCONT1, S_DESCONT2, S_DESCONT3, S_AGENZIA, S_CIN, S_ABI, S_CAB,"
         " S_CONTO, S_TLIB, S_IBAN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
         " ?, ?, ?, ?, ?, ?, ?, ?)");
-    for (const Dues::DovutoProprietario &o : owners) {
+    PrintCount count(qint64(owners.size()));
+    for (size_t n = 0; n < owners.size(); ++n) {
+        count.step(qint64(n));
+        const Dues::DovutoProprietario &o = owners[n];
         // Four instalments fit the slip; with more the total alone tells the amount.
         QString descr[4], due[4], amount[4];
         if (o.rows.size() <= 4)
@@ -71,7 +75,14 @@ void fillGeneric(platform::Database &db, const std::vector<Dues::DovutoProprieta
                << a.cab << a.conto + QLatin1Char(' ') << a.tlib << a.iban;
         db.exec(insert, values);
     }
+    count.finish();
     tx.commit();
+}
+
+void empty(platform::Database &db)
+{
+    db.exec(QStringLiteral("DELETE FROM TMPSTBAN"));
+    Dues::empty(db);
 }
 
 }  // namespace BankSlips

@@ -36,15 +36,19 @@ Account account(platform::Database &db, const QString &tipmov);
 // Description lines 1 and 2 of a condominium or supercondominium.
 void descriptionLines(platform::Database &db, bool super, const QString &code, QString &line1, QString &line2);
 
-// The generic slips: TMPSTBAN emptied and one row per owner written, in the owners' order.
+// The generic slips: TMPSTBAN emptied and one row per owner written, in the owners' order, counted on the
+// print's progress (PrintCount).
 void fillGeneric(platform::Database &db, const std::vector<Dues::DovutoProprietario> &owners,
                  const SlipContext &context);
+// Empties TMPSTBAN and the work tables of the gathering.
+void empty(platform::Database &db);
 
 // True when the slip layout code (exact case) has a pre-printed form.
 bool hasLayout(const QString &codban);
 // Draws one page per owner on the form of the account's layout code and ends the document, also when
-// there is nobody to print. The forms that number their slips take the owners' numbers at once; run it
-// inside the print's transaction (printDirect) so that a failed print gives them back.
+// there is nobody to print, counted on the print's progress (PrintCount). The forms that number their slips
+// take the owners' numbers at once; run it inside the print's transaction (printDirect) so that a failed or
+// stopped print gives them back.
 void printLayout(platform::Database &db, platform::Printer &printer, const std::vector<Dues::DovutoProprietario> &owners,
                  const SlipContext &context);
 

@@ -7,10 +7,10 @@
 #include "forms/guard.h"
 #include "forms/printstep.h"
 #include "forms/selectors.h"
+#include "forms/worktables.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"
 #include "platform/report.h"
-#include "platform/waitcursor.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -119,8 +119,8 @@ std::optional<Dues::Result> frmSTBB::gathered(const DirectPrint *print)
         return std::nullopt;
     std::optional<Dues::Result> result;
     guarded(objectName(), [&] {
-        platform::WaitCursor wait;
-        result = Dues::RaccogliDovuti(db_, *choice);
+        if (!gatherForPrint([&] { result = Dues::RaccogliDovuti(db_, *choice); }, [this] { Dues::empty(db_); }))
+            result.reset();
     });
     if (!result)
         return std::nullopt;
@@ -141,6 +141,8 @@ void frmSTBB::stampa()
     print.title = windowTitle();
     print.db = &db_;  // the slip numbers are kept only for slips printed
     print.preprintedForm = true;
+    print.stoppable = true;
+    print.empty = [this] { Dues::empty(db_); };
     const std::optional<Dues::Result> dues = gathered(&print);
     if (!dues)
         return;
@@ -162,9 +164,12 @@ void frmSTBB::stampaGenerica()
     if (!dues)
         return;
     guarded(objectName(), [&] {
-        BankSlips::fillGeneric(db_, dues->owners, context_);
-        platform::WaitCursor wait;
-        platform::Report::preview(db_, platform::templatePath(QStringLiteral("stBan")),
-                                  QStringLiteral("Stampa modulo bancario generico"), this);
+        gatherForPrint(
+            [&] {
+                BankSlips::fillGeneric(db_, dues->owners, context_);
+                platform::Report::preview(db_, platform::templatePath(QStringLiteral("stBan")),
+                                          QStringLiteral("Stampa modulo bancario generico"), this);
+            },
+            [this] { BankSlips::empty(db_); });
     });
 }

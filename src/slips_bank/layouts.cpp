@@ -1,5 +1,6 @@
 #include "bankslips.h"
 
+#include "forms/printstep.h"
 #include "platform/database.h"
 #include "platform/printer.h"
 #include "shell/contatori.h"
@@ -333,7 +334,9 @@ void printLayout(platform::Database &db, platform::Printer &printer, const std::
         number = PrendiContatore(db, layout.counter, int(owners.size()));
 
     setFont(printer, layout.fontSize);
+    PrintCount count(qint64(owners.size()));
     for (size_t o = 0; o < owners.size(); ++o) {
+        count.step(qint64(o));
         QHash<QString, QString> values = slipValues(layout, owners[o], context);
         values.insert(QStringLiteral("NUMBER"), QString::number(number + int(o)));
         const bool rowThree = !values.value(QStringLiteral("D3")).isEmpty();
@@ -350,6 +353,7 @@ void printLayout(platform::Database &db, platform::Printer &printer, const std::
                 setFont(printer, item.sizeAfter);
         }
     }
+    count.finish();
     printer.endDoc();
 }
 

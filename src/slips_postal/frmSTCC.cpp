@@ -1,11 +1,5 @@
 #include "frmSTCC.h"
 
-#include "slips.h"
-
-#include "forms/guard.h"
-#include "platform/report.h"
-#include "platform/waitcursor.h"
-
 frmSTCC::frmSTCC(platform::Database &db, QWidget *parent)
     : PostalSlipWindow(db, QStringLiteral("frmSTCC"), QStringLiteral("Moduli di versamento postali (prestampato)"),
                        false, parent)
@@ -22,13 +16,5 @@ void frmSTCC::stampa()
     if (!dues)
         return;
     // With nothing due the empty template still opens.
-    guarded(objectName(), [&] {
-        if (const auto refusal = Slips::fillSlips(db_, dues->owners)) {
-            showRefusal(*refusal);
-            return;
-        }
-        platform::WaitCursor wait;
-        platform::Report::preview(db_, platform::templatePath(QStringLiteral("stcc")),
-                                  QStringLiteral("Stampa moduli di versamento postale (prestampato)"), this);
-    });
+    preview(dues->owners, nullptr, QStringLiteral("stcc"), QStringLiteral("Stampa moduli di versamento postale (prestampato)"));
 }

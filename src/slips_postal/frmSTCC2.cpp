@@ -5,8 +5,6 @@
 #include "forms/selectors.h"
 #include "platform/dialogs.h"
 #include "platform/msgbox.h"
-#include "platform/report.h"
-#include "platform/waitcursor.h"
 #include "platform/clock.h"
 #include "shell/archivio.h"
 #include "shell/globals.h"
@@ -89,15 +87,7 @@ void frmSTCC2::stampa()
     const std::optional<Dues::Result> dues = gather(*choice);
     if (!dues)
         return;
-    guarded(objectName(), [&] {
-        if (const auto refusal = Slips::fillSlips(db_, dues->owners, &account_)) {
-            showRefusal(*refusal);
-            return;
-        }
-        platform::WaitCursor wait;
-        platform::Report::preview(db_, platform::templatePath(QStringLiteral("stcc2")),
-                                  QStringLiteral("Stampa moduli di versamento postale (carta bianca)"), this);
-    });
+    preview(dues->owners, &account_, QStringLiteral("stcc2"), QStringLiteral("Stampa moduli di versamento postale (carta bianca)"));
 }
 
 void frmSTCC2::pt()

@@ -20,6 +20,8 @@ void frmSTCC3::stampa()
     print.source = objectName();
     print.title = windowTitle();
     print.preprintedForm = true;
+    print.stoppable = true;
+    print.empty = [this] { Dues::empty(db_); };
     if (!printerInstalled(print))
         return;
     const std::optional<Dues::Result> dues = gather(*choice);

@@ -1,5 +1,6 @@
 #include "slips.h"
 
+#include "forms/printstep.h"
 #include "platform/cp1252.h"
 #include "platform/database.h"
 #include "platform/printer.h"
@@ -74,7 +75,10 @@ std::optional<Refusal> fillSlips(platform::Database &db, const std::vector<Dues:
     const QString insert = QStringLiteral(
         "INSERT INTO TMPCC (SOMMA, SOMMAL, DESCR1, DESCR2, NOMSTA, INDIRIZA, INDIRIZB, CAP, CITTA, DESCONT1,"
         " DESCONT2, CONTO, IMPOR1, IMPOR2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    for (const Dues::DovutoProprietario &o : owners) {
+    PrintCount count(qint64(owners.size()));
+    for (size_t i = 0; i < owners.size(); ++i) {
+        count.step(qint64(i));
+        const Dues::DovutoProprietario &o = owners[i];
         QString figures, words;
         if (auto refusal = totalInWords(o, figures, words))
             return refusal;  // the transaction rolls back: the slips are all written or none
@@ -89,8 +93,15 @@ std::optional<Refusal> fillSlips(platform::Database &db, const std::vector<Dues:
                          account ? account->descont1 : QString(), account ? account->descont2 : QString(),
                          account ? account->conto : QString(), amount[0], amount[1]});
     }
+    count.finish();
     tx.commit();
     return std::nullopt;
+}
+
+void empty(platform::Database &db)
+{
+    db.exec(QStringLiteral("DELETE FROM TMPCC"));
+    Dues::empty(db);
 }
 
 QString detailLine(const Dues::RigaDovuto &row)
@@ -103,8 +114,11 @@ std::optional<Refusal> printContinuous(platform::Printer &printer, const std::ve
     struct Form {
         QString figures, words, line1, line2;
     };
+    // Each owner counted twice: his form made, then drawn.
+    PrintCount count(2 * qint64(owners.size()));
     std::vector<Form> forms;
     for (const Dues::DovutoProprietario &o : owners) {
+        count.step(qint64(forms.size()));
         Form f;
         if (auto refusal = totalInWords(o, f.figures, f.words))
             return refusal;
@@ -122,6 +136,7 @@ std::optional<Refusal> printContinuous(platform::Printer &printer, const std::ve
     printer.setFontName(QStringLiteral("Courier new"));
     printer.setFontSize(10);
     for (size_t i = 0; i < owners.size(); ++i) {
+        count.step(qint64(owners.size() + i));
         const Dues::DovutoProprietario &o = owners[i];
         const Form &f = forms[i];
         const struct {
@@ -141,6 +156,7 @@ std::optional<Refusal> printContinuous(platform::Printer &printer, const std::ve
             printer.printText(item.text);
         }
     }
+    count.finish();
     printer.endDoc();
     return std::nullopt;
 }

@@ -38,14 +38,19 @@ Account account(platform::Database &db, const QString &tipmov);
 std::optional<Refusal> totalInWords(const Dues::DovutoProprietario &owner, QString &figures, QString &words);
 
 // Empties TMPCC and writes one slip row per owner; with an account, its number and heading on every
-// row. Nothing is written when an owner's total cannot be put in words.
+// row. Nothing is written when an owner's total cannot be put in words, nor when the user stops it
+// (platform::WorkStopped).
 std::optional<Refusal> fillSlips(platform::Database &db, const std::vector<Dues::DovutoProprietario> &owners,
                                  const Account *account = nullptr);
+
+// Empties TMPCC and the work tables of the gathering.
+void empty(platform::Database &db);
 
 // A row of a continuous form: the description in 30 characters, the amount right-aligned in 20.
 QString detailLine(const Dues::RigaDovuto &row);
 // One continuous form per owner, a page each, drawn at fixed places in whole millimetres of 57,4
-// twips. Nothing is drawn when an owner's total cannot be put in words.
+// twips, counted on the print's progress (PrintCount). Nothing is drawn when an owner's total cannot be
+// put in words.
 std::optional<Refusal> printContinuous(platform::Printer &printer, const std::vector<Dues::DovutoProprietario> &owners);
 
 // The name proposed for the slip file at that moment: 2024-03-15-09-05-bollettinipt.txt.

@@ -4,8 +4,9 @@
 #include "condominiums/supercondominiums.h"
 #include "forms/buttonbar.h"
 #include "forms/guard.h"
+#include "forms/worktables.h"
 #include "platform/msgbox.h"
-#include "platform/waitcursor.h"
+#include "platform/report.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -37,6 +38,7 @@ PostalSlipWindow::PostalSlipWindow(platform::Database &db, const QString &name, 
     connect(print, &QPushButton::clicked, this, [this] { stampa(); });
     connect(cancel, &QPushButton::clicked, this, [this] { annulla(); });
     connect(exit, &QPushButton::clicked, this, &PostalSlipWindow::esci);
+    emptyOnClose(this, [this] { Slips::empty(db_); });
 }
 
 void PostalSlipWindow::annulla() { selection_->reset(); }
@@ -47,10 +49,27 @@ std::optional<Dues::Result> PostalSlipWindow::gather(const SlipChoice &choice)
 {
     std::optional<Dues::Result> result;
     guarded(objectName(), [&] {
-        platform::WaitCursor wait;
-        result = Dues::RaccogliDovuti(db_, choice);
+        if (!gatherForPrint([&] { result = Dues::RaccogliDovuti(db_, choice); }, [this] { Dues::empty(db_); }))
+            result.reset();
     });
     if (result && !result->anyRow)
         platform::MsgBox(Dues::kNoRows, platform::Buttons::Ok, platform::Icon::Critical);
     return result;
+}
+
+void PostalSlipWindow::preview(const std::vector<Dues::DovutoProprietario> &owners, const Slips::Account *account,
+                               const QString &name, const QString &title)
+{
+    guarded(objectName(), [&] {
+        std::optional<Refusal> refusal;
+        gatherForPrint(
+            [&] {
+                refusal = Slips::fillSlips(db_, owners, account);
+                if (!refusal)
+                    platform::Report::preview(db_, platform::templatePath(name), title, this);
+            },
+            [this] { Slips::empty(db_); });
+        if (refusal)
+            showRefusal(*refusal);
+    });
 }

@@ -1,4 +1,7 @@
 #include "support/apptest.h"
+#include "support/loopwatch.h"
+#include "support/progressstages.h"
+#include "support/stopatstage.h"
 
 #include "notices/frmAVVCRE.h"
 #include "notices/frmAVVCREGRID.h"
@@ -22,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+
+#include <algorithm>
 
 using platform::Answer;
 using platform::Icon;
@@ -310,3 +315,114 @@ TEST_F(NoticeWindowTest, CircularsGridKeepsTheWidthsTheUserSetAndOpensEmptyWitho
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int kMany = 120;
+constexpr int kDue = kMany + 2;  // the many owners and the two of the fixture who owe
+
+int lastDocumentDrawn(const platform::PrintRecording &recording)
+{
+    int last = -1;
+    for (const platform::PrintedText &t : recording.texts)
+        last = std::max(last, t.document);
+    return last;
+}
+
+}  // namespace
+
+// The notices of a large condominium are gathered and printed owner by owner under the progress with
+// "Annulla", every stage counted to its end with the window alive; every owner gets a letter of his own.
+TEST_F(NoticeWindowTest, NoticesOfALargeCondominiumShowTheirProgressOwnerByOwner)
+{
+    estate().manyOwners("0001", "001", "R1", kMany);
+    frmSTA4 w(db());
+    choose(&w, "Combokey(2)", 0);
+    boxes.answer(Answer::Yes);
+    const platform::PrinterCapture printers;
+    platform::ProgressCapture progress;
+    const LoopWatch watch;
+    click(&w, "Cmd_sta");
+    EXPECT_EQ(boxes.texts(), QStringList{"Confermi stampa?"});
+    ASSERT_EQ(progress.runs().size(), 4u);
+    EXPECT_EQ(progress.runs()[0].labels.value(0), QStringLiteral("Preparazione della stampa in corso..."));
+    EXPECT_EQ(progress.runs()[2].labels.value(0), QStringLiteral("Stampa in corso..."));
+    for (const size_t counted : {1u, 3u}) {
+        expectCountedToTheEnd(progress.runs()[counted]);
+        EXPECT_EQ(progress.runs()[counted].total, kDue);
+    }
+    expectEveryStageTurned(progress, watch);
+    ASSERT_EQ(printers.recordings().size(), 1u);
+    EXPECT_EQ(printers.last()->documents, kDue);
+}
+
+// "Annulla" while the amounts are gathered prints nothing and asks nothing. While the letters print, each a
+// job of its own, the letters handed over before the stop are printed whole, the one under way and every
+// later one not at all. Either way the gathering's work tables are left empty.
+TEST_F(NoticeWindowTest, AStopOfTheNoticesDropsTheLetterUnderWayAndEveryLaterOne)
+{
+    estate().manyOwners("0001", "001", "R1", kMany);
+    frmSTA4 w(db());
+    choose(&w, "Combokey(2)", 0);
+    const struct {
+        StageStop stop;
+        QStringList asked;
+        int printed;
+    } cases[] = {
+        {{"gathering", "Preparazione della stampa in corso...", kDue / 2}, {}, 0},
+        {{"first letter", "Stampa in corso...", 0}, {"Confermi stampa?"}, 0},
+        {{"letter 11", "Stampa in corso...", 10}, {"Confermi stampa?"}, 10},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stop.name);
+        boxes.clear();
+        boxes.answer(Answer::Yes);
+        const platform::PrinterCapture printers;
+        platform::ProgressCapture progress;
+        pressStoppedAt(&w, "Cmd_sta", progress, c.stop);
+        EXPECT_EQ(boxes.texts(), c.asked);
+        const int documents = printers.recordings().empty() ? 0 : printers.last()->documents;
+        EXPECT_EQ(documents, c.printed);
+        if (!printers.recordings().empty()) {
+            EXPECT_EQ(lastDocumentDrawn(*printers.last()), c.printed - 1);
+        }
+        EXPECT_EQ(progress.runs().back().labels.value(0), QStringLiteral("Chiusura della stampa in corso..."));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM TMPVERS"), 0);
+        boxes.clear();
+    }
+}
+
+// The circulars of a large condominium read their recipients and print them one by one under the progress
+// with "Annulla", with the window alive; a stop while they print keeps the window's choice of recipients.
+TEST_F(NoticeWindowTest, CircularsOfALargeCondominiumShowTheirProgressAndAStopKeepsTheChoice)
+{
+    estate().manyOwners("0001", "001", "R1", kMany);
+    frmCIRETI w(db());
+    click(&w, "Cmd_inv");
+    const int marked = w.lbl(8)->text().toInt();
+    ASSERT_EQ(marked, kMany + 4);  // ROSSI's four units of the fixture and the many
+    choose(&w, "Combokey(3)", 0);
+    {
+        boxes.answer(Answer::Yes);
+        const platform::PrinterCapture printers;
+        platform::ProgressCapture progress;
+        const LoopWatch watch;
+        click(&w, "Cmd_stacir");
+        EXPECT_EQ(boxes.texts(), QStringList{"Confermi stampa circolari?"});
+        ASSERT_GE(progress.runs().size(), 3u);
+        EXPECT_EQ(progress.runs()[0].labels.value(0), QStringLiteral("Preparazione della stampa in corso..."));
+        const platform::ProgressCapture::Run &letters = progress.runs().back();
+        expectCountedToTheEnd(letters);
+        EXPECT_EQ(letters.total, marked);
+        expectEveryStageTurned(progress, watch);
+        EXPECT_EQ(printers.last()->documents, marked);
+    }
+    boxes.clear();
+    boxes.answer(Answer::Yes);
+    const platform::PrinterCapture printers;
+    platform::ProgressCapture progress;
+    pressStoppedAt(&w, "Cmd_stacir", progress, {"letter 6", QStringLiteral("Stampa in corso..."), 5});
+    EXPECT_EQ(printers.last()->documents, 5);
+    EXPECT_EQ(w.lbl(8)->text().toInt(), marked);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TMPCIRETI WHERE APR_SELEZ = 'S'"), marked);
+}

@@ -2,7 +2,11 @@
 #include "platform/progress.h"
 #include "platform/msgbox.h"
 #include "support/asidewatch.h"
+#include "support/loopwatch.h"
 #include "support/testdb.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
 
 #include <QDate>
 #include <QFile>
@@ -827,4 +831,30 @@ TEST(Database, AnEmptiedWorkTableGivesItsPagesBack)
     EXPECT_GT(pages(), empty + 500);
     t->exec(QStringLiteral("DELETE FROM W"));
     EXPECT_LE(pages(), empty + 1);
+}
+
+// A step the engine takes in one go (a work table emptied whole) and a step that uses no connection (the heap
+// handed back) run on a thread of their own while the window pulses: each waits there for the event loop of the
+// window to turn, which it does only while the step is set aside.
+TEST(Database, AStepSetAsideRunsWhileTheWindowTurns)
+{
+    TestDb t(false);
+    platform::ProgressCapture capture;
+    const LoopWatch watch;
+    platform::Progress progress(QStringLiteral("Chiusura della stampa in corso..."));
+    bool turned = false;
+    Database::aside(QString(), [&] { turned = watch.seesTurns(); });
+    EXPECT_TRUE(turned);
+
+    const auto turnsSeen = [](sqlite3_context *context, int, sqlite3_value **) {
+        sqlite3_result_int(context, static_cast<const LoopWatch *>(sqlite3_user_data(context))->seesTurns() ? 1 : 0);
+    };
+    ASSERT_EQ(sqlite3_create_function(t->handle(), "turns_seen", 0, SQLITE_UTF8, const_cast<LoopWatch *>(&watch),
+                                      turnsSeen, nullptr, nullptr),
+              SQLITE_OK);
+    t->exec(QStringLiteral("CREATE TEMP TABLE W (x INTEGER)"));
+    t->exec(QStringLiteral("INSERT INTO W VALUES (1), (2), (3)"));
+    EXPECT_EQ(t->execAside(QStringLiteral("DELETE FROM W WHERE turns_seen() = 1")), 3);
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT COUNT(*) FROM W")).toInt(), 0);
+    EXPECT_GT(capture.runs().at(0).pulses, 0);
 }

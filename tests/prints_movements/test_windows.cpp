@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -412,6 +413,31 @@ TEST_F(Windows, AnnullaStopsTheMovementPrintWhileItGathersItsRows)
     EXPECT_TRUE(capture.shown().empty());
     EXPECT_EQ(boxes.texts(), QStringList());
     EXPECT_EQ(count("SELECT COUNT(*) FROM TMPMOVSTA"), 0);
+    EXPECT_FALSE(db().inTransaction());
+}
+
+// "Annulla" once the rows are gathered, while the pages are laid out, ends the print as a stop while they
+// are gathered does: no preview, no box, and the work tables emptied at once, the window still open.
+TEST_F(Windows, AnnullaWhileThePagesAreLaidOutEmptiesTheWorkTablesAtOnce)
+{
+    estate().manyMovements("0001", 20000);
+    frmMOVSTA w(db());
+    w.show();
+    platform::ProgressCapture progress;
+    progress.cancelAt(1);  // the layout's second step: the first was taken
+    click(&w, "Cmd_vis");
+    const auto &runs = progress.runs();
+    const auto layout = std::find_if(runs.begin(), runs.end(), [](const platform::ProgressCapture::Run &run) {
+        return run.labels.value(0) == QStringLiteral("Preparazione delle pagine della stampa in corso...");
+    });
+    ASSERT_NE(layout, runs.end());
+    EXPECT_GE(layout->steps.size(), 2u);
+    EXPECT_EQ(runs.back().labels.value(0), QStringLiteral("Chiusura della stampa in corso..."));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(capture.shown().empty());
+    EXPECT_EQ(boxes.texts(), QStringList());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TMPMOVSTA"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TMPMOVSTAR"), 0);
     EXPECT_FALSE(db().inTransaction());
 }
 

@@ -1,4 +1,6 @@
 #include "support/apptest.h"
+#include "support/loopwatch.h"
+#include "support/stopatstage.h"
 
 #include "slips_bank/frmSTBB.h"
 
@@ -349,4 +351,41 @@ TEST_F(BankWindowTest, TheTwoPrintsTellTheirPaperApartWithKeysOfTheirOwn)
             for (QPushButton *print : {form, generic})
                 EXPECT_NE(QKeySequence::mnemonic(other->text()), QKeySequence::mnemonic(print->text()))
                     << other->text().toStdString();
+}
+
+// The numbered slips of a large condominium are gathered and drawn owner by owner under the progress with
+// "Annulla". A stop at a step, while the amounts are gathered or while the slips are drawn, prints nothing and
+// takes no number; a print that runs to its end takes one number a slip.
+TEST_F(BankWindowTest, NumberedSlipsOfALargeCondominiumTakeNoNumberWhenStopped)
+{
+    constexpr int kMany = 150;
+    constexpr int kDue = kMany + 3;
+    estate().manyOwners("0001", "001", "R1", kMany, "2024-03-04");
+    ScriviContatore(db(), QStringLiteral("NOV"), 41);
+    frmSTBB w(db());
+    chooseAccount(w, "BANCA NOVARA");
+    const StageStop stops[] = {
+        {"gathering", "Preparazione della stampa in corso...", kDue / 2},
+        {"first slip", "Stampa in corso...", 0},
+        {"last slip", "Stampa in corso...", kDue - 1},
+    };
+    for (const auto &stop : stops) {
+        SCOPED_TRACE(stop.name);
+        const platform::PrinterCapture printers;
+        platform::ProgressCapture progress;
+        pressStoppedAt(&w, "Cmd_sta", progress, stop);
+        EXPECT_TRUE(printers.recordings().empty() || printers.last()->texts.empty());
+        EXPECT_EQ(LeggiContatore(db(), QStringLiteral("NOV")), 41);
+        EXPECT_TRUE(boxes.texts().isEmpty());
+        EXPECT_FALSE(db().inTransaction());
+    }
+
+    const platform::PrinterCapture printers;
+    platform::ProgressCapture progress;
+    const LoopWatch watch;
+    click(&w, "Cmd_sta");
+    expectEveryStageTurned(progress, watch);
+    ASSERT_EQ(printers.recordings().size(), 1u);
+    EXPECT_EQ(printers.last()->pages, kDue);
+    EXPECT_EQ(LeggiContatore(db(), QStringLiteral("NOV")), 41 + kDue);
 }

@@ -1,4 +1,7 @@
 #include "support/apptest.h"
+#include "support/loopwatch.h"
+#include "support/progressstages.h"
+#include "support/stopatstage.h"
 
 #include "slips_postal/frmSTCC.h"
 #include "slips_postal/frmSTCC2.h"
@@ -20,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using platform::Icon;
@@ -331,4 +335,95 @@ TEST_F(SlipWindowTest, ContinuousSlipsPrintOnePagePerOwner)
     click(&w, "Cmd_sta");
     EXPECT_TRUE(boxes.texts().isEmpty());
     EXPECT_EQ(printers.recordings().size(), 1u);
+}
+
+namespace {
+
+constexpr int kMany = 300;  // past the report engine's pulse of 256 rows
+constexpr int kDue = kMany + 3;  // the many owners and the three of the fixture who owe
+
+QStringList firstLabels(const platform::ProgressCapture &progress)
+{
+    QStringList out;
+    for (const auto &run : progress.runs())
+        out << run.labels.value(0);
+    return out;
+}
+
+}  // namespace
+
+// The continuous forms of a large condominium are gathered and drawn owner by owner under the progress with
+// "Annulla", every stage counted to its end with the window alive; every owner gets his form.
+TEST_F(SlipWindowTest, ContinuousSlipsOfALargeCondominiumShowTheirProgress)
+{
+    estate().manyOwners("0001", "001", "R1", kMany);
+    frmSTCC3 w(db());
+    const platform::PrinterCapture printers;
+    platform::ProgressCapture progress;
+    const LoopWatch watch;
+    click(&w, "Cmd_sta");
+    EXPECT_EQ(firstLabels(progress), QStringList({"Preparazione della stampa in corso...", "", "Stampa in corso...", ""}));
+    EXPECT_TRUE(progress.runs()[0].cancellable);
+    EXPECT_TRUE(progress.runs()[2].cancellable);
+    expectCountedToTheEnd(progress.runs()[1]);
+    EXPECT_EQ(progress.runs()[1].total, kDue);
+    expectCountedToTheEnd(progress.runs()[3]);
+    EXPECT_EQ(progress.runs()[3].total, 2 * kDue);
+    expectEveryStageTurned(progress, watch);
+    ASSERT_EQ(printers.recordings().size(), 1u);
+    EXPECT_EQ(printers.last()->documents, 1);
+    EXPECT_EQ(printers.last()->pages, kDue);
+    EXPECT_TRUE(boxes.texts().isEmpty());
+}
+
+// "Annulla" at a step, while the amounts are gathered or while the forms are made or drawn, prints nothing,
+// shows nothing and leaves the gathering's work tables empty.
+TEST_F(SlipWindowTest, AStopOfTheContinuousSlipsAtAnyStepPrintsNothing)
+{
+    estate().manyOwners("0001", "001", "R1", kMany);
+    frmSTCC3 w(db());
+    const StageStop stops[] = {
+        {"gathering", "Preparazione della stampa in corso...", kDue / 2},
+        {"forms made", "Stampa in corso...", 3},
+        {"forms drawn", "Stampa in corso...", kDue + kDue / 2},
+    };
+    for (const auto &stop : stops) {
+        SCOPED_TRACE(stop.name);
+        boxes.clear();
+        const platform::PrinterCapture printers;
+        platform::ProgressCapture progress;
+        pressStoppedAt(&w, "Cmd_sta", progress, stop);
+        EXPECT_TRUE(printers.recordings().empty() || printers.last()->documents == 0);
+        EXPECT_TRUE(printers.recordings().empty() || printers.last()->texts.empty());
+        EXPECT_TRUE(boxes.texts().isEmpty());
+        EXPECT_EQ(firstLabels(progress).last(), QStringLiteral("Chiusura della stampa in corso..."));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM TMPVERS"), 0);
+        EXPECT_FALSE(db().inTransaction());
+    }
+}
+
+// The slips of the preview windows are written to their work table under the same progress, and the table is
+// emptied when the window closes.
+TEST_F(SlipWindowTest, PrePrintedSlipsOfALargeCondominiumAreWrittenWithTheWindowAliveAndEmptiedOnClose)
+{
+    estate().manyOwners("0001", "001", "R1", kMany);
+    platform::ReportCapture reports;
+    frmSTCC w(db());
+    w.show();
+    {
+        platform::ProgressCapture progress;
+        const LoopWatch watch;
+        click(&w, "Cmd_sta");
+        ASSERT_EQ(reports.shown().size(), 1u);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM TMPCC"), kDue);
+        // The gathering, then the slips written and laid out: two waits, each owner counted in both.
+        EXPECT_EQ(firstLabels(progress).count(QStringLiteral("Preparazione della stampa in corso...")), 2);
+        const auto counted = std::count_if(progress.runs().begin(), progress.runs().end(),
+                                           [](const platform::ProgressCapture::Run &run) { return run.total == kDue; });
+        EXPECT_GE(counted, 2);
+        expectEveryStageTurned(progress, watch);
+    }
+    click(&w, "Cmd_esci");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TMPCC"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TMPVERS"), 0);
 }

@@ -247,6 +247,31 @@ Estate &Estate::manyMovements(const QString &codges, int count)
     return *this;
 }
 
+Estate &Estate::manyOwners(const QString &codges, const QString &codsca, const QString &cause, int count,
+                          const QString &due)
+{
+    const QString codcon = ownerOfYear(codges, "AGE_CODCON").toString();
+    const QString codsup = orEmpty(codsupOf(codcon));
+    const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) ");
+    db_.exec(numbers + QStringLiteral("INSERT INTO ANPERS (APE_CODPER, APE_COGNOME, APE_NOMSTA1, APE_INDIRIZA, APE_CAP, "
+                                      "APE_CITTA, APE_PROV) SELECT printf('%05d', 10000 + i), 'PROPRIETARIO ' || i, "
+                                      "'PROPRIETARIO ' || i, 'VIA ROMA ' || i, '10100', 'TORINO', 'TO' FROM n"),
+             {count});
+    db_.exec(numbers + QStringLiteral("INSERT INTO ANINTER (AIN_CODINT, AIN_CODCON, AIN_CODSCA, AIN_CODSUP, "
+                                      "AIN_CODINTORD, AIN_DESCB, AIN_DESCR) SELECT printf('%04d', 5000 + i), ?, ?, ?, "
+                                      "printf('%04d', i), 'INT ' || i, 'APPARTAMENTO ' || i FROM n"),
+             {count, codcon, codsca, codsup});
+    db_.exec(numbers + QStringLiteral("INSERT INTO ANPROP (APR_CODINT, APR_CODCON, APR_CODSCA, APR_CODSUP, APR_CODPER, "
+                                      "APR_PRISEC) SELECT printf('%04d', 5000 + i), ?, ?, ?, printf('%05d', 10000 + i), "
+                                      "'P' FROM n"),
+             {count, codcon, codsca, codsup});
+    db_.exec(numbers + QStringLiteral("INSERT INTO ANRICH (ARI_CODCON, ARI_CODSUP, ARI_CODGES, ARI_CODINT, ARI_CODPER, "
+                                      "ARI_CODCAU, ARI_IMPORTO, ARI_DTSCAD) SELECT ?, ?, ?, printf('%04d', 5000 + i), "
+                                      "printf('%05d', 10000 + i), ?, 10 + i / 100.0, ? FROM n"),
+             {count, codcon, codsup, codges, cause, due});
+    return *this;
+}
+
 Estate &Estate::supply(const QString &codges, const QString &conto, const QString &sotto, const Fields &more)
 {
     const int next = db_.scalar(QStringLiteral("SELECT COUNT(*) FROM TBENEL"), {}, 0).toInt() + 1;

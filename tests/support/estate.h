@@ -50,6 +50,11 @@ public:
     // work: the year's owner on each, dated over the year's first 300 days, the sides by turns, numbered on
     // from the movements there are.
     Estate &manyMovements(const QString &codges, int count);
+    // COUNT owners of the year's condominium, written by a few statements for the tests of long work: persons
+    // 10001 on ("PROPRIETARIO n", their print name too, an address each), a unit each (5001 on) on staircase
+    // CODSCA with its owner, and a request each of cause CAUSE for 10 euro plus n cents, due DUE.
+    Estate &manyOwners(const QString &codges, const QString &codsca, const QString &cause, int count,
+                       const QString &due = QStringLiteral("2026-03-31"));
     Estate &finalRow(const QString &codges, const QString &conto, const QString &sotto, const QString &descr,
                      const QString &daav, const QString &codtbm = {}, double importod = 0, double importoa = 0, const Fields &more = {});
 
