@@ -3,6 +3,7 @@
 #include "shell/fMDIMain.h"
 #include "shell/fieldtext.h"
 
+#include "platform/focusstyle.h"
 #include "platform/interfacefont.h"
 #include "platform/msgbox.h"
 #include "platform/translations.h"
@@ -13,11 +14,13 @@
 
 int main(int argc, char *argv[])
 {
+    platform::useInterfaceLocale();
     QApplication app(argc, argv);
     // No display name: the platform would add it to the caption of every window.
     QApplication::setApplicationName(platform::applicationTitle());
     QApplication::setApplicationVersion(QStringLiteral(TESSARO_VERSION));
     platform::loadQtTranslations(app);
+    platform::showKeyboardFocus();
     if (!platform::useInterfaceFont())
         qWarning("Font %s not installed: the windows' captions may not fit", qPrintable(platform::interfaceFontFamily()));
     // Without an icon of its own every child window would show Qt's logo.

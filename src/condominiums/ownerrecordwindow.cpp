@@ -126,7 +126,6 @@ void OwnerRecordWindow::buildHeadingsPage(QWidget *page)
             lines->addWidget(line(name(headings[h]) + QString::number(i), 50));
         grid->addWidget(box, h, 0);
     }
-    field(name("INTCIR3"))->installEventFilter(this);
 
     auto *side = new QGroupBox(QStringLiteral("All. circolari"), page);
     auto *sides = new QVBoxLayout(side);
@@ -337,14 +336,6 @@ bool OwnerRecordWindow::eventFilter(QObject *watched, QEvent *event)
         if (!typed.isEmpty() && typed != QLatin1String("\t"))
             platform::MsgBox(QStringLiteral("Selezionare il supercondominio dalla lista!"), platform::Buttons::Ok,
                              platform::Icon::Critical);
-    } else if (tabbedOut(watched, event)) {
-        if (supers_ && watched == supers_) {
-            tabs()->setCurrentIndex(1);
-            field(name("INTREN1"))->setFocus();
-        } else if (watched == field(name("INTCIR3"))) {
-            tabs()->setCurrentIndex(2);
-            field(name("CODFISC"))->setFocus();
-        }
     }
     return RecordWindow::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include "deletion.h"
 
+#include "forms/buttonbar.h"
 #include "forms/guard.h"
 #include "forms/selectors.h"
 #include "platform/msgbox.h"
@@ -11,7 +12,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -73,7 +73,6 @@ frmDEL::frmDEL(platform::Database &db, QWidget *parent) : QDialog(parent), db_(d
     auto *del = new QPushButton(QStringLiteral("E&limina"), this);
     del->setObjectName(QStringLiteral("Cmd_del"));
     del->setToolTip(QStringLiteral("Elimina tutto un condominio, tutto un supercondominio od una singola gestione"));
-    del->setDefault(true);
     auto *exit = new QPushButton(QStringLiteral("&Esci"), this);
     exit->setObjectName(QStringLiteral("Cmd_esci"));
     exit->setToolTip(QStringLiteral("Esci dalla maschera cancellazione dati"));
@@ -91,16 +90,8 @@ frmDEL::frmDEL(platform::Database &db, QWidget *parent) : QDialog(parent), db_(d
     selection_ = new OwnerSelection(db_, Years::ownerLists(), condo, super, years, this);
     connect(del, &QPushButton::clicked, this, &frmDEL::elimina);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    pressOnEnterAndEsc(this, del, exit);
     selection_->load(false);
-}
-
-void frmDEL::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void frmDEL::elimina()

@@ -5,7 +5,6 @@
 #include <QDialog>
 
 class OwnerSelection;
-class QKeyEvent;
 class QRadioButton;
 
 // "Cancellazione dati": deletes a condominium, a supercondominium or one management year of either.
@@ -17,9 +16,6 @@ public:
 
     OwnerSelection &selection() { return *selection_; }
     void elimina();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;  // Esc leaves as "&Esci" does
 
 private:
     platform::Database &db_;

@@ -9,3 +9,9 @@ class QWidget;
 // A button of WINDOW named NAME, added at the end of BAR; Enter never presses it for being focused.
 QPushButton *addButton(QWidget *window, QHBoxLayout *bar, const char *name, const QString &caption,
                        const QString &tip = QString());
+
+// The buttons that Enter and Esc press in WINDOW, where its Part names them (either may be null). Enter,
+// wherever the control with the focus leaves it unused (a text box, a closed list, a grid, a button), presses
+// DEFAULT when it is shown and enabled, and DEFAULT is drawn as the default button; Esc presses CANCEL. The
+// same in a dialog and in a child window, where Qt's own default button would do nothing.
+void pressOnEnterAndEsc(QWidget *window, QPushButton *defaultButton, QPushButton *cancelButton);

@@ -1,5 +1,7 @@
 #include "currencyframe.h"
 
+#include "shell/keyboard.h"
+
 #include <QBoxLayout>
 #include <QGroupBox>
 #include <QRadioButton>
@@ -17,8 +19,10 @@ CurrencyFrame makeCurrencyFrame(QWidget *parent, Qt::Orientation orientation)
     made.lire->setObjectName(QStringLiteral("OptionEL(1)"));
     QBoxLayout *options = orientation == Qt::Horizontal ? static_cast<QBoxLayout *>(new QHBoxLayout(made.frame))
                                                         : new QVBoxLayout(made.frame);
-    for (QRadioButton *o : {made.euro, made.lire})
+    for (QRadioButton *o : {made.euro, made.lire}) {
         options->addWidget(o);
+        enterOnChosenOption(o);
+    }
     return made;
 }
 

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -243,13 +244,21 @@ void focusRefused(QLineEdit *field)
     });
 }
 
-void selectOnEntry(QLineEdit *box)
+namespace {
+
+template <class Box> void selectOnceEntered(Box *box)
 {
     QTimer::singleShot(0, box, [box] {
         if (box->hasFocus())
             box->selectAll();
     });
 }
+
+}  // namespace
+
+void selectOnEntry(QLineEdit *box) { selectOnceEntered(box); }
+
+void selectOnEntry(QTextEdit *box) { selectOnceEntered(box); }
 
 bool checkDateField(QLineEdit *field)
 {

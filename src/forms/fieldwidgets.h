@@ -16,6 +16,7 @@ class QFocusEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QPushButton;
+class QTextEdit;
 class QWidget;
 
 // Turns typed letters to upper case (text set by the program is left as it is).
@@ -110,8 +111,10 @@ bool checkDateFields(std::initializer_list<QLineEdit *> fields);
 // The focus to a box a refusal names, its text selected so that typing replaces it.
 void focusRefused(QLineEdit *field);
 // Entering a box selects its whole text once the entering is over; a box the focus has already left
-// again (the date conduct giving it back to the box it refused) stays as it is.
+// again (the date conduct giving it back to the box it refused) stays as it is. So does a box of several
+// lines that the window fills as the focus enters it: what is typed then replaces the text filled in.
 void selectOnEntry(QLineEdit *box);
+void selectOnEntry(QTextEdit *box);
 // The check of a date typed in a grid cell: "Data non corretta !" when the text is no date.
 bool checkDateCell(const QString &text);
 

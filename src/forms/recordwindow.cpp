@@ -2,6 +2,7 @@
 #include "shell/keyboard.h"
 
 #include "guard.h"
+#include "pages.h"
 #include "windowstate.h"
 #include "platform/database.h"
 #include "platform/help.h"
@@ -9,7 +10,6 @@
 #include "platform/settings.h"
 #include "platform/units.h"
 
-#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -35,6 +35,7 @@ RecordWindow::RecordWindow(RecordWindowParams params, bool insert, QWidget *pare
         tabs_->addTab(page, tab.first);
     }
     layout->addWidget(tabs_, 1);
+    followPages(this, tabs_);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index >= 0 && index < static_cast<int>(params_.tabs.size()))
             tabs_->setProperty("helpContext", params_.tabs[static_cast<size_t>(index)].second);
@@ -156,12 +157,7 @@ bool RecordWindow::event(QEvent *event)
     return QDialog::event(event);
 }
 
-bool RecordWindow::tabbedOut(QObject *watched, QEvent *event)
-{
-    auto *field = qobject_cast<QWidget *>(watched);
-    return field && event->type() == QEvent::FocusOut &&
-           static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason && field->isVisible();
-}
+bool RecordWindow::focusNextPrevChild(bool next) { return focusNextInPages(this, next) || QDialog::focusNextPrevChild(next); }
 
 bool RecordWindow::eventFilter(QObject *watched, QEvent *event)
 {

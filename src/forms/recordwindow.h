@@ -62,9 +62,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // The Tab key pressed in `watched`, the field still shown: hiding the page that holds the focus
-    // (a change of page) moves the focus on with the same reason.
-    static bool tabbedOut(QObject *watched, QEvent *event);
+    // Tab and Shift+Tab run through the fields of every page (followPages).
+    bool focusNextPrevChild(bool next) override;
 
     // The page that holds the fields of a window without tabs, in place of SSTab1.
     QWidget *plainPage();

@@ -1,5 +1,6 @@
 #include "unitgrid.h"
 
+#include "buttonbar.h"
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/windowstate.h"
@@ -147,11 +148,10 @@ QHBoxLayout *UnitGridWindow::makeSearchBar(const std::vector<const char *> &capt
     seek_->setObjectName(QStringLiteral("Cmd_seek"));
     seek_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     seek_->setEnabled(false);
-    seek_->setDefault(true);
     bar->addWidget(search_, 1);
     bar->addWidget(seek_);
     connect(seek_, &QPushButton::clicked, this, [this] { cerca(); });
-    connect(search_, &QLineEdit::returnPressed, this, [this] { cerca(); });
+    pressOnEnterAndEsc(this, seek_, nullptr);
     return bar;
 }
 

@@ -54,12 +54,12 @@ frmTARACQ::frmTARACQ(platform::Database &db, QWidget *parent) : QDialog(parent),
                            QStringLiteral("Esci dalla maschera tariffe acquedotto salvando le modifiche"));
     auto *cancel = addButton(this, buttons, "Cmd_annulla", QStringLiteral("&Annulla"),
                              QStringLiteral("Esci dalla maschera tariffe acquedotto annullando le modifiche"));
-    save->setDefault(true);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
     connect(save, &QPushButton::clicked, this, &frmTARACQ::salva);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    pressOnEnterAndEsc(this, save, nullptr);
 
     const WaterTariff::Net stored = WaterTariff::load(db_).value_or(WaterTariff::Net{});
     for (int i = 0; i < 6; ++i)

@@ -3,6 +3,7 @@
 #include "forms/currencyframe.h"
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
+#include "forms/pages.h"
 #include "forms/windowstate.h"
 #include "platform/msgbox.h"
 #include "shell/funzioni.h"
@@ -122,6 +123,8 @@ void frmMOVANN::backToNumber()
     form_.tabs()->setCurrentIndex(0);
     number()->setFocus();
 }
+
+bool frmMOVANN::focusNextPrevChild(bool next) { return focusNextInPages(this, next) || QWidget::focusNextPrevChild(next); }
 
 bool frmMOVANN::eventFilter(QObject *watched, QEvent *event)
 {

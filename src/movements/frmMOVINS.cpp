@@ -7,6 +7,7 @@
 #include "forms/currencyframe.h"
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
+#include "forms/pages.h"
 #include "forms/selectors.h"
 #include "forms/windowstate.h"
 #include "platform/clock.h"
@@ -450,6 +451,8 @@ void frmMOVINS::switchCurrency(bool toEuro)
 }
 
 // ---------------------------------------------------------------------------------------------- events
+
+bool frmMOVINS::focusNextPrevChild(bool next) { return focusNextInPages(this, next) || QWidget::focusNextPrevChild(next); }
 
 bool frmMOVINS::eventFilter(QObject *watched, QEvent *event)
 {

@@ -34,6 +34,7 @@ public:
     QLineEdit *field(int index) const { return form_.field(index); }
     DateField *date(int index) const { return form_.date(index); }
     QTabWidget *tabs() const { return form_.tabs(); }
+    QTextEdit *note() const { return form_.note(); }
 
     void riCalcolaN() { form_.riCalcolaN(); }
     void riCalcolaT() { form_.riCalcolaT(); }
@@ -46,6 +47,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

@@ -7,6 +7,7 @@
 #include "forms/currencyframe.h"
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
+#include "forms/pages.h"
 #include "forms/windowstate.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"
@@ -504,6 +505,8 @@ void frmMOVMOD::switchCurrency(bool toEuro)
         seleziona();
 }
 
+bool frmMOVMOD::focusNextPrevChild(bool next) { return focusNextInPages(this, next) || QWidget::focusNextPrevChild(next); }
+
 bool frmMOVMOD::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -529,8 +532,10 @@ bool frmMOVMOD::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (watched == form_.note() && type == QEvent::FocusIn) {
-        if (form_.note()->toPlainText().isEmpty())
+        if (form_.note()->toPlainText().isEmpty()) {
             form_.note()->setPlainText(form_.field(0)->text());
+            selectOnEntry(form_.note());
+        }
         return false;
     }
     for (int i = 2; i < 17; ++i) {

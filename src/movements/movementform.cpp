@@ -4,6 +4,7 @@
 
 #include "forms/currencyframe.h"
 #include "forms/fieldwidgets.h"
+#include "forms/pages.h"
 #include "forms/printstep.h"
 #include "platform/help.h"
 #include "platform/msgbox.h"
@@ -94,6 +95,7 @@ MovementForm::MovementForm(QWidget *window, QObject *watcher, const Options &opt
     tabs_->addTab(buildMovementTab(), QStringLiteral("Movimento"));
     tabs_->addTab(buildInvoiceTab(), QStringLiteral("S&oggetto a ritenuta"));
     setOrder();
+    followPages(window_, tabs_);
 
     const CurrencyFrame currencyFrame = makeCurrencyFrame(window_);
     QGroupBox *currency = currencyFrame.frame;
@@ -184,8 +186,10 @@ void MovementForm::enableValueDate(bool enabled)
 // Only Tab goes on to the invoice: a click on another box of the first tab leaves the focus there.
 void MovementForm::leaveCausale(bool movingOn)
 {
-    if (note_->toPlainText().isEmpty())
+    if (note_->toPlainText().isEmpty()) {
         note_->setPlainText(fields_[0]->text());
+        noteFilled_ = true;
+    }
     labels_[12]->setText(fields_[0]->text());
     if (movingOn && tabs_->isTabVisible(1) && !note_->isEnabled()) {
         tabs_->setCurrentIndex(1);
@@ -216,6 +220,11 @@ bool MovementForm::entryEvent(QObject *watched, QEvent *event, WindowSteps &step
         return true;
     }
     if (watched == note_) {
+        // Filled with the causale as the focus comes to it: typing replaces it.
+        if (type == QEvent::FocusIn && noteFilled_)
+            selectOnEntry(note_);
+        if (type == QEvent::FocusOut)
+            noteFilled_ = false;
         if (tabbedOut() && tabs_->isTabVisible(1)) {
             tabs_->setCurrentIndex(1);
             fields_[4]->setFocus();

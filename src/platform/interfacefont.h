@@ -17,4 +17,11 @@ bool useInterfaceFont();
 // True when the application's font is the interface font itself, not a substitute.
 bool interfaceFontInUse();
 
+// The interface is Italian on every machine, whatever its locale: Qt's own dialogs (the file and folder
+// choosers, the print dialog) write dates and numbers the Italian way, in columns sized for them. Called
+// once at start, before the application object, which reads the system's locale as it is made. The C
+// library keeps the machine's locale, but for numbers, which it reads and writes with a dot on every
+// machine as the program's own conversions expect.
+void useInterfaceLocale();
+
 }  // namespace platform

@@ -314,7 +314,8 @@ void ReportPreview::printReport()
         Report::draw(report_, target);
     } catch (const PrintError &e) {
         target.abort();
-        showError(windowTitle(), e.description());
+        // The program's own window: the sentence alone, under the print's title.
+        MsgBox(e.description(), Buttons::Ok, Icon::Critical, kNoHelp, windowTitle());
     }
 }
 
@@ -332,7 +333,7 @@ void ReportPreview::savePdf()
     try {
         Report::writePdf(report_, path);
     } catch (const PrintError &e) {
-        showError(windowTitle(), e.description());
+        MsgBox(e.description(), Buttons::Ok, Icon::Critical, kNoHelp, windowTitle());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "frmCAT.h"
 
+#include "forms/buttonbar.h"
 #include "forms/guard.h"
 #include "platform/waitcursor.h"
 #include "shell/keyfilters.h"
@@ -90,11 +91,11 @@ frmCAT::frmCAT(platform::Database &db, bool insertion, const QString &codcat, co
 
     auto *save = new QPushButton(QStringLiteral("&Salva"), this);
     save->setObjectName(QStringLiteral("Cmd_salva"));
-    save->setDefault(true);
     auto *cancel = new QPushButton(QStringLiteral("&Annulla"), this);
     cancel->setObjectName(QStringLiteral("Cmd_annulla"));
     connect(save, &QPushButton::clicked, this, &frmCAT::salva);
     connect(cancel, &QPushButton::clicked, this, &frmCAT::annulla);
+    pressOnEnterAndEsc(this, save, cancel);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(save);
     buttons->addStretch();

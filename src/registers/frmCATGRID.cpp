@@ -6,6 +6,7 @@
 
 #include "condominiums/condominiums.h"
 #include "condominiums/supercondominiums.h"
+#include "forms/buttonbar.h"
 #include "forms/guard.h"
 #include "forms/likesearch.h"
 #include "forms/selectors.h"
@@ -156,7 +157,6 @@ frmCATGRID::frmCATGRID(platform::Database &db, QWidget *parent) : QWidget(parent
     ins->setObjectName(QStringLiteral("Cmd_ins"));
     auto *mod = new QPushButton(QStringLiteral("&Modifica"), buttons);
     mod->setObjectName(QStringLiteral("Cmd_mod"));
-    mod->setDefault(true);
     auto *exit = new QPushButton(QStringLiteral("&Esci"), buttons);
     exit->setObjectName(QStringLiteral("Cmd_esci"));
     connect(ins, &QPushButton::clicked, this, &frmCATGRID::inserimento);
@@ -166,8 +166,8 @@ frmCATGRID::frmCATGRID(platform::Database &db, QWidget *parent) : QWidget(parent
     bar->addWidget(mod);
     bar->addStretch();
     bar->addWidget(exit);
-    // Enter in the search field presses "&Modifica", as the window's default button.
-    connect(search_, &QLineEdit::returnPressed, this, &frmCATGRID::modifica);
+    // Enter (in the search field too: it does not search) presses "&Modifica", Esc "&Esci".
+    pressOnEnterAndEsc(this, mod, exit);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(select);

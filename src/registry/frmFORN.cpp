@@ -113,7 +113,6 @@ void frmFORN::buildBasePage(QWidget *page)
     limitKeys(title, 20);
     addRow(grid, 8, QStringLiteral("Titolo"), title, 0, 3);
     nazione_ = line(QStringLiteral("afo_nazione"), 20, true);
-    nazione_->installEventFilter(this);
     addRow(grid, 9, QStringLiteral("Nazione"), nazione_, 0, 3);
 
     addHiddenFields();
@@ -297,12 +296,6 @@ bool frmFORN::eventFilter(QObject *watched, QEvent *event)
         } else if (watched == sesso_) {
             if (!checkSex())
                 QTimer::singleShot(0, sesso_, [this] { sesso_->setFocus(); });
-        } else if (watched == nazione_ && tabbedOut(watched, event)) {
-            tabs()->setCurrentIndex(PhonesTab);
-            field(QStringLiteral("AFO_TEL1"))->setFocus();
-        } else if (watched == note_ && tabbedOut(watched, event)) {
-            tabs()->setCurrentIndex(AddressesTab);
-            field(QStringLiteral("AFO_NOMSTA1"))->setFocus();
         }
     }
     return RecordWindow::eventFilter(watched, event);

@@ -68,7 +68,6 @@ void frmPROP::buildBasePage(QWidget *page)
     addRow(grid, 7, QStringLiteral("Titolo"), list(QStringLiteral("ape_titolo"), 20), 0, 3);
     nazione_ = line(QStringLiteral("ape_nazione"), 20, true);
     addRow(grid, 8, QStringLiteral("Nazione"), nazione_, 0, 3);
-    nazione_->installEventFilter(this);
     addHiddenFields();
     grid->setRowStretch(9, 1);
 }
@@ -154,17 +153,8 @@ void frmPROP::activated()
 
 bool frmPROP::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == sesso_ && !checkSex()) {
-            QTimer::singleShot(0, sesso_, [this] { sesso_->setFocus(); });
-        } else if (watched == nazione_ && tabbedOut(watched, event)) {
-            tabs()->setCurrentIndex(1);
-            field(QStringLiteral("APE_TEL1"))->setFocus();
-        } else if (watched == note_ && tabbedOut(watched, event)) {
-            tabs()->setCurrentIndex(3);
-            field(QStringLiteral("APE_NOMSTA1"))->setFocus();
-        }
-    }
+    if (event->type() == QEvent::FocusOut && watched == sesso_ && !checkSex())
+        QTimer::singleShot(0, sesso_, [this] { sesso_->setFocus(); });
     return PersonWindow::eventFilter(watched, event);
 }
 

@@ -77,7 +77,6 @@ QPlainTextEdit *PersonWindow::addNote()
     note_ = add(note);
     note_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     note_->setTabChangesFocus(true);
-    note_->installEventFilter(this);
     return note_;
 }
 

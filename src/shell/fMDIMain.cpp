@@ -15,6 +15,7 @@
 #include "platform/units.h"
 #include "schema/schema.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
@@ -272,6 +273,7 @@ QString windowFor(const Item &item)
 
 // The keyboard conduct every window of the program shares.
 // - Tab leaves a grid for the next control, the arrows move between its cells.
+// - Tab enters a group of options on the option chosen.
 // - While a child window holds the focus, its access keys win over those of the menu bar: Qt takes
 //   a key that both have as ambiguous, and its first press would only move the focus.
 class KeyboardConduct : public QObject {
@@ -288,6 +290,8 @@ protected:
         case QEvent::Polish:
             if (auto *view = qobject_cast<QAbstractItemView *>(watched))
                 view->setTabKeyNavigation(false);
+            else if (auto *option = qobject_cast<QAbstractButton *>(watched); option && option->isCheckable())
+                enterOnChosenOption(option);
             break;
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress:

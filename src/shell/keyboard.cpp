@@ -3,10 +3,12 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QRect>
 #include <QScrollArea>
@@ -18,6 +20,18 @@
 
 #include <algorithm>
 
+namespace {
+
+// The tab widget PAGE is a page of, if any.
+QTabWidget *tabWidgetOfPage(const QWidget *page)
+{
+    const auto *stack = qobject_cast<const QStackedWidget *>(page->parentWidget());
+    auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+    return tabs && tabs->indexOf(const_cast<QWidget *>(page)) >= 0 ? tabs : nullptr;
+}
+
+}  // namespace
+
 bool canBeShown(const QWidget *widget, const QWidget *window)
 {
     for (const QWidget *w = widget; w != window; w = w->parentWidget()) {
@@ -28,12 +42,69 @@ bool canBeShown(const QWidget *widget, const QWidget *window)
             continue;
         // The pages of a tab widget behind the one in front are hidden, not gone; so are those of
         // a tab that the window shows only for some rows.
-        const auto *stack = qobject_cast<const QStackedWidget *>(w->parentWidget());
-        const auto *tabs = stack ? qobject_cast<const QTabWidget *>(stack->parentWidget()) : nullptr;
-        if (!tabs || tabs->indexOf(const_cast<QWidget *>(w)) < 0)
+        if (!tabWidgetOfPage(w))
             return false;
     }
     return true;
+}
+
+bool canComeForward(const QWidget *widget, const QWidget *window)
+{
+    for (const QWidget *w = widget; w != window; w = w->parentWidget()) {
+        if (!w || w->isWindow())
+            return false;
+        if (!w->isHidden())
+            continue;
+        const QTabWidget *tabs = tabWidgetOfPage(w);
+        const int index = tabs ? tabs->indexOf(const_cast<QWidget *>(w)) : -1;
+        if (index < 0 || !tabs->isTabVisible(index) || !tabs->isTabEnabled(index))
+            return false;
+    }
+    return true;
+}
+
+bool isTabStop(const QWidget *widget, const QWidget *window)
+{
+    const QWidget *taker = widget;
+    while (taker->focusProxy())
+        taker = taker->focusProxy();
+    return (taker->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && window->isAncestorOf(widget)
+           && canComeForward(widget, window);
+}
+
+int pageHolding(const QTabWidget *tabs, const QWidget *widget)
+{
+    for (const QWidget *w = widget; w && w != tabs; w = w->parentWidget())
+        if (tabWidgetOfPage(w) == tabs)
+            return tabs->indexOf(const_cast<QWidget *>(w));
+    return -1;
+}
+
+void showPageOfFocus(QTabWidget *tabs)
+{
+    QTimer::singleShot(0, tabs, [tabs] {
+        QWidget *focus = QApplication::focusWidget();
+        const int page = focus ? pageHolding(tabs, focus) : -1;
+        if (page >= 0 && page != tabs->currentIndex() && tabs->isTabVisible(page) && tabs->isTabEnabled(page))
+            tabs->setCurrentIndex(page);
+    });
+}
+
+void enterPage(QTabWidget *tabs, int index)
+{
+    QWidget *page = tabs->widget(index);
+    if (!page || !tabs->isTabVisible(index) || !tabs->isTabEnabled(index))
+        return;
+    // The focus goes first, the page follows: the control left sees a leaving like any other, and no
+    // control of the page passes the focus on the way.
+    QWidget *window = tabs->window();
+    for (QWidget *w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && !(w->focusProxy() && w->isAncestorOf(w->focusProxy())) && isTabStop(w, window)) {
+            w->setFocus(Qt::ShortcutFocusReason);
+            showPageOfFocus(tabs);
+            return;
+        }
+    tabs->setCurrentIndex(index);
 }
 
 QList<AccessKey> accessKeys(const QWidget *window)
@@ -91,7 +162,10 @@ void pressAccessKey(const AccessKey &key)
 {
     QWidget *owner = key.owner;
     if (auto *bar = qobject_cast<QTabBar *>(owner)) {
-        bar->setCurrentIndex(key.tab);
+        if (auto *tabs = qobject_cast<QTabWidget *>(bar->parentWidget()))
+            enterPage(tabs, key.tab);
+        else
+            bar->setCurrentIndex(key.tab);
     } else if (auto *button = qobject_cast<QAbstractButton *>(owner)) {
         button->animateClick();
     } else if (auto *label = qobject_cast<QLabel *>(owner)) {
@@ -139,6 +213,66 @@ bool readsBefore(const QRect &a, const QRect &b)
 
 namespace {
 
+// The options that exclude OPTION and it, as Qt groups them: its button group's, or the auto-exclusive
+// buttons of its parent.
+QList<QAbstractButton *> optionGroup(const QAbstractButton *option)
+{
+    if (const QButtonGroup *group = option->group())
+        return group->exclusive() ? group->buttons() : QList<QAbstractButton *>{};
+    if (!option->autoExclusive() || !option->parentWidget())
+        return {};
+    QList<QAbstractButton *> options;
+    for (QAbstractButton *b : option->parentWidget()->findChildren<QAbstractButton *>())
+        if (b->autoExclusive() && !b->group() && b->isCheckable())
+            options << b;
+    return options;
+}
+
+// Keeps the Tab stop of a group on its chosen option. Qt makes it the option last focused, so that after
+// a choice made by the program, or an option focused and left unchosen, Tab would land on another.
+class OptionStop : public QObject {
+public:
+    explicit OptionStop(QAbstractButton *option) : QObject(option), option_(option)
+    {
+        connect(option, &QAbstractButton::toggled, this, [this] { place(); });
+        option->installEventFilter(this);
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Not while the option is being destroyed: a button no more, it loses its focus.
+        if (event->type() == QEvent::FocusOut && qobject_cast<QAbstractButton *>(watched))
+            place();
+        return false;
+    }
+
+private:
+    void place()
+    {
+        const QList<QAbstractButton *> options = optionGroup(option_);
+        if (options.size() < 2)
+            return;
+        QAbstractButton *stop = nullptr;
+        for (QAbstractButton *b : options)
+            if (b->isChecked() && b->isEnabled())
+                stop = b;
+        // None chosen: the first in the Tab order.
+        if (QWidget *start = options.first()->parentWidget(); !stop && start)
+            for (QWidget *w = start->nextInFocusChain(); w != start && !stop; w = w->nextInFocusChain())
+                if (auto *b = qobject_cast<QAbstractButton *>(w); b && options.contains(b) && b->isEnabled())
+                    stop = b;
+        if (!stop)
+            return;
+        for (QAbstractButton *b : options)
+            b->setFocusPolicy(b == stop ? Qt::FocusPolicy(b->focusPolicy() | Qt::TabFocus)
+                                        : Qt::FocusPolicy(b->focusPolicy() & ~Qt::TabFocus));
+    }
+
+    QAbstractButton *option_;
+};
+
 // A control whose parts are no controls of their own: a list's text, a grid's cells.
 bool isCompound(const QWidget *w)
 {
@@ -179,7 +313,18 @@ QList<QWidget *> inReadingOrder(QList<QWidget *> widgets)
     return widgets;
 }
 
-// The controls of a hidden tab page, in the order Tab visits them now.
+// A page behind the one in front has no places until it is shown: it is laid out where the page in front
+// stands, so that Tab can run into it in its reading order.
+void layOutBehind(QWidget *w)
+{
+    if (QLayout *layout = w->layout())
+        layout->activate();
+    for (QObject *o : w->children())
+        if (auto *child = qobject_cast<QWidget *>(o); child && !child->isWindow() && !child->isHidden())
+            layOutBehind(child);
+}
+
+// The controls of a hidden page, in the order Tab visits them now.
 void collectByChain(QWidget *page, QList<QWidget *> &controls)
 {
     for (QWidget *w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain())
@@ -223,6 +368,9 @@ private:
     {
         QList<QWidget *> controls;
         collect(block, controls, this);
+        for (QWidget *w : std::as_const(controls))
+            if (auto *option = qobject_cast<QAbstractButton *>(w); option && option->isCheckable())
+                enterOnChosenOption(option);
         // After a widget that hands its focus down comes what follows the child that takes it.
         for (qsizetype i = 0; i + 1 < controls.size(); ++i) {
             QWidget *first = controls.at(i);
@@ -234,14 +382,22 @@ private:
 void collect(QWidget *block, QList<QWidget *> &controls, ReadingOrder *pages)
 {
     if (auto *stack = qobject_cast<QStackedWidget *>(block)) {
+        const bool tabPages = qobject_cast<QTabWidget *>(stack->parentWidget());
+        QWidget *front = stack->currentWidget();
         for (int i = 0; i < stack->count(); ++i) {
             QWidget *page = stack->widget(i);
-            if (page == stack->currentWidget() && page->isVisible()) {
+            if (page == front && page->isVisible()) {
+                collect(page, controls, pages);
+                continue;
+            }
+            if (tabPages && front && front->isVisible()) {
+                page->setGeometry(front->geometry());
+                layOutBehind(page);
                 collect(page, controls, pages);
             } else {
                 collectByChain(page, controls);
-                pages->watchPage(page);
             }
+            pages->watchPage(page);
         }
         return;
     }
@@ -272,3 +428,11 @@ void followReadingOrder(QWidget *window)
     new ReadingOrder(window);
 }
 
+
+void enterOnChosenOption(QAbstractButton *option)
+{
+    if (option->property("optionStop").toBool() || !option->isCheckable() || (!option->autoExclusive() && !option->group()))
+        return;
+    option->setProperty("optionStop", true);
+    new OptionStop(option);
+}

@@ -3,8 +3,9 @@
 #include <QKeySequence>
 #include <QList>
 
+class QAbstractButton;
 class QRect;
-
+class QTabWidget;
 class QWidget;
 
 // An access key of a window: the underlined letter of a caption ("&Salva": Alt+S). The caption is a
@@ -25,11 +26,25 @@ QList<AccessKey> accessKeys(const QWidget *window);
 const AccessKey *accessKeyFor(const QList<AccessKey> &keys, const QKeySequence &key);
 
 // Does what the key does when it belongs to one control alone: a button is pressed, a label's
-// buddy takes the focus, a group box gives it to its first control, a tab comes to the front.
+// buddy takes the focus, a group box gives it to its first control, a tab's page comes to the front
+// with the focus in it (enterPage).
 void pressAccessKey(const AccessKey &key);
 
 // A control of WINDOW itself (not of a dialog or pop-up of it), shown or on a page of a tab widget.
 bool canBeShown(const QWidget *widget, const QWidget *window);
+// A control of WINDOW shown, or on a page of a tab widget that can come to the front (its tab shown and
+// enabled).
+bool canComeForward(const QWidget *widget, const QWidget *window);
+// A control that the Tab key can give the focus to in WINDOW, now or once its page comes to the front.
+bool isTabStop(const QWidget *widget, const QWidget *window);
+// The index of the page of TABS that holds WIDGET; -1 when none does.
+int pageHolding(const QTabWidget *tabs, const QWidget *widget);
+// Brings forward the page of TABS that holds the focus, once what the focus change set off has run: a
+// check that refuses the control left gives the focus back to it, and its page stays in front.
+void showPageOfFocus(QTabWidget *tabs);
+// Gives the focus to the first control of page INDEX of TABS in the Tab order, wherever the focus was, and
+// brings the page forward (showPageOfFocus): what a page's access key does.
+void enterPage(QTabWidget *tabs, int index);
 
 // Gives the focus to the first control of WINDOW in its Tab order (a tab bar passed over), unless
 // one of its controls holds it already.
@@ -40,6 +55,12 @@ void focusFirstControl(QWidget *window);
 bool readsBefore(const QRect &a, const QRect &b);
 
 // From its first showing on, the Tab key follows WINDOW's reading order: top to bottom, then left
-// to right, a frame, a group or a tab page read as one block. A page of a tab widget is ordered when
-// it first comes to the front, as its controls only then have their places.
+// to right, a frame, a group or a tab page read as one block. The pages of a tab widget behind the one
+// in front are laid out where it stands and ordered with it, and again when each first comes to the front.
+// Every group of options in it is entered on its chosen option (enterOnChosenOption).
 void followReadingOrder(QWidget *window);
+
+// The options that exclude each other (a button group, or the radio buttons of one frame) are one stop
+// of the Tab key, the arrows moving among them: the focus enters the group of OPTION on the option chosen,
+// on the first in the Tab order while none is, however the choice was made.
+void enterOnChosenOption(QAbstractButton *option);

@@ -2,6 +2,7 @@
 
 #include "lists.h"
 
+#include "forms/buttonbar.h"
 #include "forms/guard.h"
 #include "forms/yearprint.h"
 #include "platform/report.h"
@@ -10,7 +11,6 @@
 #include "years/years.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QPushButton>
 
 namespace {
@@ -26,7 +26,7 @@ frmCES::frmCES(platform::Database &db, QWidget *parent) : QDialog(parent), db_(d
         this, db_, Years::ownerLists(), kTransfersTitle,
         QStringLiteral("Esci dalla maschera stampa cessioni avvenute nella gestione"));
     selection_ = controls.selection;
-    controls.preview->setDefault(true);
+    pressOnEnterAndEsc(this, controls.preview, controls.exit);
     connect(controls.preview, &QPushButton::clicked, this, &frmCES::anteprima);
     connect(controls.cancel, &QPushButton::clicked, this, &frmCES::annulla);
     connect(controls.exit, &QPushButton::clicked, this, &frmCES::esci);
@@ -85,11 +85,3 @@ void frmCES::esci()
     close();
 }
 
-void frmCES::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        esci();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}

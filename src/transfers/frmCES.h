@@ -5,7 +5,6 @@
 
 #include <QDialog>
 
-class QKeyEvent;
 
 // "Stampa cessioni avvenute nella gestione": the transfers of a year of a condominium or supercondominium.
 class frmCES : public QDialog {
@@ -18,9 +17,6 @@ public:
     void anteprima();
     void annulla();
     void esci();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;  // Esc leaves as "&Esci" does
 
 private:
     void yearPicked();

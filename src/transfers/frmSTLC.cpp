@@ -11,7 +11,6 @@
 #include "years/years.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -68,7 +67,6 @@ frmSTLC::frmSTLC(platform::Database &db, QWidget *parent) : QDialog(parent), db_
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     QPushButton *preview = addButton(this, buttons, "Cmd_sta", QStringLiteral("A&nteprima"), kTenancyTitle);
-    preview->setDefault(true);
     QPushButton *cancel = addButton(this, buttons, "Cmd_annulla", QStringLiteral("&Annulla"),
                                     QStringLiteral("Annulla i dati impostati"));
     QPushButton *exit = addButton(this, buttons, "Cmd_esci", QStringLiteral("&Esci"),
@@ -79,6 +77,7 @@ frmSTLC::frmSTLC(platform::Database &db, QWidget *parent) : QDialog(parent), db_
     connect(preview, &QPushButton::clicked, this, &frmSTLC::anteprima);
     connect(cancel, &QPushButton::clicked, this, &frmSTLC::annulla);
     connect(exit, &QPushButton::clicked, this, &frmSTLC::esci);
+    pressOnEnterAndEsc(this, preview, exit);
     connect(condo_, qOverload<int>(&QComboBox::activated), this, &frmSTLC::chooseCondominium);
     connect(super_, qOverload<int>(&QComboBox::activated), this, &frmSTLC::chooseSupercondominium);
     fillOwners();
@@ -150,11 +149,3 @@ void frmSTLC::esci()
     close();
 }
 
-void frmSTLC::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        esci();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}

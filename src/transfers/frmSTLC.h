@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-class QKeyEvent;
 
 class QComboBox;
 class QRadioButton;
@@ -21,9 +20,6 @@ public:
     void anteprima();
     void annulla();
     void esci();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;  // Esc leaves as "&Esci" does
 
 private:
     void fillOwners();

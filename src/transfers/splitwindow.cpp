@@ -13,7 +13,6 @@
 #include "shell/globals.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -83,7 +82,6 @@ SplitWindow::SplitWindow(platform::Database &db, Kind kind, QWidget *parent) : Q
     buttons->addStretch(1);
     QPushButton *preview = addButton(this, buttons, "Cmd_sta", QStringLiteral("A&nteprima"),
                                      tenancy ? TenancySplit::kTitle : SellerSplit::kTitle);
-    preview->setDefault(true);
     QPushButton *cancel = addButton(this, buttons, "Cmd_annulla", QStringLiteral("&Annulla"),
                                     QStringLiteral("Annulla i dati impostati"));
     QPushButton *exit = addButton(
@@ -96,6 +94,7 @@ SplitWindow::SplitWindow(platform::Database &db, Kind kind, QWidget *parent) : Q
     connect(preview, &QPushButton::clicked, this, &SplitWindow::anteprima);
     connect(cancel, &QPushButton::clicked, this, &SplitWindow::annulla);
     connect(exit, &QPushButton::clicked, this, &SplitWindow::esci);
+    pressOnEnterAndEsc(this, preview, exit);
     connect(lists_[0], &QComboBox::activated, this, &SplitWindow::chooseCondominium);
     connect(lists_[1], &QComboBox::activated, this, &SplitWindow::chooseSupercondominium);
     connect(lists_[2], &QComboBox::activated, this, &SplitWindow::chooseUnit);
@@ -313,11 +312,3 @@ void SplitWindow::esci()
     close();
 }
 
-void SplitWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        esci();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}

@@ -6,8 +6,6 @@
 
 #include <QDialog>
 
-class QKeyEvent;
-
 #include <functional>
 
 class QComboBox;
@@ -33,9 +31,6 @@ public:
     void anteprima();
     void annulla();
     void esci();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;  // Esc leaves as "&Esci" does
 
 protected:
     SplitWindow(platform::Database &db, Kind kind, QWidget *parent);

@@ -4,6 +4,7 @@
 
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
+#include "forms/pages.h"
 #include "movements/entrylists.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
@@ -398,6 +399,8 @@ void frmENELFATT::chooseSupplier(int index)
 }
 
 // ------------------------------------------------------------------------------- dates and amounts
+
+bool frmENELFATT::focusNextPrevChild(bool next) { return focusNextInPages(this, next) || QDialog::focusNextPrevChild(next); }
 
 bool frmENELFATT::eventFilter(QObject *watched, QEvent *event)
 {

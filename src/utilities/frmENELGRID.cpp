@@ -2,6 +2,7 @@
 
 #include "frmENEL.h"
 
+#include "forms/buttonbar.h"
 #include "forms/likesearch.h"
 #include "platform/msgbox.h"
 
@@ -70,9 +71,8 @@ QWidget *frmENELGRID::buildSelectorBar()
     auto *seek = new QPushButton(bar);
     seek->setObjectName(QStringLiteral("Cmd_seek"));
     seek->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    seek->setDefault(true);
     connect(seek, &QPushButton::clicked, this, [this] { cerca(); });
-    connect(search_, &QLineEdit::returnPressed, this, [this] { cerca(); });
+    pressOnEnterAndEsc(this, seek, nullptr);
     row->addWidget(seek);
     row->addStretch(1);
     return bar;

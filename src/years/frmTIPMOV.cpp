@@ -102,7 +102,6 @@ void frmTIPMOV::build()
     bank_->addItem(QString(), QString());  // placeholder replaced in load()
     connect(bank_, &QComboBox::activated, this, [this](int index) { chooseBank(index); });
     bank_->installEventFilter(this);
-    date_->installEventFilter(this);
 }
 
 void frmTIPMOV::load(const QString &bankName)
@@ -207,22 +206,6 @@ bool frmTIPMOV::eventFilter(QObject *watched, QEvent *event)
         // The bank is chosen from the list; the key still acts on the box.
         platform::MsgBox(QStringLiteral("Selezionare la banca dalla lista!"), platform::Buttons::Ok,
                          platform::Icon::Critical);
-    }
-    // Tab from the last field of the first page leads on to the slip data, once the date is right. A
-    // click elsewhere or Shift+Tab keeps the page in front.
-    if (watched == date_ && event->type() == QEvent::KeyPress && tabs()->isTabVisible(1)) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)) {
-            for (int i = 1; i <= 10; ++i) {
-                if (!fields_[i]->isEnabled())
-                    continue;
-                if (checkDateField(date_)) {
-                    tabs()->setCurrentIndex(1);
-                    fields_[i]->setFocus(Qt::TabFocusReason);
-                }
-                return true;
-            }
-        }
     }
     return RecordWindow::eventFilter(watched, event);
 }

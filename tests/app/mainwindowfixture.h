@@ -55,9 +55,11 @@ public:
 
     // Closes a modal window, even one that would ask first.
     static void closeModal(QWidget *window);
+    // Chooses the first entry of each of WINDOW's lists that shows none (those of UNCHOSEN left), closing
+    // at once what a choice opens. False when it chose none.
+    bool chooseFirstEntries(QWidget *window);
 
 private:
-    bool chooseFirstEntries(QWidget *window);
 
     fMDIMain &main_;
     platform::MsgBoxScript &boxes_;

@@ -12,6 +12,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -21,7 +22,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
+#include <QStackedWidget>
 #include <QSignalBlocker>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -71,11 +75,11 @@ QString describe(const AccessKey &k)
     return describe(k.owner);
 }
 
-// What the user must be able to reach: every enabled control that takes input, shown now. A text
-// that only shows a value and takes no focus is not one.
+// What the user must be able to reach: every enabled control that takes input, shown now or on a page
+// that can come to the front. A text that only shows a value and takes no focus is not one.
 bool isInput(QWidget *w, const QWidget *window)
 {
-    if (!w->isVisible() || !w->isEnabled() || !canBeShown(w, window) || controlOf(w, window) != w)
+    if (!w->isEnabled() || !canComeForward(w, window) || controlOf(w, window) != w)
         return false;
     if (auto *line = qobject_cast<QLineEdit *>(w))
         return !line->isReadOnly() || line->focusPolicy() != Qt::NoFocus;
@@ -130,9 +134,12 @@ bool readsBefore(const QWidget *a, const QWidget *b)
     auto blockOf = [common](const QWidget *w) {
         while (w->parentWidget() != common)
             w = w->parentWidget();
-        return w->geometry();
+        return w;
     };
-    return readsBefore(blockOf(a), blockOf(b));
+    // The pages of a tab widget read one after the other.
+    if (const auto *stack = qobject_cast<const QStackedWidget *>(common))
+        return stack->indexOf(const_cast<QWidget *>(blockOf(a))) < stack->indexOf(const_cast<QWidget *>(blockOf(b)));
+    return readsBefore(blockOf(a)->geometry(), blockOf(b)->geometry());
 }
 
 QWidget *focusedControl(const QWidget *window)
@@ -175,8 +182,111 @@ QMap<QWidget *, QString> statesOf(const QList<QWidget *> &inputs)
     return states;
 }
 
-// Tab from the focus round the chain; OPENING: the window has just opened, and the focus must be where the
-// user starts.
+// The option of OPTION's group that is chosen; none when OPTION is no option or none is chosen.
+const QAbstractButton *chosenOption(const QWidget *option)
+{
+    const auto *button = qobject_cast<const QAbstractButton *>(option);
+    if (!button || !button->isCheckable() || !button->parentWidget())
+        return nullptr;
+    for (const QAbstractButton *b : button->parentWidget()->findChildren<QAbstractButton *>())
+        if (b->isChecked() && (b == button || sameOptionGroup(b, button)))
+            return b;
+    return nullptr;
+}
+
+// Whether the user sees where the focus is on a stop: the control looks otherwise with the focus and
+// without it, and some of it lies inside the window. Each stop is seen with the focus, then once the focus
+// has left it while it still shows.
+class FocusLook {
+public:
+    explicit FocusLook(const QWidget *window) : window_(window) {}
+
+    void focused(QWidget *stop)
+    {
+        if (!showsInWindow(stop))
+            hidden_.insert(stop);
+        with_.insert(stop, stop->grab().toImage());
+    }
+    void left(QWidget *stop)
+    {
+        if (!with_.contains(stop) || !stop->isVisible() || !canBeShown(stop, window_))
+            return;
+        (stop->grab().toImage() == with_.take(stop) ? same_ : differs_).insert(stop);
+    }
+    QStringList faults() const
+    {
+        QStringList out;
+        for (QWidget *w : hidden_)
+            out << QStringLiteral("Tab stops on %1, which does not show").arg(describe(w));
+        for (QWidget *w : same_)
+            if (!differs_.contains(w) && !hidden_.contains(w))
+                out << QStringLiteral("Tab stops on %1, where the focus cannot be seen").arg(describe(w));
+        out.sort();
+        return out;
+    }
+
+private:
+    // Some of STOP lies inside each of its parents up to the window (the window itself may stand partly
+    // outside the main window's area, which is another check's).
+    bool showsInWindow(const QWidget *stop) const
+    {
+        QRect shown = stop->rect();
+        for (const QWidget *w = stop; w != window_ && w->parentWidget(); w = w->parentWidget())
+            shown = shown.translated(w->pos()) & w->parentWidget()->rect();
+        return !shown.isEmpty();
+    }
+
+    const QWidget *window_;
+    QMap<QWidget *, QImage> with_;
+    QSet<QWidget *> hidden_, same_, differs_;
+};
+
+// The stops KEY visits from START round to it again, START first; the faults met on the way.
+QList<QWidget *> chainFrom(QWidget *window, QWidget *start, Qt::Key key, int steps, FocusLook &look,
+                           QStringList &faults)
+{
+    const QString name = key == Qt::Key_Tab ? QStringLiteral("Tab") : QStringLiteral("Shift+Tab");
+    QList<QWidget *> chain{start};
+    look.focused(start);
+    QPointer<QWidget> guard(window);
+    for (int step = 0; step < steps; ++step) {
+        QWidget *current = chain.last();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, key);
+        processEvents();
+        if (!guard) {
+            faults << QStringLiteral("%1 from %2 closes the window").arg(name, describe(current));
+            break;
+        }
+        look.left(current);
+        QWidget *next = focusedControl(window);
+        if (!next) {
+            faults << QStringLiteral("%1 from %2 leaves the window").arg(name, describe(current));
+            break;
+        }
+        if (next == current) {
+            faults << QStringLiteral("%1 does not leave %2").arg(name, describe(current));
+            break;
+        }
+        if (next == start)
+            break;
+        if (chain.contains(next)) {
+            faults << QStringLiteral("%1 reaches %2 twice before the chain wraps").arg(name, describe(next));
+            break;
+        }
+        // Every stop shows the user where the keys go, and options are entered on the one chosen.
+        if (!isInput(next, window) && !isViewer(next) && !qobject_cast<QTabBar *>(next))
+            faults << QStringLiteral("%1 stops on %2, which takes no input").arg(name, describe(next));
+        if (const QAbstractButton *chosen = chosenOption(next); chosen && chosen != next)
+            faults << QStringLiteral("%1 enters the options on %2, not on the chosen %3")
+                          .arg(name, describe(next), describe(chosen));
+        look.focused(next);
+        chain << next;
+    }
+    return chain;
+}
+
+// Tab from the focus round the chain, through every page of the window, and Shift+Tab back the same way;
+// OPENING: the window has just opened, and the focus must be where the user starts.
 QStringList tabChainFaults(QWidget *window, bool opening)
 {
     QStringList faults;
@@ -196,7 +306,7 @@ QStringList tabChainFaults(QWidget *window, bool opening)
         // the first input of the page in front.
         QList<QWidget *> firsts;
         for (QWidget *w : inputs)
-            if (!qobject_cast<QTabBar *>(w))
+            if (!qobject_cast<QTabBar *>(w) && w->isVisible())
                 firsts << w;
         if (!firsts.isEmpty() && !isViewer(start)) {
             QWidget *first = *std::min_element(firsts.cbegin(), firsts.cend(), readsBefore);
@@ -205,34 +315,18 @@ QStringList tabChainFaults(QWidget *window, bool opening)
         }
     }
 
-    QList<QWidget *> chain{start};
+    // Tab and Shift+Tab take the first and the last option of a group that takes the Tab key: in a window
+    // just opened, only the chosen one may take it, whichever way the focus comes in.
+    for (QWidget *w : inputs)
+        if (const QAbstractButton *chosen = chosenOption(w); chosen && chosen != w && (w->focusPolicy() & Qt::TabFocus))
+            faults << QStringLiteral("the Tab key can enter the options on %1, not on the chosen %2").arg(describe(w), describe(chosen));
+
+    FocusLook look(window);
+    const int steps = 4 * static_cast<int>(inputs.size()) + 10;
     QPointer<QWidget> guard(window);
-    for (int step = 0; step < 4 * inputs.size() + 10; ++step) {
-        QWidget *current = chain.last();
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
-        processEvents();
-        if (!guard)
-            return faults << QStringLiteral("Tab from %1 closes the window").arg(describe(current));
-        QWidget *next = focusedControl(window);
-        if (!next) {
-            faults << QStringLiteral("Tab from %1 leaves the window").arg(describe(current));
-            break;
-        }
-        if (next == current) {
-            faults << QStringLiteral("Tab does not leave %1").arg(describe(current));
-            break;
-        }
-        if (next == start)
-            break;
-        if (chain.contains(next)) {
-            faults << QStringLiteral("%1 reached twice before the chain wraps").arg(describe(next));
-            break;
-        }
-        // Every stop shows the user where the keys go.
-        if (!isInput(next, window) && !isViewer(next) && !qobject_cast<QTabBar *>(next))
-            faults << QStringLiteral("Tab stops on %1, which takes no input").arg(describe(next));
-        chain << next;
-    }
+    const QList<QWidget *> chain = chainFrom(window, start, Qt::Key_Tab, steps, look, faults);
+    if (!guard)
+        return faults;
 
     for (QWidget *w : inputs) {
         if (!isInput(w, window))
@@ -254,6 +348,26 @@ QStringList tabChainFaults(QWidget *window, bool opening)
     // Once, the chain goes back up to wrap.
     if (backwards.size() > 1)
         faults << QStringLiteral("Tab goes against the reading order: ") + backwards.join(QStringLiteral(", "));
+
+    // Shift+Tab retraces the chain: from the start to the stop Tab reached last, and so on back.
+    if (focusedControl(window) == start) {
+        const QList<QWidget *> back = chainFrom(window, start, Qt::Key_Backtab, steps, look, faults);
+        if (!guard)
+            return faults;
+        for (int i = 1; i < chain.size(); ++i) {
+            const QWidget *expected = chain.at(chain.size() - i);
+            if (i >= back.size() || back.at(i) != expected) {
+                faults << QStringLiteral("Shift+Tab from %1 goes to %2, not back to %3")
+                              .arg(describe(back.at(i - 1)),
+                                   i < back.size() ? describe(back.at(i)) : QStringLiteral("the start"),
+                                   describe(expected));
+                break;
+            }
+        }
+        if (back.size() > chain.size())
+            faults << QStringLiteral("Shift+Tab stops on %1, which Tab passes over").arg(describe(back.at(chain.size())));
+    }
+    faults += look.faults();
 
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         QWidget *w = it.key();
@@ -302,8 +416,10 @@ QStringList accessKeyFaults(QWidget *window)
             continue;
         }
         bool reached = false;
-        if (auto *bar = qobject_cast<QTabBar *>(k.owner))
+        if (auto *bar = qobject_cast<QTabBar *>(k.owner)) {
+            processEvents();  // the page comes forward once the focus has entered it
             reached = bar->currentIndex() == k.tab;
+        }
         else if (auto *b = qobject_cast<QAbstractButton *>(k.owner))
             reached = b->isDown();
         else if (auto *label = qobject_cast<QLabel *>(k.owner))
@@ -322,6 +438,69 @@ QStringList accessKeyFaults(QWidget *window)
     return faults;
 }
 
+// Each page's access key, and Ctrl+PgDown and Ctrl+PgUp from the pages beside it, bring the page forward
+// with the focus in it, from a button of the window and from the tab bar alike.
+QStringList pageKeyFaults(QWidget *window)
+{
+    QStringList faults;
+    QPointer<QWidget> guard(window);
+    const QList<AccessKey> keys = accessKeys(window);
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+        if (!tabs->isVisible() || !tabs->tabBar()->isVisible() || !canBeShown(tabs, window))
+            continue;
+        QList<int> open;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabVisible(i) && tabs->isTabEnabled(i))
+                open << i;
+        if (open.size() < 2)
+            continue;
+        QWidget *button = nullptr;
+        for (QPushButton *b : window->findChildren<QPushButton *>())
+            if (!button && b->isVisible() && b->isEnabled() && (b->focusPolicy() & Qt::TabFocus) && !tabs->isAncestorOf(b)
+                && canBeShown(b, window))
+                button = b;
+        const int front = tabs->currentIndex();
+        for (QWidget *origin : {button, static_cast<QWidget *>(tabs->tabBar())}) {
+            if (!origin)
+                continue;
+            const QString from = origin == button ? describe(button) : QStringLiteral("the tab bar");
+            for (qsizetype n = 0; n < open.size(); ++n) {
+                const int page = open.at(n);
+                const int after = open.at((n + 1) % open.size());
+                const int before = open.at((n + open.size() - 1) % open.size());
+                // A page whose fields are all disabled comes forward, the focus staying where it was.
+                const QList<QWidget *> inPage = tabs->widget(page)->findChildren<QWidget *>();
+                const bool entered = std::any_of(inPage.cbegin(), inPage.cend(),
+                                                 [window](const QWidget *w) { return isTabStop(w, window); });
+                const auto tryKey = [&](int shown, QKeyCombination key) {
+                    if (!guard)
+                        return;
+                    tabs->setCurrentIndex(shown);
+                    origin->setFocus(Qt::TabFocusReason);
+                    processEvents();
+                    QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+                    processEvents();
+                    if (!guard)
+                        return;
+                    const QWidget *focus = QApplication::focusWidget();
+                    if (tabs->currentIndex() != page || (entered && (!focus || !tabs->widget(page)->isAncestorOf(focus))))
+                        faults << QStringLiteral("%1 from %2 does not bring the page \"%3\" forward with the focus in it")
+                                      .arg(QKeySequence(key).toString(), from, tabs->tabText(page).remove(QLatin1Char('&')));
+                };
+                const QKeySequence mnemonic = QKeySequence::mnemonic(tabs->tabText(page));
+                const AccessKey *own = mnemonic.isEmpty() ? nullptr : accessKeyFor(keys, mnemonic);
+                if (own && own->owner == tabs->tabBar() && own->tab == page)
+                    tryKey(after, mnemonic[0]);
+                tryKey(before, Qt::CTRL | Qt::Key_PageDown);
+                tryKey(after, Qt::CTRL | Qt::Key_PageUp);
+            }
+        }
+        if (guard)
+            tabs->setCurrentIndex(front);
+    }
+    return faults;
+}
+
 QStringList keyboardFaults(QWidget *window, bool opening)
 {
     processEvents();
@@ -329,6 +508,8 @@ QStringList keyboardFaults(QWidget *window, bool opening)
     QStringList faults = tabChainFaults(window, opening);
     if (guard)
         faults += accessKeyFaults(window);
+    if (guard)
+        faults += pageKeyFaults(window);
     return faults;
 }
 
@@ -412,6 +593,66 @@ TEST_P(KeyboardTest, TheCurrencyOptionsConvertOnlyWhenTheCurrencyChanges)
                                           << faults.join(QStringLiteral("; ")).toStdString();
         });
     EXPECT_GT(frames, 0);
+}
+
+// Where a window's Part names its default button, Enter in a box presses it; where it names its cancel
+// button, Esc presses it. (The grids over units share one search bar, tried here in the millesimal values';
+// the cadastral record window, which only a cadastral row opens, is tried with its list in the registers'
+// tests.)
+TEST_P(KeyboardTest, EnterAndEscPressTheButtonsThePartsName)
+{
+    const struct {
+        const char *item;
+        const char *window;
+        const char *enter;
+        const char *esc;
+        const char *order;  // an order of the list under which its search works
+    } named[] = {
+        {"mnuArcTamvm", "frmMILLGRID", "Cmd_seek", nullptr, "OptionTBP(1)"},
+        {"mnuChiConCesSC", "frmCES", "Cmd_sta", "Cmd_esci", nullptr},
+        {"mnuChiConRisSlc", "frmSTLC", "Cmd_sta", "Cmd_esci", nullptr},
+        {"mnuChiConCesSQ", "frmSUD", "Cmd_sta", "Cmd_esci", nullptr},
+        {"mnuChiConRisSccl", "frmCLC", "Cmd_sta", "Cmd_esci", nullptr},
+        {"mnuChiConConTar", "frmTARACQ", "Cmd_salva", nullptr, nullptr},
+        {"mnuContFENTA", "frmENELGRID", "Cmd_seek", nullptr, nullptr},
+        {"mnuUtiCan", "frmDEL", "Cmd_del", "Cmd_esci", nullptr},
+        {"mnuArcCat", "frmCATGRID", "Cmd_mod", "Cmd_esci", nullptr},
+    };
+    ButtonWalk walk(*main, boxes, {}, {});
+    for (const auto &n : named) {
+        QAction *item = main->menuItem(QLatin1String(n.item));
+        ASSERT_TRUE(item) << n.item;
+        if (!item->isVisible() || !item->isEnabled())
+            continue;  // the other edition's
+        bool seen = false;
+        openMenuWindow(walk, item, [&](QWidget *window, const QString &how) {
+            if (window->objectName() != QLatin1String(n.window))
+                return;
+            seen = true;
+            if (n.order) {
+                walk.chooseFirstEntries(window);  // a list searches only once it shows rows
+                window->findChild<QRadioButton *>(QLatin1String(n.order))->click();
+            }
+            processEvents();
+            auto *enter = window->findChild<QPushButton *>(QLatin1String(n.enter));
+            ASSERT_TRUE(enter && enter->isEnabled()) << n.window;
+            auto *search = window->findChild<QLineEdit *>(QStringLiteral("Text1"));
+            QWidget *box = search && search->isEnabled() && search->isVisible() ? search : QApplication::focusWidget();
+            QSignalSpy pressed(enter, &QPushButton::clicked);
+            walk.open([box] { QTest::keyClick(box, Qt::Key_Return); }, how + QStringLiteral(" > Enter"),
+                      [](QWidget *, const QString &) {});
+            EXPECT_EQ(pressed.count(), 1) << n.window << ": Enter in " << box->objectName().toStdString();
+            if (!n.esc)
+                return;
+            auto *esc = window->findChild<QPushButton *>(QLatin1String(n.esc));
+            ASSERT_TRUE(esc) << n.window;
+            QSignalSpy left(esc, &QPushButton::clicked);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Escape);
+            processEvents();
+            EXPECT_EQ(left.count(), 1) << n.window << ": Esc";
+        });
+        EXPECT_TRUE(seen) << n.window << " never opened";
+    }
 }
 
 // Tab leaves a grid, the arrows move in it, Ctrl+Tab brings the other open window to the front.

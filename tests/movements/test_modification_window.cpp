@@ -2,6 +2,7 @@
 #include "support/currency.h"
 #include "support/datecases.h"
 #include "support/ledger.h"
+#include "support/windowfocus.h"
 
 #include "movements/frmMOVMOD.h"
 #include "movements/movements.h"
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTest>
 
 using Modification::State;
 using platform::Answer;
@@ -165,6 +167,21 @@ TEST_F(ModificationWindowTest, APlainMovementIsShownChangedAndTheWindowEmptied)
     EXPECT_EQ(window->field(14)->text(), "");
     EXPECT_EQ(window->combo(4)->count(), 0);
     EXPECT_FALSE(window->field(3)->isEnabled());
+}
+
+// The note takes the causale as the focus enters it, selected: the description typed replaces it and is stored.
+TEST_F(ModificationWindowTest, ADescriptionTypedOverTheCausaleFilledInReplacesIt)
+{
+    focusOnceShown(window.get());
+    select("7");
+    window->field(0)->setFocus();
+    QTest::keyClick(window->field(0), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), window->note());
+    EXPECT_EQ(window->note()->toPlainText(), "PULIZIA SCALE");
+    QTest::keyClicks(window->note(), "pulizia scale");
+    click(window.get(), "Cmd_salva");
+    EXPECT_EQ(value("SELECT AMO_NOTE FROM ANMOVIME WHERE AMO_CODMOV = '      7'").toString(), "pulizia scale");
 }
 
 TEST_F(ModificationWindowTest, SelectionRefusalsLeaveTheWindowAndTypingEmptiesIt)

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTest>
 
 using platform::Answer;
@@ -492,6 +493,19 @@ TEST_F(EntryWindowTest, SavingWritesPostsReportsAndPrintsTheVoucher)
     window->findChild<QPushButton *>("Cmd_salva")->click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANMOVIME"), 1);
     EXPECT_EQ(value("SELECT TBM_CTMOV FROM TBMOV").toInt(), 42);
+}
+
+// Tab from the causale fills the note with it, selected: the description typed replaces it.
+TEST_F(EntryWindowTest, ADescriptionTypedOverTheCausaleFilledInReplacesIt)
+{
+    focusOnceShown(window.get());
+    window->field(0)->setFocus();
+    QTest::keyClicks(window->field(0), "PULIZIA");
+    QTest::keyClick(window->field(0), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), window->note());
+    QTest::keyClicks(window->note(), "pulizia scale");
+    EXPECT_EQ(window->note()->toPlainText(), "pulizia scale");
 }
 
 TEST_F(EntryWindowTest, AnInvoiceVoucherAlignsItsRates)

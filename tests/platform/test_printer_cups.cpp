@@ -204,7 +204,8 @@ TEST_F(PrintQueue, APreviewsPrintSendsOneWholeJobAndNoneWhenStopped)
 
     ASSERT_TRUE(server.makeDefault(CupsServer::kRefuses));
     print();
-    EXPECT_EQ(boxes.texts(), QStringList{"Bilancio preventivo La stampante \"Rifiuta\" non accetta lavori di stampa."});
+    EXPECT_EQ(boxes.texts(), QStringList{"La stampante \"Rifiuta\" non accetta lavori di stampa."});
+    EXPECT_EQ(boxes.shown().back().title, "Bilancio preventivo");
     EXPECT_EQ(server.jobs().size(), 1u);
 }
 

@@ -449,13 +449,13 @@ TEST_F(Report_, PreviewWindowOrCapture)
     preview->savePdf();
     EXPECT_TRUE(QFileInfo::exists(pdf + QStringLiteral(".pdf")));
 
-    // A file that cannot be written is said, not passed over.
+    // A file that cannot be written is said, not passed over, under the print's title.
     MsgBoxScript boxes;
     script.answer(QStringLiteral("/cartella/inesistente/salvata.pdf"));
     preview->savePdf();
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text,
-              QStringLiteral("Anteprima Impossibile scrivere il file /cartella/inesistente/salvata.pdf."));
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Impossibile scrivere il file /cartella/inesistente/salvata.pdf."));
+    EXPECT_EQ(boxes.shown()[0].title, "Anteprima");
     EXPECT_EQ(boxes.shown()[0].icon, Icon::Critical);
     preview->close();  // deletes itself
 }

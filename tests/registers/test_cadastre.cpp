@@ -11,7 +11,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -203,6 +205,45 @@ TEST_F(CadastreTest, SaveRefusals)
     EXPECT_FALSE(messageOf(Cadastre::save(db(), true, row, owner, owner)).isEmpty());
     EXPECT_EQ(count("SELECT count(*) FROM ANCATASTO"), 7);
     EXPECT_EQ(value("SELECT APE_COGNOME FROM ANPERS WHERE APE_CODPER = '00001'").toString(), "D'ANGELO");
+}
+
+// Enter presses "&Modifica", from the search field too, and Esc "&Esci"; in the record window Enter in a box
+// presses "&Salva", Ctrl+Enter in the note types a new line, and Esc presses "&Annulla".
+TEST_F(CadastreTest, EnterAndEscPressTheDefaultAndTheCancelButton)
+{
+    frmCATGRID list(db());
+    list.show();
+    list.chooseOrder(3);
+    list.grid()->setCurrentCell(0, 0);
+    int records = 0;
+    list.runRecord = [&](bool, const QString &, const QString &) {
+        ++records;
+        return QString();
+    };
+    QSignalSpy exits(list.findChild<QPushButton *>("Cmd_esci"), &QPushButton::clicked);
+    for (const char *box : {"DBGrid1", "Text1"})
+        QTest::keyClick(list.findChild<QWidget *>(box), Qt::Key_Return);
+    EXPECT_EQ(records, 2);
+    QTest::keyClick(list.grid(), Qt::Key_Escape);
+    EXPECT_EQ(exits.count(), 1);
+
+    frmCAT record(db(), true, "0008", "00001");
+    record.show();
+    auto *note = static_cast<QPlainTextEdit *>(record.txtFields(12));
+    note->setFocus();
+    QTest::keyClicks(note, "uno");
+    QTest::keyClick(note, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(note, "due");
+    QTest::keyClick(record.txtFields(3), Qt::Key_Return);
+    EXPECT_EQ(record.insertedCode(), "0413");
+    EXPECT_EQ(value("SELECT ACT_NOTE FROM ANCATASTO WHERE ACT_CODCAT = '0413'").toString(), "uno\ndue");
+
+    frmCAT other(db(), false, "0007", "00001");
+    other.show();
+    QSignalSpy cancels(other.findChild<QPushButton *>("Cmd_annulla"), &QPushButton::clicked);
+    QTest::keyClick(other.txtFields(3), Qt::Key_Escape);
+    EXPECT_EQ(cancels.count(), 1);
+    EXPECT_FALSE(other.isVisible());
 }
 
 TEST_F(CadastreTest, RecordWindowShowsTheRowAndCancelWritesNothing)

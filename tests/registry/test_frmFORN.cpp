@@ -6,6 +6,7 @@
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 #include "shell/globals.h"
+#include "support/windowfocus.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QTest>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -503,15 +505,17 @@ TEST_F(SupplierRecordTest, TabsHelpContextsAndPosition)
         w->tabs()->setCurrentIndex(i);
         EXPECT_EQ(w->helpContext(), contexts[i]);
     }
-    w->tabs()->setCurrentIndex(0);
-    QFocusEvent tabOut(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(w->field("AFO_NAZIONE"), &tabOut);
-    EXPECT_EQ(w->tabs()->currentIndex(), 1);
-    QApplication::sendEvent(w->field("AFO_NOTE"), &tabOut);  // on a hidden page: no Tab of the user
-    EXPECT_EQ(w->tabs()->currentIndex(), 1);
-    w->tabs()->setCurrentIndex(2);
-    QApplication::sendEvent(w->field("AFO_NOTE"), &tabOut);
-    EXPECT_EQ(w->tabs()->currentIndex(), 3);
+    // Tab from the last field of a page goes on into the next page, Shift+Tab back.
+    focusOnceShown(w.get());
+    for (const auto &[from, key, to, page] :
+         {std::tuple{"AFO_NAZIONE", Qt::Key_Tab, "AFO_TEL1", 1}, {"AFO_TEL1", Qt::Key_Backtab, "AFO_NAZIONE", 0},
+          {"AFO_NOTE", Qt::Key_Tab, "AFO_NOMSTA1", 3}, {"AFO_NOMSTA1", Qt::Key_Backtab, "AFO_NOTE", 2}}) {
+        w->field(QLatin1String(from))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), w->field(QLatin1String(to))) << from;
+        EXPECT_EQ(w->tabs()->currentIndex(), page) << from;
+    }
 
     click(*w, "Cmd_annulla");
     EXPECT_TRUE(platform::Settings::contains("Settings", "FornLeft"));

@@ -343,21 +343,49 @@ TEST_F(OwnerRecordTest, TabsSetTheHelpContextAndThePositionIsStored)
         w->tabs()->setCurrentIndex(i);
         EXPECT_EQ(w->helpContext(), contexts[i]);
     }
-    // Tabbing out of the last field of a page goes on to the next page.
-    w->tabs()->setCurrentIndex(0);
-    QFocusEvent tabOut(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(w->field("APE_NAZIONE"), &tabOut);
-    EXPECT_EQ(w->tabs()->currentIndex(), 1);
-    QApplication::sendEvent(w->field("APE_NOTE"), &tabOut);  // on a hidden page: no Tab of the user
-    EXPECT_EQ(w->tabs()->currentIndex(), 1);
-    w->tabs()->setCurrentIndex(2);
-    QApplication::sendEvent(w->field("APE_NOTE"), &tabOut);
-    EXPECT_EQ(w->tabs()->currentIndex(), 3);
+    // Tab from the last field of a page goes on into the next page, Shift+Tab back.
+    focusOnceShown(w.get());
+    const struct {
+        const char *from;
+        Qt::Key key;
+        const char *to;
+        int page;
+    } moves[] = {{"APE_NAZIONE", Qt::Key_Tab, "APE_TEL1", 1},  {"APE_TEL1", Qt::Key_Backtab, "APE_NAZIONE", 0},
+                 {"APE_TEL10", Qt::Key_Tab, "APE_CODFISC", 2}, {"APE_NOTE", Qt::Key_Tab, "APE_NOMSTA1", 3},
+                 {"APE_NOMSTA1", Qt::Key_Backtab, "APE_NOTE", 2}};
+    for (const auto &move : moves) {
+        w->field(QLatin1String(move.from))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), move.key);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), w->field(QLatin1String(move.to))) << move.from;
+        EXPECT_EQ(w->tabs()->currentIndex(), move.page) << move.from;
+    }
 
     click(*w, "Cmd_annulla");
     EXPECT_TRUE(platform::Settings::contains("Settings", "PropLeft"));
     EXPECT_TRUE(platform::Settings::contains("Settings", "PropTop"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANPERS"), 0);
+}
+
+// A page's access key puts the focus in the page wherever it was: what is typed next goes there.
+TEST_F(OwnerRecordTest, ACodiceFiscaleTypedAfterTheNotesKeyFromSalvaIsStored)
+{
+    auto w = open(true);
+    focusOnceShown(w.get());
+    type(*w, "APE_COGNOME", "ROSSI");
+    for (const char *from : {"Cmd_salva", "qt_tabwidget_tabbar"}) {
+        w->tabs()->setCurrentIndex(0);
+        w->findChild<QWidget *>(QLatin1String(from))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(w->tabs()->currentIndex(), 2) << from;
+        EXPECT_EQ(QApplication::focusWidget(), w->field("APE_CODFISC")) << from;
+    }
+    QTest::keyClicks(QApplication::focusWidget(), "rssmra80a01h501u");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(200);  // the access key clicks its button a moment later
+    EXPECT_EQ(db().rows("SELECT APE_CODFISC FROM ANPERS WHERE APE_COGNOME = 'ROSSI'").at(0).at(0).toString(),
+              "RSSMRA80A01H501U");
 }
 
 // Typing starts in the surname; "&Continua" pressed while the notes have the focus brings back the

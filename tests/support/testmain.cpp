@@ -1,5 +1,6 @@
 #include "sqlcapture.h"
 
+#include "platform/focusstyle.h"
 #include "platform/interfacefont.h"
 #include "platform/progress.h"
 
@@ -24,8 +25,11 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
+    // The windows speak the program's locale, are drawn in its style and measured in its font (the fit check
+    // insists on it).
+    platform::useInterfaceLocale();
     QApplication app(argc, argv);
-    // The windows are measured in the font the program lays them out in (the fit check insists on it).
+    platform::showKeyboardFocus();
     platform::useInterfaceFont();
     platform::Progress::setShowAfter(-1);
     SqlCapture::startFromEnvironment();

@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -202,7 +203,8 @@ TEST_F(BanksTest, EveryDateOfTheTableMeetsTheSave)
 }
 
 // Tab runs through the first page to its date, and from there on to the slip data once the date is
-// right; the mouse, Shift+Tab and a wrong date keep the first page in front.
+// right, Shift+Tab back to the date; the mouse, Shift+Tab from the date and a wrong date keep the first
+// page in front.
 TEST_F(BanksTest, TabFromTheLastFieldOfTheFirstPageTurnsToTheSlipPage)
 {
     db().exec("INSERT INTO ANTIPMOV (ATI_TIPMOV, ATI_DESCR, ATI_BCA, ATI_CODBAN) VALUES ('100', 'BANCA', 'B', 'NOV')");
@@ -220,6 +222,14 @@ TEST_F(BanksTest, TabFromTheLastFieldOfTheFirstPageTurnsToTheSlipPage)
     EXPECT_TRUE(bank->view()->isVisible());
     bank->hidePopup();
     EXPECT_EQ(record.tabs()->currentIndex(), 0);
+    // The platform hands the activation to the list's pop-up late, after it has closed: the window takes it back.
+    QApplication::processEvents();
+    record.activateWindow();
+    QElapsedTimer waited;  // a deadlock guard only
+    waited.start();
+    while (QGuiApplication::focusWindow() != record.windowHandle() && waited.elapsed() < 30000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(QGuiApplication::focusWindow(), record.windowHandle());
 
     bank->setFocus(Qt::TabFocusReason);
     QTest::keyClick(bank, Qt::Key_Tab);
@@ -231,14 +241,21 @@ TEST_F(BanksTest, TabFromTheLastFieldOfTheFirstPageTurnsToTheSlipPage)
     date->setFocus(Qt::TabFocusReason);
     date->setText("31/02/2026");
     QTest::keyClick(date, Qt::Key_Tab);
+    QApplication::processEvents();
     EXPECT_EQ(boxes.texts(), QStringList{kBadDate});
     EXPECT_EQ(record.tabs()->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), date);
 
     boxes.clear();
     date->setFocus(Qt::TabFocusReason);
     date->setText("28/02/2026");
     QTest::keyClick(date, Qt::Key_Tab);
+    QApplication::processEvents();
     EXPECT_EQ(record.tabs()->currentIndex(), 1);
     EXPECT_EQ(QApplication::focusWidget(), record.findChild<QLineEdit *>("txtFields(1)"));
     EXPECT_TRUE(boxes.texts().isEmpty());  // Tab moves on; it types nothing
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QApplication::processEvents();
+    EXPECT_EQ(record.tabs()->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), date);
 }
