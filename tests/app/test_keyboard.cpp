@@ -429,8 +429,12 @@ QStringList accessKeyFaults(QWidget *window)
         if (!reached)
             faults << QStringLiteral("%1 does not reach %2").arg(k.key.toString(), describe(k));
     }
-    // A pressed button clicks itself a moment later.
-    QTest::qWait(150);
+    // A pressed button clicks itself a moment later: every one is up again before the states are put back
+    // (the wait is only a guard; a loaded machine may take its time).
+    const QList<QAbstractButton *> buttons = window->findChildren<QAbstractButton *>();
+    QTest::qWaitFor([&] { return std::none_of(buttons.begin(), buttons.end(), [](QAbstractButton *b) { return b->isDown(); }); },
+                    60000);
+    processEvents();
     for (auto it = checked.cbegin(); it != checked.cend(); ++it)
         it.key()->setChecked(it.value());
     for (auto it = fronts.cbegin(); it != fronts.cend(); ++it)
