@@ -154,14 +154,20 @@ private:
     size_t firstLine_ = 0;
 };
 
-// Drawing on a painter whose device has DPI dots per inch; positions in twips.
+// Drawing on a painter whose device has DPI dots per inch; positions in twips. A text is laid out as it was
+// measured, at a twip a dot, and scaled to the device: on a device of few dots (a preview) every advance
+// would otherwise be rounded to its dots, and a line of text end millimetres away from where it was
+// measured to end.
 void paintText(QPainter &painter, double dpi, double x, double y, const PrinterFont &font, const QString &text)
 {
-    const QFont f = toQFont(font);
+    QFont f = toQFont(font);
+    f.setPointSizeF(font.size * kTwipsPerInch / painter.device()->logicalDpiY());
+    painter.save();
+    painter.scale(dpi / kTwipsPerInch, dpi / kTwipsPerInch);
     painter.setFont(f);
     const QFontMetricsF fm(f, painter.device());
-    const double k = dpi / kTwipsPerInch;
-    painter.drawText(QPointF(x * k, y * k + fm.ascent()), text);
+    painter.drawText(QPointF(x, y + fm.ascent()), text);
+    painter.restore();
 }
 
 void paintLine(QPainter &painter, double dpi, double x1, double y1, double x2, double y2, bool box, bool filled)

@@ -1,6 +1,8 @@
 #include "platform/printer.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -241,4 +243,38 @@ TEST(Printer, PdfThatCannotBeWrittenIsAPrintError)
 {
     Printer printer = Printer::pdf(QStringLiteral("/cartella/inesistente/prova.pdf"));
     EXPECT_THROW(printer.printLine(QStringLiteral("x")), PrintError);
+}
+
+// A text ends where it was measured to end on a sheet of any resolution: a preview's few dots a millimetre
+// would otherwise round every advance, and a line measured to end at a table's rule run millimetres past it.
+TEST(Printer, ATextEndsWhereItWasMeasuredToEndAtAnyResolution)
+{
+    const QString text = QStringLiteral("certifica di aver corrisposto nell'anno 2016 a IDRAULICA BIANCHI SNC - Codice fiscale "
+                                        "RSSMRA70A01F205X - Partita IVA 99999999999");
+    for (const PrinterFont &font : {PrinterFont{QStringLiteral("Courier New"), 8, true, false},
+                                    PrinterFont{QStringLiteral("Arial"), 7.3, false, false}}) {
+        RecordingPrinter measure;
+        measure.printer.setFont(font);
+        const double end = measure.printer.textWidth(text);
+        for (const int dpi : {72, 96, 110, 150}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 at %3 dpi").arg(font.name).arg(font.size).arg(dpi).toStdString());
+            QImage sheet(int(end / kTwipsPerInch * dpi) + 100, 40, QImage::Format_RGB32);
+            sheet.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+            sheet.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+            sheet.fill(Qt::white);
+            {
+                QPainter painter(&sheet);
+                Printer printer = Printer::onPainter(&painter, PaperSize::A3, Orientation::Landscape);
+                printer.setFont(font);
+                printer.printText(text);
+            }
+            int inked = 0;
+            for (int y = 0; y < sheet.height(); ++y)
+                for (int x = 0; x < sheet.width(); ++x)
+                    if (qGray(sheet.pixel(x, y)) < 128)
+                        inked = std::max(inked, x + 1);
+            // The last letter's ink ends within its own advance.
+            EXPECT_NEAR(inked * kTwipsPerInch / dpi, end, measure.printer.textWidth(QStringLiteral("W")));
+        }
+    }
 }
