@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QtDebug>
 
 #include <algorithm>
@@ -402,11 +403,16 @@ private:
     }
 
     // The spooled document, whole, to the file the print dialog named.
-    void writeOut(const QTemporaryFile &spool)
+    void writeOut(QTemporaryFile &spool)
     {
         const QString path = device_->outputFileName();
-        QFile::remove(path);
-        if (!QFile::copy(spool.fileName(), path))
+        QSaveFile out(path);
+        bool written = spool.seek(0) && out.open(QIODevice::WriteOnly);
+        while (written && !spool.atEnd()) {
+            const QByteArray chunk = spool.read(kHandOverChunk);
+            written = !chunk.isEmpty() && out.write(chunk) == chunk.size();
+        }
+        if (!written || !out.commit())
             throw PrintError(PrintError::Kind::DeviceFailed,
                              QStringLiteral("Impossibile scrivere il file %1.").arg(QDir::toNativeSeparators(path)));
     }

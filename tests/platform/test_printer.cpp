@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -142,6 +144,34 @@ TEST(Printer, PdfFileIsWritten)
     const QByteArray data = file.readAll();
     EXPECT_TRUE(data.startsWith("%PDF"));
     EXPECT_GT(data.size(), 1000);
+}
+
+// A print dialog's printer that prints to a file gets the whole document at the end of the job, and none of
+// a job dropped half-way.
+TEST(Printer, APrintDialogsFileGetsTheWholeDocumentOnlyAtTheJobsEnd)
+{
+    QTemporaryDir dir;
+    for (const bool ended : {true, false}) {
+        const QString path = dir.filePath(ended ? QStringLiteral("finita.pdf") : QStringLiteral("interrotta.pdf"));
+        QPrinter device(QPrinter::HighResolution);
+        device.setOutputFileName(path);
+        Printer printer = Printer::onDevice(&device);
+        printer.printLine(QStringLiteral("Prima pagina"));
+        printer.newPage();
+        printer.printLine(QStringLiteral("Seconda pagina"));
+        EXPECT_FALSE(QFile::exists(path));
+        if (!ended) {
+            printer.abort();
+            EXPECT_FALSE(QFile::exists(path));
+            continue;
+        }
+        printer.endDoc();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString data = QString::fromLatin1(file.readAll());
+        EXPECT_TRUE(data.startsWith(QLatin1String("%PDF")));
+        EXPECT_EQ(data.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![A-Za-z])"))), 2);
+    }
 }
 
 TEST(Printer, CaptureStandsInForTheSystemPrinter)
