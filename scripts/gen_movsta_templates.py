@@ -8,22 +8,25 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 STAMPE = os.path.join(HERE, '..', 'stampe')
 
 WIDTH = 275  # mm between the margins of a landscape A4 sheet, less a little room
+AMOUNT = 28  # a column of amounts: a whole studio's totals, in lire too
 
 # Groups by letter: field, header, footer.
 GROUPS = {
     'A': ('DESCRCC', '{DESCRCC}', 'Totale {DESCRCC}'),
     'B': ('DESCRB', '{DESCRB}', 'Totale {DESCRB}'),
-    'G': ('DTGES', 'Gestione {DESCRG}', 'Totale gestione {DESCRG}'),
+    'G': ('DTGES', '{DESCRG:year}', 'Totale gestione {DESCRG}'),
     'K': ('CONTO', 'Conto {CONTO} {DESCRCC}', 'Totale conto {CONTO}'),
     'S': ('RSOCF', 'Fornitore {RSOCF}', 'Totale fornitore {RSOCF}'),
 }
 
 # The columns of each print before the amounts: field, heading, width (None: what is left), alignment, format.
+# A row of values of the usual length prints on one line: a condominium's and a bank's names whole (20
+# characters), an account's and a causal's of the usual length.
 COLUMNS = {
-    'stMovsta': [('DESCRB', 'Condominio', 40, 'left', 'text'), ('DTMOV', 'Data', 20, 'left', 'date'),
-                 ('CODMOV', 'Numero', 16, 'left', 'text'), ('CONTO', 'Conto', 12, 'left', 'text'),
-                 ('SOTTO', 'Sott.', 12, 'left', 'text'), ('DESCRC', 'Descrizione conto', 45, 'left', 'text'),
-                 ('CAUSALE', 'Causale', None, 'left', 'text'), ('ATI_DESCR', 'Cassa / banca', 35, 'left', 'text')],
+    'stMovsta': [('DESCRB', 'Condominio', 36, 'left', 'text'), ('DTMOV', 'Data', 19, 'left', 'date'),
+                 ('CODMOV', 'Numero', 14, 'left', 'text'), ('CONTO', 'Conto', 11, 'left', 'text'),
+                 ('SOTTO', 'Sott.', 11, 'left', 'text'), ('DESCRC', 'Descrizione conto', 39, 'left', 'text'),
+                 ('CAUSALE', 'Causale', None, 'left', 'text'), ('ATI_DESCR', 'Cassa / banca', 36, 'left', 'text')],
     'balance': [('DESCRB', 'Condominio', 52, 'left', 'text'), ('DTMOV', 'Data', 20, 'left', 'date'),
                 ('CODMOV', 'Numero', 16, 'left', 'text'), ('CONTO', 'Conto', 12, 'left', 'text'),
                 ('SOTTO', 'Sott.', 12, 'left', 'text'), ('CAUSALE', 'Causale', None, 'left', 'text')],
@@ -75,7 +78,7 @@ def template(base, code, groups, lire):
     sort = by if base == 'stMovsta' else 'CODMOV IS NOT NULL, ' + by
     money = 'lire' if lire else 'euro'
     cols = columns_of(base, groups[:1] if groups[:1] != 'A' else groups[1:2])
-    fixed = sum(c[2] for c in cols if c[2]) + 2 * 30
+    fixed = sum(c[2] for c in cols if c[2]) + 2 * AMOUNT
     lines = [
         '# %s%s%s.RPT: %s; layout %s, %s. Written by scripts/gen_movsta_templates.py.'
         % (base, code, 'L' if lire else 'E', PRINTS[base][0], code,
@@ -97,8 +100,8 @@ def template(base, code, groups, lire):
               '[columns]']
     for field, heading, width, align, fmt in cols:
         lines.append('column = %s | %s | %d | %s | %s' % (field, heading, width or WIDTH - fixed, align, fmt))
-    lines.append('column = DARE | Dare | 30 | right | %s | sum' % money)
-    lines.append('column = AVERE | Avere | 30 | right | %s | sum' % money)
+    lines.append('column = DARE | Dare | %d | right | %s | sum' % (AMOUNT, money))
+    lines.append('column = AVERE | Avere | %d | right | %s | sum' % (AMOUNT, money))
     # The period, the same on every row, heads the print.
     lines += ['', '[group]', 'field = PERIODO', 'header = {PERIODO}']
     for letter in groups:

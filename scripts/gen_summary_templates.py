@@ -14,46 +14,52 @@ LEVELS = {
     "owner": [("DENOM", "{DENOM}   {PERIODO}", None)],
     "period": [("PERIODO", "{PERIODO}", None)],
     "group": [("DESCRB", "{DESCRB}", "Totale {DESCRB}")],
-    "year": [("AGE_DESCR", "Gestione {AGE_DESCR}", "Totale gestione {AGE_DESCR}")],
+    "year": [("AGE_DESCR", "{AGE_DESCR:year}", "Totale {AGE_DESCR:year}")],
     "cause": [("ACA_DESCR", "Rata {ACA_DESCR}", "Totale rata {ACA_DESCR}")],
     "unit": [("ASC_CODSCA", "Scala {ASC_DESCR}", None),
              ("AIN_CODINTORD", "U. I. {AIN_DESCR}", "Totale U. I. {AIN_DESCR}")],
 }
 
-# Columns: (field, heading, width mm, alignment, format, summed); "money" becomes euro or lire.
-PAYMENT = [("APA_DTPAGA", "Data", 20, "left", "date", False),
+# Columns: (field, heading, width mm, alignment, format, summed); "money" becomes euro or lire. A row of values
+# of the usual length prints on one line wherever the sheet has room for it: a date and an amount (lire
+# included) at their longest, a year's description whole (20 characters), a unit's, an owner's and a
+# condominium's names and an instalment's cause of the usual length (about 20 characters); where the sheet has
+# no room for them all, the year keeps its room and the names wrap.
+DATE = 18.8
+MONEY = 22.1
+PAYMENT = [("APA_DTPAGA", "Data", DATE, "left", "date", False),
            ("DESCRB", "Condominio", 30, "left", "text", False),
-           ("AIN_DESCR", "U. I.", 35, "left", "text", False),
-           ("AGE_DESCR", "Gestione", 25, "left", "text", False),
-           ("ACA_DESCR", "Rata", 35, "left", "text", False),
-           ("AMO_PUNT", "Mov.", 15, "right", "text", False),
-           ("APA_IMPORTO", "Importo", 28, "right", "money", True)]
-PAYMENT_CONDO = [("APA_DTPAGA", "Data", 20, "left", "date", False),
-                 ("DENOM", "Versante", 45, "left", "text", False),
-                 ("AIN_DESCR", "U. I.", 35, "left", "text", False),
-                 ("AGE_DESCR", "Gestione", 20, "left", "text", False),
-                 ("ACA_DESCR", "Rata", 30, "left", "text", False),
-                 ("AMO_PUNT", "Mov.", 13, "right", "text", False),
-                 ("APA_IMPORTO", "Importo", 25, "right", "money", True)]
-ARREARS_OWNER = [("APA_DTPAGA", "Scadenza", 20, "left", "date", False),
-                 ("DESCRB", "Condominio", 30, "left", "text", False),
-                 ("AIN_DESCR", "U. I.", 35, "left", "text", False),
-                 ("AGE_DESCR", "Gestione", 25, "left", "text", False),
+           ("AIN_DESCR", "U. I.", 34, "left", "text", False),
+           ("AGE_DESCR", "Gestione", 35.7, "left", "text", False),
+           ("ACA_DESCR", "Rata", 33, "left", "text", False),
+           ("AMO_PUNT", "Mov.", 13.6, "right", "text", False),
+           ("APA_IMPORTO", "Importo", MONEY, "right", "money", True)]
+PAYMENT_CONDO = [("APA_DTPAGA", "Data", DATE, "left", "date", False),
+                 ("DENOM", "Versante", 36, "left", "text", False),
+                 ("AIN_DESCR", "U. I.", 32, "left", "text", False),
+                 ("AGE_DESCR", "Gestione", 35.7, "left", "text", False),
+                 ("ACA_DESCR", "Rata", 31.5, "left", "text", False),
+                 ("AMO_PUNT", "Mov.", 13.6, "right", "text", False),
+                 ("APA_IMPORTO", "Importo", MONEY, "right", "money", True)]
+ARREARS_OWNER = [("APA_DTPAGA", "Scadenza", DATE, "left", "date", False),
+                 ("DESCRB", "Condominio", 38, "left", "text", False),
+                 ("AIN_DESCR", "U. I.", 34, "left", "text", False),
+                 ("AGE_DESCR", "Gestione", 35.7, "left", "text", False),
                  ("ACA_DESCR", "Rata", 40, "left", "text", False),
-                 ("APA_IMPORTO", "Dovuto", 28, "right", "money", True)]
-ARREARS_CONDO = [("APA_DTPAGA", "Scadenza", 20, "left", "date", False),
-                 ("DENOM", "Proprietario", 45, "left", "text", False),
-                 ("AIN_DESCR", "U. I.", 35, "left", "text", False),
-                 ("AGE_DESCR", "Gestione", 20, "left", "text", False),
-                 ("ACA_DESCR", "Rata", 35, "left", "text", False),
-                 ("APA_IMPORTO", "Dovuto", 28, "right", "money", True)]
-STATEMENT = [("ARI_DTPAGA", "Scadenza", 20, "left", "date", False),
-             ("AIN_DESCR", "U. I.", 35, "left", "text", False),
-             ("AGE_DESCR", "Gestione", 20, "left", "text", False),
-             ("ACA_DESCR", "Rata", 35, "left", "text", False),
-             ("ARI_IMPORTO", "Richiesto", 25, "right", "money", True),
-             ("APA_IMPORTO", "Versato", 25, "right", "money", True),
-             ("APA_DTPAGA", "Ult. vers.", 20, "left", "date", False)]
+                 ("APA_IMPORTO", "Dovuto", MONEY, "right", "money", True)]
+ARREARS_CONDO = [("APA_DTPAGA", "Scadenza", DATE, "left", "date", False),
+                 ("DENOM", "Proprietario", 40, "left", "text", False),
+                 ("AIN_DESCR", "U. I.", 34, "left", "text", False),
+                 ("AGE_DESCR", "Gestione", 35.7, "left", "text", False),
+                 ("ACA_DESCR", "Rata", 38.9, "left", "text", False),
+                 ("APA_IMPORTO", "Dovuto", MONEY, "right", "money", True)]
+STATEMENT = [("ARI_DTPAGA", "Scadenza", DATE, "left", "date", False),
+             ("AIN_DESCR", "U. I.", 34, "left", "text", False),
+             ("AGE_DESCR", "Gestione", 35.7, "left", "text", False),
+             ("ACA_DESCR", "Rata", 37.4, "left", "text", False),
+             ("ARI_IMPORTO", "Richiesto", MONEY, "right", "money", True),
+             ("APA_IMPORTO", "Versato", MONEY, "right", "money", True),
+             ("APA_DTPAGA", "Ult. vers.", DATE, "left", "date", False)]
 
 # base: (what it prints, columns, sort, {digit: (levels, filter)})
 TEMPLATES = {
@@ -105,7 +111,7 @@ def template(what, columns, sort, levels, filt, lire):
     for field, heading, width, align, fmt, summed in columns:
         if fmt == "money":
             fmt = "lire" if lire else "euro"
-        line = f"column = {field} | {heading} | {width} | {align} | {fmt}"
+        line = f"column = {field} | {heading} | {width:g} | {align} | {fmt}"
         out.append(line + (" | sum" if summed else ""))
     for level in levels:
         for field, header, footer in LEVELS[level]:

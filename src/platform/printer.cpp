@@ -1,8 +1,10 @@
 #include "printer.h"
 
+#include "platform/progress.h"
+
 #include <cups/cups.h>
 
-#include <QDataStream>
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryFile>
 #include <QFont>
@@ -11,9 +13,12 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QtDebug>
 
 #include <algorithm>
@@ -154,15 +159,40 @@ private:
     size_t firstLine_ = 0;
 };
 
-// Drawing on a painter whose device has DPI dots per inch; positions in twips.
-void paintText(QPainter &painter, double dpi, double x, double y, const PrinterFont &font, const QString &text)
+bool sameFont(const PrinterFont &a, const PrinterFont &b)
 {
-    const QFont f = toQFont(font);
-    painter.setFont(f);
-    const QFontMetricsF fm(f, painter.device());
-    const double k = dpi / kTwipsPerInch;
-    painter.drawText(QPointF(x * k, y * k + fm.ascent()), text);
+    return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.name == b.name;
 }
+
+// Texts drawn on a painter whose device has DPI dots per inch; positions in twips. A text is laid out as it
+// was measured, at a twip a dot, and scaled to the device: on a device of few dots (a preview) every advance
+// would otherwise be rounded to its dots, and a line of text end millimetres away from where it was
+// measured to end. The font of the last text is kept for the next, which most often shares it.
+class TextPainter {
+public:
+    void draw(QPainter &painter, double dpi, double x, double y, const PrinterFont &font, const QString &text)
+    {
+        const QPaintDevice *device = painter.device();
+        if (device != device_ || !sameFont(font, font_)) {
+            font_ = font;
+            device_ = device;
+            qfont_ = toQFont(font);
+            qfont_.setPointSizeF(font.size * kTwipsPerInch / device->logicalDpiY());
+            ascent_ = QFontMetricsF(qfont_, const_cast<QPaintDevice *>(device)).ascent();
+        }
+        const QTransform before = painter.worldTransform();
+        painter.setWorldTransform(QTransform::fromScale(dpi / kTwipsPerInch, dpi / kTwipsPerInch), true);
+        painter.setFont(qfont_);
+        painter.drawText(QPointF(x, y + ascent_), text);
+        painter.setWorldTransform(before);
+    }
+
+private:
+    const QPaintDevice *device_ = nullptr;
+    PrinterFont font_;
+    QFont qfont_;
+    double ascent_ = 0;
+};
 
 void paintLine(QPainter &painter, double dpi, double x1, double y1, double x2, double y2, bool box, bool filled)
 {
@@ -190,7 +220,7 @@ public:
     QSizeF pageSize() const override { return sheet_; }
     void drawText(int, int, double x, double y, const PrinterFont &font, const QString &text) override
     {
-        paintText(*painter_, painter_->device()->logicalDpiX(), x, y, font, text);
+        text_.draw(*painter_, painter_->device()->logicalDpiX(), x, y, font, text);
     }
     void drawLine(int, int, double x1, double y1, double x2, double y2, bool box, bool filled) override
     {
@@ -203,13 +233,30 @@ public:
 private:
     QPainter *painter_;
     QSizeF sheet_;
+    TextPainter text_;
 };
 
+// What the print dialog's printer properties add to a job for the print system, as name and value pairs
+// (the print engine's own key for them).
+constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// How much of a job goes to the print system between two steps of its progress.
+constexpr qint64 kHandOverChunk = 256 * 1024;
+
+QString noRoomForTheJob()
+{
+    return QStringLiteral("Spazio insufficiente nella cartella temporanea %1 per preparare la stampa: "
+                          "non è stato stampato nulla.")
+        .arg(QDir::toNativeSeparators(QDir::tempPath()));
+}
+
 // The system printer, a PDF file or a caller's QPrinter.
-// A job for the print system is first drawn into a spool file of its own and reaches the printer only
-// when it has been drawn to its end: the print system's engine ignores an abort and hands over whatever
-// was drawn when its painter ends, so a stopped or failed job would otherwise come out in part. A PDF file
-// is written as drawn.
+// A job for a printer is first written whole, as the PDF document the print system takes, into a spool file
+// of its own in the temporary folder, and reaches the printer only when it has been drawn to its end: the
+// print system's engine of the platform ignores an abort and hands over whatever was drawn when its painter
+// ends, so a stopped or failed job would otherwise come out in part. The spool is as compact as the document
+// itself, and a temporary folder without room for it stops the job before anything is handed over. A PDF
+// file is written as drawn.
 class DeviceBackend : public PrinterBackend {
 public:
     enum class Kind { System, Pdf, Caller };
@@ -218,12 +265,7 @@ public:
         : device_(device), owned_(std::move(owned)), kind_(kind)
     {
     }
-    ~DeviceBackend() override
-    {
-        // A job left open is dropped: only endDoc hands a job over.
-        if (painter_)
-            painter_->end();
-    }
+    ~DeviceBackend() override { drop(); }  // a job left open is dropped: only endDoc hands a job over
 
     void setJobName(const QString &name) override
     {
@@ -241,20 +283,27 @@ public:
             throw PrintError(PrintError::Kind::DeviceFailed, QStringLiteral("La stampante %1 non è disponibile.").arg(name()));
         if (toPrintSystem() && !queueAcceptsJobs(device_->printerName()))
             throw PrintError(PrintError::Kind::Refused, notAcceptingJobs(name()));
+        auto painter = std::make_unique<QPainter>();
         if (spooled()) {
-            spool_ = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("tessaro-stampa-XXXXXX")));
-            if (!spool_->open()) {
-                spool_.reset();
+            auto spool = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("tessaro-stampa-XXXXXX.pdf")));
+            if (!spool->open())
+                throw PrintError(PrintError::Kind::DeviceFailed,
+                                 QStringLiteral("Impossibile preparare il lavoro per la stampante %1 nella cartella temporanea %2.")
+                                     .arg(name(), QDir::toNativeSeparators(QDir::tempPath())));
+            auto writer = std::make_unique<QPdfWriter>(spool.get());
+            writer->setPageLayout(device_->pageLayout());
+            writer->setResolution(device_->resolution());
+            writer->setTitle(device_->docName());
+            writer->setCreator(QCoreApplication::applicationName());
+            if (!painter->begin(writer.get()))
                 throw PrintError(PrintError::Kind::DeviceFailed,
                                  QStringLiteral("Impossibile preparare il lavoro per la stampante %1.").arg(name()));
-            }
-            out_.setDevice(spool_.get());
-            return;
-        }
-        auto painter = std::make_unique<QPainter>();
-        if (!painter->begin(device_))
+            spool_ = std::move(spool);
+            writer_ = std::move(writer);
+        } else if (!painter->begin(device_)) {
             throw PrintError(PrintError::Kind::DeviceFailed,
                              QStringLiteral("Impossibile scrivere il file %1.").arg(device_->outputFileName()));
+        }
         painter_ = std::move(painter);
     }
 
@@ -286,107 +335,162 @@ public:
     void drawText(int, int, double x, double y, const PrinterFont &font, const QString &text) override
     {
         start();
-        if (spooled())
-            out_ << quint8(Op::Text) << x << y << font.name << font.size << font.bold << font.italic << text;
-        else
-            paintText(*painter_, device_->resolution(), x, y, font, text);
+        text_.draw(*painter_, resolution(), x, y, font, text);
     }
     void drawLine(int, int, double x1, double y1, double x2, double y2, bool box, bool filled) override
     {
         start();
-        if (spooled())
-            out_ << quint8(Op::Line) << x1 << y1 << x2 << y2 << box << filled;
-        else
-            paintLine(*painter_, device_->resolution(), x1, y1, x2, y2, box, filled);
+        paintLine(*painter_, resolution(), x1, y1, x2, y2, box, filled);
     }
     void newPage() override
     {
         start();
-        if (spooled()) {
-            out_ << quint8(Op::NewPage);
-            return;
-        }
-        if (!device_->newPage())
+        const bool added = writer_ ? writer_->newPage() : device_->newPage();
+        checkRoom();
+        if (!added)
             throw PrintError(PrintError::Kind::DeviceFailed,
                              QStringLiteral("La stampante %1 non ha accettato una nuova pagina.").arg(name()));
     }
     void endDoc(int) override
     {
-        if (spool_) {
-            handOver();
-            return;
-        }
         if (!painter_)
             return;
         const bool ended = painter_->end();
         painter_.reset();
-        if (!ended)
-            throw PrintError(PrintError::Kind::Refused,
-                             QStringLiteral("La stampante %1 non ha completato il lavoro di stampa.").arg(name()));
-    }
-    void abort() override
-    {
-        spool_.reset();  // nothing of it reaches the printer
-        if (!painter_)
+        if (!spool_) {
+            if (!ended)
+                throw PrintError(PrintError::Kind::Refused,
+                                 QStringLiteral("La stampante %1 non ha completato il lavoro di stampa.").arg(name()));
             return;
-        device_->abort();
-        painter_->end();
-        painter_.reset();
+        }
+        writer_.reset();
+        const std::unique_ptr<QTemporaryFile> spool = std::move(spool_);
+        if (!ended || !spool->flush() || spool->error() != QFileDevice::NoError)
+            throw PrintError(PrintError::Kind::DeviceFailed, noRoomForTheJob());
+        if (toPrintSystem())
+            handOver(*spool);
+        else
+            writeOut(*spool);
     }
+    void abort() override { drop(); }
 
 private:
-    enum class Op : quint8 { Text, Line, NewPage };
-
     bool spooled() const { return kind_ != Kind::Pdf; }
-    bool toPrintSystem() const { return kind_ != Kind::Pdf && device_->outputFormat() == QPrinter::NativeFormat; }
-    bool started() const { return painter_ || spool_; }
-
-    // The whole job, drawn to its end, goes to the printer in one go.
-    void handOver()
+    bool toPrintSystem() const
     {
-        const std::unique_ptr<QTemporaryFile> spool = std::move(spool_);
-        if (out_.status() != QDataStream::Ok || !spool->flush() || !spool->seek(0))
-            throw PrintError(PrintError::Kind::DeviceFailed,
-                             QStringLiteral("Impossibile preparare il lavoro per la stampante %1.").arg(name()));
-        QDataStream in(spool.get());
-        // Asked again at the hand-over: the queue may have stopped taking jobs while the job was drawn.
-        if (toPrintSystem() && !queueAcceptsJobs(device_->printerName()))
-            throw PrintError(PrintError::Kind::Refused, notAcceptingJobs(name()));
-        QPainter painter;
-        if (!painter.begin(device_))
-            throw PrintError(PrintError::Kind::Refused,
-                             QStringLiteral("La stampante %1 non ha accettato il lavoro di stampa.").arg(name()));
-        const double dpi = device_->resolution();
-        while (!in.atEnd()) {
-            quint8 op = 0;
-            in >> op;
-            if (Op(op) == Op::Text) {
-                double x = 0, y = 0;
-                PrinterFont font;
-                QString text;
-                in >> x >> y >> font.name >> font.size >> font.bold >> font.italic >> text;
-                paintText(painter, dpi, x, y, font, text);
-            } else if (Op(op) == Op::Line) {
-                double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-                bool box = false, filled = false;
-                in >> x1 >> y1 >> x2 >> y2 >> box >> filled;
-                paintLine(painter, dpi, x1, y1, x2, y2, box, filled);
-            } else if (!device_->newPage()) {
-                device_->abort();
-                painter.end();
-                throw PrintError(PrintError::Kind::DeviceFailed,
-                                 QStringLiteral("La stampante %1 non ha accettato una nuova pagina.").arg(name()));
-            }
-        }
-        if (!painter.end())
-            throw PrintError(PrintError::Kind::Refused,
-                             QStringLiteral("La stampante %1 non ha completato il lavoro di stampa.").arg(name()));
-        // The print system answers the hand-over at once (the painter's end sends the job); a refusal, or a
-        // print system gone while the job was drawn, would otherwise pass for a print.
-        if (toPrintSystem() && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
-            throw PrintError(PrintError::Kind::Refused, QStringLiteral("La stampante %1 non ha accettato il lavoro di stampa: %2")
-                                                            .arg(name(), QString::fromUtf8(cupsLastErrorString())));
+        return kind_ != Kind::Pdf && device_->outputFormat() == QPrinter::NativeFormat && device_->outputFileName().isEmpty();
     }
+    bool started() const { return bool(painter_); }
+    double resolution() const { return writer_ ? writer_->resolution() : device_->resolution(); }
+
+    // Nothing of an open job reaches the printer; a PDF file is left as far as it was drawn.
+    void drop()
+    {
+        if (painter_ && !writer_)
+            device_->abort();
+        if (painter_)
+            painter_->end();
+        painter_.reset();
+        writer_.reset();
+        spool_.reset();
+    }
+
+    // A page that did not fit the temporary folder: the job cannot be handed over whole.
+    void checkRoom() const
+    {
+        if (spool_ && spool_->error() != QFileDevice::NoError)
+            throw PrintError(PrintError::Kind::DeviceFailed, noRoomForTheJob());
+    }
+
+    // The spooled document, whole, to the file the print dialog named.
+    void writeOut(QTemporaryFile &spool)
+    {
+        const QString path = device_->outputFileName();
+        QSaveFile out(path);
+        bool written = spool.seek(0) && out.open(QIODevice::WriteOnly);
+        while (written && !spool.atEnd()) {
+            const QByteArray chunk = spool.read(kHandOverChunk);
+            written = !chunk.isEmpty() && out.write(chunk) == chunk.size();
+        }
+        if (!written || !out.commit())
+            throw PrintError(PrintError::Kind::DeviceFailed,
+                             QStringLiteral("Impossibile scrivere il file %1.").arg(QDir::toNativeSeparators(path)));
+    }
+
+    // The print system's options for the job as the print dialog set them: the paper, the copies, the sides,
+    // the orientation and the printer's own properties.
+    std::vector<std::pair<QByteArray, QByteArray>> jobOptions() const
+    {
+        const QPageLayout layout = device_->pageLayout();
+        std::vector<std::pair<QByteArray, QByteArray>> options{{"media", layout.pageSize().key().toUtf8()}};
+        if (device_->copyCount() > 1) {
+            options.emplace_back("copies", QByteArray::number(device_->copyCount()));
+            if (device_->collateCopies())
+                options.emplace_back("Collate", "True");
+        }
+        switch (device_->duplex()) {
+        case QPrinter::DuplexNone: options.emplace_back("sides", "one-sided"); break;
+        case QPrinter::DuplexAuto:
+            options.emplace_back("sides", layout.orientation() == QPageLayout::Portrait ? "two-sided-long-edge"
+                                                                                        : "two-sided-short-edge");
+            break;
+        case QPrinter::DuplexLongSide: options.emplace_back("sides", "two-sided-long-edge"); break;
+        case QPrinter::DuplexShortSide: options.emplace_back("sides", "two-sided-short-edge"); break;
+        }
+        if (layout.orientation() == QPageLayout::Landscape)
+            options.emplace_back("landscape", QByteArray());
+        const QStringList properties = device_->printEngine()->property(kCupsOptions).toStringList();
+        for (qsizetype i = 0; i + 1 < properties.size(); i += 2)
+            options.emplace_back(properties[i].toUtf8(), properties[i + 1].toUtf8());
+        return options;
+    }
+
+    // The whole job goes to the printer in one job of the print system. From its first byte there is no way
+    // back: the user follows it on the progress, which offers no stop.
+    void handOver(QTemporaryFile &spool)
+    {
+        // Asked again at the hand-over: the queue may have stopped taking jobs while the job was drawn.
+        if (!queueAcceptsJobs(device_->printerName()))
+            throw PrintError(PrintError::Kind::Refused, notAcceptingJobs(name()));
+        const auto refused = [this](int job) {
+            const PrintError error(PrintError::Kind::Refused, QStringLiteral("La stampante %1 non ha accettato il lavoro di stampa: %2")
+                                                                  .arg(name(), QString::fromUtf8(cupsLastErrorString())));
+            if (job > 0)
+                cupsCancelJob2(CUPS_HTTP_DEFAULT, destination().constData(), job, 0);
+            return error;
+        };
+        const auto options = jobOptions();
+        std::vector<cups_option_t> list;
+        for (const auto &[key, value] : options)
+            list.push_back({const_cast<char *>(key.constData()), const_cast<char *>(value.constData())});
+        const QByteArray title = device_->docName().toUtf8();
+        Progress progress(QStringLiteral("Invio della stampa alla stampante %1 in corso...").arg(name()), spool.size());
+        const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, destination().constData(), title.constData(), int(list.size()),
+                                      list.data());
+        if (job <= 0)
+            throw refused(0);
+        if (!spool.seek(0)
+            || cupsStartDocument(CUPS_HTTP_DEFAULT, destination().constData(), job, title.constData(), CUPS_FORMAT_PDF, 1)
+                   != HTTP_STATUS_CONTINUE)
+            throw refused(job);
+        qint64 sent = 0;
+        while (!spool.atEnd()) {
+            const QByteArray chunk = spool.read(kHandOverChunk);
+            if (chunk.isEmpty() || cupsWriteRequestData(CUPS_HTTP_DEFAULT, chunk.constData(), size_t(chunk.size())) != HTTP_STATUS_CONTINUE) {
+                cupsFinishDocument(CUPS_HTTP_DEFAULT, destination().constData());
+                throw refused(job);
+            }
+            sent += chunk.size();
+            progress.step(sent);
+        }
+        // The print system's answer to the whole job: a refusal, or a print system gone while the job was
+        // drawn, would otherwise pass for a print.
+        if (cupsFinishDocument(CUPS_HTTP_DEFAULT, destination().constData()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+            throw refused(job);
+    }
+
+    // The queue's own name: an instance ("Prova/bozza") only chooses the options.
+    QByteArray destination() const { return device_->printerName().section(QLatin1Char('/'), 0, 0).toUtf8(); }
 
     QString name() const
     {
@@ -396,9 +500,10 @@ private:
     QPrinter *device_;
     std::unique_ptr<QPrinter> owned_;
     Kind kind_;
-    std::unique_ptr<QPainter> painter_;         // a PDF file, drawn as it goes
-    std::unique_ptr<QTemporaryFile> spool_;     // a printer's job, until it is handed over
-    QDataStream out_;
+    std::unique_ptr<QTemporaryFile> spool_;  // a printer's job, until it is handed over
+    std::unique_ptr<QPdfWriter> writer_;     // writing the spool
+    std::unique_ptr<QPainter> painter_;      // on the spool's writer, or on a PDF file as it goes
+    TextPainter text_;
 };
 
 }  // namespace

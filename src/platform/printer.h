@@ -204,6 +204,9 @@ public:
     bool started() const { return open_; }
     void newPage();
     // Hands the job to the printer; throws PrintError when it is refused. Nothing when no job is open.
+    // A printer's job is written, as it is drawn, whole into a spool in the temporary folder (a page that
+    // finds no room there throws PrintError, with nothing handed over); here it goes to the print system,
+    // under a progress that steps and offers no stop.
     void endDoc();
     // Drops the open job: nothing of it is printed.
     void abort();

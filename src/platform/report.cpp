@@ -138,8 +138,9 @@ bool readYesNo(const Template &t, int lineNo, const QString &key, const QString 
 
 // A text in its room. No text is cut: one a little too long is drawn a little smaller, down to
 // kLeastTextShare of its size; a longer one, where its line may grow, goes on as many lines as it needs,
-// broken at blanks (within a word only when the word alone is too long); where its line may not grow
-// (a form's field, a page line, the title) it is drawn as much smaller as it must be.
+// broken at blanks only; where its line may not grow (a form's field, a page line, the title) it is drawn as
+// much smaller as it must be. A word is never split: one too long for its room is drawn as much smaller as
+// it must be, and the text with it.
 struct FittedText {
     double points = 0;
     QStringList lines;
@@ -159,6 +160,56 @@ double pitchOf(const Printer &measure)
     return measure.textWidth(QStringLiteral("i")) == w && measure.textWidth(QStringLiteral(".")) == w ? w : 0;
 }
 
+// The size, in tenths of a point and no less than kSmallestPoints, at which TEXT fits ROOM; the measuring
+// printer is left at its size.
+double pointsToFit(Printer &measure, const QString &text, double room)
+{
+    const double size = measure.font().size;
+    const double width = measure.textWidth(text);
+    if (width <= room)
+        return size;
+    double points = std::floor(size * std::max(room, 0.0) / width * 10) / 10;
+    for (;; points -= 0.1) {
+        points = std::max(points, kSmallestPoints);
+        measure.setFontSize(points);
+        if (measure.textWidth(text) <= room || points <= kSmallestPoints)
+            break;
+    }
+    measure.setFontSize(size);
+    return points;
+}
+
+// Where the word at or after FROM ends (past the blanks before it).
+qsizetype wordEnd(const QString &text, qsizetype from)
+{
+    while (from < text.size() && text[from] == QLatin1Char(' '))
+        ++from;
+    while (from < text.size() && text[from] != QLatin1Char(' '))
+        ++from;
+    return from;
+}
+
+// TEXT on as many lines of ROOM as it needs in the measuring printer's font, each holding as many whole
+// words as it can (at least one).
+QStringList wrapAtBlanks(const Printer &measure, const QString &text, double room)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = wordEnd(text, start);
+        for (qsizetype next = wordEnd(text, end); next > end; next = wordEnd(text, end)) {
+            if (measure.textWidth(text.mid(start, next - start)) > room)
+                break;
+            end = next;
+        }
+        lines << text.mid(start, end - start);
+        start = end;
+        while (start < text.size() && text[start] == QLatin1Char(' '))
+            ++start;
+    }
+    return lines;
+}
+
 // The measuring printer carries the line's font, of that pitch (pitchOf); its size is left as it was.
 FittedText fitText(Printer &measure, double pitch, const QString &text, double room, bool grow)
 {
@@ -168,44 +219,22 @@ FittedText fitText(Printer &measure, double pitch, const QString &text, double r
     const double width = measure.textWidth(text);
     if (width <= room)
         return {size, {text}};
-    if (!grow || width * kLeastTextShare <= room) {
-        double points = std::floor(size * std::max(room, 0.0) / width * 10) / 10;
-        for (;; points -= 0.1) {
-            points = std::max(points, kSmallestPoints);
-            measure.setFontSize(points);
-            if (measure.textWidth(text) <= room || points <= kSmallestPoints)
-                break;
+    if (!grow || width * kLeastTextShare <= room)
+        return {pointsToFit(measure, text, room), {text}};
+    // On the lines below, at the size its longest word needs.
+    QString longest;
+    double longestWidth = 0;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const double w = pitch > 0 ? double(word.size()) * pitch : measure.textWidth(word);
+        if (w > longestWidth) {
+            longest = word;
+            longestWidth = w;
         }
-        measure.setFontSize(size);
-        return {points, {text}};
     }
-    FittedText out{size, {}};
-    qsizetype start = 0;
-    while (start < text.size()) {
-        // The longest piece from start that fits, at least one character.
-        qsizetype end = start + 1;
-        for (qsizetype lo = start + 2, hi = text.size(); lo <= hi;) {
-            const qsizetype mid = (lo + hi) / 2;
-            if (measure.textWidth(text.mid(start, mid - start)) <= room) {
-                end = mid;
-                lo = mid + 1;
-            } else {
-                hi = mid - 1;
-            }
-        }
-        if (end < text.size()) {
-            const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), end);
-            if (blank > start)
-                end = blank;
-        }
-        QString piece = text.mid(start, end - start);
-        while (piece.endsWith(QLatin1Char(' ')))
-            piece.chop(1);
-        out.lines << piece;
-        start = end;
-        while (start < text.size() && text[start] == QLatin1Char(' '))
-            ++start;
-    }
+    FittedText out{pointsToFit(measure, longest, room), {}};
+    measure.setFontSize(out.points);
+    out.lines = wrapAtBlanks(measure, text, room);
+    measure.setFontSize(size);
     return out;
 }
 

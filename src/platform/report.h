@@ -25,9 +25,10 @@ void setTemplateProgramFolder(const QString &folder);  // empty: the executable'
 
 // No text is cut to its room (a cell's width less its padding; a form's item without a width has no
 // bound). One a little too long is drawn smaller, down to kLeastTextShare of its size; a longer one goes
-// on the lines below within its room, broken at blanks, where its line may grow (headings, group lines,
-// detail lines, totals: the line is as tall as its tallest text); elsewhere (a form's item, a page line,
-// the title) it is drawn as much smaller as it must be.
+// on the lines below within its room, broken at blanks only, where its line may grow (headings, group
+// lines, detail lines, totals: the line is as tall as its tallest text); elsewhere (a form's item, a page
+// line, the title) it is drawn as much smaller as it must be. A word is never split: one longer than its
+// room is drawn as much smaller as it must be.
 constexpr double kLeastTextShare = 0.8;
 
 struct ReportCell {

@@ -1,6 +1,10 @@
 #include "platform/printer.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -142,6 +146,34 @@ TEST(Printer, PdfFileIsWritten)
     EXPECT_GT(data.size(), 1000);
 }
 
+// A print dialog's printer that prints to a file gets the whole document at the end of the job, and none of
+// a job dropped half-way.
+TEST(Printer, APrintDialogsFileGetsTheWholeDocumentOnlyAtTheJobsEnd)
+{
+    QTemporaryDir dir;
+    for (const bool ended : {true, false}) {
+        const QString path = dir.filePath(ended ? QStringLiteral("finita.pdf") : QStringLiteral("interrotta.pdf"));
+        QPrinter device(QPrinter::HighResolution);
+        device.setOutputFileName(path);
+        Printer printer = Printer::onDevice(&device);
+        printer.printLine(QStringLiteral("Prima pagina"));
+        printer.newPage();
+        printer.printLine(QStringLiteral("Seconda pagina"));
+        EXPECT_FALSE(QFile::exists(path));
+        if (!ended) {
+            printer.abort();
+            EXPECT_FALSE(QFile::exists(path));
+            continue;
+        }
+        printer.endDoc();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString data = QString::fromLatin1(file.readAll());
+        EXPECT_TRUE(data.startsWith(QLatin1String("%PDF")));
+        EXPECT_EQ(data.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![A-Za-z])"))), 2);
+    }
+}
+
 TEST(Printer, CaptureStandsInForTheSystemPrinter)
 {
     PrinterCapture capture;
@@ -241,4 +273,38 @@ TEST(Printer, PdfThatCannotBeWrittenIsAPrintError)
 {
     Printer printer = Printer::pdf(QStringLiteral("/cartella/inesistente/prova.pdf"));
     EXPECT_THROW(printer.printLine(QStringLiteral("x")), PrintError);
+}
+
+// A text ends where it was measured to end on a sheet of any resolution: a preview's few dots a millimetre
+// would otherwise round every advance, and a line measured to end at a table's rule run millimetres past it.
+TEST(Printer, ATextEndsWhereItWasMeasuredToEndAtAnyResolution)
+{
+    const QString text = QStringLiteral("certifica di aver corrisposto nell'anno 2016 a IDRAULICA BIANCHI SNC - Codice fiscale "
+                                        "RSSMRA70A01F205X - Partita IVA 99999999999");
+    for (const PrinterFont &font : {PrinterFont{QStringLiteral("Courier New"), 8, true, false},
+                                    PrinterFont{QStringLiteral("Arial"), 7.3, false, false}}) {
+        RecordingPrinter measure;
+        measure.printer.setFont(font);
+        const double end = measure.printer.textWidth(text);
+        for (const int dpi : {72, 96, 110, 150}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 at %3 dpi").arg(font.name).arg(font.size).arg(dpi).toStdString());
+            QImage sheet(int(end / kTwipsPerInch * dpi) + 100, 40, QImage::Format_RGB32);
+            sheet.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+            sheet.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+            sheet.fill(Qt::white);
+            {
+                QPainter painter(&sheet);
+                Printer printer = Printer::onPainter(&painter, PaperSize::A3, Orientation::Landscape);
+                printer.setFont(font);
+                printer.printText(text);
+            }
+            int inked = 0;
+            for (int y = 0; y < sheet.height(); ++y)
+                for (int x = 0; x < sheet.width(); ++x)
+                    if (qGray(sheet.pixel(x, y)) < 128)
+                        inked = std::max(inked, x + 1);
+            // The last letter's ink ends within its own advance.
+            EXPECT_NEAR(inked * kTwipsPerInch / dpi, end, measure.printer.textWidth(QStringLiteral("W")));
+        }
+    }
 }

@@ -14,7 +14,13 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <gmock/gmock.h>
 
@@ -207,6 +213,131 @@ TEST_F(PrintQueue, APreviewsPrintSendsOneWholeJobAndNoneWhenStopped)
     EXPECT_EQ(boxes.texts(), QStringList{"La stampante \"Rifiuta\" non accetta lavori di stampa."});
     EXPECT_EQ(boxes.shown().back().title, "Bilancio preventivo");
     EXPECT_EQ(server.jobs().size(), 1u);
+}
+
+namespace {
+
+// Pages as full as a condominium's statement: sixty rows of seven columns each.
+platform::RenderedReport statementPages(int pages)
+{
+    platform::RenderedReport report;
+    report.font = {QStringLiteral("Courier New"), 8};
+    report.lineHeight = 160;
+    const double widths[] = {1066, 1928, 2024, 2120, 1253, 1253, 1066};
+    const QStringList texts = {"31/03/2016", "APPARTAMENTO 12", "ORDINARIA 2016", "2^ RATA RISCALDAMENTO", "1.234,56",
+                               "987,65", "15/04/2016"};
+    for (int p = 1; p <= pages; ++p) {
+        report.pages.addPage();
+        for (int row = 0; row < 60; ++row) {
+            platform::ReportLine line;
+            line.y = 1000 + row * report.lineHeight;
+            double x = 567;
+            for (int c = 0; c < 7; ++c) {
+                line.cells.push_back({c == 1 ? texts[c] + QStringLiteral(" / %1").arg(p * 60 + row) : texts[c], x, widths[c],
+                                      c == 4 || c == 5 ? Qt::AlignRight : Qt::AlignLeft});
+                x += widths[c];
+            }
+            report.pages.addLine(line);
+        }
+    }
+    return report;
+}
+
+// The preview's print of REPORT, its print dialog accepted.
+void printPreview(platform::ReportPreview &preview)
+{
+    onNextModal([](QWidget *dialog) { static_cast<QDialog *>(dialog)->accept(); });
+    preview.findChild<QPushButton *>(QStringLiteral("Cmd_stampa"))->click();
+}
+
+}  // namespace
+
+// A long print's job is written whole, as compact as its preview's pages, before the print system has any of
+// it: "Annulla" at its last page sends nothing; the hand-over that follows is stepped and offers no "Annulla".
+TEST_F(PrintQueue, ALongPrintIsStoppableToItsLastPageAndHandedOverCompactAndStepped)
+{
+    constexpr int kPages = 120;
+    platform::ReportPreview preview(statementPages(kPages));
+    preview.setWindowTitle(QStringLiteral("Estratto conto"));
+    {
+        platform::ProgressCapture progress;
+        progress.cancelAt(kPages - 1);
+        printPreview(preview);
+    }
+    EXPECT_EQ(titles(server.jobs()), "");
+
+    platform::ProgressCapture progress;
+    printPreview(preview);
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join(QLatin1Char('\n')).toStdString();
+    const std::vector<CupsServer::Job> jobs = server.jobs();
+    ASSERT_EQ(titles(jobs), "Prova:Estratto conto");
+    EXPECT_TRUE(jobs[0].completed);
+    EXPECT_EQ(jobs[0].pages(), kPages);
+    EXPECT_LE(jobs[0].data.size(), kPages * 11 * 1024);
+    const auto handOver = std::find_if(progress.runs().begin(), progress.runs().end(), [](const auto &run) {
+        return run.labels.value(0).startsWith(QStringLiteral("Invio della stampa"));
+    });
+    ASSERT_NE(handOver, progress.runs().end());
+    EXPECT_FALSE(handOver->cancellable);
+    ASSERT_FALSE(handOver->steps.empty());
+    EXPECT_EQ(handOver->steps.back(), jobs[0].data.size());
+}
+
+namespace {
+
+// While alive, no file of this process grows past BYTES, as in a temporary folder that has run out of room.
+class FileRoom {
+public:
+    explicit FileRoom(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit room = saved_;
+        room.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &room);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past it fails instead of ending the process
+    }
+    ~FileRoom()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    FileRoom(const FileRoom &) = delete;
+    FileRoom &operator=(const FileRoom &) = delete;
+
+private:
+    rlimit saved_{};
+    void (*signal_)(int) = nullptr;
+};
+
+}  // namespace
+
+// A job the temporary folder has no room for stops while it is drawn, with its message: nothing reaches the
+// print system and the numbers it took stay as they were.
+TEST_F(PrintQueue, AJobWithoutRoomInTheTemporaryFolderIsToldAndPrintsNothing)
+{
+    // Room for the database as it is, not for a long job besides.
+    const FileRoom room(rlim_t(QFileInfo(db().path()).size()) + 128 * 1024);
+    DirectPrint print;
+    print.source = QStringLiteral("Prova");
+    print.db = &db();
+    const PrintOutcome outcome = printDirect(print, [&](Printer &printer) {
+        db().exec(QStringLiteral("UPDATE TBCONTATORI SET CONT_NOV = CONT_NOV + 1"));
+        for (int page = 1; page <= 300; ++page) {
+            if (page > 1)
+                printer.newPage();
+            for (int row = 0; row < 60; ++row)
+                printer.printLine(QString::number(qint64(page) * 7919 * (row + 1)).repeated(12));
+        }
+        return std::optional<Refusal>();
+    });
+    EXPECT_EQ(outcome, PrintOutcome::Failed);
+    EXPECT_EQ(boxes.texts().join(QLatin1Char('\n')).toStdString(),
+              QStringLiteral("Prova Spazio insufficiente nella cartella temporanea %1 per preparare la stampa: non è stato "
+                             "stampato nulla.")
+                  .arg(QDir::toNativeSeparators(QDir::tempPath()))
+                  .toStdString());
+    EXPECT_EQ(slipCounter(), "0");
+    EXPECT_EQ(titles(server.jobs()), "");
 }
 
 namespace {
