@@ -9,12 +9,11 @@
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 #include "platform/units.h"
+#include "platform/windowfit.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -135,11 +134,7 @@ void RecordWindow::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!centred_) {
         centred_ = true;
-        if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        platform::centreOver(this, nullptr);
         // Typing starts in the first field: a blank typed on a button of the strip would press it.
         tabs_->setCurrentIndex(0);
         if (QWidget *first = firstField())

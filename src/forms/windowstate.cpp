@@ -136,8 +136,14 @@ protected:
             }
         } else if (qobject_cast<QMdiSubWindow *>(w) || (w->isWindow() && fitsAsWindow(w))) {
             QTimer::singleShot(0, w, [guard] {
-                if (guard)
-                    fitFrame(guard);
+                if (!guard)
+                    return;
+                // A dialog with no place of its own is centred by Qt over its parent as it shows, at the
+                // size it has then and by a guess at the window manager's frame: centred here, it stays
+                // centred at the size the fit gives it.
+                if (auto *dialog = qobject_cast<QDialog *>(guard.data()); dialog && !dialog->testAttribute(Qt::WA_Moved))
+                    platform::centreOver(dialog, dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr);
+                fitFrame(guard);
             });
         }
         return false;

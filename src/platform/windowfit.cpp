@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QEvent>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -72,7 +74,9 @@ QRect keptInside(QRect frame, const QRect &room)
     return frame;
 }
 
-void centreOver(QWidget *window, const QWidget *over)
+namespace {
+
+QPoint centredPlace(const QWidget *window, const QWidget *over)
 {
     const QRect room = availableRoom(over ? over : window);
     // A child window inside the main window is placed by where it stands on the screen.
@@ -83,8 +87,58 @@ void centreOver(QWidget *window, const QWidget *over)
     const QSize margins = window->frameGeometry().size() - window->size();
     QRect frame(QPoint(), window->size() + margins);
     frame.moveCenter(base.center());
-    frame = keptInside(frame, room);
-    window->move(frame.topLeft());
+    return keptInside(frame, room).topLeft();
+}
+
+// Centres its window again each time the window's size changes while it stands where it was centred:
+// whatever widens a window once it is placed (its layout, a fit to its captions, a fixed size set late)
+// leaves it centred. Once the window is moved elsewhere, by the user or the program, it keeps its place.
+class CentreKeeper : public QObject {
+public:
+    static constexpr const char *kName = "centreKeeper";
+
+    CentreKeeper(QWidget *window, const QWidget *over) : QObject(window), over_(over), hasOver_(over)
+    {
+        setObjectName(QLatin1String(kName));
+        window->installEventFilter(this);
+    }
+
+    void place(QWidget *window)
+    {
+        at_ = centredPlace(window, hasOver_ ? over_.data() : nullptr);
+        window->move(at_);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Resize)
+            return false;
+        auto *window = static_cast<QWidget *>(watched);
+        if (window->pos() != at_ || (hasOver_ && !over_)) {
+            window->removeEventFilter(this);
+            deleteLater();
+        } else {
+            place(window);
+        }
+        return false;
+    }
+
+private:
+    QPointer<const QWidget> over_;
+    bool hasOver_;
+    QPoint at_;
+};
+
+}  // namespace
+
+void centreOver(QWidget *window, const QWidget *over)
+{
+    if (QObject *kept = window->findChild<QObject *>(QLatin1String(CentreKeeper::kName), Qt::FindDirectChildrenOnly)) {
+        window->removeEventFilter(kept);
+        delete kept;
+    }
+    (new CentreKeeper(window, over))->place(window);
 }
 
 }  // namespace platform

@@ -27,7 +27,8 @@ QRect availableRoom(const QWidget *widget);
 // FRAME moved (and shrunk when larger) to lie inside ROOM.
 QRect keptInside(QRect frame, const QRect &room);
 
-// Centres WINDOW over OVER's frame, kept inside the screen; over the screen without OVER.
+// Centres WINDOW over OVER's frame, kept inside the screen; over the screen without OVER. The window stays
+// centred at each later size it takes until it is moved elsewhere.
 void centreOver(QWidget *window, const QWidget *over);
 
 }  // namespace platform

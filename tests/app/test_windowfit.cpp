@@ -375,6 +375,15 @@ Faults misfits(QWidget *window)
         faults.add(window, QStringLiteral("frame %1,%2 %3x%4 outside the screen")
                                .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
     }
+    if (window->property("centresItself").toBool()) {
+        // Over the window it belongs to, or the screen, as far as the screen lets it.
+        const QRect g = window->frameGeometry();
+        const QRect base = window->parentWidget() ? window->parentWidget()->window()->frameGeometry() : kScreen;
+        const QPoint off = g.center() - base.center();
+        if ((std::abs(off.x()) > 2 && g.left() > kScreen.left() && g.right() < kScreen.right()) ||
+            (std::abs(off.y()) > 2 && g.top() > kScreen.top() && g.bottom() < kScreen.bottom()))
+            faults.add(window, QStringLiteral("opened centred, stands %1,%2 px off the centre").arg(off.x()).arg(off.y()));
+    }
     checkTitle(frame, window->windowTitle(), faults);
     // Each page behind a tab is looked at in its turn.
     const QList<QTabWidget *> tabWidgets = window->findChildren<QTabWidget *>();
@@ -420,6 +429,28 @@ void nameAsInPractice(platform::Database &db)
     db.exec(QStringLiteral("UPDATE ANSCALE SET ASC_DESCR = 'SCALA ' || ASC_DESCR"));
     db.exec(QStringLiteral("UPDATE ANINTER SET AIN_DESCB = 'INT. ' || CAST(CAST(AIN_CODINTORD AS INTEGER) AS TEXT) || ' BIS'"));
 }
+
+// Marks each window of its own that shows with no place of its own (none stored, none given): it centres
+// itself, and the walk checks where it stands.
+class CentringWatch : public QObject {
+public:
+    CentringWatch() { qApp->installEventFilter(this); }
+    ~CentringWatch() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType() || watched->property("shownBefore").toBool())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        if (!w->isWindow() || qobject_cast<QMessageBox *>(w) || qobject_cast<QMdiSubWindow *>(w) ||
+            w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+            return false;
+        w->setProperty("shownBefore", true);
+        w->setProperty("centresItself", !w->testAttribute(Qt::WA_Moved));
+        return false;
+    }
+};
 
 class WindowFitTest : public MainWindowTest {
 protected:
@@ -473,6 +504,7 @@ protected:
 
     // Faults found in each window, under its name.
     QMap<QString, QStringList> found;
+    CentringWatch centring;
 
     void record(QWidget *window, const QString &how)
     {
