@@ -4,6 +4,9 @@
 
 #include <vector>
 
+class QPrinter;
+class QWidget;
+
 namespace platform {
 
 // File and folder choosers. Each returns the chosen path, or an empty string when the user cancels.
@@ -18,6 +21,12 @@ QString chooseOpenFile(const QString &title, const QString &folder, const QStrin
 QString chooseSaveFile(const QString &title, const QString &folder, const QString &proposedName = {},
                        const QString &filter = {}, const QString &defaultSuffix = {});
 QString chooseFolder(const QString &title, const QString &folder);
+// Qt's file choosers show each column's heading and the names, sizes, types and dates of a folder of the
+// program's files whole at their opening size, inside the screen.
+
+// The print dialog for PRINTER over PARENT: true when the user prints. Its boxes show their texts from
+// their start; a file it lets the user choose is chosen as above.
+bool choosePrintOptions(QPrinter &printer, QWidget *parent);
 
 // What a chooser was asked; tests read these back in order.
 struct DialogRequest {

@@ -14,7 +14,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -305,8 +304,7 @@ void ReportPreview::printReport()
     setUp(printer, report_);
     // A shared queue tells the jobs apart by their names.
     printer.setDocName(windowTitle());
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!choosePrintOptions(printer, this))
         return;
     Progress progress(QStringLiteral("Stampa in corso..."));
     Printer target = Printer::onDevice(&printer);
