@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -90,9 +91,10 @@ QPoint centredPlace(const QWidget *window, const QWidget *over)
     return keptInside(frame, room).topLeft();
 }
 
-// Centres its window again each time the window's size changes while it stands where it was centred:
-// whatever widens a window once it is placed (its layout, a fit to its captions, a fixed size set late)
-// leaves it centred. Once the window is moved elsewhere, by the user or the program, it keeps its place.
+// Centres its window again each time the window's size changes while it opens and stands where it was
+// centred: whatever widens a window once it is placed (its layout, a fit to its captions, a fixed size set
+// as it shows) leaves it centred. Once it has shown and settled, or has been moved elsewhere, it keeps its
+// place: a user who later drags its edge does not see it jump back to the centre.
 class CentreKeeper : public QObject {
 public:
     static constexpr const char *kName = "centreKeeper";
@@ -107,11 +109,15 @@ public:
     {
         at_ = centredPlace(window, hasOver_ ? over_.data() : nullptr);
         window->move(at_);
+        if (window->isVisible())
+            settle(window);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::Show)
+            settle(static_cast<QWidget *>(watched));
         if (event->type() != QEvent::Resize)
             return false;
         auto *window = static_cast<QWidget *>(watched);
@@ -125,6 +131,22 @@ protected:
     }
 
 private:
+    // What the window's showing set off (the fit to its captions among it) runs in the next turns of the
+    // event loop; the keeper goes after them.
+    void settle(QWidget *window)
+    {
+        if (settling_)
+            return;
+        settling_ = true;
+        QTimer::singleShot(0, this, [this, window] {
+            QTimer::singleShot(0, this, [this, window] {
+                window->removeEventFilter(this);
+                deleteLater();
+            });
+        });
+    }
+
+    bool settling_ = false;
     QPointer<const QWidget> over_;
     bool hasOver_;
     QPoint at_;
