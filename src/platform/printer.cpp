@@ -3,6 +3,7 @@
 #include "platform/progress.h"
 
 #include <cups/cups.h>
+#include <cups/pwg.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -86,6 +87,41 @@ bool queueAcceptsJobs(const QString &printer)
     const bool accepts = !accepting || qstrcmp(accepting, "false") != 0;
     cupsFreeDests(1, dest);
     return accepts;
+}
+
+// The paper a queue is loaded with: its default media as the print system gives it (the queue's own
+// default, or the user's choice for it), else its driver's default page size; none where neither says.
+std::optional<QPageSize> loadedPaper(const QPrinterInfo &info)
+{
+    if (info.isNull())
+        return std::nullopt;
+    const QByteArray queue = info.printerName().section(QLatin1Char('/'), 0, 0).toUtf8();
+    const QByteArray instance = info.printerName().section(QLatin1Char('/'), 1).toUtf8();
+    if (cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), instance.isEmpty() ? nullptr : instance.constData())) {
+        // "A3", "iso_a3_297x420mm" or "na_letter_8.5x11in", maybe followed by a tray: ",Upper".
+        const QByteArray media = cupsGetOption("media", dest->num_options, dest->options);
+        cupsFreeDests(1, dest);
+        for (const QByteArray &name : media.split(',')) {
+            const pwg_media_t *size = pwgMediaForPWG(name.constData());
+            if (!size)
+                size = pwgMediaForLegacy(name.constData());
+            if (!size)
+                size = pwgMediaForPPD(name.constData());
+            if (size)
+                return QPageSize(QSizeF(size->width, size->length) / 100.0, QPageSize::Millimeter, QString(),
+                                 QPageSize::FuzzyMatch);
+        }
+    }
+    const QPageSize driver = info.defaultPageSize();
+    return driver.isValid() ? std::optional<QPageSize>(driver) : std::nullopt;
+}
+
+std::optional<PaperSize> paperSizeOf(const QPageSize &page)
+{
+    for (PaperSize p : {PaperSize::Letter, PaperSize::Legal, PaperSize::A3, PaperSize::A4, PaperSize::A5})
+        if (toQPageSize(p).id() == page.id())
+            return p;
+    return std::nullopt;
 }
 
 class RecordingBackend : public PrinterBackend {
@@ -609,8 +645,15 @@ Printer Printer::system()
             info = all.first();
     }
     auto device = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    // A print that names no paper goes out on the queue's, whole on the sheets the printer is loaded with.
+    const std::optional<QPageSize> loaded = loadedPaper(info);
+    if (loaded)
+        device->setPageSize(*loaded);
     QPrinter *raw = device.get();
-    return Printer(std::make_unique<DeviceBackend>(raw, std::move(device), DeviceBackend::Kind::System));
+    Printer p(std::make_unique<DeviceBackend>(raw, std::move(device), DeviceBackend::Kind::System));
+    if (const std::optional<PaperSize> known = loaded ? paperSizeOf(*loaded) : std::nullopt)
+        p.paper_ = *known;
+    return p;
 }
 
 Printer Printer::pdf(const QString &path)

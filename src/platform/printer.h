@@ -137,7 +137,8 @@ class Printer {
 public:
     static constexpr double kTwipsPerMm = kTwipsPerInch / kMillimetresPerInch;
 
-    // The system's default printer (a recording one while a PrinterCapture is alive).
+    // The system's default printer (a recording one while a PrinterCapture is alive), on the paper its queue
+    // is loaded with until a print names its own.
     static Printer system();
     // A PDF file, written when the document ends.
     static Printer pdf(const QString &path);

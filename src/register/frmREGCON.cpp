@@ -152,8 +152,8 @@ void frmREGCON::anteprima()
             [&] {
                 printed = AccountingRegister::fill(db_, scope, typedDate(typed.from), typedDate(typed.to),
                                                    *AccountingRegister::lastNumber(typed.lastNumber));
-                platform::Report::preview(db_, platform::templatePath(QStringLiteral("stRegconBE")),
-                                          QStringLiteral("Stampa movimenti"), this);
+                platform::Report::preview(db_, platform::templatePath(QStringLiteral("stRegconBE")), kRegisterCaption,
+                                          this);
             },
             [this] { AccountingRegister::empty(db_); });
         if (!gathered)

@@ -5,13 +5,15 @@
 // number, which a column must show whole, is as long as its format's kind allows in a condominium's books:
 // an amount (euro, two decimals, whole euro) -999.999,99, lire -999.999.999, a whole number (a count, a
 // register number, days) five digits, a quantity with three or more decimals (millesimal values, cubic
-// metres) five whole digits. Then every list rendered with values of the length users store: a row
-// takes one line wherever its line has room for it.
+// metres) five whole digits. Then every list rendered with values of the length users store, and with the
+// names the program writes itself (instalments, balances): a row takes one line wherever its line has room
+// for it.
 #include "support/testdb.h"
 
 #include "platform/printer.h"
 #include "platform/report.h"
 #include "schema/structure.h"
+#include "years/years.h"
 
 #include <QDir>
 #include <QFile>
@@ -510,6 +512,23 @@ const struct {
 // Codes, provinces, postal codes, flags, dates written as text: as long as their field.
 constexpr int kCodeWidth = 10;
 
+// What the program writes into a field itself, composed as it composes it, for a year whose description fills
+// its field: the instalments' causes and sub-accounts (up to 99 of a year), the balance causal and sub-account
+// of a closed year and of the final accounts, the causal of a closed year's balances.
+// A list shows each of them wherever it shows the field, beside the ordinary values of its other fields.
+QStringList writtenNames(const QString &field)
+{
+    const QString year = QStringLiteral("RISCALDAMENTO 2016/2017").left(20);
+    static const QRegularExpression subAccounts(QStringLiteral("^(DESCRC|ACN_DESCR|ACA_DESCR|CAUS)$"));
+    static const QRegularExpression causals(QStringLiteral("^(CAUSALE|AMO_CAUSALE)$"));
+    if (subAccounts.match(field).hasMatch())
+        return {Years::instalmentDescription(99, year), QStringLiteral("Saldo ") + year.toLower(),
+                QStringLiteral("Saldi ") + year};
+    if (causals.match(field).hasMatch())
+        return {QStringLiteral("Saldi gestione chiusa")};
+    return {};
+}
+
 // The ordinary value of a field shown as text, as an SQL literal; none for a field without one.
 std::optional<QString> ordinaryText(const Probe &p, const QString &field, bool longer)
 {
@@ -528,12 +547,17 @@ std::optional<QString> ordinaryText(const Probe &p, const QString &field, bool l
 
 // One row of ordinary values: an amount of thousands, a count of tens, a quantity of hundreds, a date of the
 // year, and the texts of kOrdinary (the longest of a field missing there, which lands in MISSING when a
-// column shows it).
-QString ordinaryQuery(const Probe &p, bool longer, QStringList &missing)
+// column shows it); WRITTEN gives some fields a name the program writes instead.
+QString ordinaryQuery(const Probe &p, bool longer, QStringList &missing, const QHash<QString, QString> &written = {})
 {
     QStringList columns;
     for (auto it = p.fields.cbegin(); it != p.fields.cend(); ++it) {
         QString literal;
+        if (written.contains(it.key())) {
+            QString value = written.value(it.key());
+            columns << QLatin1Char('\'') + value.replace(QLatin1Char('\''), QStringLiteral("''")) + QStringLiteral("' AS ") + it.key();
+            continue;
+        }
         switch (it.value()) {
         case Kind::Date: literal = QStringLiteral("'2016-03-31'"); break;
         case Kind::Amount:
@@ -629,8 +653,13 @@ TEST(TemplateFit, EveryListPrintsAnOrdinaryRowOnOneLineWhereItHasRoom)
                 continue;  // totals only
             ++lists;
             QStringList without;
-            t->setNamedQuery(QStringLiteral("FITPROBE"), ordinaryQuery(probe, false, without) + QStringLiteral(" UNION ALL ")
-                                                              + ordinaryQuery(probe, true, without));
+            QStringList rows{ordinaryQuery(probe, false, without), ordinaryQuery(probe, true, without)};
+            // Each of the program's own names in a row of ordinary values.
+            for (auto it = probe.fields.cbegin(); it != probe.fields.cend(); ++it)
+                for (const QString &name : writtenNames(it.key()))
+                    rows << ordinaryQuery(probe, false, without, {{it.key(), name}})
+                         << ordinaryQuery(probe, true, without, {{it.key(), name}});
+            t->setNamedQuery(QStringLiteral("FITPROBE"), rows.join(QStringLiteral(" UNION ALL ")));
             without.removeDuplicates();
             for (const QString &field : without)
                 missing << name + QLatin1Char(' ') + field;

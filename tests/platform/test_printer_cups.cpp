@@ -252,6 +252,59 @@ void printPreview(platform::ReportPreview &preview)
 
 }  // namespace
 
+// A print that names no paper goes out on the paper the queue is loaded with, asked for by name and as the sheet
+// of its document, so that a form wider than A4 reaches the printer whole; a print that names its paper, a
+// direct one or a preview's, keeps it on any queue.
+TEST_F(PrintQueue, APrintTakesThePaperOfItsQueueUnlessItNamesOne)
+{
+    platform::RenderedReport a4;  // as a template naming A4 lays it out
+    platform::ReportLine line;
+    line.y = 1440;
+    line.label = QStringLiteral("Movimenti");
+    a4.pages.addPage();
+    a4.pages.addLine(line);
+    platform::ReportPreview preview(a4);
+    preview.setWindowTitle(QStringLiteral("Stampa movimenti"));
+    const struct Case {
+        const char *loaded;  // the queue's paper; empty: as the print system installs a queue
+        const char *title;
+        std::function<void()> print;
+        const char *media;
+        QSizeF sheet;
+    } cases[] = {
+        {"", "Moduli", [] { Printer p = Printer::system(); p.setJobName("Moduli"); drawPages(p, 1); }, "A4", {210, 297}},
+        {"A3", "Moduli", [] { Printer p = Printer::system(); p.setJobName("Moduli"); drawPages(p, 2); }, "A3", {297, 420}},
+        {"iso_a5_148x210mm", "Moduli", [] { Printer p = Printer::system(); p.setJobName("Moduli"); drawPages(p, 1); }, "A5",
+         {148, 210}},
+        {"A3", "Lettera",
+         [] {
+             Printer p = Printer::system();
+             p.setJobName("Lettera");
+             EXPECT_TRUE(p.setPaperSize(platform::PaperSize::A4));
+             drawPages(p, 1);
+         },
+         "A4", {210, 297}},
+        {"A3", "Stampa movimenti", [&] { printPreview(preview); }, "A4", {210, 297}},
+    };
+    size_t seen = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.loaded) + " " + c.title);
+        if (*c.loaded) {
+            ASSERT_TRUE(server.setDefaultMedia(CupsServer::kKeeps, QString::fromLatin1(c.loaded)));
+        }
+        c.print();
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join(QLatin1Char('\n')).toStdString();
+        const std::vector<CupsServer::Job> jobs = server.jobs();
+        ASSERT_EQ(jobs.size(), seen + 1);
+        const CupsServer::Job &job = jobs.back();
+        seen = jobs.size();
+        EXPECT_EQ(job.title, QString::fromLatin1(c.title));
+        EXPECT_EQ(job.media, QString::fromLatin1(c.media));
+        EXPECT_NEAR(job.firstSheetMm().width(), c.sheet.width(), 1);
+        EXPECT_NEAR(job.firstSheetMm().height(), c.sheet.height(), 1);
+    }
+}
+
 // A long print's job is written whole, as compact as its preview's pages, before the print system has any of
 // it: "Annulla" at its last page sends nothing; the hand-over that follows is stepped and offers no "Annulla".
 TEST_F(PrintQueue, ALongPrintIsStoppableToItsLastPageAndHandedOverCompactAndStepped)

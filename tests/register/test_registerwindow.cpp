@@ -1,11 +1,14 @@
 #include "register/frmREGCON.h"
 #include "registerestate.h"
 
+#include "support/cupsserver.h"
 #include "support/datecases.h"
 
 #include "platform/report.h"
+#include "platform/reportpreview.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -70,6 +73,24 @@ TEST_F(RegisterWindowTest, AChoiceProposesThePeriodAfterTheLastRegister)
     EXPECT_EQ(panel(), (QStringList{"__/__/____", "__/__/____", "__/__/____", ""}));
 }
 
+// A shared queue tells the register's job from the movement prints' by its own title.
+TEST_F(RegisterWindowTest, TheRegisterReachesTheQueueUnderItsOwnTitle)
+{
+    CupsServer server;
+    CupsServer::requireRunning(server);
+    choose(window.get(), "Combokey(0)", 0);
+    click(window.get(), "Cmd_vis");
+    auto *preview = window->findChild<platform::ReportPreview *>();
+    ASSERT_NE(preview, nullptr) << boxes.texts().join('\n').toStdString();
+    onNextModal([](QWidget *dialog) { static_cast<QDialog *>(dialog)->accept(); });
+    preview->findChild<QPushButton *>(QStringLiteral("Cmd_stampa"))->click();
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('\n').toStdString();
+    const std::vector<CupsServer::Job> jobs = server.jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].title, "Registro contabilità");
+    EXPECT_EQ(jobs[0].pages(), 1);
+}
+
 TEST_F(RegisterWindowTest, PrintsThenUpdatesWhatThePrintNumbered)
 {
     platform::ReportCapture capture;
@@ -84,7 +105,7 @@ TEST_F(RegisterWindowTest, PrintsThenUpdatesWhatThePrintNumbered)
     EXPECT_EQ(text("Text1"), "0");
     ASSERT_EQ(capture.shown().size(), 1u);
     EXPECT_TRUE(capture.shown()[0].templatePath.endsWith("stampe/stRegconBE.RPT"));
-    EXPECT_EQ(capture.shown()[0].title, "Stampa movimenti");
+    EXPECT_EQ(capture.shown()[0].title, "Registro contabilità");
     QStringList printed;
     for (const auto &line : capture.shown()[0].report.linesOf(platform::ReportLine::Kind::Detail))
         printed << QStringList{line.texts()[0].trimmed(), line.texts()[1].trimmed(), line.texts()[2].trimmed()}.join('|');

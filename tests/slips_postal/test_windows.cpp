@@ -1,4 +1,5 @@
 #include "support/apptest.h"
+#include "support/cupsserver.h"
 #include "support/loopwatch.h"
 #include "support/progressstages.h"
 #include "support/stopatstage.h"
@@ -335,6 +336,25 @@ TEST_F(SlipWindowTest, ContinuousSlipsPrintOnePagePerOwner)
     click(&w, "Cmd_sta");
     EXPECT_TRUE(boxes.texts().isEmpty());
     EXPECT_EQ(printers.recordings().size(), 1u);
+}
+
+// The continuous forms name no paper: on a queue loaded with A3 they go out as A3, the right-hand copy (from
+// 240 mm) whole on the sheet.
+TEST_F(SlipWindowTest, ContinuousSlipsGoOutOnThePaperOfTheirQueue)
+{
+    CupsServer server;
+    CupsServer::requireRunning(server);
+    ASSERT_TRUE(server.setDefaultMedia(CupsServer::kKeeps, QStringLiteral("A3")));
+    frmSTCC3 w(db());
+    click(&w, "Cmd_sta");
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('\n').toStdString();
+    const std::vector<CupsServer::Job> jobs = server.jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].title, w.windowTitle());
+    EXPECT_EQ(jobs[0].pages(), 3);
+    EXPECT_EQ(jobs[0].media, "A3");
+    EXPECT_NEAR(jobs[0].firstSheetMm().width(), 297, 1);
+    EXPECT_NEAR(jobs[0].firstSheetMm().height(), 420, 1);
 }
 
 namespace {

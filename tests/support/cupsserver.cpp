@@ -53,6 +53,17 @@ int CupsServer::Job::pages() const
     return int(QString::fromLatin1(data).count(page));
 }
 
+QSizeF CupsServer::Job::firstSheetMm() const
+{
+    static const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[\\s*([-0-9.]+)\\s+([-0-9.]+)\\s+([-0-9.]+)\\s+([-0-9.]+)"));
+    const QRegularExpressionMatch m = box.match(QString::fromLatin1(data));
+    if (!m.hasMatch())
+        return {};
+    constexpr double kMmPerPoint = 25.4 / 72;
+    return QSizeF(m.captured(3).toDouble() - m.captured(1).toDouble(), m.captured(4).toDouble() - m.captured(2).toDouble())
+           * kMmPerPoint;
+}
+
 CupsServer::CupsServer()
 {
     for (const char *name : kClientVariables)
@@ -216,7 +227,12 @@ bool CupsServer::rejectJobs(const QString &queue) { return administer(IPP_OP_CUP
 
 bool CupsServer::makeDefault(const QString &queue) { return administer(IPP_OP_CUPS_SET_DEFAULT, queue); }
 
-bool CupsServer::administer(ipp_op_t operation, const QString &queue)
+bool CupsServer::setDefaultMedia(const QString &queue, const QString &media)
+{
+    return administer(IPP_OP_CUPS_ADD_MODIFY_PRINTER, queue, "media-default", media);
+}
+
+bool CupsServer::administer(ipp_op_t operation, const QString &queue, const char *option, const QString &value)
 {
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
@@ -224,8 +240,25 @@ bool CupsServer::administer(ipp_op_t operation, const QString &queue)
     ipp_t *request = ippNewRequest(operation);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    if (option)
+        cupsEncodeOption(request, IPP_TAG_PRINTER, option, value.toUtf8().constData());
     ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
     return cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+}
+
+QString CupsServer::jobMedia(int job)
+{
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d", job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "media");
+    ipp_t *answer = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    ipp_attribute_t *media = answer ? ippFindAttribute(answer, "media", IPP_TAG_ZERO) : nullptr;
+    const QString out = media ? QString::fromUtf8(ippGetString(media, 0, nullptr)) : QString();
+    ippDelete(answer);
+    return out;
 }
 
 std::vector<CupsServer::Job> CupsServer::jobs()
@@ -249,6 +282,7 @@ std::vector<CupsServer::Job> CupsServer::jobs()
         job.queue = QString::fromUtf8(j.dest);
         job.title = QString::fromUtf8(j.title);
         job.completed = j.state == IPP_JSTATE_COMPLETED;
+        job.media = jobMedia(j.id);
         const QStringList files = kept.entryList({QStringLiteral("%1-*").arg(j.id)}, QDir::Files);
         if (!files.isEmpty()) {
             QFile file(kept.filePath(files.first()));

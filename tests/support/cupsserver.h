@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QSizeF>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -27,7 +28,9 @@ public:
         QString title;
         bool completed = false;  // printed to its end, as the queue's printer reports it
         QByteArray data;         // what the queue kept of it
+        QString media;           // the paper the job asked for ("media"), empty when it named none
         int pages() const;       // of the PDF document the queue kept
+        QSizeF firstSheetMm() const;  // the first page of that document, in millimetres
     };
 
     CupsServer();  // "Prova" is the default printer
@@ -42,6 +45,8 @@ public:
     bool rejectJobs(const QString &queue);
     // Makes a queue the print system's default printer, as lpadmin -d does.
     bool makeDefault(const QString &queue);
+    // Loads a queue with another paper ("A3"), as lpadmin -o media-default does.
+    bool setDefaultMedia(const QString &queue, const QString &media);
     // Stops the server: the print system is gone.
     void stop();
     // Every job the server was ever given, once the queue has finished each; a job still pending after a
@@ -55,7 +60,8 @@ public:
 private:
     bool start();
     void writeConfiguration();
-    bool administer(ipp_op_t operation, const QString &queue);
+    bool administer(ipp_op_t operation, const QString &queue, const char *option = nullptr, const QString &value = {});
+    static QString jobMedia(int job);
     QString logTail() const;
 
     QTemporaryDir dir_;
