@@ -9,6 +9,8 @@
 #include "shell/keyboard.h"
 #include "shell/windows.h"
 
+#include "support/windowfocus.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -32,11 +34,12 @@ bool onModalOpenedBy(const std::function<void()> &trigger, const std::function<v
 {
     QList<QPointer<QWidget>> seen{QApplication::activeModalWidget()};
     bool shown = false;
+    FrontWatch front;
     QTimer watch;
     watch.setInterval(5);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || seen.contains(modal))
+        if (!modal || !modal->isVisible() || seen.contains(modal) || !front.inFront(modal))
             return;
         // Inside its loop nothing else is watched for: what it opens is the action's.
         watch.stop();

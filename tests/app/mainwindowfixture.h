@@ -25,8 +25,8 @@ void showSettled();
 // A window's object name, or its class for a window without one (a print's preview).
 QString windowName(const QWidget *window);
 
-// Runs ACTION on each modal window that TRIGGER opens, inside that window's own loop, as soon as it is
-// showing. False when none showed.
+// Runs ACTION on each modal window that TRIGGER opens, inside that window's own loop, once it is in front
+// with the focus in it. False when none showed.
 bool onModalOpenedBy(const std::function<void()> &trigger, const std::function<void(QWidget *)> &action);
 
 // The main window's ways to the other windows, tried as a user trying every button would. What a way

@@ -10,6 +10,8 @@
 #include "shell/globals.h"
 #include "shell/windows.h"
 
+#include "support/windowfocus.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
@@ -99,11 +101,12 @@ protected:
         const std::string where = item->objectName().toStdString() + " by " + nameOf(way);
         QPointer<QWidget> modal;
         bool sawModal = false;
+        FrontWatch front;
         QTimer watch;
         watch.setInterval(5);
         QObject::connect(&watch, &QTimer::timeout, [&] {
             QWidget *shown = QApplication::activeModalWidget();
-            if (!shown)
+            if (!shown || !front.inFront(shown))
                 return;
             watch.stop();
             sawModal = true;

@@ -1,11 +1,14 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -79,11 +82,14 @@ TEST(Dialog, SaveChooserTakesANewNameAndAsksBeforeAnExistingOne)
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.close();
 
-    // The user types NAME and accepts; a question gets ANSWER; a chooser still open after it is cancelled.
+    // Once the chooser's name box has the focus the user types NAME over the proposed one and presses
+    // Enter; a question gets ANSWER; a chooser still open after it is cancelled. (The chooser ignores a
+    // name set from outside while its box has the focus: only typing there is the same at every speed.)
     int questions = 0;
     const auto choose = [&](const QString &name, QMessageBox::StandardButton answer, const QString &suffix = {}) {
         QTimer user, boxes;
         bool typed = false;
+        QElapsedTimer shown;
         QObject::connect(&boxes, &QTimer::timeout, [&] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 ++questions;
@@ -96,9 +102,21 @@ TEST(Dialog, SaveChooserTakesANewNameAndAsksBeforeAnExistingOne)
                 return;
             if (typed)
                 return dlg->reject();
+            auto *nameBox = dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!shown.isValid())
+                shown.start();
+            if (!nameBox || !nameBox->hasFocus()) {
+                // Only a guard against a chooser that never takes the focus; a loaded machine may take its time.
+                if (shown.elapsed() > 60000) {
+                    ADD_FAILURE() << "the chooser's name box never had the focus";
+                    dlg->reject();
+                }
+                return;
+            }
             typed = true;
-            dlg->selectFile(name);
-            static_cast<QDialog *>(dlg)->accept();  // as the chooser's own button does
+            QTest::keyClick(nameBox, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(nameBox, name);
+            QTest::keyClick(nameBox, Qt::Key_Return);
         });
         user.start(10);
         boxes.start(10);

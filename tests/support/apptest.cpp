@@ -1,4 +1,5 @@
 #include "apptest.h"
+#include "windowfocus.h"
 
 #include "platform/report.h"
 #include "platform/settings.h"
@@ -84,9 +85,9 @@ void onNextModal(const QString &name, std::function<void(QWidget *)> action)
 {
     auto *timer = new QTimer;
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, name, action] {
+    QObject::connect(timer, &QTimer::timeout, [timer, name, action, front = FrontWatch()]() mutable {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || (!name.isEmpty() && (modal->objectName() != name || !modal->isVisible())))
+        if (!modal || !modal->isVisible() || (!name.isEmpty() && modal->objectName() != name) || !front.inFront(modal))
             return;
         timer->stop();
         timer->deleteLater();

@@ -52,7 +52,7 @@ void focusIn(QWidget *field);
 void focusOut(QWidget *field);
 // Types into a field as the user does: entering it, the text, leaving it.
 void typeInto(QLineEdit *field, const QString &text);
-// Runs `action` on the next modal window as soon as it is showing (inside its exec()).
+// Runs `action` on the next modal window once it is in front with the focus in it (inside its exec()).
 void onNextModal(std::function<void(QWidget *)> action);
 // The same for the next modal window with this object name, once it is visible.
 void onNextModal(const QString &name, std::function<void(QWidget *)> action);

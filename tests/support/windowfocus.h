@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 
 #include <string>
@@ -26,3 +27,23 @@ inline std::string focusNameOnceShown(QWidget *window)
     const QWidget *focus = focusOnceShown(window);
     return focus ? focus->objectName().toStdString() : std::string("(none)");
 }
+
+// For a poll that acts on a window as soon as it shows: the user acts once the window is in front with
+// the focus in it, not while the platform is still activating it, so that what the window does as the focus
+// arrives has been done at every speed of the machine.
+class FrontWatch {
+public:
+    bool inFront(QWidget *window)
+    {
+        if (window != window_) {
+            window_ = window;
+            shown_.start();
+        }
+        // Only a guard against a window that never activates; a loaded machine may take its time.
+        return window->isActiveWindow() || shown_.elapsed() > 60000;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QElapsedTimer shown_;
+};
