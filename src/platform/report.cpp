@@ -1370,7 +1370,8 @@ bool Report::writePdf(const RenderedReport &report, const QString &pdfPath)
     return done;
 }
 
-QWidget *Report::preview(Database &db, const QString &templatePath, const QString &title, QWidget *parent)
+QWidget *Report::preview(Database &db, const QString &templatePath, const QString &title, QWidget *parent,
+                         const QString &jobName)
 {
     RenderedReport report;
     try {
@@ -1381,11 +1382,12 @@ QWidget *Report::preview(Database &db, const QString &templatePath, const QStrin
     }
     returnFreedMemory();  // the rows read for the build
     if (g_reportCapture) {
-        g_reportCapture->shown_.push_back({templatePath, title, std::move(report)});
+        g_reportCapture->shown_.push_back({templatePath, title, jobName.isEmpty() ? title : jobName, std::move(report)});
         return nullptr;
     }
     auto *window = new ReportPreview(std::move(report), parent);
     window->setWindowTitle(title);
+    window->setJobName(jobName);
     window->show();
     return window;
 }

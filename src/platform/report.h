@@ -204,9 +204,10 @@ public:
     static RenderedReport render(Database &db, const QString &templatePath, const QString &title);
     // Shows a preview window from which the user prints or saves a PDF; returns at once. Returns the
     // window (deleted on close), or nullptr while a ReportCapture is alive or when the user stopped the
-    // build.
+    // build. The job goes to the print queue under JOBNAME, or under TITLE when none is given: a print
+    // whose title is another print's still tells its job apart.
     static QWidget *preview(Database &db, const QString &templatePath, const QString &title,
-                            QWidget *parent = nullptr);
+                            QWidget *parent = nullptr, const QString &jobName = {});
     // Nothing is written when the user stops the build.
     static void toPdf(Database &db, const QString &templatePath, const QString &title, const QString &pdfPath);
 
@@ -228,6 +229,7 @@ public:
     struct Shown {
         QString templatePath;
         QString title;
+        QString jobName;
         RenderedReport report;
     };
     ReportCapture();

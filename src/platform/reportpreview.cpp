@@ -303,7 +303,7 @@ void ReportPreview::printReport()
     QPrinter printer(QPrinter::HighResolution);
     setUp(printer, report_);
     // A shared queue tells the jobs apart by their names.
-    printer.setDocName(windowTitle());
+    printer.setDocName(jobName_.isEmpty() ? windowTitle() : jobName_);
     if (!choosePrintOptions(printer, this))
         return;
     Progress progress(QStringLiteral("Stampa in corso..."));

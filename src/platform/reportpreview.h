@@ -30,6 +30,9 @@ public:
     static int keptPageCount();
     void showPage(int page);  // from 1
 
+    // The name of the job handed to the print queue; empty: the window's title.
+    void setJobName(const QString &name) { jobName_ = name; }
+
     // A line of text above the pages (where the shown file lies, for one); hidden when empty.
     void setNote(const QString &text);
     QString note() const;
@@ -52,6 +55,7 @@ private:
     PageView *view_ = nullptr;
     QLabel *note_ = nullptr;
     QLabel *position_ = nullptr;
+    QString jobName_;
 };
 
 }  // namespace platform

@@ -326,9 +326,6 @@ QString title(PrintKind kind)
     case PrintKind::Cash: return QStringLiteral("Stampa cassa contanti");
     case PrintKind::Banks: return QStringLiteral("Stampa conti correnti");
     case PrintKind::Others: return QStringLiteral("Stampa conti altri");
-    // A shared queue tells the jobs apart by their names: these go under their windows' own.
-    case PrintKind::Withholdings: return QStringLiteral("Stampa ritenute da pagare");
-    case PrintKind::Invoices: return QStringLiteral("Stampe fatture da pagare");
     default: return QStringLiteral("Stampa movimenti");
     }
 }

@@ -52,7 +52,7 @@ void empty(platform::Database &db);
 
 // "stMovsta" + base letter + layout code + "E"/"L", without folder or extension.
 QString templateName(const PrintRequest &request);
-// The print's title: its preview's, its heading's and its job's in the print queue.
+// The print's title: its preview's and its heading's.
 QString title(PrintKind kind);
 
 // The period text and the opening-balance text for two typed dates (empty texts without dates).

@@ -219,8 +219,9 @@ void PrintFrame::anteprima()
         gatherForPrint(
             [&] {
                 MovementPrint::fill(db_, r);
+                // Several windows print under the movements' title: each job goes under its window's caption.
                 platform::Report::preview(db_, platform::templatePath(MovementPrint::templateName(r)),
-                                          MovementPrint::title(r.kind), this);
+                                          MovementPrint::title(r.kind), this, window()->windowTitle());
             },
             [this] { MovementPrint::empty(db_); });
     });

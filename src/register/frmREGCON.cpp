@@ -152,8 +152,9 @@ void frmREGCON::anteprima()
             [&] {
                 printed = AccountingRegister::fill(db_, scope, typedDate(typed.from), typedDate(typed.to),
                                                    *AccountingRegister::lastNumber(typed.lastNumber));
-                platform::Report::preview(db_, platform::templatePath(QStringLiteral("stRegconBE")), kRegisterCaption,
-                                          this);
+                // The register shows the movement prints' title; its job goes under its own name.
+                platform::Report::preview(db_, platform::templatePath(QStringLiteral("stRegconBE")),
+                                          QStringLiteral("Stampa movimenti"), this, kRegisterCaption);
             },
             [this] { AccountingRegister::empty(db_); });
         if (!gathered)

@@ -55,7 +55,7 @@ protected:
 };
 
 // Runs OPEN, which shows a modal dialog, and hands the dialog to INSPECT once READY says it is as the user
-// first sees it; the dialog is then closed. False when no dialog came to that state.
+// first sees it, in front with the focus in it; the dialog is then closed. False when no dialog came to that state.
 bool whenShown(const std::function<void()> &open, const std::function<bool(QWidget *)> &ready,
                const std::function<void(QWidget *)> &inspect)
 {
@@ -69,7 +69,8 @@ bool whenShown(const std::function<void()> &open, const std::function<bool(QWidg
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible() || modal == seen)
             return;
-        if (!ready(modal) && waited.elapsed() < 60000)
+        // Active first: the focus has then come to the box the user starts in, which shows itself as typed.
+        if ((!modal->isActiveWindow() || !ready(modal)) && waited.elapsed() < 60000)
             return;
         poll.stop();
         seen = modal;

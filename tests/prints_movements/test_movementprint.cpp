@@ -267,7 +267,7 @@ TEST_F(MovementPrint_, TemplateNamesAndTitles)
     r.kind = PrintKind::Banks;
     r.layout = "D1";
     EXPECT_EQ(MovementPrint::templateName(r), "stMovstabD1L");
-    EXPECT_EQ(MovementPrint::title(PrintKind::Withholdings), "Stampa ritenute da pagare");
-    EXPECT_EQ(MovementPrint::title(PrintKind::Invoices), "Stampe fatture da pagare");
+    EXPECT_EQ(MovementPrint::title(PrintKind::Withholdings), "Stampa movimenti");
+    EXPECT_EQ(MovementPrint::title(PrintKind::Invoices), "Stampa movimenti");
     EXPECT_EQ(MovementPrint::title(PrintKind::Others), "Stampa conti altri");
 }

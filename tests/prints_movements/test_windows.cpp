@@ -346,14 +346,15 @@ TEST_F(Windows, OtherAccountsWindowLocksItsDatesAfterTheReset)
     EXPECT_EQ(capture.shown().back().title, "Stampa conti altri");
 }
 
-TEST_F(Windows, WithholdingsWindowPrintsTheSixteenthUnderItsOwnTitle)
+TEST_F(Windows, WithholdingsWindowPrintsTheSixteenthUnderTheMovementsTitleAsAJobOfItsOwn)
 {
     move("0000010", "0001", "002", "2005-03-15", "A", 12);
     move("0000011", "0001", "002", "2005-03-16", "A", 13);
     frmMOVSTAR w(db());
     click(&w, "Cmd_vis");
     EXPECT_EQ(lastTemplate(), "stMovstarDE.RPT");
-    EXPECT_EQ(capture.shown().back().title, "Stampa ritenute da pagare");
+    EXPECT_EQ(capture.shown().back().title, "Stampa movimenti");
+    EXPECT_EQ(capture.shown().back().jobName, "Stampa ritenute da pagare");
     EXPECT_EQ(printed(), (QStringList{"DAL 16/03/2005 AL 16/03/2005|     RIPORTO AL 15/03/2005||0|12",
                                       "DAL 16/03/2005 AL 16/03/2005|ROSSI|0000011|0|13"}));
 }

@@ -105,7 +105,8 @@ TEST_F(RegisterWindowTest, PrintsThenUpdatesWhatThePrintNumbered)
     EXPECT_EQ(text("Text1"), "0");
     ASSERT_EQ(capture.shown().size(), 1u);
     EXPECT_TRUE(capture.shown()[0].templatePath.endsWith("stampe/stRegconBE.RPT"));
-    EXPECT_EQ(capture.shown()[0].title, "Registro contabilità");
+    EXPECT_EQ(capture.shown()[0].title, "Stampa movimenti");
+    EXPECT_EQ(capture.shown()[0].jobName, "Registro contabilità");
     QStringList printed;
     for (const auto &line : capture.shown()[0].report.linesOf(platform::ReportLine::Kind::Detail))
         printed << QStringList{line.texts()[0].trimmed(), line.texts()[1].trimmed(), line.texts()[2].trimmed()}.join('|');
