@@ -20,48 +20,60 @@ LEVELS = {
              ("AIN_CODINTORD", "U. I. {AIN_DESCR}", "Totale U. I. {AIN_DESCR}")],
 }
 
-# Columns: (field, heading, width mm, alignment, format, summed); "money" becomes euro or lire. A row of values
-# of the usual length prints on one line wherever the sheet has room for it: a date and an amount (lire
-# included) at their longest, a year's description whole (20 characters), a unit's, an owner's and a
-# condominium's names and an instalment's cause of the usual length (about 20 characters); where the sheet has
-# no room for them all, the year keeps its room and the names wrap.
-DATE = 18.8
-MONEY = 22.1
-PAYMENT = [("APA_DTPAGA", "Data", DATE, "left", "date", False),
-           ("DESCRB", "Condominio", 30, "left", "text", False),
-           ("AIN_DESCR", "U. I.", 34, "left", "text", False),
-           ("AGE_DESCR", "Gestione", 35.7, "left", "text", False),
-           ("ACA_DESCR", "Rata", 33, "left", "text", False),
-           ("AMO_PUNT", "Mov.", 13.6, "right", "text", False),
-           ("APA_IMPORTO", "Importo", MONEY, "right", "money", True)]
-PAYMENT_CONDO = [("APA_DTPAGA", "Data", DATE, "left", "date", False),
-                 ("DENOM", "Versante", 36, "left", "text", False),
-                 ("AIN_DESCR", "U. I.", 32, "left", "text", False),
-                 ("AGE_DESCR", "Gestione", 35.7, "left", "text", False),
-                 ("ACA_DESCR", "Rata", 31.5, "left", "text", False),
-                 ("AMO_PUNT", "Mov.", 13.6, "right", "text", False),
-                 ("APA_IMPORTO", "Importo", MONEY, "right", "money", True)]
-ARREARS_OWNER = [("APA_DTPAGA", "Scadenza", DATE, "left", "date", False),
-                 ("DESCRB", "Condominio", 38, "left", "text", False),
-                 ("AIN_DESCR", "U. I.", 34, "left", "text", False),
-                 ("AGE_DESCR", "Gestione", 35.7, "left", "text", False),
-                 ("ACA_DESCR", "Rata", 40, "left", "text", False),
-                 ("APA_IMPORTO", "Dovuto", MONEY, "right", "money", True)]
-ARREARS_CONDO = [("APA_DTPAGA", "Scadenza", DATE, "left", "date", False),
-                 ("DENOM", "Proprietario", 40, "left", "text", False),
-                 ("AIN_DESCR", "U. I.", 34, "left", "text", False),
-                 ("AGE_DESCR", "Gestione", 35.7, "left", "text", False),
-                 ("ACA_DESCR", "Rata", 38.9, "left", "text", False),
-                 ("APA_IMPORTO", "Dovuto", MONEY, "right", "money", True)]
-STATEMENT = [("ARI_DTPAGA", "Scadenza", DATE, "left", "date", False),
-             ("AIN_DESCR", "U. I.", 34, "left", "text", False),
-             ("AGE_DESCR", "Gestione", 35.7, "left", "text", False),
-             ("ACA_DESCR", "Rata", 37.4, "left", "text", False),
-             ("ARI_IMPORTO", "Richiesto", MONEY, "right", "money", True),
-             ("APA_IMPORTO", "Versato", MONEY, "right", "money", True),
-             ("APA_DTPAGA", "Ult. vers.", DATE, "left", "date", False)]
+# Layouts: a font and its columns, (field, heading, width mm in euro, width mm in lire, alignment, format,
+# summed); "money" becomes euro or lire. A row of values of the usual length prints on one line wherever the
+# sheet has room for it: a date and an amount (lire, a little longer, included) at their longest, an
+# instalment's cause whole when it is a name the program writes, up to 28 characters ("99 rata " and a year's
+# 20), and a year's description and a unit's, an owner's and a condominium's names of the usual length (up to
+# 20 characters). The payments have no room for them all: there the instalment's name keeps its room and the
+# longer names wrap.
+FONT = "Courier New, 8"
+INSTALMENT = 49.2
+# The arrears and the statements print smaller: at 7.5 points their row of names of the usual length beside an
+# instalment's name the program writes fits the sheet, at 8 it would not.
+SMALL_FONT = "Courier New, 7.5"
+SMALL_INSTALMENT = 46.2
+MOVEMENT = 13.6  # a movement's reference whole, 7 characters
+PAYMENT = (FONT, [
+    ("APA_DTPAGA", "Data", 18.7, 18.7, "left", "date", False),
+    ("DESCRB", "Condominio", 25.9, 25.6, "left", "text", False),
+    ("AIN_DESCR", "U. I.", 29.5, 29.2, "left", "text", False),
+    ("AGE_DESCR", "Gestione", 29, 28.6, "left", "text", False),
+    ("ACA_DESCR", "Rata", INSTALMENT, INSTALMENT, "left", "text", False),
+    ("AMO_PUNT", "Mov.", MOVEMENT, MOVEMENT, "right", "text", False),
+    ("APA_IMPORTO", "Importo", 20.9, 22.1, "right", "money", True)])
+PAYMENT_CONDO = (FONT, [
+    ("APA_DTPAGA", "Data", 18.7, 18.7, "left", "date", False),
+    ("DENOM", "Versante", 28.1, 27.6, "left", "text", False),
+    ("AIN_DESCR", "U. I.", 29.1, 29, "left", "text", False),
+    ("AGE_DESCR", "Gestione", 29.7, 29.3, "left", "text", False),
+    ("ACA_DESCR", "Rata", INSTALMENT, INSTALMENT, "left", "text", False),
+    ("AMO_PUNT", "Mov.", MOVEMENT, MOVEMENT, "right", "text", False),
+    ("APA_IMPORTO", "Importo", 21.1, 22.1, "right", "money", True)])
+ARREARS_OWNER = (SMALL_FONT, [
+    ("APA_DTPAGA", "Scadenza", 18.2, 18.1, "left", "date", False),
+    ("DESCRB", "Condominio", 35.8, 35.5, "left", "text", False),
+    ("AIN_DESCR", "U. I.", 32.9, 32.8, "left", "text", False),
+    ("AGE_DESCR", "Gestione", 34.6, 34.4, "left", "text", False),
+    ("ACA_DESCR", "Rata", SMALL_INSTALMENT, SMALL_INSTALMENT, "left", "text", False),
+    ("APA_IMPORTO", "Dovuto", 20.7, 21.3, "right", "money", True)])
+ARREARS_CONDO = (SMALL_FONT, [
+    ("APA_DTPAGA", "Scadenza", 18.2, 18.1, "left", "date", False),
+    ("DENOM", "Proprietario", 36.8, 36.4, "left", "text", False),
+    ("AIN_DESCR", "U. I.", 32.9, 32.8, "left", "text", False),
+    ("AGE_DESCR", "Gestione", 34.6, 34.4, "left", "text", False),
+    ("ACA_DESCR", "Rata", SMALL_INSTALMENT, SMALL_INSTALMENT, "left", "text", False),
+    ("APA_IMPORTO", "Dovuto", 20.6, 21.3, "right", "money", True)])
+STATEMENT = (SMALL_FONT, [
+    ("ARI_DTPAGA", "Scadenza", 17.9, 17.6, "left", "date", False),
+    ("AIN_DESCR", "U. I.", 32.5, 32, "left", "text", False),
+    ("AGE_DESCR", "Gestione", 34.1, 33.6, "left", "text", False),
+    ("ACA_DESCR", "Rata", SMALL_INSTALMENT, SMALL_INSTALMENT, "left", "text", False),
+    ("ARI_IMPORTO", "Richiesto", 20, 20.8, "right", "money", True),
+    ("APA_IMPORTO", "Versato", 20, 20.8, "right", "money", True),
+    ("APA_DTPAGA", "Ult. vers.", 17.9, 17.6, "left", "date", False)])
 
-# base: (what it prints, columns, sort, {digit: (levels, filter)})
+# base: (what it prints, layout, sort, {digit: (levels, filter)})
 TEMPLATES = {
     "stVerGlo": ("Versamenti di un proprietario", PAYMENT, "APA_DTPAGA", {
         "1": (["owner"], None),
@@ -98,17 +110,19 @@ TEMPLATES = {
 }
 
 
-def template(what, columns, sort, levels, filt, lire):
+def template(what, layout, sort, levels, filt, lire):
+    font, columns = layout
     out = [f"# {what}, from TMPVERGLO as the summary window fills it; amounts in "
            + ("lire (the table holds euro)." if lire else "euro.") + " Format: README.md.",
            "# Generated by scripts/gen_summary_templates.py.", "",
            "[report]", "title = {TITLE}", "orientation = portrait", "paper = A4", "margins = 15, 10, 15, 10",
-           "font = Courier New, 8", "source = table TMPVERGLO"]
+           f"font = {font}", "source = table TMPVERGLO"]
     if filt:
         out.append(f"filter = {filt}")
     out += [f"sort = {sort}", "total = Totale generale", "",
             "[page]", "header = {TITLE} | | Data {DATE}", "footer = | Pagina {PAGE} di {PAGES} |", "", "[columns]"]
-    for field, heading, width, align, fmt, summed in columns:
+    for field, heading, euro_width, lire_width, align, fmt, summed in columns:
+        width = lire_width if lire else euro_width
         if fmt == "money":
             fmt = "lire" if lire else "euro"
         line = f"column = {field} | {heading} | {width:g} | {align} | {fmt}"
@@ -122,12 +136,12 @@ def template(what, columns, sort, levels, filt, lire):
 
 
 def main():
-    for base, (what, columns, sort, digits) in TEMPLATES.items():
+    for base, (what, layout, sort, digits) in TEMPLATES.items():
         for digit, (levels, filt) in digits.items():
             for currency in "EL":
                 path = os.path.join(STAMPE, f"{base}{digit}{currency}.RPT")
                 with open(path, "w", encoding="utf-8", newline="\n") as f:
-                    f.write(template(what, columns, sort, levels, filt, currency == "L"))
+                    f.write(template(what, layout, sort, levels, filt, currency == "L"))
 
 
 if __name__ == "__main__":
