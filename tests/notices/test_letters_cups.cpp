@@ -59,6 +59,7 @@ public:
     UserAtTheDialog &operator=(const UserAtTheDialog &) = delete;
 
     bool clicked() const { return clicked_; }
+    std::optional<QPoint> annullaAt() const { return where_; }
     int countedAtClick() const { return countedAtClick_; }
     int turnsWithoutTheDialog() const { return withoutDialog_; }
     int turnsWithAnotherDialog() const { return otherDialog_; }
@@ -187,10 +188,16 @@ protected:
         for (int letter = 0; letter < user.countedAtClick(); ++letter)
             EXPECT_TRUE(user.lettersSeen().count(letter)) << "no turn at letter " << letter;
         EXPECT_EQ(visibleProgressDialog(), nullptr);
+        // And where it stood in the first run.
+        ASSERT_TRUE(user.annullaAt());
+        if (!annullaAt)
+            annullaAt = user.annullaAt();
+        EXPECT_EQ(*user.annullaAt(), *annullaAt);
     }
 
     CupsServer server;
     QString question;
+    std::optional<QPoint> annullaAt;
 };
 
 const ClickAt kClicks[] = {
