@@ -9,6 +9,7 @@
 #include "shell/stampafiletesto.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -33,29 +34,34 @@ QString frontWindowTitle()
     return front->windowTitle().isEmpty() ? QApplication::applicationName() : front->windowTitle();
 }
 
-}  // namespace
+// What the user is told of a print, once its progress has gone; empty when there is nothing to tell.
+using Message = std::function<void()>;
 
-bool printerInstalled(const DirectPrint &print)
+// Why no print can start now, as the print says it.
+Message printerMissing(const DirectPrint &print)
 {
-    if (platform::Printer::installedPrinterCount() == 0) {
-        noPrinter(print);
-        return false;
-    }
+    if (platform::Printer::installedPrinterCount() == 0)
+        return [print] { noPrinter(print); };
     // A queue that takes no jobs would drop the print without a word: the user hears it before the work.
     const QString refusal = platform::Printer::defaultPrinterRefusal();
     if (refusal.isEmpty())
-        return true;
+        return {};
     if (print.noPrinterAsError)
-        platform::showError(print.source, refusal);
-    else
-        platform::MsgBox(refusal, platform::Buttons::Ok, platform::Icon::Critical);
-    return false;
+        return [source = print.source, refusal] { platform::showError(source, refusal); };
+    return [refusal] { platform::MsgBox(refusal, platform::Buttons::Ok, platform::Icon::Critical); };
 }
 
-PrintOutcome printDirect(const DirectPrint &print, const PrintWork &work)
+struct Printed {
+    PrintOutcome outcome = PrintOutcome::Printed;
+    Message tell;
+};
+
+// The direct print without a word to the user: what is to be told comes back with the outcome. MANY: every
+// job of the work is one of many (Printer::setManyJobs).
+Printed printQuietly(const DirectPrint &print, const PrintWork &work, bool many)
 {
-    if (!printerInstalled(print))
-        return PrintOutcome::NoPrinter;
+    if (Message missing = printerMissing(print))
+        return {PrintOutcome::NoPrinter, missing};
     std::optional<platform::Progress> progress;
     std::optional<platform::WaitCursor> wait;
     if (print.stoppable)
@@ -63,12 +69,14 @@ PrintOutcome printDirect(const DirectPrint &print, const PrintWork &work)
     else
         wait.emplace();
     std::optional<Refusal> refusal;
+    std::optional<platform::PrintError> failed;
     QString failure;
-    bool missingPrinter = false;
     bool stopped = false;
+    const QString title = print.title.isEmpty() ? frontWindowTitle() : print.title;
     {
         platform::Printer printer = platform::Printer::system();
-        printer.setJobName(print.title.isEmpty() ? frontWindowTitle() : print.title);
+        printer.setJobName(title);
+        printer.setManyJobs(many);
         if (print.preprintedForm) {
             const platform::FormOffsets offsets = platform::formOffsets();
             printer.setOffsets(offsets.left, offsets.top);
@@ -87,8 +95,7 @@ PrintOutcome printDirect(const DirectPrint &print, const PrintWork &work)
             }
         } catch (const platform::PrintError &e) {
             printer.abort();
-            missingPrinter = e.kind() == platform::PrintError::Kind::NoPrinter;
-            failure = e.description();
+            failed = e;
         } catch (const platform::DbError &e) {
             printer.abort();
             failure = e.message();
@@ -103,21 +110,76 @@ PrintOutcome printDirect(const DirectPrint &print, const PrintWork &work)
         // Out of the stopped work, whose statements would be stopped too.
         if (print.empty)
             emptyAfterStop(print.empty);
-        return PrintOutcome::Stopped;
+        return {PrintOutcome::Stopped, {}};
     }
-    if (refusal) {
-        showRefusal(*refusal);
-        return PrintOutcome::Refused;
-    }
-    if (missingPrinter) {
-        noPrinter(print);
+    if (refusal)
+        return {PrintOutcome::Refused, [refusal = *refusal] { showRefusal(refusal); }};
+    if (failed && failed->kind() == platform::PrintError::Kind::NoPrinter)
+        return {PrintOutcome::NoPrinter, [print] { noPrinter(print); }};
+    // The program's own sentence reads as the preview tells it, alone under the print's title.
+    if (failed && failed->kind() == platform::PrintError::Kind::NoRoom)
+        return {PrintOutcome::Failed, [text = failed->description(), title] {
+                    platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Critical, platform::kNoHelp, title);
+                }};
+    if (failed)
+        failure = failed->description();
+    if (!failure.isEmpty())
+        return {PrintOutcome::Failed, [source = print.source, failure] { platform::showError(source, failure); }};
+    return {};
+}
+
+}  // namespace
+
+bool printerInstalled(const DirectPrint &print)
+{
+    const Message missing = printerMissing(print);
+    if (missing)
+        missing();
+    return !missing;
+}
+
+PrintOutcome printDirect(const DirectPrint &print, const PrintWork &work)
+{
+    const Printed printed = printQuietly(print, work, false);
+    if (printed.tell)
+        printed.tell();
+    return printed.outcome;
+}
+
+PrintOutcome printManyJobs(const DirectPrint &print, const std::function<std::optional<Refusal>()> &gather,
+                           const QString &question, const PrintWork &work)
+{
+    if (!printerInstalled(print))
         return PrintOutcome::NoPrinter;
+    Printed printed;
+    {
+        // The one dialog of the whole print: the gathering, the question and the jobs count on it in turn.
+        const platform::Progress run(QStringLiteral("Stampa in corso..."), 0, platform::Progress::Cancel::Allowed);
+        try {
+            std::optional<Refusal> refusal;
+            if (!gatherForPrint([&] { refusal = gather(); }, print.empty))
+                return PrintOutcome::Stopped;
+            if (refusal) {
+                printed = {PrintOutcome::Refused, [refusal = *refusal] { showRefusal(refusal); }};
+            } else {
+                // The user answers with the normal pointer, the dialog waiting beneath.
+                QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+                const platform::Answer answer = platform::MsgBox(question, platform::Buttons::YesNo);
+                QGuiApplication::restoreOverrideCursor();
+                if (answer == platform::Answer::Yes)
+                    printed = printQuietly(print, work, true);
+                else
+                    printed = {PrintOutcome::Declined, {}};
+            }
+        } catch (const platform::DbError &e) {
+            printed = {PrintOutcome::Failed, [source = print.source, message = e.message()] {
+                           platform::showError(source, message);
+                       }};
+        }
     }
-    if (!failure.isEmpty()) {
-        platform::showError(print.source, failure);
-        return PrintOutcome::Failed;
-    }
-    return PrintOutcome::Printed;
+    if (printed.tell)
+        printed.tell();
+    return printed.outcome;
 }
 
 PrintOutcome printListingFile(const QString &source, platform::Database &db, const QString &path, const QString &tipo,

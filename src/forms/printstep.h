@@ -21,10 +21,11 @@ class Printer;
 //    when one is given: the numbers it takes and the rows it writes are kept only once the job has been
 //    drawn to its end and accepted by the printer. Two workstations printing at once take turns on the
 //    counters, so they never share a number.
-// 3. A refusal returned by the work, a printer failure (no printer, job refused, device failed) or a
-//    database failure rolls the transaction back and drops the job: nothing is printed and every
-//    counter and row stays as it was. The pointer returns to normal, then the refusal or the critical
-//    box "source description" is shown.
+// 3. A refusal returned by the work, a printer failure (no printer, job refused, device failed, no room
+//    for the job in the temporary folder) or a database failure rolls the transaction back and drops the
+//    job: nothing is printed and every counter and row stays as it was. The pointer returns to normal, then
+//    the refusal or the critical box "source description" is shown; the temporary folder without room is
+//    told as a preview tells it, the sentence alone under the print's title.
 // 4. A long print (a letter or a form for every owner of a condominium) runs under the shared progress,
 //    "Stampa in corso...", with "Annulla", and counts its units with PrintCount. A stop drops the job under
 //    way and draws nothing more: the transaction rolls back (no number or row is kept), nothing is shown,
@@ -39,11 +40,25 @@ struct DirectPrint {
     std::function<void()> empty;       // the print's work tables, cleared after a stop
 };
 
-enum class PrintOutcome { Printed, NoPrinter, Refused, Failed, Stopped };
+enum class PrintOutcome { Printed, NoPrinter, Refused, Failed, Stopped, Declined };
 
 using PrintWork = std::function<std::optional<Refusal>(platform::Printer &)>;
 
 PrintOutcome printDirect(const DirectPrint &print, const PrintWork &work);
+
+// A long print of many jobs, a print job for every unit (a letter for every owner), from the gathering of its
+// rows to the last job handed over under one progress dialog, "Stampa in corso...", that stands in one place
+// with its "Annulla" live throughout:
+// 1. The printer check, as printDirect's.
+// 2. GATHER fills the print's rows under gatherForPrint: a stop there empties them (`empty`) and ends the
+//    print; a refusal it returns (nothing to print) ends it.
+// 3. QUESTION is asked over the dialog with the normal pointer; No ends the print with nothing printed.
+// 4. WORK prints as under printDirect, its units counted with PrintCount. Each job is handed over under the
+//    dialog as it stands, and a stop asked until a job's hand-over begins keeps that job and every later one
+//    back; the jobs handed over before it print.
+// Every refusal and failure (a database failure under `source`) is told once the dialog has gone.
+PrintOutcome printManyJobs(const DirectPrint &print, const std::function<std::optional<Refusal>()> &gather,
+                           const QString &question, const PrintWork &work);
 
 // A wide listing file of the closings (StampaFileTesto) printed through the step.
 PrintOutcome printListingFile(const QString &source, platform::Database &db, const QString &path, const QString &tipo,

@@ -7,7 +7,6 @@
 #include "forms/printstep.h"
 #include "forms/selectors.h"
 #include "forms/windowstate.h"
-#include "forms/worktables.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/msgbox.h"
@@ -471,19 +470,18 @@ void frmCIRETI::circolari()
     print.source = objectName();
     print.title = windowTitle();
     print.stoppable = true;
-    if (!printerInstalled(print))
-        return;
     // The recipients' table is the window's own choice: a stop keeps it.
     std::vector<Letters::Recipient> recipients;
-    bool read = false;
-    if (!run([&] { read = gatherForPrint([&] { recipients = Circulars::recipients(db_, residence()); }, {}); }) || !read)
-        return;
-    if (recipients.empty()) {
-        refuse(QStringLiteral("Nessun proprietario selezionato con i criteri impostati!"));
-        return;
-    }
-    if (platform::MsgBox(QStringLiteral("Confermi stampa circolari?"), platform::Buttons::YesNo) == platform::Answer::Yes)
-        printDirect(print, [&](platform::Printer &printer) -> std::optional<Refusal> {
+    printManyJobs(
+        print,
+        [&]() -> std::optional<Refusal> {
+            recipients = Circulars::recipients(db_, residence());
+            if (recipients.empty())
+                return Refusal{QStringLiteral("Nessun proprietario selezionato con i criteri impostati!")};
+            return std::nullopt;
+        },
+        QStringLiteral("Confermi stampa circolari?"),
+        [&](platform::Printer &printer) -> std::optional<Refusal> {
             Letters::StCirco(db_, printer, heading_, letter, recipients, ModoOlmeto);
             return std::nullopt;
         });

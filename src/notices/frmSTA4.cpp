@@ -5,9 +5,7 @@
 #include "condominiums/condominiums.h"
 #include "condominiums/supercondominiums.h"
 #include "forms/buttonbar.h"
-#include "forms/guard.h"
 #include "forms/printstep.h"
-#include "forms/worktables.h"
 #include "payments/dues.h"
 #include "platform/msgbox.h"
 #include "shell/globals.h"
@@ -102,22 +100,18 @@ void frmSTA4::stampa()
     print.title = windowTitle();
     print.stoppable = true;
     print.empty = [this] { Dues::empty(db_); };
-    if (!printerInstalled(print))
-        return;
     const QString textCode = chosenCode(letter_);
     std::optional<Dues::Result> dues;
-    guarded(objectName(), [&] {
-        if (!gatherForPrint([&] { dues = Dues::RaccogliDovuti(db_, *choice); }, print.empty))
-            dues.reset();
-    });
-    if (!dues)
-        return;
-    if (!dues->anyRow) {
-        platform::MsgBox(Dues::kNoRows, platform::Buttons::Ok, platform::Icon::Critical);
-        return;
-    }
-    if (platform::MsgBox(QStringLiteral("Confermi stampa?"), platform::Buttons::YesNo) == platform::Answer::Yes)
-        printDirect(print, [&](platform::Printer &printer) -> std::optional<Refusal> {
+    printManyJobs(
+        print,
+        [&]() -> std::optional<Refusal> {
+            dues = Dues::RaccogliDovuti(db_, *choice);
+            if (!dues->anyRow)
+                return Refusal{Dues::kNoRows};
+            return std::nullopt;
+        },
+        QStringLiteral("Confermi stampa?"),
+        [&](platform::Printer &printer) -> std::optional<Refusal> {
             Letters::StModA4(db_, printer, heading_, textCode, dues->owners, noLire_->isChecked(), ModoOlmeto);
             return std::nullopt;
         });

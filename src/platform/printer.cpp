@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -308,6 +309,7 @@ public:
         if (!started())
             device_->setDocName(name);
     }
+    void setManyJobs(bool many) override { manyJobs_ = many; }
 
     void start() override
     {
@@ -402,7 +404,7 @@ public:
         writer_.reset();
         const std::unique_ptr<QTemporaryFile> spool = std::move(spool_);
         if (!ended || !spool->flush() || spool->error() != QFileDevice::NoError)
-            throw PrintError(PrintError::Kind::DeviceFailed, noRoomForTheJob());
+            throw PrintError(PrintError::Kind::NoRoom, noRoomForTheJob());
         if (toPrintSystem())
             handOver(*spool);
         else
@@ -435,7 +437,7 @@ private:
     void checkRoom() const
     {
         if (spool_ && spool_->error() != QFileDevice::NoError)
-            throw PrintError(PrintError::Kind::DeviceFailed, noRoomForTheJob());
+            throw PrintError(PrintError::Kind::NoRoom, noRoomForTheJob());
     }
 
     // The spooled document, whole, to the file the print dialog named.
@@ -482,9 +484,17 @@ private:
     }
 
     // The whole job goes to the printer in one job of the print system. From its first byte there is no way
-    // back: the user follows it on the progress, which offers no stop.
+    // back: the user follows it on a progress of its own, which offers no stop; or, for one of many jobs, on
+    // the progress of the work that makes them, whose "Annulla" keeps back the jobs not yet begun.
     void handOver(QTemporaryFile &spool)
     {
+        Progress *work = manyJobs_ ? Progress::current() : nullptr;
+        if (work) {
+            // However fast the jobs go, a click on "Annulla" made until now is seen before this one begins.
+            work->poll();
+            if (work->stopAsked())
+                throw WorkStopped{};
+        }
         // Asked again at the hand-over: the queue may have stopped taking jobs while the job was drawn.
         if (!queueAcceptsJobs(device_->printerName()))
             throw PrintError(PrintError::Kind::Refused, notAcceptingJobs(name()));
@@ -500,7 +510,9 @@ private:
         for (const auto &[key, value] : options)
             list.push_back({const_cast<char *>(key.constData()), const_cast<char *>(value.constData())});
         const QByteArray title = device_->docName().toUtf8();
-        Progress progress(QStringLiteral("Invio della stampa alla stampante %1 in corso...").arg(name()), spool.size());
+        std::optional<Progress> own;
+        if (!work)
+            own.emplace(QStringLiteral("Invio della stampa alla stampante %1 in corso...").arg(name()), spool.size());
         const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, destination().constData(), title.constData(), int(list.size()),
                                       list.data());
         if (job <= 0)
@@ -517,7 +529,10 @@ private:
                 throw refused(job);
             }
             sent += chunk.size();
-            progress.step(sent);
+            if (own)
+                own->step(sent);
+            else
+                work->pulse();
         }
         // The print system's answer to the whole job: a refusal, or a print system gone while the job was
         // drawn, would otherwise pass for a print.
@@ -536,6 +551,7 @@ private:
     QPrinter *device_;
     std::unique_ptr<QPrinter> owned_;
     Kind kind_;
+    bool manyJobs_ = false;
     std::unique_ptr<QTemporaryFile> spool_;  // a printer's job, until it is handed over
     std::unique_ptr<QPdfWriter> writer_;     // writing the spool
     std::unique_ptr<QPainter> painter_;      // on the spool's writer, or on a PDF file as it goes
@@ -752,6 +768,8 @@ void Printer::finish() noexcept
         endDoc();
     } catch (const PrintError &e) {
         qWarning("%s", e.what());
+    } catch (const WorkStopped &) {
+        // One of many jobs, kept back by the user's stop: nothing of it was handed over.
     }
 }
 
@@ -810,6 +828,8 @@ void Printer::setJobName(const QString &name)
     if (!open_)
         backend_->setJobName(name);
 }
+
+void Printer::setManyJobs(bool many) { backend_->setManyJobs(many); }
 
 void Printer::start()
 {

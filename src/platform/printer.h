@@ -31,11 +31,13 @@ QPageSize toQPageSize(PaperSize paper);
 QSizeF paperSizeTwips(PaperSize paper, Orientation orientation);
 
 // A print job that cannot go on: no printer installed, the printer refused the job, the device did not
-// start or did not finish. Thrown by the first drawing call of a job (which starts it), by newPage and
-// endDoc, and again by every drawing call after a failed start: nothing is drawn into the void.
+// start or did not finish, the temporary folder has no room for the job. Thrown by the first drawing call
+// of a job (which starts it), by newPage and endDoc, and again by every drawing call after a failed start:
+// nothing is drawn into the void.
 class PrintError : public std::runtime_error {
 public:
-    enum class Kind { NoPrinter, Refused, DeviceFailed };
+    // NoRoom is the program's own sentence, told alone under the print's title wherever the print started.
+    enum class Kind { NoPrinter, Refused, DeviceFailed, NoRoom };
     PrintError(Kind kind, const QString &description);
     Kind kind() const { return kind_; }
     QString description() const { return description_; }
@@ -116,6 +118,8 @@ public:
     virtual void start() = 0;
     // The name the print system lists the job under; set before the job starts.
     virtual void setJobName(const QString &name) = 0;
+    // See Printer::setManyJobs; only a job for the print system heeds it.
+    virtual void setManyJobs(bool) {}
     virtual bool setPaperSize(PaperSize paper) = 0;
     virtual bool setOrientation(Orientation orientation) = 0;
     virtual QSizeF pageSize() const = 0;
@@ -207,10 +211,16 @@ public:
     // Hands the job to the printer; throws PrintError when it is refused. Nothing when no job is open.
     // A printer's job is written, as it is drawn, whole into a spool in the temporary folder (a page that
     // finds no room there throws PrintError, with nothing handed over); here it goes to the print system,
-    // under a progress that steps and offers no stop.
+    // under a progress that steps and offers no stop (but see setManyJobs).
     void endDoc();
     // Drops the open job: nothing of it is printed.
     void abort();
+    // The jobs are the units of long work, one after another under its progress (a letter for every owner,
+    // counted with a stop): each is handed over under that progress as it stands, its label, its count and
+    // its "Annulla" kept, and the window turns just before, so that a stop asked until then keeps the job
+    // back (endDoc throws WorkStopped, nothing of it handed over). Otherwise a hand-over shows a progress of
+    // its own, which offers no stop.
+    void setManyJobs(bool many);
     int page() const { return page_; }
 
 private:

@@ -147,6 +147,13 @@ bool Progress::pulse()
     return keepResponsive(false);
 }
 
+bool Progress::poll()
+{
+    if (g_progressCapture && run_ >= 0)
+        ++g_progressCapture->runs_[size_t(run_)].pulses;
+    return keepResponsive(true);
+}
+
 bool Progress::cancelled() const { return shared_->cancelled; }
 
 void Progress::apply()

@@ -37,6 +37,10 @@ public:
     bool step(qint64 done);
     // Work with no count (one long statement, a file copy) is still going on.
     bool pulse();
+    // The window turns now, however short the time since it last did: before a step that cannot be stopped
+    // once begun (a job handed to the print system), so that a stop asked until then is seen. False once the
+    // user has asked to stop.
+    bool poll();
     bool cancelled() const;
     // The user has asked to stop and this work allows it: a statement running under it is interrupted
     // (the connection throws WorkStopped). Work that does not allow it is never interrupted.

@@ -344,10 +344,11 @@ TEST_F(NoticeWindowTest, NoticesOfALargeCondominiumShowTheirProgressOwnerByOwner
     const LoopWatch watch;
     click(&w, "Cmd_sta");
     EXPECT_EQ(boxes.texts(), QStringList{"Confermi stampa?"});
-    ASSERT_EQ(progress.runs().size(), 4u);
-    EXPECT_EQ(progress.runs()[0].labels.value(0), QStringLiteral("Preparazione della stampa in corso..."));
-    EXPECT_EQ(progress.runs()[2].labels.value(0), QStringLiteral("Stampa in corso..."));
-    for (const size_t counted : {1u, 3u}) {
+    // One progress from the gathering to the last letter, the dues and the letters counted on it in turn.
+    ASSERT_EQ(progress.runs().size(), 5u);
+    EXPECT_EQ(progress.runs()[0].labels.value(0), QStringLiteral("Stampa in corso..."));
+    EXPECT_EQ(progress.runs()[1].labels.value(0), QStringLiteral("Preparazione della stampa in corso..."));
+    for (const size_t counted : {2u, 4u}) {
         expectCountedToTheEnd(progress.runs()[counted]);
         EXPECT_EQ(progress.runs()[counted].total, kDue);
     }
@@ -370,8 +371,8 @@ TEST_F(NoticeWindowTest, AStopOfTheNoticesDropsTheLetterUnderWayAndEveryLaterOne
         int printed;
     } cases[] = {
         {{"gathering", "Preparazione della stampa in corso...", kDue / 2}, {}, 0},
-        {{"first letter", "Stampa in corso...", 0}, {"Confermi stampa?"}, 0},
-        {{"letter 11", "Stampa in corso...", 10}, {"Confermi stampa?"}, 10},
+        {{"first letter", "Stampa in corso...", 0, "Preparazione della stampa in corso..."}, {"Confermi stampa?"}, 0},
+        {{"letter 11", "Stampa in corso...", 10, "Preparazione della stampa in corso..."}, {"Confermi stampa?"}, 10},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stop.name);
@@ -409,8 +410,8 @@ TEST_F(NoticeWindowTest, CircularsOfALargeCondominiumShowTheirProgressAndAStopKe
         const LoopWatch watch;
         click(&w, "Cmd_stacir");
         EXPECT_EQ(boxes.texts(), QStringList{"Confermi stampa circolari?"});
-        ASSERT_GE(progress.runs().size(), 3u);
-        EXPECT_EQ(progress.runs()[0].labels.value(0), QStringLiteral("Preparazione della stampa in corso..."));
+        ASSERT_GE(progress.runs().size(), 4u);
+        EXPECT_EQ(progress.runs()[1].labels.value(0), QStringLiteral("Preparazione della stampa in corso..."));
         const platform::ProgressCapture::Run &letters = progress.runs().back();
         expectCountedToTheEnd(letters);
         EXPECT_EQ(letters.total, marked);
@@ -421,7 +422,8 @@ TEST_F(NoticeWindowTest, CircularsOfALargeCondominiumShowTheirProgressAndAStopKe
     boxes.answer(Answer::Yes);
     const platform::PrinterCapture printers;
     platform::ProgressCapture progress;
-    pressStoppedAt(&w, "Cmd_stacir", progress, {"letter 6", QStringLiteral("Stampa in corso..."), 5});
+    pressStoppedAt(&w, "Cmd_stacir", progress,
+                   {"letter 6", QStringLiteral("Stampa in corso..."), 5, QStringLiteral("Preparazione della stampa in corso...")});
     EXPECT_EQ(printers.last()->documents, 5);
     EXPECT_EQ(w.lbl(8)->text().toInt(), marked);
     EXPECT_EQ(count("SELECT COUNT(*) FROM TMPCIRETI WHERE APR_SELEZ = 'S'"), marked);

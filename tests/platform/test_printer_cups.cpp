@@ -12,7 +12,9 @@
 #include "platform/reportpreview.h"
 #include "shell/globals.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QProgressDialog>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -336,6 +338,32 @@ TEST_F(PrintQueue, ALongPrintIsStoppableToItsLastPageAndHandedOverCompactAndStep
     EXPECT_EQ(handOver->steps.back(), jobs[0].data.size());
 }
 
+// One of many jobs is handed over under the progress of the work that makes them, its "Annulla" kept: a stop
+// asked before a job's hand-over keeps that job back, and the jobs before it print.
+TEST_F(PrintQueue, OneOfManyJobsGoesUnderTheWorksProgressAndAStopKeepsTheNextBack)
+{
+    platform::ProgressCapture capture;
+    platform::Progress work(QStringLiteral("Stampa in corso..."), 2, platform::Progress::Cancel::Allowed);
+    Printer printer = Printer::system();
+    printer.setManyJobs(true);
+    printer.setJobName(QStringLiteral("Stampa avvisi/solleciti"));
+    work.step(0);
+    drawPages(printer, 1);
+    printer.endDoc();
+    work.step(1);
+    drawPages(printer, 1);
+    auto *dialog = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto *annulla = dialog->findChild<QPushButton *>();
+    ASSERT_NE(annulla, nullptr);
+    EXPECT_EQ(annulla->text(), "Annulla");
+    annulla->click();
+    EXPECT_THROW(printer.endDoc(), platform::WorkStopped);
+    EXPECT_EQ(titles(server.jobs()), "Prova:Stampa avvisi/solleciti");
+    ASSERT_EQ(capture.runs().size(), 1u);  // no progress of the hand-over's own
+    EXPECT_GE(capture.runs()[0].pulses, 1);
+}
+
 namespace {
 
 // While alive, no file of this process grows past BYTES, as in a temporary folder that has run out of room.
@@ -365,32 +393,56 @@ private:
 }  // namespace
 
 // A job the temporary folder has no room for stops while it is drawn, with its message: nothing reaches the
-// print system and the numbers it took stay as they were.
+// print system and the numbers it took stay as they were. The message reads the same from a direct print
+// and from a preview: the sentence alone, under the print's title.
 TEST_F(PrintQueue, AJobWithoutRoomInTheTemporaryFolderIsToldAndPrintsNothing)
 {
-    // Room for the database as it is, not for a long job besides.
-    const FileRoom room(rlim_t(QFileInfo(db().path()).size()) + 128 * 1024);
-    DirectPrint print;
-    print.source = QStringLiteral("Prova");
-    print.db = &db();
-    const PrintOutcome outcome = printDirect(print, [&](Printer &printer) {
-        db().exec(QStringLiteral("UPDATE TBCONTATORI SET CONT_NOV = CONT_NOV + 1"));
-        for (int page = 1; page <= 300; ++page) {
-            if (page > 1)
-                printer.newPage();
-            for (int row = 0; row < 60; ++row)
-                printer.printLine(QString::number(qint64(page) * 7919 * (row + 1)).repeated(12));
+    const QString noRoom = QStringLiteral("Spazio insufficiente nella cartella temporanea %1 per preparare la stampa: "
+                                          "non è stato stampato nulla.")
+                               .arg(QDir::toNativeSeparators(QDir::tempPath()));
+    platform::ReportPreview preview(statementPages(300));
+    preview.setWindowTitle(QStringLiteral("Estratto conto"));
+    const struct {
+        const char *name;
+        std::function<void()> print;
+        QString title;
+    } paths[] = {
+        {"direct print",
+         [&] {
+             DirectPrint print;
+             print.source = QStringLiteral("frmSTCC3");
+             print.title = QStringLiteral("Moduli di versamento postali (modulo continuo)");
+             print.db = &db();
+             const PrintOutcome outcome = printDirect(print, [&](Printer &printer) {
+                 db().exec(QStringLiteral("UPDATE TBCONTATORI SET CONT_NOV = CONT_NOV + 1"));
+                 for (int page = 1; page <= 300; ++page) {
+                     if (page > 1)
+                         printer.newPage();
+                     for (int row = 0; row < 60; ++row)
+                         printer.printLine(QString::number(qint64(page) * 7919 * (row + 1)).repeated(12));
+                 }
+                 return std::optional<Refusal>();
+             });
+             EXPECT_EQ(outcome, PrintOutcome::Failed);
+         },
+         QStringLiteral("Moduli di versamento postali (modulo continuo)")},
+        {"preview", [&] { printPreview(preview); }, QStringLiteral("Estratto conto")},
+    };
+    for (const auto &path : paths) {
+        SCOPED_TRACE(path.name);
+        boxes.clear();
+        {
+            // Room for the database as it is, not for a long job besides.
+            const FileRoom room(rlim_t(QFileInfo(db().path()).size()) + 128 * 1024);
+            path.print();
         }
-        return std::optional<Refusal>();
-    });
-    EXPECT_EQ(outcome, PrintOutcome::Failed);
-    EXPECT_EQ(boxes.texts().join(QLatin1Char('\n')).toStdString(),
-              QStringLiteral("Prova Spazio insufficiente nella cartella temporanea %1 per preparare la stampa: non è stato "
-                             "stampato nulla.")
-                  .arg(QDir::toNativeSeparators(QDir::tempPath()))
-                  .toStdString());
-    EXPECT_EQ(slipCounter(), "0");
-    EXPECT_EQ(titles(server.jobs()), "");
+        ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(boxes.shown()[0].text.toStdString(), noRoom.toStdString());
+        EXPECT_EQ(boxes.shown()[0].title, path.title);
+        EXPECT_EQ(boxes.shown()[0].icon, platform::Icon::Critical);
+        EXPECT_EQ(slipCounter(), "0");
+        EXPECT_EQ(titles(server.jobs()), "");
+    }
 }
 
 namespace {
