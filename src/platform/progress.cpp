@@ -6,7 +6,9 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
 
 #include <algorithm>
@@ -35,10 +37,13 @@ public:
         setAutoReset(false);
         setMinimumDuration(0);
         setMinimumWidth(420);
+        bar = new QProgressBar(this);
+        setBar(bar);
         if (parent)
             setWindowTitle(parent->windowTitle());
     }
     bool cancellable = false;
+    QProgressBar *bar = nullptr;
 
     void reject() override
     {
@@ -170,6 +175,12 @@ void Progress::apply()
     dialog->setRange(0, int(total_ >> shift));
     if (total_ > 0)
         dialog->setValue(int(std::min(done_, total_) >> shift));
+    // A long count (thousands of letters) would read 0% for its first hundreds: tenths show it moving.
+    if (total_ >= 1000)
+        dialog->bar->setFormat(QLocale().toString(100.0 * double(std::min(done_, total_)) / double(total_), 'f', 1) +
+                               QLatin1Char('%'));
+    else
+        dialog->bar->setFormat(QStringLiteral("%p%"));
 }
 
 bool Progress::keepResponsive(bool force)

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLocale>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -86,6 +88,29 @@ TEST(Progress, AnnullaStopsWorkThatMayStop)
     cancel->click();
     EXPECT_FALSE(progress.step(1));
     EXPECT_TRUE(progress.cancelled());
+}
+
+// A count of thousands (letters for every owner) shows its bar's text moving from the first tens, a short
+// count whole percents.
+TEST(Progress, ALongCountShowsTenthsOfAPercent)
+{
+    ProgressCapture capture;
+    const struct {
+        qint64 total, done;
+        QString shown;
+    } cases[] = {
+        {30000, 90, QLocale().toString(0.3, 'f', 1) + '%'},
+        {30000, 30000, QLocale().toString(100.0, 'f', 1) + '%'},
+        {50, 10, QStringLiteral("20%")},
+    };
+    for (const auto &c : cases) {
+        Progress progress(QStringLiteral("Stampa in corso..."), c.total, Progress::Cancel::Allowed);
+        EXPECT_TRUE(progress.step(c.done));
+        ASSERT_EQ(shownDialogs().size(), 1u);
+        const auto *bar = shownDialogs()[0]->findChild<QProgressBar *>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->text(), c.shown) << c.total << " " << c.done;
+    }
 }
 
 // Work shows only the wait cursor until it has lasted a moment, then its dialog too.
