@@ -271,14 +271,18 @@ bool checkDateField(QLineEdit *field)
         field->setText(completed);
     if (typedDate(field->displayText()).isValid())
         return true;
+    const auto *date = qobject_cast<const DateField *>(field);
+    refuseDate(field, kBadDate, platform::Icon::None, date ? date->refusalTitle() : QString());
+    return false;
+}
+
+void refuseDate(QLineEdit *field, const QString &message, platform::Icon icon, const QString &title)
+{
     {
         const BusyWhile busy;
-        const auto *date = qobject_cast<const DateField *>(field);
-        platform::MsgBox(kBadDate, platform::Buttons::Ok, platform::Icon::None, platform::kNoHelp,
-                         date ? date->refusalTitle() : QString());
+        platform::MsgBox(message, platform::Buttons::Ok, icon, platform::kNoHelp, title);
     }
     focusRefused(field);
-    return false;
 }
 
 bool checkDateFields(std::initializer_list<QLineEdit *> fields)

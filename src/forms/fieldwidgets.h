@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/msgbox.h"
 #include "shell/funzioni.h"
 
 #include <QDate>
@@ -106,6 +107,10 @@ DateField *makeDateField(QWidget *parent, const QString &objectName);
 // While its message is on screen, and while it gives the focus back, no other date check runs: those
 // focus changes are not the user leaving a box.
 bool checkDateField(QLineEdit *field);
+// A date the window refuses for a reason of its own (a date outside the year): MESSAGE shown with ICON and
+// TITLE (none: the application's) as the check shows its own, without re-entering any date check, and the
+// focus back in the box with its text selected.
+void refuseDate(QLineEdit *field, const QString &message, platform::Icon icon, const QString &title = {});
 // The check before a write or a run: each box in turn, the first refusal stops.
 bool checkDateFields(std::initializer_list<QLineEdit *> fields);
 // The focus to a box a refusal names, its text selected so that typing replaces it.

@@ -324,6 +324,7 @@ void frmMOVINS::chooseYear(int index)
         throw platform::DbError(platform::DbError::Kind::NotFound, QStringLiteral("Gestione non trovata"));
     InizioGestione = year->start;
     FineGestione = year->end;
+    warnedOutOfYear_ = QDate();
     fillSubAccounts();
     form_.label(9)->setText(form_.combo(2)->itemText(index));
     if (year->closed)
@@ -420,8 +421,11 @@ void frmMOVINS::movementDateLeft()
     if (!InizioGestione.isValid() || !FineGestione.isValid())
         return;
     const QDate d = form_.date(1)->date();
-    if (d.isValid() && (d < InizioGestione || d > FineGestione))
-        platform::MsgBox(QStringLiteral("Data fuori gestione!"), platform::Buttons::Ok, platform::Icon::Critical);
+    if (!d.isValid() || (d >= InizioGestione && d <= FineGestione) || d == warnedOutOfYear_)
+        return;
+    // The box keeps the focus, so that the date is typed again; left again as it is, it goes on unwarned.
+    warnedOutOfYear_ = d;
+    refuseDate(form_.date(1), QStringLiteral("Data fuori gestione!"), platform::Icon::Critical);
 }
 
 void frmMOVINS::switchCurrency(bool toEuro)
@@ -446,8 +450,8 @@ void frmMOVINS::switchCurrency(bool toEuro)
         form_.field(4)->setText(form_.shown(toEuro ? convert(Arrotonda(v, 0)) : convert(v)));
     }
     for (int i : {6, 16, 8, 10, 12, 15, 11, 13})
-        form_.field(i)->setText(QStringLiteral("0"));
-    form_.label(3)->setText(QStringLiteral("0"));
+        form_.field(i)->setText(form_.shown(0));
+    form_.label(3)->setText(form_.shown(0));
 }
 
 // ---------------------------------------------------------------------------------------------- events
@@ -546,7 +550,7 @@ void frmMOVINS::readyForNext()
         form_.label(i)->clear();
     form_.note()->clear();
     for (int i : {2, 3, 4, 6, 16, 8, 10, 12, 15, 11, 13})
-        form_.field(i)->setText(QStringLiteral("0"));
+        form_.field(i)->setText(form_.shown(0));
     form_.debit()->setChecked(true);
 }
 

@@ -70,7 +70,7 @@ private:
     void setKind(int kind);
 
     // Amounts and dates.
-    // "Data fuori gestione!" for a movement date outside the year: a warning only.
+    // "Data fuori gestione!" for a movement date outside the year: a warning, given once for the same date.
     void movementDateLeft();
     void switchCurrency(bool toEuro);
 
@@ -89,4 +89,5 @@ private:
     Choices bankKinds_;
     std::vector<EntryLists::ChartRow> chart_;
     QStringList saved_;  // numbers of the last save
+    QDate warnedOutOfYear_;  // the movement date last told outside the chosen year
 };

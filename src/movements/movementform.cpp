@@ -289,7 +289,7 @@ void MovementForm::riCalcolaN()
 {
     for (int i : {4, 6, 16, 8, 10})
         if (fields_[i]->text().isEmpty())
-            fields_[i]->setText(QStringLiteral("0"));
+            fields_[i]->setText(shown(0));
     fields_[12]->setText(shown(worked(12, [this](int i) { return valueOf(i); })));
 }
 
@@ -297,7 +297,7 @@ void MovementForm::riCalcolaT()
 {
     for (int i : {10, 15, 11, 12, 13})
         if (fields_[i]->text().isEmpty())
-            fields_[i]->setText(QStringLiteral("0"));
+            fields_[i]->setText(shown(0));
     labels_[3]->setText(shown(worked(kTotal, [this](int i) { return valueOf(i); })));
 }
 

@@ -305,7 +305,9 @@ void frmVERPROP::load()
     for (const Payment::Owner &o : owners_)
         owner_->addItem(o.name, o.code);
     owner_->setCurrentIndex(-1);
-    amount_->setText(QStringLiteral("0"));
+    amount_->setText(shown(0));
+    unitTotal_->setText(shown(0));
+    paymentTotal_->setText(shown(0));
     paymentDate_->setText(DataTesto(platform::today()));
     unitLabel_->clear();
     Matching::clear(db_);
@@ -623,9 +625,9 @@ void frmVERPROP::toFree()
     CodiceCondominioUnita.clear();
     ImportoDaRegistrare = 0;
     TotaleVersamento = 0;
-    unitTotal_->setText(QStringLiteral("0"));
-    paymentTotal_->setText(QStringLiteral("0"));
-    amount_->setText(QStringLiteral("0"));
+    unitTotal_->setText(shown(0));
+    paymentTotal_->setText(shown(0));
+    amount_->setText(shown(0));
 }
 
 void frmVERPROP::annulla()

@@ -260,12 +260,13 @@ void frmRIPMOV04::importi()
         totals_[0]->setText(QStringLiteral("Ripartito"));
         totals_[1]->setText(QStringLiteral("Da ripartire"));
         totals_[2]->clear();
-        totals_[3]->setText(QStringLiteral("0"));
+        totals_[3]->setText(context_.format(0));
         totals_[4]->setText(context_.format(context_.shownAmount()));
         totals_[5]->clear();
         count_->setText(QStringLiteral("0"));
         ModoRip = QStringLiteral("I");
         startTyping(QStringLiteral("Importi"));
+        handOverToGrid();
     });
 }
 
@@ -280,10 +281,9 @@ void frmRIPMOV04::startQuotas(bool counted)
     ModoRip = counted ? QStringLiteral("QN") : QStringLiteral("QD");
     totals_[1]->setText(counted ? QStringLiteral("Quote da inserire") : QString());
     totals_[2]->setText(QStringLiteral("Importo quota"));
-    totals_[3]->setText(QStringLiteral("0"));
+    totals_[3]->setText(context_.format(0));
     totals_[4]->setText(counted ? count_->text() : QString());
-    totals_[5]->setText(counted ? context_.format(Arrotonda(context_.shownAmount() / n, context_.euro ? 2 : 0))
-                                : QStringLiteral("0"));
+    totals_[5]->setText(context_.format(counted ? Arrotonda(context_.shownAmount() / n, context_.euro ? 2 : 0) : 0));
     startTyping(QStringLiteral("Quote"));
 }
 
@@ -293,7 +293,16 @@ void frmRIPMOV04::quote()
         if (listEmpty())
             return;
         startQuotas(true);
+        handOverToGrid();
     });
+}
+
+// However the mode was chosen (a click, Space, its access key), what is typed next goes to the first cell
+// to fill: a click leaves the focus on the button, where the amounts typed would be lost.
+void frmRIPMOV04::handOverToGrid()
+{
+    if (grid_->rowCount() > 0)
+        grid_->setFocus(Qt::OtherFocusReason);
 }
 
 void frmRIPMOV04::leaveCount()

@@ -56,6 +56,7 @@ private:
     double declaredCount() const;
     void startQuotas(bool counted);
     void startTyping(const QString &caption);
+    void handOverToGrid();
     void cellEdited(int row, int column);
     void runningTotals();
     // Shows the totals and the typed values' sum, which it returns; nothing when the list is empty.

@@ -38,16 +38,17 @@ std::vector<Answer> answersOf(Buttons buttons)
     return {Answer::Ok};
 }
 
+// Every button has its access key, distinct within any set the box offers (the help button's too).
 QString captionOf(Answer a)
 {
     switch (a) {
-    case Answer::Ok: return QStringLiteral("OK");
-    case Answer::Cancel: return QStringLiteral("Annulla");
-    case Answer::Yes: return QStringLiteral("Sì");
-    case Answer::No: return QStringLiteral("No");
-    case Answer::Retry: return QStringLiteral("Riprova");
-    case Answer::Abort: return QStringLiteral("Interrompi");
-    case Answer::Ignore: return QStringLiteral("Ignora");
+    case Answer::Ok: return QStringLiteral("&OK");
+    case Answer::Cancel: return QStringLiteral("&Annulla");
+    case Answer::Yes: return QStringLiteral("&Sì");
+    case Answer::No: return QStringLiteral("&No");
+    case Answer::Retry: return QStringLiteral("&Riprova");
+    case Answer::Abort: return QStringLiteral("&Interrompi");
+    case Answer::Ignore: return QStringLiteral("Ig&nora");
     }
     return {};
 }
@@ -175,7 +176,7 @@ std::vector<QPushButton *> buildBox(QMessageBox &box, const QString &text, const
     if (helpContext != kNoHelp) {
         // The help button opens the help and leaves the box waiting for the answer: it is cut off from
         // the box's own handling, which would close the box on any button.
-        QPushButton *help = box.addButton(QStringLiteral("Guida"), QMessageBox::HelpRole);
+        QPushButton *help = box.addButton(QStringLiteral("&Guida"), QMessageBox::HelpRole);
         QObject::disconnect(help, &QAbstractButton::clicked, nullptr, nullptr);
         QObject::connect(help, &QAbstractButton::clicked, &box, [helpContext] { Help::show(helpContext); });
     }

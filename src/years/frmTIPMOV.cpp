@@ -35,10 +35,10 @@ RecordWindowParams tipmovParams()
 
 int upperKey(int key) { return QChar(key).toUpper().unicode(); }
 
-// A key that types a character, as opposed to one that moves the focus or the choice.
+// A key that would type into the list (its search): a character, not Esc, Enter, Tab or Backspace.
 bool isTyping(const QKeyEvent *key)
 {
-    return !key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab;
+    return !key->text().isEmpty() && key->text().at(0).isPrint();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/allwindows.h"
 #include "years/years.h"
 
+#include "platform/clock.h"
 #include "platform/settings.h"
 #include "shell/archivio.h"
 #include "shell/globals.h"
@@ -305,6 +306,8 @@ QStringList MainWindowTest::supercondominiums()
 void MainWindowTest::SetUp()
 {
     MillTest::SetUp();
+    // A user at work on the estate's year: the dates the windows start from lie inside it.
+    platform::setClock(QDateTime(QDate(2025, 3, 5), QTime(9, 0)));
     buildEstate();
     addTable(QStringLiteral("001"), QStringLiteral("001"), {}, QStringLiteral("GENERALE"));
     for (const char *unit : {"0001", "0002", "0003", "0004"})
@@ -344,6 +347,7 @@ void MainWindowTest::TearDown()
     closeArchive();
     platform::InstallationSettings::setFile({});
     setProgramFolder({});
+    platform::setClock({});
     MillTest::TearDown();
 }
 

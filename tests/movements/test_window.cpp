@@ -200,6 +200,58 @@ TEST_F(EntryWindowTest, DatesCopyThemselvesForwardAndAreChecked)
     EXPECT_EQ(boxes.texts(), QStringList{"Data non corretta !"});
 }
 
+// A refused movement date keeps the focus in its box with its text selected, so that the date typed next
+// replaces it: a date that is none as one outside the year. Outside the year is a warning, given once: left
+// again as it stands, the box is left.
+TEST_F(EntryWindowTest, ARefusedMovementDateKeepsTheFocusWithItsTextSelected)
+{
+    chooseSupplier("IDRAULICA SRL");
+    focusOnceShown(window.get());
+    DateField *date = window->date(1);
+    const struct {
+        const char *typed;
+        QString message;
+        platform::Icon icon;
+        bool refusedAgain;
+    } cases[] = {
+        {"31022026", kBadDate, platform::Icon::None, true},
+        {"05032024", "Data fuori gestione!", platform::Icon::Critical, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        date->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return date->hasFocus() && date->hasSelectedText(); }, 60000));
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        const QString shown = date->text();
+        boxes.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(boxes.texts(), QStringList{c.message});
+        EXPECT_EQ(boxes.shown().front().icon, c.icon);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return date->hasFocus() && date->selectedText() == shown; }, 60000));
+        EXPECT_EQ(date->text(), shown);
+
+        boxes.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(boxes.texts(), c.refusedAgain ? QStringList{c.message} : QStringList{});
+        if (c.refusedAgain) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return date->hasFocus() && date->selectedText() == shown; }, 60000));
+        } else {
+            QApplication::processEvents();
+            EXPECT_FALSE(date->hasFocus());
+        }
+    }
+    // Typed over, the date replaces the refused one and the box is left as usual.
+    date->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return date->hasFocus() && date->hasSelectedText(); }, 60000));
+    boxes.clear();
+    QTest::keyClicks(QApplication::focusWidget(), "05032026");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.texts().isEmpty());
+    EXPECT_EQ(date->text(), "05/03/2026");
+    EXPECT_FALSE(date->hasFocus());
+}
+
 // Only a whole date is copied: an impossible or half-typed one stays in its own box, a two-digit year
 // is copied once leaving the box completes it.
 TEST_F(EntryWindowTest, OnlyADateIsCopiedForward)
@@ -463,8 +515,9 @@ TEST_F(EntryWindowTest, SavingWritesPostsReportsAndPrintsTheVoucher)
     EXPECT_EQ(boxes.texts(), (QStringList{"Confermi inserimento ?", "Inserito movimento 42"}));
     EXPECT_EQ(chartTotals(db(), "0001", "10", "001"), "1234.5|0|1234.5");
     EXPECT_TRUE(rowsOffTheirMovements(db(), "0001").isEmpty());
-    // Ready for the next one: amounts back to 0, the choices kept.
-    EXPECT_EQ(window->field(3)->text(), "0");
+    // Ready for the next one: amounts back to 0, shown as amounts are, the choices kept.
+    EXPECT_EQ(window->field(3)->text(), "0,00");
+    EXPECT_EQ(window->field(2)->text(), "0,00");
     EXPECT_EQ(window->field(0)->text(), "PULIZIA SCALE");
     EXPECT_EQ(window->CodBanca, "100");
 

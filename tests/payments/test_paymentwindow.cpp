@@ -133,11 +133,12 @@ TEST_F(PaymentWindowTest, AmountDistributedAndPostedOnABank)
     EXPECT_EQ(rowsOffTheirMovements(db(), "0001"), QStringList());
     EXPECT_EQ(chartTotals(db(), "0001", "ZZ", ""), "0|150|150");
 
-    // Ready for the next payment: nothing loaded, the date and the account kept.
+    // Ready for the next payment: nothing loaded, the amounts shown as amounts are, the date and the account kept.
     EXPECT_TRUE(grid().isEmpty());
-    EXPECT_EQ(text("lbl(10)"), "0");
+    EXPECT_EQ(text("lbl(10)"), "0,00");
+    EXPECT_EQ(text("lbl(8)"), "0,00");
     EXPECT_EQ(text("lbl(11)"), "");
-    EXPECT_EQ(child<QLineEdit>("txtFields(0)")->text(), "0");
+    EXPECT_EQ(child<QLineEdit>("txtFields(0)")->text(), "0,00");
     EXPECT_FALSE(enabled("Cmd_salva"));
     EXPECT_TRUE(enabled("Cmd_sel"));
     EXPECT_EQ(child<QComboBox>("Combokey(1)")->currentText(), "BANCA UNO");

@@ -5,6 +5,7 @@
 
 #include "platform/report.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+
+#include <functional>
 
 #include <memory>
 
@@ -68,7 +71,7 @@ TEST_F(AllocationWindow, EntryPhasesSetTheTypedColumnAndTheTotals)
     EXPECT_EQ(window->ModoRip, "QD");
     EXPECT_EQ(window->grid()->horizontalHeaderItem(4)->text(), "Quote");
     EXPECT_EQ(window->LabelQI(1)->text(), "");
-    EXPECT_EQ(window->LabelQI(5)->text(), "0");
+    EXPECT_EQ(window->LabelQI(5)->text(), "0,00");
 
     for (const char *empty : {"", "00"}) {
         window->count()->setText(empty);
@@ -88,6 +91,63 @@ TEST_F(AllocationWindow, EntryPhasesSetTheTypedColumnAndTheTotals)
     EXPECT_FALSE(enabled("Cmd_con"));
     EXPECT_EQ(window->count()->text(), "0");
     EXPECT_TRUE(window->LabelQI(0)->text().isEmpty());
+}
+
+// However a mode is chosen, by a click, by Space on its button or by its access key from another button, the
+// keyboard goes to the first cell to fill: the values typed next are in the grid, told in the totals and saved.
+TEST_F(AllocationWindow, AChosenModeHandsTheKeyboardToTheFirstCell)
+{
+    using Choose = std::function<void(QPushButton *)>;
+    const Choose byMouse = [](QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); };
+    const Choose bySpace = [](QPushButton *b) {
+        b->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(b, Qt::Key_Space);
+    };
+    const Choose byAccessKey = [this](QPushButton *b) {
+        window->button("Cmd_pau")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), QKeySequence::mnemonic(b->text())[0].key(), Qt::AltModifier);
+    };
+    const struct {
+        const char *how;
+        const char *button;
+        Choose choose;
+        QString before;  // the sum shown before anything is typed
+        QString after;
+        QStringList rows;
+    } cases[] = {
+        {"click", "Cmd_imp", byMouse, "0,00", "100,00", {"      1|0001|00001|60", "      1|0002|00002|40"}},
+        {"click", "Cmd_quo", byMouse, "0,00", "2,00", {"      1|0001|00001|50", "      1|0002|00002|50"}},
+        {"Space", "Cmd_imp", bySpace, "0,00", "100,00", {"      1|0001|00001|60", "      1|0002|00002|40"}},
+        {"access key", "Cmd_imp", byAccessKey, "0,00", "100,00", {"      1|0001|00001|60", "      1|0002|00002|40"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " " + c.button);
+        db().exec("DELETE FROM ANSPERS");
+        boxes.clear();
+        open();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 60000));
+        c.choose(window->button(c.button));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->grid()->isColumnHidden(4); }, 60000));
+        EXPECT_EQ(window->LabelQI(3)->text(), c.before);
+        const bool amounts = QLatin1String(c.button) == QLatin1String("Cmd_imp");
+        for (const QString &typed : amounts ? QStringList{"60", "40"} : QStringList{"1", "1"}) {
+            for (const QChar ch : typed)
+                QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        }
+        EXPECT_EQ(window->LabelQI(3)->text(), c.after);
+        if (amounts) {
+            // The third unit gets nothing: its line is left as it was.
+            EXPECT_EQ(window->grid()->item(2, 4)->text(), "0,00");
+        }
+        boxes.answer(platform::Answer::Yes);
+        click(window.get(), "Cmd_con");
+        EXPECT_EQ(expenses(), c.rows);
+        window.reset();
+    }
 }
 
 TEST_F(AllocationWindow, RunningTotalsFollowTheTypedValues)

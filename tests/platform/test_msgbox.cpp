@@ -14,7 +14,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -172,14 +174,14 @@ TEST(MsgBox, RealBoxShowsItalianButtonsAndReturnsThePressedOne)
         QString press;
         Answer expected;
     };
-    const QString yes = QStringLiteral("Sì"), no = QStringLiteral("No"), ok = QStringLiteral("OK"),
-                  cancel = QStringLiteral("Annulla"), retry = QStringLiteral("Riprova"),
-                  abort = QStringLiteral("Interrompi"), ignore = QStringLiteral("Ignora");
+    const QString yes = QStringLiteral("&Sì"), no = QStringLiteral("&No"), ok = QStringLiteral("&OK"),
+                  cancel = QStringLiteral("&Annulla"), retry = QStringLiteral("&Riprova"),
+                  abort = QStringLiteral("&Interrompi"), ignore = QStringLiteral("Ig&nora");
     const Case cases[] = {
         {Buttons::YesNo, 2, {no, yes}, no, yes, Answer::Yes},
         {Buttons::YesNoCancel, 1, {cancel, no, yes}, yes, cancel, Answer::Cancel},
         {Buttons::OkCancel, 1, {cancel, ok}, ok, ok, Answer::Ok},
-        {Buttons::AbortRetryIgnore, 2, {ignore, abort, retry}, retry, ignore, Answer::Ignore},
+        {Buttons::AbortRetryIgnore, 2, {abort, retry, ignore}, retry, ignore, Answer::Ignore},
         {Buttons::RetryCancel, 2, {cancel, retry}, cancel, retry, Answer::Retry},
     };
     for (const Case &c : cases) {
@@ -192,7 +194,8 @@ TEST(MsgBox, RealBoxShowsItalianButtonsAndReturnsThePressedOne)
             captions = buttonTexts(box);
             icon = box->icon();
             defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
-            buttonWithText(box, c.press)->click();
+            QAbstractButton *pressed = buttonWithText(box, c.press);
+            (pressed ? pressed : box->buttons().first())->click();
         });
         const Answer a = MsgBox(QStringLiteral("Testo"), c.buttons, Icon::Exclamation, kNoHelp, {}, c.defaultButton);
         EXPECT_EQ(a, c.expected);
@@ -219,11 +222,11 @@ TEST(MsgBox, HelpButtonOpensTheHelpAndLeavesTheBoxOpen)
     QStringList captions;
     onNextBox([&](QMessageBox *box) {
         captions = buttonTexts(box);
-        buttonWithText(box, QStringLiteral("Guida"))->click();
+        buttonWithText(box, QStringLiteral("&Guida"))->click();
         QTimer::singleShot(20, [&, box] {
             stillOpenAfterHelp = box->isVisible();
             pageAfterHelp = Help::currentPage();
-            buttonWithText(box, QStringLiteral("No"))->click();
+            buttonWithText(box, QStringLiteral("&No"))->click();
         });
     });
     const Answer a = MsgBox(QStringLiteral("Confermi cancellazione ?"), Buttons::YesNo, Icon::Question, 52);
@@ -231,7 +234,7 @@ TEST(MsgBox, HelpButtonOpensTheHelpAndLeavesTheBoxOpen)
     EXPECT_EQ(a, Answer::No);
     EXPECT_TRUE(stillOpenAfterHelp);
     EXPECT_EQ(pageAfterHelp, dir.filePath(QStringLiteral("52.html")));
-    EXPECT_TRUE(captions.contains(QStringLiteral("Guida")));
+    EXPECT_TRUE(captions.contains(QStringLiteral("&Guida")));
     // The help stays open and, the box answered, no longer blocks the program.
     ASSERT_NE(Help::window(), nullptr);
     EXPECT_TRUE(Help::window()->isVisible());
@@ -249,7 +252,7 @@ TEST(MsgBox, NoHelpButtonWithoutAContext)
         box->buttons().first()->click();
     });
     MsgBox(QStringLiteral("Fatto"), Buttons::Ok, Icon::Information);
-    EXPECT_EQ(captions, QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(captions, QStringList{QStringLiteral("&OK")});
 }
 
 TEST(MsgBox, EscapeAnswersCancelOrTheOnlyButton)
@@ -280,6 +283,50 @@ TEST(MsgBox, EscapeAnswersCancelOrTheOnlyButton)
         const Answer a = MsgBox(QStringLiteral("Testo"), c.buttons, Icon::Information, c.helpContext, {}, 1);
         EXPECT_FALSE(ignored);
         EXPECT_EQ(a, c.expected);
+    }
+}
+
+// Every button of every box answers its access key, with Alt as without ("Stampi la ricevuta?" by Alt+S or
+// Alt+N), the help button's key opening no answer of its own.
+TEST(MsgBox, EveryButtonAnswersItsAccessKey)
+{
+    struct Case {
+        Buttons buttons;
+        int helpContext;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Answer expected;
+    };
+    const Case cases[] = {
+        {Buttons::YesNo, kNoHelp, Qt::Key_S, Qt::AltModifier, Answer::Yes},
+        {Buttons::YesNo, kNoHelp, Qt::Key_N, Qt::AltModifier, Answer::No},
+        {Buttons::YesNo, kNoHelp, Qt::Key_N, Qt::NoModifier, Answer::No},
+        {Buttons::YesNoCancel, 52, Qt::Key_S, Qt::AltModifier, Answer::Yes},
+        {Buttons::OkCancel, kNoHelp, Qt::Key_O, Qt::AltModifier, Answer::Ok},
+        {Buttons::RetryCancel, kNoHelp, Qt::Key_R, Qt::AltModifier, Answer::Retry},
+        {Buttons::AbortRetryIgnore, 52, Qt::Key_I, Qt::AltModifier, Answer::Abort},
+        {Buttons::AbortRetryIgnore, 52, Qt::Key_N, Qt::AltModifier, Answer::Ignore},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        QStringList keys;
+        onNextBox([&](QMessageBox *box) {
+            for (QAbstractButton *b : box->buttons())
+                keys << QKeySequence::mnemonic(b->text()).toString();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(box, 60000));
+            QTest::keyClick(box, c.key, c.modifiers);
+            // The key presses its button as a click shown on screen, which ends the box a moment later; a key
+            // that answers nothing leaves the box open, and it is closed rather than hang the run.
+            if (!QTest::qWaitFor([box] { return !box->isVisible(); }, 10000))
+                box->hide();
+        });
+        // The default is the other answer where there is one, so that only the key can give the expected.
+        const int def = static_cast<int>(c.expected == Answer::Yes || c.expected == Answer::Ok ||
+                                         c.expected == Answer::Abort || c.expected == Answer::Retry) + 1;
+        EXPECT_EQ(MsgBox(QStringLiteral("Stampi la ricevuta?"), c.buttons, Icon::None, c.helpContext, {}, def),
+                  c.expected);
+        EXPECT_FALSE(keys.contains(QString())) << keys.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size()) << keys.join(QLatin1Char(' ')).toStdString();
     }
 }
 

@@ -259,3 +259,31 @@ TEST_F(BanksTest, TabFromTheLastFieldOfTheFirstPageTurnsToTheSlipPage)
     EXPECT_EQ(record.tabs()->currentIndex(), 0);
     EXPECT_EQ(QApplication::focusWidget(), date);
 }
+
+// The bank is chosen from the list: a letter typed into it is told, and still searches the list; Esc, Enter,
+// Tab and Backspace type nothing and say nothing, whatever they then do to the window.
+TEST_F(BanksTest, OnlyACharacterTypedIntoTheBankListIsTold)
+{
+    db().exec("INSERT INTO ANTIPMOV (ATI_TIPMOV, ATI_DESCR, ATI_BCA, ATI_CODBAN) VALUES ('100', 'BANCA', 'B', 'NOV')");
+    const struct {
+        Qt::Key key;
+        bool told;
+    } cases[] = {{Qt::Key_Escape, false}, {Qt::Key_Return, false}, {Qt::Key_Enter, false},
+                 {Qt::Key_Tab, false},    {Qt::Key_Backspace, false}, {Qt::Key_N, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        frmTIPMOV record(db(), false, "100", QString());
+        record.show();
+        QApplication::setActiveWindow(&record);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&record, 60000));
+        auto *bank = record.findChild<QComboBox *>("comboFields(2)");
+        bank->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([bank] { return bank->hasFocus(); }, 60000));
+        boxes.clear();
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        QApplication::processEvents();
+        EXPECT_EQ(boxes.texts().contains("Selezionare la banca dalla lista!"), c.told);
+        if (c.told)
+            EXPECT_EQ(boxes.shown().front().icon, platform::Icon::Critical);
+    }
+}
