@@ -9,7 +9,8 @@ class QWidget;
 //   the tab bar from outside the pages brings the first page forward, Tab from the tab bar enters the page
 //   in front;
 // - a page's access key, Ctrl+PgDown and Ctrl+PgUp bring the page (the next, the one before) forward with
-//   the focus on its first field, wherever the focus was;
+//   the focus on its first field, wherever the focus was; a page whose fields are all disabled stays behind,
+//   the focus where it was;
 // - whatever gives the focus to a control on a page behind (a check giving it back, a save naming the field)
 //   brings that page forward.
 // Pages whose tab is hidden or disabled are passed over. WINDOW is the window of the pages (a dialog, or the

@@ -274,6 +274,7 @@ QString windowFor(const Item &item)
 // The keyboard conduct every window of the program shares.
 // - Tab leaves a grid for the next control, the arrows move between its cells.
 // - Tab enters a group of options on the option chosen.
+// - A box that holds a value is entered with it selected (selectValuesOnEntry).
 // - While a child window holds the focus, its access keys win over those of the menu bar: Qt takes
 //   a key that both have as ambiguous, and its first press would only move the focus.
 class KeyboardConduct : public QObject {
@@ -281,6 +282,7 @@ public:
     KeyboardConduct(QMenuBar *menuBar, QMdiArea *area) : QObject(menuBar), menuBar_(menuBar), area_(area)
     {
         qApp->installEventFilter(this);
+        selectValuesOnEntry();
     }
 
 protected:

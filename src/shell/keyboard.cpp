@@ -1,20 +1,25 @@
 #include "keyboard.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRect>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -104,7 +109,7 @@ void enterPage(QTabWidget *tabs, int index)
             showPageOfFocus(tabs);
             return;
         }
-    tabs->setCurrentIndex(index);
+    // A page with no field to take the focus would leave it nowhere: the page in front stays.
 }
 
 QList<AccessKey> accessKeys(const QWidget *window)
@@ -229,7 +234,9 @@ QList<QAbstractButton *> optionGroup(const QAbstractButton *option)
 }
 
 // Keeps the Tab stop of a group on its chosen option. Qt makes it the option last focused, so that after
-// a choice made by the program, or an option focused and left unchosen, Tab would land on another.
+// a choice made by the program, or an option focused and left unchosen, Tab would land on another. While
+// the chosen option is disabled the stop is on another, so that the group stays reachable; it goes back to
+// the chosen one as soon as that is enabled again (a window disables its options one by one as it works).
 class OptionStop : public QObject {
 public:
     explicit OptionStop(QAbstractButton *option) : QObject(option), option_(option)
@@ -243,7 +250,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // Not while the option is being destroyed: a button no more, it loses its focus.
-        if (event->type() == QEvent::FocusOut && qobject_cast<QAbstractButton *>(watched))
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::FocusOut || type == QEvent::EnabledChange) && qobject_cast<QAbstractButton *>(watched))
             place();
         return false;
     }
@@ -435,4 +443,103 @@ void enterOnChosenOption(QAbstractButton *option)
         return;
     option->setProperty("optionStop", true);
     new OptionStop(option);
+}
+
+namespace {
+
+const char *const kValuesSelected = "valuesSelectedOnEntry";
+
+// A cell editor of a grid, or a part of one.
+bool inGrid(const QWidget *w)
+{
+    for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView *>(p))
+            return true;
+    return false;
+}
+
+class ValueSelection : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            entered(w, static_cast<QFocusEvent *>(event)->reason());
+            break;
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+            // What is typed before the deferred selection comes replaces the value all the same.
+            if (w == pending_)
+                selectPending();
+            break;
+        case QEvent::FocusOut:
+            if (w == pending_)
+                pending_.clear();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void entered(QWidget *w, Qt::FocusReason reason)
+    {
+        if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason
+            || inGrid(w))
+            return;
+        // Qt's own handling of the focus comes after this and leaves a selection made here as it is, except in
+        // a box with an input mask entered by a key, where it puts the cursor on the first blank. What only
+        // shows a text (a help page, a read-only box) is no box to type in.
+        if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+            if (edit->text().isEmpty() || edit->isReadOnly())
+                return;
+            edit->selectAll();
+            const bool byKey = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                               || reason == Qt::ShortcutFocusReason;
+            if (!edit->inputMask().isEmpty() && byKey) {
+                pending_ = edit;
+                QTimer::singleShot(0, this, [this] { selectPending(); });
+            }
+        } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w)) {
+            if (!spin->isReadOnly())
+                spin->selectAll();
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            if (combo->lineEdit() && !combo->lineEdit()->isReadOnly())
+                combo->lineEdit()->selectAll();
+        } else if (auto *text = qobject_cast<QTextEdit *>(w)) {
+            if (!text->isReadOnly())
+                text->selectAll();
+        } else if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) {
+            if (!plain->isReadOnly())
+                plain->selectAll();
+        }
+    }
+
+    void selectPending()
+    {
+        QLineEdit *edit = pending_;
+        pending_.clear();
+        if (edit && edit->hasFocus())
+            edit->selectAll();
+    }
+
+    QPointer<QLineEdit> pending_;
+};
+
+}  // namespace
+
+void selectValuesOnEntry()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || app->property(kValuesSelected).toBool())
+        return;
+    app->setProperty(kValuesSelected, true);
+    app->installEventFilter(new ValueSelection(app));
 }

@@ -43,7 +43,8 @@ int pageHolding(const QTabWidget *tabs, const QWidget *widget);
 // check that refuses the control left gives the focus back to it, and its page stays in front.
 void showPageOfFocus(QTabWidget *tabs);
 // Gives the focus to the first control of page INDEX of TABS in the Tab order, wherever the focus was, and
-// brings the page forward (showPageOfFocus): what a page's access key does.
+// brings the page forward (showPageOfFocus): what a page's access key does. A page none of whose controls
+// can take the focus (all disabled) leaves the focus where it was and the page in front as it was.
 void enterPage(QTabWidget *tabs, int index);
 
 // Gives the focus to the first control of WINDOW in its Tab order (a tab bar passed over), unless
@@ -64,3 +65,11 @@ void followReadingOrder(QWidget *window);
 // of the Tab key, the arrows moving among them: the focus enters the group of OPTION on the option chosen,
 // on the first in the Tab order while none is, however the choice was made.
 void enterOnChosenOption(QAbstractButton *option);
+
+// From now on every box that holds a value (a text, number, amount or date box, a note, a spin box, the text
+// of a drop-down list) is entered with its value selected, so that what is typed replaces it, however the
+// focus comes: Tab, an access key or a page key, the window opening or coming back to the front, a message
+// box closing, the program handing it the focus after a save or a selection. A click puts the cursor where it
+// falls instead, and a menu or a drop-down closing gives back the cursor as the user left it. The cell editor
+// of a grid keeps its own conduct. Installed once for the whole application; a second call adds nothing.
+void selectValuesOnEntry();

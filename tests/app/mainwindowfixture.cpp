@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -111,6 +112,19 @@ bool finishes(const QPushButton *button)
 {
     static const QStringList finishing = {QStringLiteral("Salva"), QStringLiteral("Conferma"), QStringLiteral("OK")};
     return finishing.contains(captionOf(button), Qt::CaseInsensitive);
+}
+
+// The last box of WINDOW in its Tab order that the user can type into now.
+QWidget *lastBox(QWidget *window)
+{
+    QWidget *last = nullptr;
+    for (QWidget *w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        auto *edit = qobject_cast<QLineEdit *>(w);
+        if (edit && !edit->isReadOnly() && !edit->focusProxy() && (edit->focusPolicy() & Qt::TabFocus)
+            && edit->isVisible() && edit->isEnabled() && canBeShown(edit, window))
+            last = edit;
+    }
+    return last;
 }
 
 // Brings the page holding WIDGET to the front of each tab widget above it; false when one is disabled.
@@ -229,17 +243,30 @@ void ButtonWalk::walk(QWidget *window, const QString &how)
         showSettled();
         check_(window, how + QStringLiteral(" (lists chosen)"));
     }
-    QList<QPointer<QPushButton>> buttons, last;
-    for (QPushButton *b : window->findChildren<QPushButton *>())
-        if (canBeShown(b, window) && !isWayOut(b))
+    QList<QPointer<QPushButton>> buttons, last, undoing;
+    for (QPushButton *b : window->findChildren<QPushButton *>()) {
+        if (!canBeShown(b, window))
+            continue;
+        if (!isWayOut(b))
             (finishes(b) ? last : buttons) << b;
+        else if (afterPress_ && captionOf(b).compare(QStringLiteral("Annulla"), Qt::CaseInsensitive) == 0)
+            undoing << b;
+    }
     buttons += last;
+    buttons += undoing;
     for (const QPointer<QPushButton> &button : std::as_const(buttons)) {
         if (!guard || !guard->isVisible())
             return;
         if (!button || !canBeShown(button, window) || !bringToFront(button, window) || !button->isVisible()
             || !button->isEnabled())
             continue;
+        if (QWidget *box = afterPress_ ? lastBox(window) : nullptr) {
+            box->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            if (!guard || !guard->isVisible() || !button || !button->isEnabled())
+                continue;
+        }
+        QPointer<QWidget> before = QApplication::focusWidget();
         const QString way = how + QStringLiteral(" > ") + button->objectName();
         open([button] { button->click(); }, way, [this](QWidget *opened, const QString &at) {
             if (walked_.contains(windowName(opened)))
@@ -247,6 +274,8 @@ void ButtonWalk::walk(QWidget *window, const QString &how)
             walked_.insert(windowName(opened));
             visit(opened, at);
         });
+        if (afterPress_ && guard && guard->isVisible())
+            afterPress_(window, before, way);
     }
 }
 

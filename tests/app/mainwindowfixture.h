@@ -53,6 +53,12 @@ public:
     // Stops when a button closes the window.
     void walk(QWidget *window, const QString &how);
 
+    // Called after each button the walk presses while the window stays open, with the control that held the
+    // focus before. Once set, the walk presses each button with the focus in the window's last box, as a user
+    // presses one after typing, and presses the buttons that undo a selection ("Annulla") after the others.
+    using AfterPress = std::function<void(QWidget *window, QWidget *focusBefore, const QString &how)>;
+    void setAfterPress(AfterPress afterPress) { afterPress_ = std::move(afterPress); }
+
     // Closes a modal window, even one that would ask first.
     static void closeModal(QWidget *window);
     // Chooses the first entry of each of WINDOW's lists that shows none (those of UNCHOSEN left), closing
@@ -64,6 +70,7 @@ private:
     fMDIMain &main_;
     platform::MsgBoxScript &boxes_;
     Check check_;
+    AfterPress afterPress_;
     QStringList unchosen_;
     QSet<QString> walked_;
     platform::DialogScript dialogs_;

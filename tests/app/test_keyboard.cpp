@@ -29,6 +29,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -194,6 +196,48 @@ const QAbstractButton *chosenOption(const QWidget *option)
     return nullptr;
 }
 
+// The faults of the option groups whose Tab stop is not on their chosen option, which is enabled: Tab and
+// Shift+Tab take the first and the last option of a group that takes the Tab key, so only the chosen one may.
+QStringList optionStopFaults(const QList<QWidget *> &inputs, const QString &when)
+{
+    QStringList faults;
+    for (QWidget *w : inputs)
+        if (const QAbstractButton *chosen = chosenOption(w);
+            chosen && chosen != w && chosen->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            faults << QStringLiteral("%1the Tab key can enter the options on %2, not on the chosen %3")
+                          .arg(when, describe(w), describe(chosen));
+    return faults;
+}
+
+// A box holding a value that the focus is in, all of it selected: what is typed replaces it. Empty for any
+// other control.
+QString unselectedValue(QWidget *w)
+{
+    const auto lineFault = [](const QLineEdit *line) -> QString {
+        if (!line || line->isReadOnly() || line->text().isEmpty())
+            return {};
+        const bool whole = line->selectionStart() == 0 && line->selectionLength() == line->displayText().size();
+        return whole ? QString() : line->displayText();
+    };
+    if (auto *line = qobject_cast<QLineEdit *>(w))
+        return lineFault(line);
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
+        return spin->isReadOnly() ? QString() : lineFault(spin->findChild<QLineEdit *>());
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return lineFault(combo->lineEdit());
+    const auto textFault = [](const QTextCursor &cursor, const QTextDocument *doc, bool readOnly) -> QString {
+        if (readOnly || doc->isEmpty())
+            return {};
+        const bool whole = cursor.selectionStart() == 0 && cursor.selectionEnd() == doc->characterCount() - 1;
+        return whole ? QString() : doc->toPlainText();
+    };
+    if (auto *text = qobject_cast<QTextEdit *>(w))
+        return textFault(text->textCursor(), text->document(), text->isReadOnly());
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
+        return textFault(plain->textCursor(), plain->document(), plain->isReadOnly());
+    return {};
+}
+
 // Whether the user sees where the focus is on a stop: the control looks otherwise with the focus and
 // without it, and some of it lies inside the window. Each stop is seen with the focus, then once the focus
 // has left it while it still shows.
@@ -302,6 +346,10 @@ QStringList tabChainFaults(QWidget *window, bool opening)
         if (!start)
             return faults << QStringLiteral("Tab reaches no control");
     } else if (opening) {
+        // What is typed at once replaces the value the box opens with.
+        if (const QString value = unselectedValue(start); !value.isEmpty())
+            faults << QStringLiteral("opens with the focus in %1, its value \"%2\" not selected: what is typed goes beside it")
+                          .arg(describe(start), value);
         // The first input, a view of what the window shows (a list's grid, a print's pages), or (with tabs)
         // the first input of the page in front.
         QList<QWidget *> firsts;
@@ -315,11 +363,7 @@ QStringList tabChainFaults(QWidget *window, bool opening)
         }
     }
 
-    // Tab and Shift+Tab take the first and the last option of a group that takes the Tab key: in a window
-    // just opened, only the chosen one may take it, whichever way the focus comes in.
-    for (QWidget *w : inputs)
-        if (const QAbstractButton *chosen = chosenOption(w); chosen && chosen != w && (w->focusPolicy() & Qt::TabFocus))
-            faults << QStringLiteral("the Tab key can enter the options on %1, not on the chosen %2").arg(describe(w), describe(chosen));
+    faults += optionStopFaults(inputs, QString());
 
     FocusLook look(window);
     const int steps = 4 * static_cast<int>(inputs.size()) + 10;
@@ -408,6 +452,8 @@ QStringList accessKeyFaults(QWidget *window)
         if (!pressable || pressable->owner != k.owner || pressable->tab != k.tab)
             continue;
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        const auto *keyBar = qobject_cast<QTabBar *>(k.owner);
+        const int frontBefore = keyBar ? keyBar->currentIndex() : -1;
         QTest::keyClick(target, static_cast<Qt::Key>(k.key[0].key()), k.key[0].keyboardModifiers());
         if (QWidget *popup = QApplication::activePopupWidget()) {
             faults << QStringLiteral("%1 opens a menu, not %2").arg(k.key.toString(), describe(k));
@@ -418,7 +464,13 @@ QStringList accessKeyFaults(QWidget *window)
         bool reached = false;
         if (auto *bar = qobject_cast<QTabBar *>(k.owner)) {
             processEvents();  // the page comes forward once the focus has entered it
-            reached = bar->currentIndex() == k.tab;
+            // A page whose fields are all disabled stays behind (pageKeyFaults looks at the focus).
+            const auto *tabs = qobject_cast<const QTabWidget *>(bar->parentWidget());
+            const QList<QWidget *> inPage = tabs && tabs->widget(k.tab) ? tabs->widget(k.tab)->findChildren<QWidget *>()
+                                                                        : QList<QWidget *>{};
+            const bool entered = !tabs || std::any_of(inPage.cbegin(), inPage.cend(),
+                                                      [window](const QWidget *w) { return isTabStop(w, window); });
+            reached = bar->currentIndex() == (entered ? k.tab : frontBefore);
         }
         else if (auto *b = qobject_cast<QAbstractButton *>(k.owner))
             reached = b->isDown();
@@ -442,8 +494,29 @@ QStringList accessKeyFaults(QWidget *window)
     return faults;
 }
 
+// A box of WINDOW the user types into (not a button, a grid, an option), shown now, outside TABS or on its
+// page in front.
+QWidget *fieldBeside(QWidget *window, const QTabWidget *tabs)
+{
+    QWidget *inPage = nullptr;
+    for (QWidget *w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        QWidget *control = controlOf(w, window);
+        const bool box = qobject_cast<QLineEdit *>(control) || qobject_cast<QComboBox *>(control)
+                         || qobject_cast<QAbstractSpinBox *>(control) || qobject_cast<QTextEdit *>(control)
+                         || qobject_cast<QPlainTextEdit *>(control);
+        if (control != w || !box || !isInput(w, window) || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisible())
+            continue;
+        if (!tabs->isAncestorOf(w))
+            return w;
+        if (!inPage)
+            inPage = w;
+    }
+    return inPage;
+}
+
 // Each page's access key, and Ctrl+PgDown and Ctrl+PgUp from the pages beside it, bring the page forward
-// with the focus in it, from a button of the window and from the tab bar alike.
+// with the focus in it, from a button of the window, from a field and from the tab bar alike; a page whose
+// fields are all disabled stays behind, the focus where it was.
 QStringList pageKeyFaults(QWidget *window)
 {
     QStringList faults;
@@ -464,32 +537,41 @@ QStringList pageKeyFaults(QWidget *window)
                 && canBeShown(b, window))
                 button = b;
         const int front = tabs->currentIndex();
-        for (QWidget *origin : {button, static_cast<QWidget *>(tabs->tabBar())}) {
+        QWidget *field = fieldBeside(window, tabs);
+        for (QWidget *origin : {button, field, static_cast<QWidget *>(tabs->tabBar())}) {
             if (!origin)
                 continue;
-            const QString from = origin == button ? describe(button) : QStringLiteral("the tab bar");
+            const QString from = origin == tabs->tabBar() ? QStringLiteral("the tab bar") : describe(origin);
             for (qsizetype n = 0; n < open.size(); ++n) {
                 const int page = open.at(n);
                 const int after = open.at((n + 1) % open.size());
                 const int before = open.at((n + open.size() - 1) % open.size());
-                // A page whose fields are all disabled comes forward, the focus staying where it was.
                 const QList<QWidget *> inPage = tabs->widget(page)->findChildren<QWidget *>();
                 const bool entered = std::any_of(inPage.cbegin(), inPage.cend(),
                                                  [window](const QWidget *w) { return isTabStop(w, window); });
                 const auto tryKey = [&](int shown, QKeyCombination key) {
-                    if (!guard)
+                    // A field on a page can only be left for another page from its own.
+                    if (!guard || (tabs->isAncestorOf(origin) && pageHolding(tabs, origin) != shown))
                         return;
                     tabs->setCurrentIndex(shown);
                     origin->setFocus(Qt::TabFocusReason);
                     processEvents();
+                    QWidget *start = focusedControl(window);
                     QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
                     processEvents();
                     if (!guard)
                         return;
                     const QWidget *focus = QApplication::focusWidget();
-                    if (tabs->currentIndex() != page || (entered && (!focus || !tabs->widget(page)->isAncestorOf(focus))))
+                    const QString keyName = QKeySequence(key).toString();
+                    const QString pageName = tabs->tabText(page).remove(QLatin1Char('&'));
+                    if (!entered) {
+                        if (tabs->currentIndex() != shown || focusedControl(window) != start)
+                            faults << QStringLiteral("%1 from %2 does not leave the focus where it was: the fields of the page \"%3\" are all disabled")
+                                          .arg(keyName, from, pageName);
+                    } else if (tabs->currentIndex() != page || !focus || !tabs->widget(page)->isAncestorOf(focus)) {
                         faults << QStringLiteral("%1 from %2 does not bring the page \"%3\" forward with the focus in it")
-                                      .arg(QKeySequence(key).toString(), from, tabs->tabText(page).remove(QLatin1Char('&')));
+                                      .arg(keyName, from, pageName);
+                    }
                 };
                 const QKeySequence mnemonic = QKeySequence::mnemonic(tabs->tabText(page));
                 const AccessKey *own = mnemonic.isEmpty() ? nullptr : accessKeyFor(keys, mnemonic);
@@ -540,6 +622,22 @@ QStringList currencyFaults(QWidget *window)
     return faults;
 }
 
+// After a button's work (a selection, a save, an "Annulla"): every option group is entered on its chosen
+// option, whatever the work disabled and enabled again, and a box the work handed the focus to has its value
+// selected.
+QStringList afterWorkFaults(QWidget *window, QWidget *focusBefore, const QString &how)
+{
+    processEvents();
+    const QString button = how.section(QStringLiteral(" > "), -1);
+    QStringList faults = optionStopFaults(inputsOf(window), QStringLiteral("after %1 ").arg(button));
+    QWidget *focus = focusedControl(window);
+    if (focus && (!focusBefore || focus != controlOf(focusBefore, window)))
+        if (const QString value = unselectedValue(focus); !value.isEmpty())
+            faults << QStringLiteral("after %1 the focus comes into %2, its value \"%3\" not selected")
+                          .arg(button, describe(focus), value);
+    return faults;
+}
+
 using KeyboardTest = MainWindowTest;
 
 TEST_P(KeyboardTest, EveryWindowIsUsableWithTheKeyboardAlone)
@@ -566,6 +664,12 @@ TEST_P(KeyboardTest, EveryWindowIsUsableWithTheKeyboardAlone)
     const QMap<QString, QStringList> known;
     // Each window of a menu item, and what its buttons open, and what theirs open, each kind once.
     ButtonWalk walk(*main, boxes, check, supercondominiums());
+    walk.setAfterPress([&](QWidget *window, QWidget *focusBefore, const QString &how) {
+        const QString name = windowName(window);
+        for (const QString &fault : afterWorkFaults(window, focusBefore, how))
+            if (!faults[name].contains(fault))
+                faults[name] << fault;
+    });
     for (QAction *item : windowItems(*main))
         openMenuWindow(walk, item, [&walk](QWidget *window, const QString &how) { walk.visit(window, how); });
     // Windows only a button opens: a list's record window and another of its dialogs, a print's preview.

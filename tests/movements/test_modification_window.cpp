@@ -8,6 +8,7 @@
 #include "movements/movements.h"
 
 #include "platform/printer.h"
+#include "shell/keyboard.h"
 #include "shell/funzioni.h"
 
 #include <QApplication>
@@ -169,19 +170,29 @@ TEST_F(ModificationWindowTest, APlainMovementIsShownChangedAndTheWindowEmptied)
     EXPECT_FALSE(window->field(3)->isEnabled());
 }
 
-// The note takes the causale as the focus enters it, selected: the description typed replaces it and is stored.
-TEST_F(ModificationWindowTest, ADescriptionTypedOverTheCausaleFilledInReplacesIt)
+// The note shows the stored description, or takes the causale as the focus enters it when there is none; either
+// way it is entered selected, and the description typed replaces it and is stored as typed.
+TEST_F(ModificationWindowTest, ADescriptionTypedOverTheOneShownReplacesIt)
 {
+    selectValuesOnEntry();
     focusOnceShown(window.get());
-    select("7");
-    window->field(0)->setFocus();
-    QTest::keyClick(window->field(0), Qt::Key_Tab);
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), window->note());
-    EXPECT_EQ(window->note()->toPlainText(), "PULIZIA SCALE");
-    QTest::keyClicks(window->note(), "pulizia scale");
-    click(window.get(), "Cmd_salva");
-    EXPECT_EQ(value("SELECT AMO_NOTE FROM ANMOVIME WHERE AMO_CODMOV = '      7'").toString(), "pulizia scale");
+    const struct {
+        QVariant stored;
+        const char *shown;
+    } cases[] = {{QVariant(), "PULIZIA SCALE"}, {"Pulizie", "Pulizie"}, {" ", " "}};
+    for (const auto &c : cases) {
+        db().exec("UPDATE ANMOVIME SET AMO_NOTE = ?", {c.stored});
+        select("7");
+        window->field(0)->setFocus();
+        QTest::keyClick(window->field(0), Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), window->note()) << c.shown;
+        EXPECT_EQ(window->note()->toPlainText(), c.shown);
+        QTest::keyClicks(window->note(), "pulizia scale");
+        click(window.get(), "Cmd_salva");
+        EXPECT_EQ(value("SELECT AMO_NOTE FROM ANMOVIME WHERE AMO_CODMOV = '      7'").toString(), "pulizia scale")
+            << c.shown;
+    }
 }
 
 TEST_F(ModificationWindowTest, SelectionRefusalsLeaveTheWindowAndTypingEmptiesIt)

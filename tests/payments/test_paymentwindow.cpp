@@ -2,6 +2,7 @@
 #include "support/currency.h"
 #include "support/datecases.h"
 #include "support/ledger.h"
+#include "support/windowfocus.h"
 
 #include "payments/frmVERPROP.h"
 
@@ -10,6 +11,7 @@
 #include "platform/units.h"
 #include "shell/funzioni.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 
 using platform::Answer;
 
@@ -248,6 +251,51 @@ TEST_F(PaymentWindowTest, LireRowsAreWholeLireAndAnnullaForgetsTheAccount)
         EXPECT_FALSE(enabled(off)) << off;
     choose(window, "DBComboPro", child<QComboBox>("DBComboPro")->findData("00001"));
     EXPECT_EQ(child<QComboBox>("Combokey(1)")->currentIndex(), -1);
+}
+
+// "Seleziona" pressed with the focus in the amount disables the amount and the currency options one by one,
+// the focus passing over them. Once they are enabled again (a payment posted, or "Annulla"), Tab from the
+// amount enters the currency on "Euro", which is chosen, and Space there leaves the amount as typed.
+TEST_F(PaymentWindowTest, AfterTheWorkTabFromTheAmountEntersTheChosenCurrency)
+{
+    const struct {
+        const char *after;
+        bool post;
+    } cases[] = {{"a payment", true}, {"Annulla", false}};
+    for (const auto &c : cases) {
+        ASSERT_NE(focusOnceShown(window), nullptr) << c.after;
+        choose(window, "DBComboPro", child<QComboBox>("DBComboPro")->findData("00001"));
+        choose(window, "Combokey(1)", child<QComboBox>("Combokey(1)")->findData("100"));
+        auto *amount = child<QLineEdit>("txtFields(0)");
+        amount->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(amount, "150");
+        QTest::keyClick(amount, Qt::Key_L, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!enabled("Cmd_sel"), 60000);
+        if (c.post) {
+            click(window, "Cmd_dis");
+            boxes.answer(Answer::Yes).answer(Answer::Yes);
+            click(window, "Cmd_salva");
+            ASSERT_EQ(count("SELECT COUNT(*) FROM ANMOVIME WHERE AMO_IMPORTO = 150"), 1) << c.after;
+        } else {
+            click(window, "Cmd_ann");
+        }
+        ASSERT_TRUE(enabled("txtFields(0)")) << c.after;
+
+        QTest::mouseClick(amount, Qt::LeftButton);
+        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), "3");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), currency::option(window, true)) << c.after;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QApplication::processEvents();
+        EXPECT_TRUE(currency::option(window, true)->isChecked()) << c.after;
+        EXPECT_EQ(amount->text(), "3,00") << c.after;
+
+        delete window;
+        window = new frmVERPROP(db());
+        window->show();
+    }
 }
 
 TEST_F(PaymentWindowTest, CheckBoxesAndColumnWidthsAreKept)

@@ -11,15 +11,18 @@
 #include "schema/schema.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -346,6 +349,36 @@ TEST_F(MainWindowTest, PrinterOffsetsAreReadAtStartAndSavedByTheirWindow)
     EXPECT_EQ(OffsetStampaX, 75);
     EXPECT_EQ(Settings::get(kSection, QStringLiteral("LeftST")), QStringLiteral("75"));
     EXPECT_EQ(Settings::get(kSection, QStringLiteral("TopST")), QStringLiteral("40"));
+}
+
+// The offsets' window opens with the focus in "Spostamento orizzontale", its value selected: what is typed at once
+// replaces it and is the offset saved.
+TEST_F(MainWindowTest, PrinterOffsetsTypedAtOnceAreSavedAsTyped)
+{
+    Settings::set(kSection, QStringLiteral("LeftST"), 0);
+    start();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), 60000));
+    for (const char *typed : {"1000", "-25"}) {
+        QString focused;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QWidget *focus = QApplication::focusWidget();
+            if (!dialog || dialog->objectName() != QLatin1String("frmPARSTAMPA") || !focus || !dialog->isAncestorOf(focus))
+                return;
+            watch.stop();
+            focused = focus->objectName().isEmpty() ? focus->parentWidget()->objectName() : focus->objectName();
+            QTest::keyClicks(focus, QLatin1String(typed));
+            dialog->findChild<QPushButton *>(QStringLiteral("Cmd_salva"))->click();
+        });
+        watch.start();
+        main->menuItem(QStringLiteral("mnuUtiPar"))->trigger();
+        EXPECT_EQ(focused, QStringLiteral("txtLeft")) << typed;
+        EXPECT_EQ(OffsetStampaX, QString::fromLatin1(typed).toInt()) << typed;
+        EXPECT_EQ(Settings::get(kSection, QStringLiteral("LeftST")), QLatin1String(typed));
+    }
 }
 
 TEST_F(MainWindowTest, OlderDatabaseOpensAndTheUpgradeBringsItCurrent)
