@@ -35,16 +35,15 @@ frmPRSO::frmPRSO(platform::Database &db, frmPRSOGRID &list)
     proposeFor(row.conto, row.daav);
     if (isInsert()) {
         key_ = {list_.txtKeyS, list_.txtKeyC, list_.txtKeyG};
-        amount_->setText(QStringLiteral("0"));
+        amount_->setText(FormatoImporto(0));
     } else {
         key_ = row.key;
         original_ = row;
         Mimporto = row.importo;
         sotto_->setText(row.sotto);
         descr_->setText(row.descr);
-        amount_->setText(QString::number(Arrotonda(row.importo, 2), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')));
+        amount_->setText(FormatoImporto(row.importo));
     }
-    amount_->setText(reformatAmount(amount_->text()));
 }
 
 QString frmPRSO::save()

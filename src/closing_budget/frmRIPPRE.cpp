@@ -274,7 +274,7 @@ void frmRIPPRE::annulla()
     checks_[0]->setChecked(false);
     checks_[1]->setChecked(false);
     checks_[2]->setChecked(true);
-    rounding_->setText(QStringLiteral("0"));
+    rounding_->setText(FormatoImporto(0));
     txtKeyC.clear();
     txtKeyS.clear();
     txtKeyG.clear();

@@ -107,7 +107,7 @@ void SlipSelection::fillScopes()
 
 void SlipSelection::load(bool preselectCurrent)
 {
-    minimum_->setText(QStringLiteral("0"));
+    minimum_->setText(FormatoImporto(0));
     if (!guarded([&] { fillScopes(); }))
         return;
     if (preselectCurrent) {
@@ -123,7 +123,7 @@ void SlipSelection::reset()
         fillChoices(box, {});
     for (QLineEdit *date : dates_)
         date->setText(kEmptyDate);
-    minimum_->setText(QStringLiteral("0"));
+    minimum_->setText(FormatoImporto(0));
     guarded([&] { fillScopes(); });
 }
 

@@ -67,9 +67,9 @@ public:
     QComboBox *ComboP(int index) const { return owners_[index]; }
 
     // Fills the scope lists; the condominium named CondominioCorrente (the last of several) is chosen
-    // when asked, which lists its owners. The minimum starts at "0".
+    // when asked, which lists its owners. The minimum starts at "0,00".
     void load(bool preselectCurrent = true);
-    // Dates and minimum back to empty and "0"; the scope lists filled again with no choice, the owner
+    // Dates and minimum back to empty and "0,00"; the scope lists filled again with no choice, the owner
     // lists empty.
     void reset();
 

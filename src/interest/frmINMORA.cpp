@@ -110,9 +110,16 @@ InterestWindow::InterestWindow(platform::Database &db, bool requests, QWidget *p
     connect(cancel, &QPushButton::clicked, this, &InterestWindow::annulla);
     connect(exit, &QPushButton::clicked, this, &InterestWindow::esci);
 
-    for (int i = 0; i < 3; ++i)
-        fields_[i]->setText(QStringLiteral("0"));
+    startValues();
     selection_->load();
+}
+
+// Days and rate are plain numbers; the minimum is an amount.
+void InterestWindow::startValues()
+{
+    fields_[0]->setText(QStringLiteral("0"));
+    fields_[1]->setText(QStringLiteral("0"));
+    fields_[2]->setText(FormatoImporto(0));
 }
 
 QLineEdit *InterestWindow::addField(const char *name, int maxLength, Qt::Alignment align)
@@ -245,8 +252,7 @@ void InterestWindow::annulla()
         accountCaption_->clear();
         fields_[3]->clear();
     }
-    for (int i = 0; i < 3; ++i)
-        fields_[i]->setText(QStringLiteral("0"));
+    startValues();
     selection_->reset();
 }
 

@@ -32,6 +32,7 @@ protected:
 private:
     void ownerChosen();
     void yearChosen();
+    void startValues();
     QLineEdit *addField(const char *name, int maxLength, Qt::Alignment align);
 
     platform::Database &db_;

@@ -40,11 +40,11 @@ void refuseLarge(QLineEdit *box)
 
 }  // namespace
 
-bool typedInAmount(QLineEdit *box, const QString &key)
+bool typedInAmount(QLineEdit *box, const QString &key, const QString &zero)
 {
     const QString before = box->text();
     if (!before.isEmpty() && before != QLatin1String(",") && before != QLatin1String("-") && !parseDecimal(before)) {
-        amountInBox(box);
+        amountInBox(box, zero);
         return true;  // the key that met the wrong text is dropped
     }
     // The value the key would make, in place of the selection or at the cursor.
@@ -58,7 +58,7 @@ bool typedInAmount(QLineEdit *box, const QString &key)
     return false;
 }
 
-double amountInBox(QLineEdit *box)
+double amountInBox(QLineEdit *box, const QString &zero)
 {
     const QString text = box->text().trimmed();
     if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String(","))
@@ -69,7 +69,7 @@ double amountInBox(QLineEdit *box)
     if (tooLarge(text)) {
         refuseLarge(box);
     } else {
-        box->setText(QStringLiteral("0"));
+        box->setText(zero);
         platform::MsgBox(QStringLiteral("Errore nella digitazione!"), platform::Buttons::Ok, platform::Icon::Critical);
     }
     return 0.0;

@@ -476,7 +476,7 @@ void frmMOVMOD::chooseSupplier()
     const bool none = CodFornitore == QLatin1String("00000");
     enable({form_.date(0), form_.lbl(4), form_.lbl(13), form_.field(2)}, !none);
     if (none || form_.field(2)->text().isEmpty())
-        form_.field(2)->setText(QStringLiteral("0"));
+        form_.field(2)->setText(form_.shown(0));
     form_.label(14)->setText(form_.supplierList()->currentText());
 }
 
@@ -545,7 +545,7 @@ bool frmMOVMOD::eventFilter(QObject *watched, QEvent *event)
             const auto *key = static_cast<QKeyEvent *>(event);
             if (!key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier)) {
                 bool dropped = false;
-                steps_.step(QStringLiteral("txtFields"), [&] { dropped = typedInAmount(form_.field(i), key->text()); });
+                steps_.step(QStringLiteral("txtFields"), [&] { dropped = typedInAmount(form_.field(i), key->text(), form_.zeroIn(i)); });
                 return dropped;
             }
         } else if (type == QEvent::FocusIn && i != 6 && i != 10 && i != 12) {

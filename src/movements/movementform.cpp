@@ -237,7 +237,7 @@ bool MovementForm::entryEvent(QObject *watched, QEvent *event, WindowSteps &step
         if (type == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
             if (!key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier))
-                steps.step(QStringLiteral("txtFields"), [&] { drop = typedInAmount(fields_[i], key->text()); });
+                steps.step(QStringLiteral("txtFields"), [&] { drop = typedInAmount(fields_[i], key->text(), zeroIn(i)); });
         } else if (type == QEvent::FocusIn) {
             steps.step(QStringLiteral("txtFields"), [this, i] { enterAmount(i); });
         } else if (focusLeftByUser(event)) {
@@ -255,7 +255,7 @@ void MovementForm::presetRates(bool professional, const QString &cashRate, const
     fields_[7]->setText(vatRate);
     fields_[5]->setText(professional ? cashRate : QStringLiteral("0"));
     if (!professional)
-        fields_[6]->setText(QStringLiteral("0"));
+        fields_[6]->setText(shown(0));
     fields_[5]->setVisible(professional);
     fields_[6]->setVisible(professional);
     fields_[9]->setText(professional ? QStringLiteral("20") : QStringLiteral("4"));
@@ -265,7 +265,12 @@ int MovementForm::places() const { return inLire() ? 0 : 2; }
 
 QString MovementForm::shown(double value) const { return inLire() ? FormatoIntero(value) : FormatoImporto(value); }
 
-double MovementForm::valueOf(int index) { return amountInBox(fields_[index]); }
+QString MovementForm::zeroIn(int index) const
+{
+    return index == 5 || index == 7 || index == 9 ? QStringLiteral("0") : shown(0);
+}
+
+double MovementForm::valueOf(int index) { return amountInBox(fields_[index], zeroIn(index)); }
 
 void MovementForm::showAmount(int index) { fields_[index]->setText(shown(valueOf(index))); }
 

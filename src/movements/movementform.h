@@ -97,13 +97,15 @@ public:
     bool entryEvent(QObject *watched, QEvent *event, WindowSteps &steps, bool &drop);
     // The withholding supplier's rates: a professional's cash fund, the VAT, 20 % or 4 % withheld.
     void presetRates(bool professional, const QString &cashRate, const QString &vatRate);
-    // The net (txtFields(12)) and the total paid out (Label3), empty sources set to "0" first.
+    // The net (txtFields(12)) and the total paid out (Label3), empty sources set to zero first.
     void riCalcolaN();
     void riCalcolaT();
     // Decimals of the currency shown: cents, or whole lire.
     int places() const;
     // An amount as the boxes show it in that currency.
     QString shown(double value) const;
+    // What a box shows for nothing: an amount's zero in that currency, a rate's (boxes 5, 7, 9) plain "0".
+    QString zeroIn(int index) const;
     // The value of an amount box; a text that is no amount is told and counts 0.
     double valueOf(int index);
     void showAmount(int index);

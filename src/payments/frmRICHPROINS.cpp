@@ -33,7 +33,7 @@ frmRICHPROINS::frmRICHPROINS(platform::Database &db, frmRICHPRO &requests, QWidg
     for (const auto &c : rows_)
         choices.push_back({c.descr, c.code});
     fillChoices(causes_, choices);
-    amount_->setText(requests_.sImporto);
+    amount_->setText(Requests::amountText(parseDecimal(requests_.sImporto).value_or(0.0), lire()));
 }
 
 void frmRICHPROINS::build()

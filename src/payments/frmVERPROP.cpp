@@ -204,8 +204,8 @@ void frmVERPROP::build()
     reduced_->setObjectName(QStringLiteral("Check2"));
 
     unitLabel_ = label(11, QString());
-    unitTotal_ = label(8, QStringLiteral("0"));
-    paymentTotal_ = label(10, QStringLiteral("0"));
+    unitTotal_ = label(8, FormatoImporto(0));
+    paymentTotal_ = label(10, FormatoImporto(0));
 
     model_ = new PaymentRowsModel([this](int row, const QString &text) { return typedInRow(row, text); }, this);
     grid_ = new QTableView(this);
@@ -338,7 +338,7 @@ bool frmVERPROP::inLire() const { return lire_->isChecked(); }
 
 QString frmVERPROP::shown(double value) const { return inLire() ? FormatoIntero(value) : FormatoImporto(value); }
 
-double frmVERPROP::typedAmount() { return amountInBox(amount_); }
+double frmVERPROP::typedAmount() { return amountInBox(amount_, shown(0)); }
 
 // ----------------------------------------------------------------------------------- owner and account
 
@@ -401,7 +401,7 @@ bool frmVERPROP::eventFilter(QObject *watched, QEvent *event)
         if (type == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
             if (!key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier))
-                return typedInAmount(amount_, key->text());
+                return typedInAmount(amount_, key->text(), shown(0));
         } else if (type == QEvent::FocusIn) {
             selectOnEntry(amount_);
         } else if (focusLeftByUser(event)) {

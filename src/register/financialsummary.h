@@ -18,7 +18,7 @@ struct Typed {
     QString codcon;
     QString codsup;
     QString date;  // dd/mm/yyyy
-    QString low;   // "1.234,50"; the window writes "0" into an empty box first
+    QString low;   // "1.234,50"; the window writes "0,00" into an empty box first
     QString high;
 };
 // Field numbers of a refusal.

@@ -90,7 +90,7 @@ void frmRIEFIN::anteprima()
 {
     for (QLineEdit *box : band_)
         if (box->text().trimmed().isEmpty())
-            box->setText(QStringLiteral("0"));
+            box->setText(FormatoImporto(0));
     const FinancialSummary::Typed typed{owner_->superSelected(), owner_->codcon, owner_->codsup, date_->displayText(),
                                         band_[0]->text(), band_[1]->text()};
     guarded(objectName(), [&] {

@@ -221,7 +221,7 @@ std::optional<tax_forms::WithholdingFilter> frmF24::checkedFilter(double &minimu
     if (!checkDateField(dates_[0]))
         return std::nullopt;
     if (minimum_->text().trimmed().isEmpty())
-        minimum_->setText(QStringLiteral("0"));
+        minimum_->setText(FormatoImporto(0));
     // The minimum is read as an amount, never as SQL text: what is no amount stops here.
     const std::optional<double> typed = tax_forms::parseMinimum(minimum_->text());
     if (!typed) {

@@ -46,7 +46,7 @@ private:
     void modeChosen();
     void saveMinimum();
     // The checks every action starts with: "Ritenute al" typed, the minimum a number (an empty one becomes
-    // "0"). The selection when they pass.
+    // "0,00"). The selection when they pass.
     std::optional<tax_forms::WithholdingFilter> checkedFilter(double &minimum);
 
     platform::Database &db_;

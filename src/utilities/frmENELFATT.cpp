@@ -165,7 +165,7 @@ void frmENELFATT::reset(const BillReset &table)
     for (int i : {1, 2, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15})
         form_.label(i)->clear();
     for (int i : {6, 16, 8, 10, 12, 13})
-        form_.field(i)->setText(QStringLiteral("0"));
+        form_.field(i)->setText(form_.shown(0));
     if (table.accountLabel)
         form_.accountLabel()->clear();
     if (table.disable) {
@@ -364,12 +364,12 @@ void frmENELFATT::chooseSupplier(int index)
         if (state_.codFornitore == QLatin1String("00000")) {
             form_.tabs()->setTabVisible(1, false);
             enable({form_.lbl(4), form_.date(0), form_.lbl(13)}, false);
-            form_.field(2)->setText(QStringLiteral("0"));
+            form_.field(2)->setText(form_.shown(0));
             form_.field(2)->setEnabled(false);
         } else {
             enable({form_.date(0), form_.lbl(4), form_.lbl(13)}, true);
             if (form_.field(2)->text().isEmpty())
-                form_.field(2)->setText(QStringLiteral("0"));
+                form_.field(2)->setText(form_.shown(0));
             form_.field(2)->setEnabled(true);
             auto q = db_.query(QStringLiteral("SELECT AFO_TIPFAT, AFO_PROF FROM ANFORN WHERE AFO_CODFOR = ?"),
                                {state_.codFornitore});

@@ -30,7 +30,7 @@ struct BillState {
     void beginSelection();
 };
 
-// The controls each of the window's three resets empties, sets to "0" and disables.
+// The controls each of the window's three resets empties, sets to zero and disables.
 struct BillReset {
     bool description = false;   // txtFields(1)
     bool accountLabel = false;  // LabelConto

@@ -146,6 +146,7 @@ TEST_F(ChartWindowTest, SubAccountListShowsTheBudgetTotalMovedByEachSave)
 
     list.TmpRS().setAbsolutePosition(1);
     ModalScript script([](QDialog &d) {
+        EXPECT_EQ(child<QLineEdit>(&d, "txtFields(3)")->text(), "100,00");
         child<QLineEdit>(&d, "txtFields(3)")->setText("150");
         click(&d, "Cmd_salva");
     });
@@ -157,6 +158,7 @@ TEST_F(ChartWindowTest, SubAccountListShowsTheBudgetTotalMovedByEachSave)
     // A new credit sub-account proposed from the row of account 02.
     list.TmpRS().setAbsolutePosition(4);
     ModalScript insert([](QDialog &d) {
+        EXPECT_EQ(child<QLineEdit>(&d, "txtFields(3)")->text(), "0,00");
         child<QLineEdit>(&d, "txtFields(2)")->setText("002");
         child<QLineEdit>(&d, "txtFields(3)")->setText("20,004");
         child<QRadioButton>(&d, "Option2")->click();

@@ -116,7 +116,7 @@ TEST_F(RipartoWindowTest, ASupercondominiumIsNarrowedToOneOfItsCondominiums)
 TEST_F(RipartoWindowTest, ListsIgnoreClicksWithoutAnOwner)
 {
     click(window.get(), "Cmd_annulla");
-    EXPECT_EQ(window->rounding()->text(), "0");
+    EXPECT_EQ(window->rounding()->text(), "0,00");
     EXPECT_EQ(window->txtKeyC, "");
     EXPECT_EQ(window->combo(0)->currentIndex(), -1);
     EXPECT_EQ(entries(0), QStringList({"ROSSI", "VERDI"}));

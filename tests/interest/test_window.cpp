@@ -57,7 +57,7 @@ TEST_F(InterestWindowTest, ListsChoicesAndPreview)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Interessi di mora"));
     EXPECT_EQ(entries(&window, "Combokey(2)"), (QStringList{"2026", "2025"}));
     EXPECT_EQ(entries(&window, "Combokey(4)"), (QStringList{"CASSA", "BANCA"}));
-    EXPECT_EQ(field(&window, "txtFields(2)")->text(), QStringLiteral("0"));
+    EXPECT_EQ(field(&window, "txtFields(2)")->text(), QStringLiteral("0,00"));
 
     choose(&window, "Combokey(2)", 0);
     EXPECT_EQ(field(&window, "MaskEdFields(0)")->text(), QStringLiteral("31/12/2026"));
@@ -98,7 +98,7 @@ TEST_F(InterestWindowTest, ListsChoicesAndPreview)
 
     click(&window, "Cmd_annulla");
     EXPECT_EQ(entries(&window, "Combokey(3)"), QStringList{});
-    EXPECT_EQ(field(&window, "txtFields(2)")->text(), QStringLiteral("0"));
+    EXPECT_EQ(field(&window, "txtFields(2)")->text(), QStringLiteral("0,00"));
     EXPECT_EQ(window.selection().condominiumChosen(), false);
     click(&window, "Cmd_esci");
     EXPECT_EQ(CondominioCorrente, QString());
@@ -143,7 +143,7 @@ TEST_F(InterestWindowTest, AnnullaAndEsciLeaveAnImpossibleDateUnchecked)
     typeBadDate();
     QTest::mouseClick(window.findChild<QPushButton *>("Cmd_annulla"), Qt::LeftButton);
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("|").toStdString();
-    EXPECT_EQ(field(&window, "txtFields(2)")->text(), "0");
+    EXPECT_EQ(field(&window, "txtFields(2)")->text(), "0,00");
 
     typeBadDate();
     QTest::mouseClick(window.findChild<QPushButton *>("Cmd_esci"), Qt::LeftButton);

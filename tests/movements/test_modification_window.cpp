@@ -282,6 +282,12 @@ TEST_F(ModificationWindowTest, ASupplierMovementShowsItsInvoiceFields)
     EXPECT_EQ(boxes.texts(), QStringList{"Modificato movimento 7"});
     EXPECT_EQ(rows("SELECT AMO_CODFOR, AMO_TOTFAT, AMO_IMPORTO FROM ANMOVIME"), QStringList{"00001|120|120"});
     EXPECT_TRUE(rowsOffTheirMovements(db(), "0001").isEmpty());
+
+    // No supplier: no invoice total, shown as an amount.
+    select("7");
+    choose(window.get(), "DBComboFor", window->supplierList()->findData("00000"));
+    EXPECT_EQ(window->field(2)->text(), "0,00");
+    EXPECT_FALSE(window->field(2)->isEnabled());
 }
 
 TEST_F(ModificationWindowTest, InvoiceLinesShowWhatTheyMayChangeAndPrintThePlainVoucher)

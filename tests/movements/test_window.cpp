@@ -168,6 +168,7 @@ TEST_F(EntryWindowTest, TheSupplierDecidesTheKindOfEntry)
     chooseSupplier("GIARDINI VERDI");
     EXPECT_EQ(window->field(9)->text(), "4");
     EXPECT_EQ(window->field(5)->text(), "0");
+    EXPECT_EQ(window->field(6)->text(), "0,00");  // no cash fund: an amount, unlike its rate
     EXPECT_TRUE(window->field(5)->isHidden());
 
     window->supplierList()->setCurrentIndex(0);  // the blank entry
@@ -356,7 +357,7 @@ TEST_F(EntryWindowTest, AMessageBoxTakingTheFocusIsNoLeaving)
     QKeyEvent key(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
     QApplication::sendEvent(window->field(3), &key);
     EXPECT_EQ(boxes.texts(), QStringList{"Errore nella digitazione!"});
-    EXPECT_EQ(window->field(3)->text(), "0");  // mended before its message shows
+    EXPECT_EQ(window->field(3)->text(), "0,00");  // mended before its message shows
 }
 
 // An amount that is nothing once rounded to the cent it is stored in moves nothing: refused.
@@ -366,10 +367,45 @@ TEST_F(EntryWindowTest, AnAmountOfNothingToTheCentIsRefused)
     choose(window.get(), "Combokey(4)", 1);
     choose(window.get(), "Combokey(5)", 0);
     window->field(0)->setText("PULIZIA SCALE");
-    window->field(3)->setText("0,001");
-    window->findChild<QPushButton *>("Cmd_salva")->click();
-    EXPECT_EQ(boxes.texts(), QStringList{"Inserire importo movimento"});
+    for (const char *amount : {"0,001", "0,00", "0"}) {
+        boxes.clear();
+        window->field(3)->setText(amount);
+        window->findChild<QPushButton *>("Cmd_salva")->click();
+        EXPECT_EQ(boxes.texts(), QStringList{"Inserire importo movimento"}) << amount;
+    }
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANMOVIME"), 0);
+}
+
+// A text that is no number, met by the next key or by a recomputation, gives way to the zero of its box:
+// an amount's in the currency shown, a rate's plain "0".
+TEST_F(EntryWindowTest, AnUnreadableTextBecomesTheZeroOfItsBox)
+{
+    chooseSupplier("STUDIO BIANCHI");
+    const struct {
+        bool lire;
+        int box;
+        int entered;  // -1: met by the next key; else by entering this box, worked out from the others
+        const char *mended;
+    } cases[] = {
+        {false, 3, -1, "0,00"}, {true, 3, -1, "0"},    {false, 7, -1, "0"},
+        {false, 4, 16, "0,00"}, {true, 4, 16, "0"}, {false, 5, 6, "0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "box " << c.box << (c.lire ? " in lire" : " in euro"));
+        window->findChild<QRadioButton *>(c.lire ? "OptionEL(1)" : "OptionEL(0)")->click();
+        boxes.clear();
+        window->field(c.box)->setText(",-");  // short enough for a rate box
+        if (c.entered < 0) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, "4");
+            QApplication::sendEvent(window->field(c.box), &key);
+        } else {
+            QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+            QApplication::sendEvent(window->field(c.entered), &in);
+        }
+        EXPECT_EQ(boxes.texts(), QStringList{"Errore nella digitazione!"});
+        EXPECT_EQ(window->field(c.box)->text(), c.mended);
+        window->field(c.box)->setText("4");
+    }
 }
 
 TEST_F(EntryWindowTest, TheWorkedInvoiceComputesBoxByBox)
@@ -433,7 +469,7 @@ TEST_F(EntryWindowTest, TypingIsCheckedAndTheCurrencySwitches)
     QKeyEvent key(QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, "4");
     QApplication::sendEvent(amount, &key);
     EXPECT_EQ(boxes.texts(), QStringList{"Errore nella digitazione!"});
-    EXPECT_EQ(amount->text(), "0");
+    EXPECT_EQ(amount->text(), "0,00");
     boxes.clear();
     amount->setText("99999999999");
     QApplication::sendEvent(amount, &key);

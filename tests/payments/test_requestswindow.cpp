@@ -228,7 +228,7 @@ TEST_F(RequestsWindowTest, InserimentoAddsARequestAndShowsItInTheGrid)
         EXPECT_EQ(w->findChild<QLabel *>("LabelPro")->text(), "BIANCHI ANNA");
         for (int i = 0; i < ins->Combokey(0)->count(); ++i)
             causes << ins->Combokey(0)->itemText(i);
-        EXPECT_EQ(ins->txtFields(0)->text(), "0");
+        EXPECT_EQ(ins->txtFields(0)->text(), "0,00");
         choose(w, "Combokey(0)", ins->Combokey(0)->findText("rata 003"));
         EXPECT_EQ(ins->LabelSca()->text(), "30/09/2026");
         // A cause without a due date leaves no other cause's date behind.

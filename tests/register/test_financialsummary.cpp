@@ -149,7 +149,7 @@ TEST_F(SummaryWindowTest, TheBandBoxesTakeAmountsAndThePrintPreviews)
     EXPECT_TRUE(window->findChild<QRadioButton *>("Option2")->isChecked());
     click(window.get(), "Cmd_vis");
     EXPECT_TRUE(boxes.texts().isEmpty());
-    EXPECT_EQ(field("txtFields(0)")->text(), "0");
+    EXPECT_EQ(field("txtFields(0)")->text(), "0,00");
     ASSERT_EQ(capture.shown().size(), 1u);
     EXPECT_TRUE(capture.shown()[0].templatePath.endsWith("stampe/stRieFin.RPT"));
     EXPECT_EQ(capture.shown()[0].title, "Stampa riepilogo finanziario");

@@ -101,7 +101,7 @@ TEST_F(SlipWindowTest, OpensOnTheCurrentCondominiumAndChecksInOrder)
                   QStringList({"Alberti Pia", "BIANCHI ANNA", "CONTI UGO", "NERI LUCA"}));
         EXPECT_EQ(w.selection().ComboP(0)->currentText(), QStringLiteral("Alberti Pia"));
         EXPECT_EQ(w.selection().ComboP(1)->currentText(), QStringLiteral("NERI LUCA"));
-        EXPECT_EQ(w.selection().txtFields()->text(), QStringLiteral("0"));
+        EXPECT_EQ(w.selection().txtFields()->text(), QStringLiteral("0,00"));
     }
 
     const struct {

@@ -108,7 +108,7 @@ TEST_F(F24WindowTest, ListPaymentAndFormsAskAndPreview)
     w.txtFields()->clear();  // an empty minimum is 0
     boxes.answer(platform::Answer::Yes);
     click(&w, QStringLiteral("Cmd_ele"));
-    EXPECT_EQ(w.txtFields()->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.txtFields()->text(), QStringLiteral("0,00"));
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Confermi lancio stampa?")});
     ASSERT_EQ(reports.shown().size(), 1u);
     EXPECT_TRUE(reports.shown().back().templatePath.endsWith(QStringLiteral("stampe/stf24Elenco.RPT")));

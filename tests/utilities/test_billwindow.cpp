@@ -117,7 +117,7 @@ TEST_F(BillWindowTest, SupplierModesAndTheKindOfAGoneSupplier)
     // Not a professional: no cash fund, 4 %.
     db().exec("UPDATE ANFORN SET AFO_PROF = 'NO' WHERE AFO_CODFOR = '00002'");
     select("RIT01");
-    EXPECT_EQ(QStringList({field(5)->text(), field(6)->text(), field(9)->text()}), (QStringList{"0", "0", "4"}));
+    EXPECT_EQ(QStringList({field(5)->text(), field(6)->text(), field(9)->text()}), (QStringList{"0", "0,00", "4"}));
     EXPECT_TRUE(field(5)->isHidden());
 
     // A supplier the list no longer holds: no supplier, and no withholding kind left over.
@@ -269,7 +269,7 @@ TEST_F(BillWindowTest, TheThreeResets)
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(window->form().combo(i)->count(), 0) << i;
     EXPECT_EQ(field(2)->text(), "");
-    EXPECT_EQ(field(6)->text(), "0");
+    EXPECT_EQ(field(6)->text(), "0,00");
     EXPECT_EQ(window->form().accountLabel()->text(), "");
     EXPECT_FALSE(field(0)->isEnabled());
     EXPECT_FALSE(window->form().combo(5)->isEnabled());
@@ -282,7 +282,7 @@ TEST_F(BillWindowTest, TheThreeResets)
     select("IT001E123");
     field(10)->setText("5");
     select("IT001E123");
-    EXPECT_EQ(field(10)->text(), "0");
+    EXPECT_EQ(field(10)->text(), "0,00");
     EXPECT_EQ(window->form().accountLabel()->text(), "10 SPESE GENERALI");
     EXPECT_TRUE(field(0)->isEnabled());
 
@@ -291,7 +291,7 @@ TEST_F(BillWindowTest, TheThreeResets)
     window->salva();
     EXPECT_EQ(window->supplyCodes()->currentText(), "");
     EXPECT_EQ(window->form().note()->toPlainText(), "");
-    EXPECT_EQ(QStringList({field(3)->text(), field(12)->text(), label(2)}), (QStringList{"", "0", ""}));
+    EXPECT_EQ(QStringList({field(3)->text(), field(12)->text(), label(2)}), (QStringList{"", "0,00", ""}));
     EXPECT_FALSE(window->form().label(2)->isEnabled());
     EXPECT_EQ(field(0)->text(), "LUCE");
     EXPECT_TRUE(window->form().debit()->isChecked());
