@@ -36,7 +36,6 @@ BudgetGenerationWindow::BudgetGenerationWindow(platform::Database &db, bool supe
     step_->setObjectName(QStringLiteral("txtFields(1)"));
     installKeyFilter(percent_, super_ ? KeyFilterFunction(SoloNumeri) : KeyFilterFunction(SoloDecimaliSegno));
     installKeyFilter(step_, super_ ? KeyFilterFunction(SoloNumeri) : KeyFilterFunction(SoloDecimaliSegno));
-    step_->installEventFilter(this);
     connect(step_, &QLineEdit::editingFinished, this, [this] { step_->setText(reformatAmount(step_->text())); });
     a->addWidget(new QLabel(QStringLiteral("Copiatura importi"), amounts), 0, 0);
     a->addWidget(si_, 0, 1);
@@ -86,12 +85,6 @@ void BudgetGenerationWindow::chosen(int index, int entry)
     default:
         break;
     }
-}
-
-void BudgetGenerationWindow::focusEntered(QObject *watched)
-{
-    if (watched == step_)
-        step_->selectAll();
 }
 
 void BudgetGenerationWindow::amountsEnabled(bool on)

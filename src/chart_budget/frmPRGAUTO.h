@@ -22,7 +22,6 @@ protected:
     void chosen(int index, int entry) override;
     bool entryNeeded(int index) const override { return index != 5; }
     std::optional<QString> generate() override;
-    void focusEntered(QObject *watched) override;
 
 private:
     void amountsEnabled(bool on);

@@ -8,7 +8,6 @@
 #include "shell/globals.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -156,13 +155,6 @@ void ChartGenerationWindow::chooseInList(int index, int entry)
         platform::MsgBox(super_ ? QStringLiteral("Selezionare Supercondominio e gestione")
                                 : QStringLiteral("Selezionare Condominio e gestione"));
     }
-}
-
-bool ChartGenerationWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn)
-        focusEntered(watched);
-    return QDialog::eventFilter(watched, event);
 }
 
 std::nullopt_t ChartGenerationWindow::stop(const QString &message, QWidget *focus)

@@ -57,9 +57,6 @@ protected:
     // The chart's own checks and its generation; returns the closing message, or nothing after
     // showing why it stopped.
     virtual std::optional<QString> generate() = 0;
-    // A chart's reply when a field it watches takes the focus. Passing through the lists changes
-    // nothing: a choice refills what depends on it.
-    virtual void focusEntered(QObject *watched) { (void)watched; }
 
     QString ownerCode(int comboIndex) const;
     // The target and the source chart as chosen.
@@ -70,7 +67,6 @@ protected:
     std::nullopt_t stop(const QString &message, QWidget *focus);
 
     void done(int result) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     platform::Database &db_;
     const bool super_;

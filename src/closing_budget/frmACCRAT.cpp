@@ -18,12 +18,11 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-// Selects the whole text when the field is entered and formats the amount when it is left.
+// Formats the amount when the field is left.
 class MaximumField : public QObject {
 public:
     explicit MaximumField(QLineEdit *field) : QObject(field), field_(field) { field->installEventFilter(this); }
@@ -31,9 +30,7 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn)
-            QTimer::singleShot(0, field_, [f = field_] { f->selectAll(); });
-        else if (event->type() == QEvent::FocusOut)
+        if (event->type() == QEvent::FocusOut)
             field_->setText(Merging::formatMaximum(field_->text()));
         return false;
     }

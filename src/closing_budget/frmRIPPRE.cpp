@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -151,12 +150,8 @@ void frmRIPPRE::chooseYear(int index)
 
 bool frmRIPPRE::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == rounding_) {
-        if (event->type() == QEvent::FocusIn)
-            QTimer::singleShot(0, rounding_, [this] { rounding_->selectAll(); });
-        else if (event->type() == QEvent::FocusOut && !leaving_)
-            leaveRounding();
-    }
+    if (watched == rounding_ && event->type() == QEvent::FocusOut && !leaving_)
+        leaveRounding();
     return QDialog::eventFilter(watched, event);
 }
 

@@ -235,12 +235,8 @@ bool SlipSelection::minimumLeft()
 
 bool SlipSelection::eventFilter(QObject *watched, QEvent *event)
 {
-    if (focusLeftByUser(event)) {
-        if (watched == minimum_)
-            minimumLeft();
-    } else if (event->type() == QEvent::FocusIn && watched == minimum_) {
-        QTimer::singleShot(0, minimum_, [box = minimum_] { box->selectAll(); });
-    }
+    if (focusLeftByUser(event) && watched == minimum_)
+        minimumLeft();
     return QObject::eventFilter(watched, event);
 }
 

@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -132,11 +131,7 @@ QLineEdit *InterestWindow::addField(const char *name, int maxLength, Qt::Alignme
 
 bool InterestWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn) {
-        for (int i = 0; i < 3; ++i)
-            if (watched == fields_[i])
-                QTimer::singleShot(0, fields_[i], [field = fields_[i]] { field->selectAll(); });
-    } else if (focusLeftByUser(event) && watched == fields_[2]) {
+    if (focusLeftByUser(event) && watched == fields_[2]) {
         // The minimum is shown as an amount; a text that is no number stays as typed for the check.
         if (const std::optional<double> amount = parseDecimal(fields_[2]->text(), false))
             fields_[2]->setText(FormatoImporto(*amount));

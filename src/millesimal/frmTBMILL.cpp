@@ -7,7 +7,6 @@
 #include "shell/keyfilters.h"
 #include "shell/typednumbers.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,7 +14,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
 
 namespace {
 
@@ -80,8 +78,6 @@ frmTBMILL::frmTBMILL(platform::Database &db, bool insert, const QString &code, c
     fields_[3]->setAlignment(Qt::AlignRight);
     installKeyFilter(fields_[3], digitsAndComma);
     installKeyFilter(fields_[2], decimalsDigit);
-    fields_[2]->installEventFilter(this);
-    fields_[3]->installEventFilter(this);
 
     auto *frame = new QGroupBox(QStringLiteral("Contatore"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -126,15 +122,6 @@ void frmTBMILL::activated()
 {
     if (isInsert())
         presetNew();
-}
-
-bool frmTBMILL::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((watched == fields_[2] || watched == fields_[3]) && event->type() == QEvent::FocusIn) {
-        auto *edit = static_cast<QLineEdit *>(watched);
-        QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
-    }
-    return RecordWindow::eventFilter(watched, event);
 }
 
 QString frmTBMILL::save()

@@ -24,7 +24,6 @@ protected:
     void beginNewRow() override;
     QWidget *firstField() const override;
     void activated() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void presetNew();

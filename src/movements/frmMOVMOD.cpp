@@ -523,14 +523,6 @@ bool frmMOVMOD::eventFilter(QObject *watched, QEvent *event)
             steps_.step(QStringLiteral("txtFields"), [this] { emptyWindow(); });
         return false;
     }
-    for (int i = 0; i < form_.dateCount(); ++i) {
-        QLineEdit *d = form_.date(i);
-        if (watched != d)
-            continue;
-        if (type == QEvent::FocusIn)
-            selectOnEntry(d);
-        return false;
-    }
     if (watched == form_.note() && type == QEvent::FocusIn) {
         if (form_.note()->toPlainText().isEmpty()) {
             form_.note()->setPlainText(form_.field(0)->text());
@@ -548,8 +540,6 @@ bool frmMOVMOD::eventFilter(QObject *watched, QEvent *event)
                 steps_.step(QStringLiteral("txtFields"), [&] { dropped = typedInAmount(form_.field(i), key->text(), form_.zeroIn(i)); });
                 return dropped;
             }
-        } else if (type == QEvent::FocusIn && i != 6 && i != 10 && i != 12) {
-            selectOnEntry(form_.field(i));
         } else if (focusLeftByUser(event) && (i == 2 || i == 3)) {
             steps_.step(QStringLiteral("txtFields"), [this, i] { leaveAmount(i); });
         }

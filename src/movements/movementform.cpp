@@ -79,8 +79,6 @@ MovementForm::MovementForm(QWidget *window, QObject *watcher, const Options &opt
         if (readOnly) {
             dates_[i]->setText(kEmptyDate);
             dates_[i]->setEnabled(false);
-        } else {
-            dates_[i]->installEventFilter(watcher_);
         }
     }
 
@@ -205,16 +203,7 @@ bool MovementForm::entryEvent(QObject *watched, QEvent *event, WindowSteps &step
     const auto tabbedOut = [&] {
         return type == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason;
     };
-    for (int i = 0; i < dateCount(); ++i) {
-        if (watched != dates_[i])
-            continue;
-        if (type == QEvent::FocusIn)
-            selectOnEntry(dates_[i]);
-        return true;
-    }
     if (watched == fields_[0]) {
-        if (type == QEvent::FocusIn)
-            selectOnEntry(fields_[0]);
         if (type == QEvent::FocusOut)
             leaveCausale(tabbedOut());
         return true;
@@ -308,10 +297,13 @@ void MovementForm::riCalcolaT()
 
 void MovementForm::enterAmount(int index)
 {
+    // A box worked out anew as it is entered is selected whole once filled, however it was entered.
     if (index == 6 || index == 10 || index == 16)
         fields_[index]->setText(shown(worked(index, [this](int i) { return valueOf(i); })));
     else if (index == 12)
         riCalcolaN();
+    else
+        return;
     selectOnEntry(fields_[index]);
 }
 

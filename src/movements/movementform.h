@@ -91,8 +91,8 @@ public:
     // no check ever asks for a box the user cannot reach.
     void enableValueDate(bool enabled);
     // The conduct of the typed boxes of an entry, which the watcher's event filter hands over first:
-    // dates and amounts select their text on entry; the causale and the note lead on to the invoice
-    // tab; amounts are checked key by key and worked out as they are entered, typed and left. Returns
+    // the causale and the note lead on to the invoice tab; amounts are checked key by key and worked out
+    // as they are entered (selected once filled), typed and left. Returns
     // whether the event was the form's; `drop` then says whether it stops there.
     bool entryEvent(QObject *watched, QEvent *event, WindowSteps &steps, bool &drop);
     // The withholding supplier's rates: a professional's cash fund, the VAT, 20 % or 4 % withheld.

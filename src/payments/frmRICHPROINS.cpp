@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 frmRICHPROINS::frmRICHPROINS(platform::Database &db, frmRICHPRO &requests, QWidget *parent)
@@ -118,13 +117,9 @@ void frmRICHPROINS::chooseCause()
 
 bool frmRICHPROINS::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == amount_) {
-        if (event->type() == QEvent::FocusIn)
-            QTimer::singleShot(0, amount_, [this] { amount_->selectAll(); });
-        else if (event->type() == QEvent::FocusOut)
-            if (const std::optional<double> typed = parseDecimal(amount_->text()))
-                amount_->setText(Requests::amountText(*typed, lire()));
-    }
+    if (watched == amount_ && event->type() == QEvent::FocusOut)
+        if (const std::optional<double> typed = parseDecimal(amount_->text()))
+            amount_->setText(Requests::amountText(*typed, lire()));
     return QDialog::eventFilter(watched, event);
 }
 

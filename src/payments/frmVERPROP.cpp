@@ -290,7 +290,7 @@ void frmVERPROP::build()
                     grid_->setCurrentIndex(model_->index(row, PaymentRowsModel::Confirmed));
             });
     });
-    for (QWidget *field : std::initializer_list<QWidget *>{owner_, paymentDate_, valueDate_, amount_})
+    for (QWidget *field : std::initializer_list<QWidget *>{owner_, amount_})
         field->installEventFilter(this);
 }
 
@@ -402,17 +402,9 @@ bool frmVERPROP::eventFilter(QObject *watched, QEvent *event)
             const auto *key = static_cast<QKeyEvent *>(event);
             if (!key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier))
                 return typedInAmount(amount_, key->text(), shown(0));
-        } else if (type == QEvent::FocusIn) {
-            selectOnEntry(amount_);
         } else if (focusLeftByUser(event)) {
             step(QStringLiteral("txtFields"), [this] { amount_->setText(shown(typedAmount())); });
         }
-        return false;
-    }
-    if (watched == paymentDate_ || watched == valueDate_) {
-        auto *field = static_cast<QLineEdit *>(watched);
-        if (type == QEvent::FocusIn)
-            selectOnEntry(field);
         return false;
     }
     if (watched == grid_ && type == QEvent::FocusOut)

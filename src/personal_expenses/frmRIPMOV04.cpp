@@ -400,12 +400,8 @@ void frmRIPMOV04::ContaImpQD()
 
 bool frmRIPMOV04::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == count_) {
-        if (event->type() == QEvent::FocusIn)
-            count_->selectAll();
-        else if (event->type() == QEvent::FocusOut)
-            leaveCount();
-    }
+    if (watched == count_ && event->type() == QEvent::FocusOut)
+        leaveCount();
     return QDialog::eventFilter(watched, event);
 }
 

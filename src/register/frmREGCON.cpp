@@ -13,14 +13,12 @@
 #include "shell/funzioni.h"
 #include "shell/keyfilters.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,7 +48,6 @@ frmREGCON::frmREGCON(platform::Database &db, QWidget *parent) : QDialog(parent),
     number_ = new QLineEdit(this);
     number_->setObjectName(QStringLiteral("Text1"));
     number_->setAlignment(Qt::AlignRight);
-    number_->installEventFilter(this);
     installKeyFilter(number_, &SoloNumeri);
     auto *numberLabel = new QLabel(QStringLiteral("Ultimo numero"), this);
     numberLabel->setBuddy(number_);
@@ -190,11 +187,4 @@ void frmREGCON::aggiorna()
         return;
     platform::MsgBox(QStringLiteral("Dati aggiornati!"), platform::Buttons::Ok, platform::Icon::Information);
     update_->setEnabled(false);
-}
-
-bool frmREGCON::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn && watched == number_)
-        QTimer::singleShot(0, number_, [this] { number_->selectAll(); });
-    return QDialog::eventFilter(watched, event);
 }

@@ -25,9 +25,6 @@ public:
     void aggiorna();
     void annulla();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void resetPanel();
     void showLastRegister();

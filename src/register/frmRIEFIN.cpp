@@ -135,7 +135,5 @@ bool frmRIEFIN::eventFilter(QObject *watched, QEvent *event)
 {
     if (focusLeftByUser(event) && (watched == band_[0] || watched == band_[1]))
         bandLeft(static_cast<QLineEdit *>(watched));
-    if (event->type() == QEvent::FocusIn && watched == band_[0])
-        QTimer::singleShot(0, band_[0], [this] { band_[0]->selectAll(); });
     return QDialog::eventFilter(watched, event);
 }

@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -317,9 +316,6 @@ bool SummaryWindow::eventFilter(QObject *watched, QEvent *event)
         if (watched == picker_ && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
             listStep([this] { ownerLeft(); });
     }
-    // The minimum is selected whole on entering it, to be typed over.
-    if (watched == minimum_ && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, minimum_, [this] { minimum_->selectAll(); });
     return QDialog::eventFilter(watched, event);
 }
 

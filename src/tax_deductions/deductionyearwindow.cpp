@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 
 bool deductionYearFitsMask(const QString &year)
 {
@@ -127,8 +126,6 @@ void DeductionYearWindow::esci()
 
 bool DeductionYearWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == year_ && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, year_, [this] { year_->selectAll(); });
     if (event->type() == QEvent::FocusOut && watched == year_)
         yearLeft();
     return QDialog::eventFilter(watched, event);

@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 namespace ComAgeEnt {
 namespace {
@@ -128,10 +127,8 @@ frmCOMAGEENT::frmCOMAGEENT(platform::Database &db, QWidget *parent) : QDialog(pa
     bank_ = placedField("TextSB", this, 3600, 3960, 1000, 9);
     placedLabel(QStringLiteral("Altre spese"), "LabelSA", this, 360, 4320);
     other_ = placedField("TextSA", this, 3600, 4320, 1000, 9);
-    for (QLineEdit *field : {year_, bank_, other_}) {
+    for (QLineEdit *field : {year_, bank_, other_})
         installKeyFilter(field, SoloNumeri);
-        field->installEventFilter(this);
-    }
     bank_->setAlignment(Qt::AlignRight);
     other_->setAlignment(Qt::AlignRight);
 
@@ -330,9 +327,5 @@ bool frmCOMAGEENT::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == intermediaries_ && event->type() == QEvent::MouseButtonPress && intermediaries_->isEnabled())
         clickIntermediary();
-    if (event->type() == QEvent::FocusIn) {
-        if (auto *field = qobject_cast<QLineEdit *>(watched))
-            QTimer::singleShot(0, field, [field] { field->selectAll(); });
-    }
     return QDialog::eventFilter(watched, event);
 }

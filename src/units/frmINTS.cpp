@@ -6,7 +6,6 @@
 #include "shell/globals.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,17 +46,9 @@ frmINTS::frmINTS(platform::Database &db, QWidget *parent)
     connect(salva_, &QPushButton::clicked, this, [this] { salva(); });
     connect(cont_, &QPushButton::clicked, this, [this] { continua(); });
     connect(annulla_, &QPushButton::clicked, this, [this] { annulla(); });
-    descb_->installEventFilter(this);
 
     closeRecord();
     start();
-}
-
-bool frmINTS::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == descb_ && event->type() == QEvent::FocusIn)
-        descb_->selectAll();
-    return UnitEntryWindow::eventFilter(watched, event);
 }
 
 void frmINTS::condominiumEntered() { setSaveEnabled(false); }

@@ -6,14 +6,12 @@
 #include "shell/keyfilters.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 QString frmGEST::Ges;
@@ -95,7 +93,6 @@ void frmGEST::build()
     findChild<QPushButton *>(QStringLiteral("Cmd_salva"))->setEnabled(false);
     rateButton_->setEnabled(false);
     connect(rateButton_, &QPushButton::clicked, this, [this] { rate(); });
-    rateBox_->installEventFilter(this);
 }
 
 void frmGEST::load()
@@ -239,11 +236,4 @@ QString frmGEST::save()
     Ges = Years::insertYearWithPlan(db_, ctx_.owner, f, Years::instalmentCount(rateBox_->text()));
     planStored_ = true;
     return Ges;
-}
-
-bool frmGEST::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == rateBox_ && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, rateBox_, [this] { rateBox_->selectAll(); });
-    return RecordWindow::eventFilter(watched, event);
 }

@@ -41,7 +41,6 @@ protected:
     QString save() override;
     void beginNewRow() override {}
     QWidget *firstField() const override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();

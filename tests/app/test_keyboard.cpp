@@ -1,8 +1,14 @@
 #include "mainwindowfixture.h"
 
+#include "closing_budget/frmRIPPRE.h"
+#include "payments/frmVERPROP.h"
+#include "register/frmREGCON.h"
+#include "register/frmRIEFIN.h"
 #include "shell/keyboard.h"
 #include "shell/windows.h"
 #include "support/currency.h"
+#include "support/windowfocus.h"
+#include "tax_deductions/frmCOMAGEENT.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -809,3 +815,77 @@ TEST_P(KeyboardTest, TheSearchButtonsOfThePersonListsHaveAccessKeys)
 INSTANTIATE_TEST_SUITE_P(Editions, KeyboardTest, ::testing::Values(false, true), editionName);
 
 }  // namespace
+
+// ----------------------------------------------------------------------------------- a box entered by key or click
+
+class BoxEntryTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        estate().standard();
+    }
+};
+
+namespace {
+
+// The point of BOX at which a click puts the cursor before character POSITION of its text.
+QPoint pointBefore(QLineEdit *box, int position)
+{
+    for (int x = 0; x < box->width(); ++x)
+        if (box->cursorPositionAt(QPoint(x, box->height() / 2)) == position)
+            return {x, box->height() / 2};
+    return {};
+}
+
+}  // namespace
+
+// Boxes that once selected their value on every entry, a click too: by Tab the value is selected and what is
+// typed replaces it; a click in the middle of it puts the cursor there, and what is typed goes in at that point.
+TEST_F(BoxEntryTest, TabSelectsTheValueAndAClickPutsTheCursorWhereItFalls)
+{
+    const struct {
+        std::function<QWidget *(platform::Database &)> open;
+        const char *box;
+        const char *value;
+    } cases[] = {
+        {[](platform::Database &db) { return new frmRIPPRE(db); }, "txtFields(0)", "12,50"},
+        {[](platform::Database &db) { return new frmREGCON(db); }, "Text1", "1234"},
+        {[](platform::Database &db) { return new frmRIEFIN(db); }, "txtFields(0)", "1.000,00"},
+        {[](platform::Database &db) { return new frmCOMAGEENT(db); }, "TextSB", "1500"},
+        {[](platform::Database &db) { return new frmVERPROP(db); }, "MaskEdFields(0)", "05/03/2026"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        std::unique_ptr<QWidget> window(c.open(db()));
+        focusOnceShown(window.get());
+        auto *box = window->findChild<QLineEdit *>(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr);
+        SCOPED_TRACE(window->objectName().toStdString());
+        QWidget *before = box->previousInFocusChain();
+        box->setText(QString::fromLatin1(c.value));
+
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        // A box with an input mask has its value selected once the entering is over.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->hasFocus() && box->selectedText() == c.value; }, 60000))
+            << box->selectedText().toStdString();
+        QTest::keyClicks(QApplication::focusWidget(), "7");
+        EXPECT_TRUE(box->text().startsWith(QLatin1Char('7'))) << box->text().toStdString();
+
+        box->setText(QString::fromLatin1(c.value));
+        before->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return before->hasFocus(); }, 60000));
+        const QString shown = box->text();
+        const int middle = static_cast<int>(shown.size() - 1) / 2;  // before a digit, in a date too
+        QTest::mouseClick(box, Qt::LeftButton, {}, pointBefore(box, middle));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, 60000));
+        QApplication::processEvents();
+        EXPECT_FALSE(box->hasSelectedText()) << box->selectedText().toStdString();
+        EXPECT_LE(std::abs(box->cursorPosition() - middle), 1);
+        const int at = box->cursorPosition();
+        QTest::keyClicks(QApplication::focusWidget(), "9");
+        EXPECT_EQ(box->text().mid(0, at), shown.mid(0, at)) << box->text().toStdString();
+        EXPECT_EQ(box->text().mid(at, 1), QStringLiteral("9")) << box->text().toStdString();
+    }
+}

@@ -8,7 +8,6 @@
 #include "movements/movements.h"
 
 #include "platform/printer.h"
-#include "shell/keyboard.h"
 #include "shell/funzioni.h"
 
 #include <QApplication>
@@ -174,7 +173,6 @@ TEST_F(ModificationWindowTest, APlainMovementIsShownChangedAndTheWindowEmptied)
 // way it is entered selected, and the description typed replaces it and is stored as typed.
 TEST_F(ModificationWindowTest, ADescriptionTypedOverTheOneShownReplacesIt)
 {
-    selectValuesOnEntry();
     focusOnceShown(window.get());
     const struct {
         QVariant stored;

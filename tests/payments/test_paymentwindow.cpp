@@ -281,8 +281,8 @@ TEST_F(PaymentWindowTest, AfterTheWorkTabFromTheAmountEntersTheChosenCurrency)
         }
         ASSERT_TRUE(enabled("txtFields(0)")) << c.after;
 
-        QTest::mouseClick(amount, Qt::LeftButton);
-        QApplication::processEvents();
+        amount->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return amount->hasFocus(); }, 60000)) << c.after;
         QTest::keyClicks(QApplication::focusWidget(), "3");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QApplication::processEvents();

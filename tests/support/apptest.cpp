@@ -4,6 +4,7 @@
 #include "platform/report.h"
 #include "platform/settings.h"
 #include "shell/globals.h"
+#include "shell/keyboard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,6 +18,8 @@ void AppTest::SetUp()
     platform::Settings::setFile(settingsDir_.filePath(QStringLiteral("utente.ini")));
     platform::setTemplateProgramFolder(QStringLiteral(TESSARO_SOURCE_DIR));
     resetGlobals();
+    // The main window installs it for the whole program; a window opened on its own behaves the same.
+    selectValuesOnEntry();
 }
 
 void AppTest::TearDown()

@@ -19,7 +19,8 @@ class QWidget;
 
 // The fixture every folder's tests start from: a fresh keyed database with the full structure,
 // private user settings, the source tree's templates, the program's globals as at a fresh start
-// (standard edition) and scripted message boxes.
+// (standard edition), scripted message boxes, and boxes entered with their values selected as in the program
+// (selectValuesOnEntry).
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override;
