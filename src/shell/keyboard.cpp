@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -472,6 +473,15 @@ protected:
         case QEvent::FocusIn:
             entered(w, static_cast<QFocusEvent *>(event)->reason());
             break;
+        case QEvent::MouseButtonPress:
+            if (w == clicked_) {
+                clicked_.clear();
+                if (beforeTheValue(static_cast<QLineEdit *>(w), static_cast<QMouseEvent *>(event)->position().toPoint())) {
+                    static_cast<QLineEdit *>(w)->selectAll();
+                    return true;
+                }
+            }
+            break;
         case QEvent::KeyPress:
         case QEvent::InputMethod:
             // What is typed before the deferred selection comes replaces the value all the same.
@@ -481,6 +491,8 @@ protected:
         case QEvent::FocusOut:
             if (w == pending_)
                 pending_.clear();
+            if (w == clicked_)
+                clicked_.clear();
             break;
         default:
             break;
@@ -491,8 +503,12 @@ protected:
 private:
     void entered(QWidget *w, Qt::FocusReason reason)
     {
-        if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason
-            || inGrid(w))
+        if (inGrid(w))
+            return;
+        // The click that gives the focus comes next: it is looked at before the box places its cursor.
+        if (auto *edit = qobject_cast<QLineEdit *>(w); edit && reason == Qt::MouseFocusReason)
+            clicked_ = edit;
+        if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
             return;
         // Qt's own handling of the focus comes after this and leaves a selection made here as it is, except in
         // a box with an input mask entered by a key, where it puts the cursor on the first blank. What only
@@ -530,7 +546,21 @@ private:
             edit->selectAll();
     }
 
+    // A click in the blank before a value shown on the right (an amount, a number) aims at the box, not at a
+    // place in its value: there the cursor would stand before the digits, and "3" typed over "0,00" would make
+    // "30,00". A click on the value itself, or after a text shown on the left, places the cursor as usual.
+    static bool beforeTheValue(const QLineEdit *edit, const QPoint &at)
+    {
+        if (!(edit->alignment() & Qt::AlignRight) || edit->text().isEmpty() || edit->isReadOnly()
+            || !edit->inputMask().isEmpty())
+            return false;
+        const QRect room = edit->contentsRect().marginsRemoved(edit->textMargins());
+        const int valueStarts = room.right() - edit->fontMetrics().horizontalAdvance(edit->displayText());
+        return at.x() < valueStarts - edit->fontMetrics().averageCharWidth() / 2;
+    }
+
     QPointer<QLineEdit> pending_;
+    QPointer<QLineEdit> clicked_;  // entered by a click whose press has not come yet
 };
 
 }  // namespace

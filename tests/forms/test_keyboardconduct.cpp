@@ -130,6 +130,39 @@ TEST_F(KeyboardConductTest, ABoxIsEnteredWithItsValueSelectedButByAClick)
     }
 }
 
+// A click in the blank before an amount shown on the right enters the box as a key does, so "3" typed over
+// "0,00" is 3; a click on the digits, or after a text shown on the left, puts the cursor there.
+TEST_F(KeyboardConductTest, AClickBeforeAnAmountShownOnTheRightSelectsIt)
+{
+    const struct {
+        const char *where;
+        Qt::Alignment alignment;
+        QString value;
+        std::function<QPoint(const QLineEdit *)> at;
+        QString typed;
+    } cases[] = {
+        {"the blank before an amount", Qt::AlignRight, QStringLiteral("0,00"),
+         [](const QLineEdit *b) { return QPoint(4, b->height() / 2); }, QStringLiteral("3")},
+        {"the amount's last digit", Qt::AlignRight, QStringLiteral("0,00"),
+         [](const QLineEdit *b) { return QPoint(b->width() - 4, b->height() / 2); }, QStringLiteral("0,003")},
+        {"the blank after a text", Qt::AlignLeft, QStringLiteral("Pulizie"),
+         [](const QLineEdit *b) { return QPoint(b->width() - 4, b->height() / 2); }, QStringLiteral("Pulizie3")},
+    };
+    for (const auto &c : cases) {
+        fresh();
+        auto *box = new QLineEdit(c.value, window.get());
+        box->setAlignment(c.alignment);
+        box->setMinimumWidth(200);
+        layout->addWidget(box);
+        ASSERT_NE(focusOnceShown(window.get()), nullptr);
+        button->setFocus(Qt::OtherFocusReason);
+        QTest::mouseClick(box, Qt::LeftButton, {}, c.at(box));
+        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), 60000);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+        EXPECT_EQ(box->text(), c.typed) << c.where;
+    }
+}
+
 // A group of options whose chosen option is disabled, and the controls around it, and enabled again one by one
 // (the focus passing over them as each is disabled) is entered again on its chosen option, Tab and Shift+Tab.
 TEST_F(KeyboardConductTest, AnOptionGroupIsEnteredOnItsChosenOptionAfterItWasDisabled)
