@@ -4,6 +4,10 @@
 
 #include "prints_movements/movementprint.h"
 
+#include "platform/clock.h"
+
+#include <QDateTime>
+
 // Two condominiums of a supercondominium with years of their own, the supercondominium's own year,
 // two bank accounts and an other account (one with an apostrophe), and a supplier with one too.
 class PrintEstate : public AppTest {
@@ -24,6 +28,19 @@ protected:
         account(QStringLiteral("100"), QStringLiteral("Banca dell'Adriatico"), QStringLiteral("B"));
         account(QStringLiteral("101"), QStringLiteral("BANCA DUE"), QStringLiteral("B"));
         account(QStringLiteral("102"), QStringLiteral("DEPOSITO"), QStringLiteral("A"));
+    }
+
+    void TearDown() override
+    {
+        platform::setClock(QDateTime());
+        AppTest::TearDown();
+    }
+
+    // The day the print windows are tried on, and the final-accounts rows of the first year's movements.
+    void printDay()
+    {
+        platform::setClock(QDateTime(QDate(2005, 3, 3), QTime(10, 0)));
+        estate().finalRow("0001", "10", "", "SPESE GENERALI", "D").finalRow("0001", "10", "001", "PULIZIA", "D");
     }
 
     void account(const QString &code, const QString &descr, const QString &bca)

@@ -26,17 +26,10 @@ protected:
     {
         PrintEstate::SetUp();
         CupsServer::requireRunning(server);
-        platform::setClock(QDateTime(QDate(2005, 3, 3), QTime(10, 0)));
-        Estate e = estate();
-        e.finalRow("0001", "10", "", "SPESE GENERALI", "D").finalRow("0001", "10", "001", "PULIZIA", "D");
+        printDay();
         move("0000001", "0001", "004", "2004-02-10", "D", 100);
         move("0000002", "0001", "002", "2005-03-16", "A", 13);
         move("0000003", "0001", "003", "2004-03-10", "A", 30, {{"AMO_CODFOR", "00001"}});
-    }
-    void TearDown() override
-    {
-        platform::setClock(QDateTime());
-        PrintEstate::TearDown();
     }
 
     CupsServer server;

@@ -62,19 +62,13 @@ protected:
     void SetUp() override
     {
         PrintEstate::SetUp();
-        platform::setClock(QDateTime(QDate(2005, 3, 3), QTime(10, 0)));
+        printDay();
         Estate e = estate();
-        e.finalRow("0001", "10", "", "SPESE GENERALI", "D").finalRow("0001", "10", "001", "PULIZIA", "D");
         e.finalRow("0001", "ZY", "", "RISERVATO", "D").finalRow("0001", "$", "", "RISERVATO", "D");
         e.row("ANTIPCON", {{"ATC_TIPMOV", "100"}, {"ATC_CODCON", "001"}});
         move("0000001", "0001", "004", "2004-02-10", "D", 100);
         move("0000002", "0001", "004", "2004-03-10", "A", 30);
         move("0000003", "0001", "003", "2004-03-10", "A", 30, {{"AMO_CODFOR", "00001"}});
-    }
-    void TearDown() override
-    {
-        platform::setClock(QDateTime());
-        PrintEstate::TearDown();
     }
 
     QString lastTemplate() const
