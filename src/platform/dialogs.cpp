@@ -2,6 +2,7 @@
 
 #include "platform/windowfit.h"
 
+#include <QAbstractFileIconProvider>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDateTime>
@@ -36,7 +37,7 @@ QString startPath(const QString &folder, const QString &proposedName)
 }
 
 // What a folder of the program's files shows in each column of the file dialog's detailed view: a name of
-// 40 characters, the widest size below a mebibyte, the types of a folder and of a PDF, a date with wide digits.
+// 40 characters, the widest size below a mebibyte, the ordinary types, a date with wide digits.
 QStringList samplesOf(int column, const QLocale &locale, const QAbstractFileIconProvider *types)
 {
     switch (column) {
@@ -44,10 +45,16 @@ QStringList samplesOf(int column, const QLocale &locale, const QAbstractFileIcon
         return {QStringLiteral("Estratto conto condominio ROSSI 2025.pdf")};
     case 1:
         return {locale.formattedDataSize(1023 * 1024 + 1000)};
-    case 2:
-        // The provider names a file's type by its contents, a PDF the program wrote as its type says.
-        return {types ? types->type(QFileInfo(QDir::tempPath())) : QString(),
-                QMimeDatabase().mimeTypeForName(QStringLiteral("application/pdf")).comment()};
+    case 2: {
+        // The provider names a folder's type, and a file's by its contents: the prints, listings and exports the
+        // program writes, an empty file, an archive, a copy of the database.
+        QStringList shown{types ? types->type(QFileInfo(QDir::tempPath())) : QString()};
+        const QMimeDatabase mimes;
+        for (const char *name : {"application/pdf", "text/plain", "text/csv", "application/x-zerosize",
+                                 "application/zip", "application/octet-stream", "application/vnd.sqlite3"})
+            shown << mimes.mimeTypeForName(QLatin1String(name)).comment();
+        return shown;
+    }
     case 3:
         return {locale.toString(QDateTime(QDate(2025, 12, 28), QTime(20, 58)), QLocale::ShortFormat)};
     default:

@@ -4,22 +4,36 @@
 #include "platform/dialogs.h"
 #include "platform/translations.h"
 
+#include "support/cupsserver.h"
+
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -31,10 +45,26 @@ namespace {
 const QString kPdf = QStringLiteral("Estratto conto condominio ROSSI 2025.pdf");
 const QString kFolder = QStringLiteral("Verbali assemblee");
 
+// Asked last, after Qt's Italian and the program's own words: what reaches it is shown in English.
+class Untranslated : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        sources.insert(QString::fromUtf8(sourceText));
+        contexts.insert(QString::fromUtf8(sourceText), QString::fromUtf8(context));
+        return {};
+    }
+    static inline QSet<QString> sources;
+    static inline QHash<QString, QString> contexts;
+};
+
 class DialogLook : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        QCoreApplication::installTranslator(new Untranslated(QCoreApplication::instance()));
         // As the program starts.
         ASSERT_TRUE(platform::loadQtTranslations(*QCoreApplication::instance()));
     }
@@ -47,6 +77,14 @@ protected:
         ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
         pdf.write(QByteArray(15700, ' '));  // "15,3 KiB"
         pdf.close();
+        // A file still empty, as the communication file's folder holds, and a listing: types longer than a PDF's.
+        QFile empty(dir.filePath(QStringLiteral("COMUNICAZIONE")));
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        QFile listing(dir.filePath(QStringLiteral("distinta.txt")));
+        ASSERT_TRUE(listing.open(QIODevice::WriteOnly));
+        listing.write("Distinta raccomandate\r\n");
+        listing.close();
         ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1280, 800))
             << "these tests run on a 1280x800 screen (see CMakeLists.txt)";
     }
@@ -170,7 +208,7 @@ TEST_F(DialogLook, TheFileChoosersShowEveryColumnWholeAndSpeakItalian)
     };
     const Case cases[] = {
         {"save", 2, [&] { platform::chooseSaveFile(QStringLiteral("Salva PDF"), dir.path(), kPdf, QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf")); }},
-        {"open", 2, [&] { platform::chooseOpenFile(QStringLiteral("Seleziona"), dir.path()); }},
+        {"open", 4, [&] { platform::chooseOpenFile(QStringLiteral("Seleziona"), dir.path()); }},
         {"folder", 1, [&] { platform::chooseFolder(QStringLiteral("Seleziona la cartella"), dir.path()); }},
     };
     for (const Case &c : cases) {
@@ -218,4 +256,177 @@ TEST_F(DialogLook, ThePrintDialogShowsItsBoxesFromTheStartAndItsFileChooserWhole
         });
     EXPECT_TRUE(shown);
     EXPECT_TRUE(chooser);
+}
+
+namespace {
+
+// Words of Qt's dialogs as Qt writes them in English, none of them Italian.
+const QSet<QString> kEnglish = {
+    "advanced", "all", "already", "are", "back", "banner", "billing", "binding", "cancel", "choose", "collate",
+    "color", "conflicts", "copies", "current", "date", "definition", "delete", "detail", "directory", "does",
+    "double", "drive", "even", "exists", "fix", "folder", "follow", "forward", "grayscale", "height", "hidden",
+    "hold", "invalid", "job", "kind", "landscape", "location", "long", "look", "margins", "modified", "name", "new",
+    "odd", "off", "options", "orientation", "overwrite", "page", "pages", "paper", "parent", "places",
+    "please", "portrait", "preview", "print", "printer", "printing", "priority", "properties", "range", "ranges",
+    "recent", "rename", "replace", "reverse", "save", "scheduled", "selection", "separated", "settings", "short",
+    "show", "side", "sided", "size", "some", "specify", "syntax", "the", "them", "there", "type", "unknown", "view",
+    "want", "width", "with"};
+
+// The texts the user can read in WINDOW as it stands: captions, buttons, group and tab titles, list entries,
+// column headings, tooltips, the context menus' entries. The printer's own description, which the print system
+// gives, is not Qt's.
+QStringList readable(QWidget *window)
+{
+    QStringList texts;
+    const auto add = [&](QObject *from, const QString &text) {
+        if (!text.trimmed().isEmpty())
+            texts << QStringLiteral("%1 (%2)").arg(text, from->objectName());
+    };
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    widgets.prepend(window);
+    for (QWidget *w : widgets) {
+        if (!w->isVisible() || w->objectName() == QLatin1String("type"))
+            continue;
+        add(w, w->toolTip());
+        if (w->isWindow())
+            add(w, w->windowTitle());
+        if (auto *label = qobject_cast<QLabel *>(w))
+            add(w, label->text());
+        if (auto *button = qobject_cast<QAbstractButton *>(w))
+            add(w, button->text());
+        if (auto *group = qobject_cast<QGroupBox *>(w))
+            add(w, group->title());
+        if (auto *tabs = qobject_cast<QTabWidget *>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                add(w, tabs->tabText(i));
+        if (auto *combo = qobject_cast<QComboBox *>(w))
+            for (int i = 0; i < combo->count(); ++i)
+                add(w, combo->itemText(i));
+        if (auto *header = qobject_cast<QHeaderView *>(w); header && header->model())
+            for (int i = 0; i < header->count(); ++i)
+                add(w, header->model()->headerData(i, header->orientation()).toString());
+        if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
+            add(w, spin->specialValueText());
+    }
+    for (QAction *action : window->findChildren<QAction *>()) {
+        add(action, action->text());
+        add(action, action->toolTip());
+    }
+    return texts;
+}
+
+// READABLE on every page of WINDOW's tabs in turn.
+QStringList onEveryPage(QWidget *window)
+{
+    QStringList texts = readable(window);
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+        if (!tabs->isVisible())
+            continue;
+        const int shown = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            texts << readable(window);
+        }
+        tabs->setCurrentIndex(shown);
+    }
+    texts.removeDuplicates();
+    return texts;
+}
+
+// What of TEXTS is English: a text Qt asked a translation of and got none, or one with an English word.
+std::string english(const QStringList &texts)
+{
+    QStringList faults;
+    static const QRegularExpression notLetters(QStringLiteral("[^\\p{L}]+"));
+    for (const QString &text : texts) {
+        const QString shown = text.left(text.lastIndexOf(QLatin1String(" (")));
+        if (Untranslated::sources.contains(shown)) {
+            faults << QStringLiteral("%1: untranslated in %2").arg(text, Untranslated::contexts.value(shown));
+            continue;
+        }
+        for (const QString &word : QString(shown).remove(QLatin1Char('&')).split(notLetters, Qt::SkipEmptyParts))
+            if (kEnglish.contains(word.toLower())) {
+                faults << QStringLiteral("%1: \"%2\"").arg(text, word);
+                break;
+            }
+    }
+    return faults.join(QLatin1Char('\n')).toStdString();
+}
+
+bool isMessageBox(QWidget *window) { return qobject_cast<QMessageBox *>(window) != nullptr; }
+
+QPushButton *buttonShowing(QWidget *window, const QString &part)
+{
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        if (button->isVisible() && button->text().contains(part))
+            return button;
+    return nullptr;
+}
+
+}  // namespace
+
+// The print dialog with a printer of the print system, its options shown, each printer in turn with its
+// properties (page, job options, advanced), and its refusal of a page range it cannot read.
+TEST_F(DialogLook, EveryWordOfThePrintDialogIsItalian)
+{
+    CupsServer server;
+    CupsServer::requireRunning(server);
+    QPrinter printer(QPrinter::HighResolution);
+    bool refusal = false;
+    int properties = 0;
+    const bool shown = whenShown(
+        [&] { platform::choosePrintOptions(printer, nullptr); },
+        [](QWidget *window) { return qobject_cast<QPrintDialog *>(window) != nullptr; },
+        [&](QWidget *window) {
+            QPushButton *more = buttonShowing(window, QStringLiteral(">>"));
+            ASSERT_TRUE(more);
+            more->click();
+            QApplication::processEvents();
+            auto *printers = window->findChild<QComboBox *>(QStringLiteral("printers"));
+            ASSERT_TRUE(printers);
+            ASSERT_GE(printers->count(), 2) << "the print system's printers and the PDF file";
+            for (int i = 0; i < printers->count(); ++i) {
+                printers->setCurrentIndex(i);
+                QApplication::processEvents();
+                SCOPED_TRACE(printers->itemText(i).toStdString());
+                EXPECT_EQ(english(onEveryPage(window)), "");
+                auto *open = window->findChild<QPushButton *>(QStringLiteral("properties"));
+                if (open && open->isEnabled())
+                    properties += whenShown([open] { open->click(); }, [](QWidget *w) { return !isMessageBox(w); },
+                                            [](QWidget *w) { EXPECT_EQ(english(onEveryPage(w)), ""); });
+            }
+            window->findChild<QRadioButton *>(QStringLiteral("pagesRadioButton"))->setChecked(true);
+            window->findChild<QLineEdit *>(QStringLiteral("pagesLineEdit"))->setText(QStringLiteral("3-"));
+            QPushButton *print = static_cast<QPrintDialog *>(window)->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+            refusal = whenShown([print] { print->click(); }, isMessageBox,
+                                [](QWidget *box) { EXPECT_EQ(english(readable(box)), ""); });
+        });
+    EXPECT_TRUE(shown);
+    EXPECT_GE(properties, 2);
+    EXPECT_TRUE(refusal);
+}
+
+// The chooser of a file to write in detailed view, its menus, and its question before a file is replaced.
+TEST_F(DialogLook, EveryWordOfTheFileChooserIsItalian)
+{
+    bool question = false;
+    const bool shown = whenShown(
+        [&] { platform::chooseSaveFile(QStringLiteral("Salva PDF"), dir.path(), kPdf, QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf")); },
+        [&](QWidget *window) {
+            if (auto *detail = window->findChild<QToolButton *>(QStringLiteral("detailModeButton")); detail && !detail->isChecked())
+                detail->click();
+            return listed(window, 2);
+        },
+        [&](QWidget *window) {
+            EXPECT_EQ(english(readable(window)), "");
+            auto *buttons = window->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            ASSERT_TRUE(buttons);
+            QPushButton *save = buttons->button(QDialogButtonBox::Save);
+            ASSERT_TRUE(save);
+            question = whenShown([save] { save->click(); }, isMessageBox,
+                                 [](QWidget *box) { EXPECT_EQ(english(readable(box)), ""); });
+        });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(question);
 }
