@@ -63,6 +63,49 @@ QComboBox *makeListField(QWidget *parent, const QString &objectName, int maxLeng
     return combo;
 }
 
+namespace {
+
+// Qt matches the text left in an editable list while the focus leaves it, within the delivery of that one event.
+class LeavingWatch : public QObject {
+public:
+    explicit LeavingWatch(QComboBox *list) : QObject(list) { list->installEventFilter(this); }
+    bool leaving() const { return leaving_; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusOut:
+            leaving_ = true;
+            QTimer::singleShot(0, this, [this] { leaving_ = false; });
+            break;
+        case QEvent::FocusIn:
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+            leaving_ = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool leaving_ = false;
+};
+
+}  // namespace
+
+void onListChoice(QComboBox *list, QObject *context, std::function<void(int)> reaction)
+{
+    const auto *watch = new LeavingWatch(list);
+    QObject::connect(list, &QComboBox::activated, context, [watch, reaction = std::move(reaction)](int index) {
+        if (!watch->leaving())
+            reaction(index);
+    });
+}
+
 bool listFocusedByUser(const QEvent *event)
 {
     if (event->type() != QEvent::FocusIn)

@@ -9,6 +9,7 @@
 #include <QValidator>
 #include <QVariant>
 
+#include <functional>
 #include <initializer_list>
 
 class QComboBox;
@@ -32,6 +33,10 @@ QLineEdit *makeLineEdit(QWidget *parent, const QString &objectName, int maxLengt
 // A drop-down list that also takes typed text, up to maxLength characters; its rows are spaced as a
 // menu's.
 QComboBox *makeListField(QWidget *parent, const QString &objectName, int maxLength, bool upperCase = false);
+// Runs REACTION (with the entry's index) when the user chooses an entry of LIST: from its open list, or by a
+// key or the wheel. Qt also reports as chosen the entry that a typed text matches, as the text leaves the box
+// (for a button's access key, say); that is typing, not a choice, and runs nothing.
+void onListChoice(QComboBox *list, QObject *context, std::function<void(int)> reaction);
 
 // A button of a long strip may narrow down to its caption, below the style's usual width, so that
 // the strip fits the window.

@@ -74,8 +74,8 @@ frmFORN::frmFORN(platform::Database &db, bool insert, const QString &code, QWidg
            [this] { follow(QStringLiteral("AFO_PIVA"), QString(), QStringLiteral("AFO_CODFISC")); });
 
     // The flag rules run when a value is chosen from the list, not when it is typed.
-    connect(prof_, &QComboBox::activated, this, [this] { professionalRule(); });
-    connect(tipfat_, &QComboBox::activated, this, [this] { withholdingRule(); });
+    onListChoice(prof_, this, [this](int) { professionalRule(); });
+    onListChoice(tipfat_, this, [this](int) { withholdingRule(); });
     showStored(&Suppliers::load);
 }
 

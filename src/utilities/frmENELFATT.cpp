@@ -82,6 +82,8 @@ frmENELFATT::frmENELFATT(platform::Database &db, QWidget *parent)
     });
     form_.tabs()->setTabVisible(1, false);
     reset(kOnCodeClick);
+    // The window opens on the supply code, the first of its fields.
+    codes_->setFocus();
 }
 
 void frmENELFATT::build()
@@ -109,7 +111,8 @@ void frmENELFATT::build()
     codes_->setMinimumContentsLength(14);
     codes_->installEventFilter(this);
     codes_->lineEdit()->installEventFilter(this);
-    connect(codes_, &QComboBox::activated, this, [this] { codeClicked(); });
+    // A code typed and left for Seleziona is no click: it would empty the window Seleziona has just filled.
+    onListChoice(codes_, this, [this](int) { codeClicked(); });
     select_ = new QPushButton(QStringLiteral("Se&leziona"), this);
     select_->setObjectName(QStringLiteral("Cmd_sel"));
     select_->setToolTip(QStringLiteral("Seleziona i dati del codice ENEL"));

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -487,4 +488,34 @@ TEST_F(BillWindowTest, SelezionaAndTheCausaleLeaveTheTypingWhereTheUserIs)
     QApplication::processEvents();
     EXPECT_EQ(window->form().tabs()->currentIndex(), 1);
     EXPECT_EQ(QApplication::focusWidget(), field(4));
+}
+
+// A code typed into the list and its button's access key select the supply the first time: the code leaving
+// the box as Seleziona moves the focus on is no click on the list. A code picked from the list still readies
+// the window for the next Seleziona.
+TEST_F(BillWindowTest, ATypedCodeIsSelectedByTheFirstAltL)
+{
+    ASSERT_EQ(focusNameOnceShown(window.get()), "DBComboCU");
+    QTest::keyClicks(QApplication::focusWidget(), "IT001E123");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+    // The button's access key clicks it as the user sees it pressed.
+    QElapsedTimer waited;  // a guard against a selection that never comes, not a timing
+    waited.start();
+    while (window->state().codUtenza.isEmpty() && waited.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("; ").toStdString();
+    EXPECT_EQ(window->state().codUtenza, "IT001E123");
+    EXPECT_EQ(window->supplyCodes()->currentText(), "IT001E123");
+    EXPECT_TRUE(field(0)->isEnabled());
+    EXPECT_GT(window->form().combo(5)->count(), 0);
+    EXPECT_EQ(window->form().accountLabel()->text(), "10 SPESE GENERALI");
+
+    // Back in the list, Down steps to the next code: the window waits for its Seleziona.
+    window->supplyCodes()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(window->supplyCodes(), Qt::Key_Down);
+    EXPECT_NE(window->supplyCodes()->currentText(), "IT001E123");
+    EXPECT_FALSE(field(0)->isEnabled());
+    EXPECT_EQ(window->form().combo(5)->count(), 0);
 }
