@@ -6,8 +6,10 @@
 #include "frmPARSTAMPA.h"
 #include "globals.h"
 #include "keyboard.h"
+#include "listtyping.h"
 #include "windows.h"
 
+#include "platform/celltyping.h"
 #include "platform/help.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
@@ -275,6 +277,8 @@ QString windowFor(const Item &item)
 // - Tab leaves a grid for the next control, the arrows move between its cells.
 // - Tab enters a group of options on the option chosen.
 // - A box that holds a value is entered with it selected (selectValuesOnEntry).
+// - A cell typed into is stored however it is left (storeTypedCells).
+// - An open drop-down list takes what is typed as a choice, Tab and Enter included (chooseTypedInOpenLists).
 // - While a child window holds the focus, its access keys win over those of the menu bar: Qt takes
 //   a key that both have as ambiguous, and its first press would only move the focus.
 class KeyboardConduct : public QObject {
@@ -283,6 +287,9 @@ public:
     {
         qApp->installEventFilter(this);
         selectValuesOnEntry();
+        // After the filter above, so that they see a key first: a cell is stored before an access key acts.
+        platform::storeTypedCells();
+        chooseTypedInOpenLists();
     }
 
 protected:

@@ -1,10 +1,14 @@
 #include "mainwindowfixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+
+#include "shell/windows.h"
 
 namespace {
 
@@ -30,8 +34,8 @@ protected:
 };
 
 // "Modalità di ripartizione" reached from the menu as a user reaches it: the movement's number typed, two
-// units marked, the selection confirmed; then each mode clicked with the mouse and the values typed at once.
-// They land in the grid's cells, one line after the other, and are saved.
+// units marked, the selection confirmed; then each mode clicked with the mouse and the values typed at once, each
+// followed by Enter. They land in the grid's cells, one line after the other, and are saved.
 TEST_P(GridHandOverTest, ValuesTypedAfterAModeClickedWithTheMouseAreAllocated)
 {
     const QString year = value(QStringLiteral("SELECT AGE_CODGES FROM ANGEST")).toString();
@@ -72,10 +76,10 @@ TEST_P(GridHandOverTest, ValuesTypedAfterAModeClickedWithTheMouseAreAllocated)
                                 [&](QWidget *allocation) {
                                     showSettled();
                                     QTest::mouseClick(button(allocation, c.mode), Qt::LeftButton);
+                                    // "60 Enter 40 Enter": Enter goes on to the next line.
                                     for (const QString &typed : c.typed) {
                                         typeIntoFocus(typed);
                                         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-                                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
                                     }
                                     boxes.answer(platform::Answer::Yes);
                                     QTest::mouseClick(button(allocation, "Cmd_con"), Qt::LeftButton);
@@ -91,6 +95,49 @@ TEST_P(GridHandOverTest, ValuesTypedAfterAModeClickedWithTheMouseAreAllocated)
         EXPECT_EQ(rows(QStringLiteral("SELECT ASS_CODINT, ASS_IMPORTO FROM ANSPERS ORDER BY ASS_CODINT")), c.rows)
             << boxes.texts().join(QLatin1Char('|')).toStdString();
     }
+}
+
+// "Valori millesimali" opened from the menu, its list of condominiums opened by a click and a name typed into it:
+// Tab and Enter take the condominium highlighted, the one typed letter for letter before one that differs in case
+// only; Tab goes on to the next control.
+TEST_P(GridHandOverTest, AChoiceTypedIntoAnOpenListIsTaken)
+{
+    addCondo(QStringLiteral("003"), QStringLiteral("CASSA"));
+    addCondo(QStringLiteral("004"), QStringLiteral("Cassa"));
+    addCondo(QStringLiteral("005"), QStringLiteral("CONDOMINIO A"));
+    // The letters of one name are typed at once here, however slow the machine.
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(600000);
+    main->menuItem(QStringLiteral("mnuArcTamvm"))->trigger();
+    QWidget *window = loadedWindow(QStringLiteral("frmMILLGRID"));
+    ASSERT_NE(window, nullptr);
+    showSettled();
+    auto *list = window->findChild<QComboBox *>(QStringLiteral("Combokey(0)"));
+    ASSERT_NE(list, nullptr);
+    const struct {
+        const char *typed;
+        Qt::Key key;
+        const char *chosen;
+    } cases[] = {
+        {"CON", Qt::Key_Tab, "CONDOMINIO A"},
+        {"Cassa", Qt::Key_Return, "Cassa"},
+        {"CASSA", Qt::Key_Tab, "CASSA"},
+        {"CON", Qt::Key_Return, "CONDOMINIO A"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.key == Qt::Key_Tab ? " Tab" : " Enter"));
+        boxes.clear();
+        QTest::mouseClick(list, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->view()->isVisible(); }, 60000));
+        typeIntoFocus(QString::fromLatin1(c.typed));
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list->view()->isVisible(); }, 60000));
+        EXPECT_EQ(list->currentText(), QLatin1String(c.chosen));
+        EXPECT_EQ(QApplication::focusWidget() == list, c.key != Qt::Key_Tab);
+    }
+    QApplication::setKeyboardInputInterval(interval);
+    EXPECT_TRUE(main->closeChildWindows());
+    settle();
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, GridHandOverTest, ::testing::Values(false, true), editionName);

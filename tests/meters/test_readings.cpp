@@ -7,9 +7,11 @@
 #include "platform/report.h"
 #include "shell/globals.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -86,6 +88,42 @@ TEST_F(ReadingsTest, ProgressiveGridEditsComputeAndSave)
               (QStringList{"0001|120.5|100|20.5|30|5", "0002|120|100|20|60|5", "0004|100|112.125|null|0|5"}));
     EXPECT_EQ(CondominioCorrente, "ROSSI");
     EXPECT_FALSE(w.isVisible());
+}
+
+// Tab from a reading typed goes to the next cell that takes typing, over the read-only consumption, and stores
+// what was typed; from the last row's minimum it leaves the grid with the minimum kept, and "Salva" writes it.
+TEST_F(ReadingsTest, TabGoesToTheNextCellThatTakesTypingAndStoresTheValue)
+{
+    frmLETTPC w(db());
+    chooseMeterAndYear(w);
+    QTableView *grid = w.grid();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 60000));
+    grid->setFocus(Qt::OtherFocusReason);
+    grid->setCurrentIndex(w.model().index(0, ReadingsModel::Final));
+    const auto typeAndTab = [](const char *typed) {
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+    const auto at = [grid] { return std::make_pair(grid->currentIndex().row(), grid->currentIndex().column()); };
+    typeAndTab("130");
+    EXPECT_EQ(at(), std::make_pair(0, int(ReadingsModel::Minimum)));
+    EXPECT_NE(grid->indexWidget(grid->currentIndex()), nullptr);  // its editor open
+    typeAndTab("15");
+    EXPECT_EQ(at(), std::make_pair(1, int(ReadingsModel::Initial)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(cell(w, 0, ReadingsModel::Final), "130,00");
+    EXPECT_EQ(cell(w, 0, ReadingsModel::Consumption), "30,00");
+    EXPECT_EQ(cell(w, 0, ReadingsModel::Minimum), "15,00");
+
+    grid->setCurrentIndex(w.model().index(2, ReadingsModel::Minimum));
+    typeAndTab("9");
+    EXPECT_FALSE(grid->hasFocus() || grid->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(cell(w, 2, ReadingsModel::Minimum), "9,00");
+    w.findChild<QPushButton *>("Cmd_salva")->click();
+    EXPECT_EQ(rows("SELECT ALE_CODINT, ALE_FINALE, ALE_MINIMO FROM ANLETT ORDER BY ALE_CODINT"),
+              (QStringList{"0001|130|15", "0002|100|10", "0004|112.125|9"}));
 }
 
 TEST_F(ReadingsTest, SavingAnEmptyGridIsRefused)

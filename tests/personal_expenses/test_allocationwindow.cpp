@@ -45,6 +45,17 @@ protected:
         grid->setCurrentCell(0, 4);
     }
 
+    // No allocation written yet, no message shown: the window opened in front, as a user sees it.
+    void openInFront()
+    {
+        db().exec("DELETE FROM ANSPERS");
+        boxes.clear();
+        open();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 60000));
+    }
+
     bool enabled(const char *name) { return window->button(name)->isEnabled(); }
 
     AllocationContext context;
@@ -122,12 +133,7 @@ TEST_F(AllocationWindow, AChosenModeHandsTheKeyboardToTheFirstCell)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.how) + " " + c.button);
-        db().exec("DELETE FROM ANSPERS");
-        boxes.clear();
-        open();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 60000));
+        ASSERT_NO_FATAL_FAILURE(openInFront());
         c.choose(window->button(c.button));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window->grid()->isColumnHidden(4); }, 60000));
         EXPECT_EQ(window->LabelQI(3)->text(), c.before);
@@ -135,8 +141,8 @@ TEST_F(AllocationWindow, AChosenModeHandsTheKeyboardToTheFirstCell)
         for (const QString &typed : amounts ? QStringList{"60", "40"} : QStringList{"1", "1"}) {
             for (const QChar ch : typed)
                 QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+            // Enter alone goes on to the next line: "60 Enter 40 Enter".
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         }
         EXPECT_EQ(window->LabelQI(3)->text(), c.after);
         if (amounts) {
@@ -146,6 +152,67 @@ TEST_F(AllocationWindow, AChosenModeHandsTheKeyboardToTheFirstCell)
         boxes.answer(platform::Answer::Yes);
         click(window.get(), "Cmd_con");
         EXPECT_EQ(expenses(), c.rows);
+        window.reset();
+    }
+}
+
+// An amount typed is allocated however its cell is left: Enter, Tab, an arrow (Down on the last line too), a click
+// on another line, or "Conferma" pressed at once by a click or by its access key.
+TEST_F(AllocationWindow, AnAmountTypedIsKeptHoweverItsCellIsLeft)
+{
+    using Leave = std::function<void(frmRIPMOV04 &)>;
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        return [k, m](frmRIPMOV04 &) { QTest::keyClick(QApplication::focusWidget(), k, m); };
+    };
+    const Leave confirmByClick = [](frmRIPMOV04 &w) { QTest::mouseClick(w.button("Cmd_con"), Qt::LeftButton); };
+    const Leave confirmByKey = [](frmRIPMOV04 &w) {
+        QTest::keyClick(QApplication::focusWidget(), QKeySequence::mnemonic(w.button("Cmd_con")->text())[0].key(),
+                        Qt::AltModifier);
+        // The key presses the button as a click does, a moment later; once written, the button is off.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.button("Cmd_con")->isEnabled(); }, 60000));
+    };
+    const Leave clickAbove = [](frmRIPMOV04 &w) {
+        QTableWidget *grid = w.grid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 4)).center());
+    };
+    const struct {
+        const char *way;
+        Leave leave;
+        bool confirms;  // the way out is "Conferma" itself
+    } ways[] = {
+        {"Enter", key(Qt::Key_Return), false},
+        {"Tab", key(Qt::Key_Tab), false},
+        {"Down on the last line", key(Qt::Key_Down), false},
+        {"Up", key(Qt::Key_Up), false},
+        {"a click on another line", clickAbove, false},
+        {"a click on Conferma", confirmByClick, true},
+        {"the access key of Conferma", confirmByKey, true},
+    };
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.way);
+        ASSERT_NO_FATAL_FAILURE(openInFront());
+        QTest::mouseClick(window->button("Cmd_imp"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->grid()->hasFocus(); }, 60000));
+        // 60 on the first line, 40 typed on the last and left the way under test.
+        // Key by key: the first opens the cell's editor, which takes the others.
+        const auto typeKeys = [](const char *typed) {
+            for (const char *k = typed; *k; ++k)
+                QTest::keyClick(QApplication::focusWidget(), *k);
+        };
+        for (const char *typed : {"60", "0"}) {
+            typeKeys(typed);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        typeKeys("40");
+        ASSERT_EQ(window->grid()->currentRow(), 2);
+        boxes.answer(platform::Answer::Yes);
+        w.leave(*window);
+        if (!w.confirms)
+            click(window.get(), "Cmd_con");
+        EXPECT_EQ(window->grid()->item(2, 4)->text(), "40,00");
+        EXPECT_EQ(window->LabelQI(3)->text(), "100,00");
+        EXPECT_EQ(expenses(), QStringList({"      1|0001|00001|60", "      1|0003|00003|40"}))
+            << boxes.texts().join('|').toStdString();
         window.reset();
     }
 }

@@ -1,10 +1,12 @@
 #include "apptest.h"
 #include "windowfocus.h"
 
+#include "platform/celltyping.h"
 #include "platform/report.h"
 #include "platform/settings.h"
 #include "shell/globals.h"
 #include "shell/keyboard.h"
+#include "shell/listtyping.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,8 +20,10 @@ void AppTest::SetUp()
     platform::Settings::setFile(settingsDir_.filePath(QStringLiteral("utente.ini")));
     platform::setTemplateProgramFolder(QStringLiteral(TESSARO_SOURCE_DIR));
     resetGlobals();
-    // The main window installs it for the whole program; a window opened on its own behaves the same.
+    // The main window installs them for the whole program; a window opened on its own behaves the same.
     selectValuesOnEntry();
+    platform::storeTypedCells();
+    chooseTypedInOpenLists();
 }
 
 void AppTest::TearDown()

@@ -19,8 +19,9 @@ class QWidget;
 
 // The fixture every folder's tests start from: a fresh keyed database with the full structure,
 // private user settings, the source tree's templates, the program's globals as at a fresh start
-// (standard edition), scripted message boxes, and boxes entered with their values selected as in the program
-// (selectValuesOnEntry).
+// (standard edition), scripted message boxes, and the program's keyboard conducts: boxes entered with their values
+// selected (selectValuesOnEntry), cells stored however they are left (storeTypedCells), open lists that take what
+// is typed (chooseTypedInOpenLists).
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace platform {
+
+// From now on what is typed into a cell of a grid is stored however the cell is left, in every grid:
+// - Enter stores it and moves to the cell below, so that what is typed next goes to the next row ("60 Enter
+//   40 Enter" leaves 60 and 40); on the last row it stores it and stays;
+// - Tab and Shift+Tab store it and open the next (previous) cell that takes typing, never a read-only or
+//   hidden one; past the last (first) such cell they leave the grid for the next (previous) control;
+// - Up, Down, PgUp and PgDn store it and move, on the first and last row too, where there is nowhere to go;
+// - a click elsewhere, on a control that takes no focus too, and a button or menu pressed by its key while the
+//   cell is open store it before they act.
+// Escape still drops what was typed. Installed once for the whole application; a second call adds nothing.
+void storeTypedCells();
+
+}  // namespace platform
