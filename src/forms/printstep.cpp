@@ -86,7 +86,8 @@ QString runStopped(const RunState &run, const QString &failure)
 // job of the work is one of many (Printer::setManyJobs).
 Printed printQuietly(const DirectPrint &print, const PrintWork &work, bool many)
 {
-    if (Message missing = printerMissing(print))
+    // A run of many jobs asked before its gathering.
+    if (Message missing = many ? Message() : printerMissing(print))
         return {PrintOutcome::NoPrinter, missing, {}};
     std::optional<platform::Progress> progress;
     std::optional<platform::WaitCursor> wait;
@@ -175,42 +176,40 @@ PrintOutcome printDirect(const DirectPrint &print, const PrintWork &work)
 PrintOutcome printManyJobs(const DirectPrint &print, const std::function<std::optional<Refusal>()> &gather,
                            const QString &question, const PrintWork &work)
 {
-    if (!printerInstalled(print))
-        return PrintOutcome::NoPrinter;
     const QString title = print.title.isEmpty() ? frontWindowTitle() : print.title;
     // Every word of the run under the print's title, none under the window's internal name.
-    const auto tell = [title](const QString &text) {
+    const auto tell = [title](const QString &text) -> Message {
         return [title, text] { platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Critical, platform::kNoHelp, title); };
     };
-    Printed printed;
     RunState run;
-    {
-        // The one dialog of the whole print: the gathering, the question and the jobs count on it in turn.
+    // The whole print under the one dialog: the printer check (the print system may be far, its answers slow),
+    // the gathering, the question and the jobs count on it in turn.
+    const auto underTheDialog = [&]() -> Printed {
         const platform::Progress progress(QStringLiteral("Stampa in corso..."), 0, platform::Progress::Cancel::Allowed);
+        if (Message missing = printerMissing(print))
+            return {PrintOutcome::NoPrinter, missing, {}};
         try {
             std::optional<Refusal> refusal;
             if (!gatherForPrint([&] { refusal = gather(); }, print.empty))
-                return PrintOutcome::Stopped;
-            if (refusal) {
-                printed = {PrintOutcome::Refused, [refusal = *refusal] { showRefusal(refusal); }, {}};
-            } else {
-                // The user answers with the normal pointer, the dialog waiting beneath.
-                QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-                const platform::Answer answer = platform::MsgBox(question, platform::Buttons::YesNo);
-                QGuiApplication::restoreOverrideCursor();
-                if (answer == platform::Answer::Yes) {
-                    g_run = &run;
-                    printed = printQuietly(print, work, true);
-                    g_run = nullptr;
-                } else {
-                    printed = {PrintOutcome::Declined, {}, {}};
-                }
-            }
+                return {PrintOutcome::Stopped, {}, {}};
+            if (refusal)
+                return {PrintOutcome::Refused, [refusal = *refusal] { showRefusal(refusal); }, {}};
+            // The user answers with the normal pointer, the dialog waiting beneath.
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+            const platform::Answer answer = platform::MsgBox(question, platform::Buttons::YesNo);
+            QGuiApplication::restoreOverrideCursor();
+            if (answer != platform::Answer::Yes)
+                return {PrintOutcome::Declined, {}, {}};
+            g_run = &run;
+            Printed printed = printQuietly(print, work, true);
+            g_run = nullptr;
+            return printed;
         } catch (const platform::DbError &e) {
             g_run = nullptr;
-            printed = {PrintOutcome::Failed, tell(QStringLiteral("Impossibile preparare la stampa: ") + e.message()), {}};
+            return {PrintOutcome::Failed, tell(QStringLiteral("Impossibile preparare la stampa: ") + e.message()), {}};
         }
-    }
+    };
+    Printed printed = underTheDialog();
     const bool broken = printed.outcome == PrintOutcome::Stopped || printed.outcome == PrintOutcome::Failed
                         || printed.outcome == PrintOutcome::NoPrinter;
     if (broken && run.total > 0 && run.next < run.total)

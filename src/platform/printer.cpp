@@ -451,7 +451,7 @@ public:
             return;
         // The printer is looked for once; of many jobs, each hand-over asks its queue again.
         if (!checked_) {
-            if (kind_ == Kind::System && QPrinterInfo::availablePrinterNames().isEmpty())
+            if (kind_ == Kind::System && Printer::installedPrinterCount() == 0)
                 throw PrintError(PrintError::Kind::NoPrinter, PrintError::kNoPrinter);
             if (kind_ == Kind::System && !device_->isValid())
                 throw PrintError(PrintError::Kind::DeviceFailed, QStringLiteral("La stampante %1 non è disponibile.").arg(name()));
@@ -846,16 +846,22 @@ Printer Printer::system()
         g_capture->recordings_.push_back(rec);
         return recording(rec);
     }
-    // Without a default printer the first one installed; without any, the job fails when it starts.
-    QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
-        if (!all.isEmpty())
-            info = all.first();
-    }
-    auto device = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    std::unique_ptr<QPrinter> device;
+    std::optional<QPageSize> loaded;
+    // The printer and its paper are the print system's answers, which a distant one gives slowly: aside under
+    // long work.
+    asideUnderWork(QString(), [&] {
+        // Without a default printer the first one installed; without any, the job fails when it starts.
+        QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull()) {
+            const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
+            if (!all.isEmpty())
+                info = all.first();
+        }
+        device = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        loaded = loadedPaper(info);
+    });
     // A print that names no paper goes out on the queue's, whole on the sheets the printer is loaded with.
-    const std::optional<QPageSize> loaded = loadedPaper(info);
     if (loaded)
         device->setPageSize(*loaded);
     QPrinter *raw = device.get();
@@ -901,15 +907,23 @@ QString Printer::defaultPrinterRefusal()
 {
     if (g_capture)
         return g_capture->rejectJobs_ ? notAcceptingJobs(QStringLiteral("di prova")) : QString();
-    const QString name = defaultPrinterName();
-    return queueAcceptsJobs(name) ? QString() : notAcceptingJobs(QLatin1Char('"') + name + QLatin1Char('"'));
+    QString name;
+    bool accepts = true;
+    // Questions to the print system, which may be far: aside under long work.
+    asideUnderWork(QString(), [&] {
+        name = QPrinterInfo::defaultPrinterName();
+        accepts = queueAcceptsJobs(name);
+    });
+    return accepts ? QString() : notAcceptingJobs(QLatin1Char('"') + name + QLatin1Char('"'));
 }
 
 int Printer::installedPrinterCount()
 {
     if (g_capture)
         return g_capture->installed_;
-    return int(QPrinterInfo::availablePrinterNames().size());
+    int count = 0;
+    asideUnderWork(QString(), [&count] { count = int(QPrinterInfo::availablePrinterNames().size()); });
+    return count;
 }
 
 QString Printer::defaultPrinterName()
