@@ -178,8 +178,8 @@ PrintOutcome printManyJobs(const DirectPrint &print, const std::function<std::op
 {
     const QString title = print.title.isEmpty() ? frontWindowTitle() : print.title;
     // Every word of the run under the print's title, none under the window's internal name.
-    const auto tell = [title](const QString &text) -> Message {
-        return [title, text] { platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Critical, platform::kNoHelp, title); };
+    const auto tell = [title](const QString &text, platform::Icon icon = platform::Icon::Critical) -> Message {
+        return [title, text, icon] { platform::MsgBox(text, platform::Buttons::Ok, icon, platform::kNoHelp, title); };
     };
     RunState run;
     // The whole print under the one dialog: the printer check (the print system may be far, its answers slow),
@@ -213,7 +213,9 @@ PrintOutcome printManyJobs(const DirectPrint &print, const std::function<std::op
     const bool broken = printed.outcome == PrintOutcome::Stopped || printed.outcome == PrintOutcome::Failed
                         || printed.outcome == PrintOutcome::NoPrinter;
     if (broken && run.total > 0 && run.next < run.total)
-        printed.tell = tell(runStopped(run, printed.failure));
+        // The user's own stop is no failure: he is told where the run stands.
+        printed.tell = tell(runStopped(run, printed.failure),
+                            printed.failure.isEmpty() ? platform::Icon::Information : platform::Icon::Critical);
     else if (!printed.failure.isEmpty())
         printed.tell = tell(printed.failure);
     if (printed.tell)
