@@ -54,14 +54,41 @@ Message printerMissing(const DirectPrint &print)
 struct Printed {
     PrintOutcome outcome = PrintOutcome::Printed;
     Message tell;
+    QString failure;  // what failed, as the user reads it; empty for a stop or a print
 };
+
+// Where a run of many jobs stands: the units counted, and the one under way.
+struct RunState {
+    qint64 total = 0;  // 0: no unit counted yet
+    qint64 next = 0;   // the unit under way: those before it went out
+    QString nextName;
+};
+RunState *g_run = nullptr;
+
+// How a run of letters stopped, in the user's words: what stopped it, how many letters went out, and the first
+// that did not, so that the user starts again from there.
+QString runStopped(const RunState &run, const QString &failure)
+{
+    QString text = failure.isEmpty() ? QStringLiteral("Stampa interrotta dall'utente.")
+                                     : QStringLiteral("Stampa interrotta. ") + failure;
+    if (run.next == 0)
+        text += QStringLiteral("\nNon è stata stampata nessuna lettera su %1.").arg(run.total);
+    else if (run.next == 1)
+        text += QStringLiteral("\nÈ stata stampata 1 lettera su %1.").arg(run.total);
+    else
+        text += QStringLiteral("\nSono state stampate %1 lettere su %2.").arg(run.next).arg(run.total);
+    if (!run.nextName.isEmpty())
+        text += QStringLiteral("\nLa prima lettera non stampata è per %1.").arg(run.nextName);
+    return text;
+}
 
 // The direct print without a word to the user: what is to be told comes back with the outcome. MANY: every
 // job of the work is one of many (Printer::setManyJobs).
 Printed printQuietly(const DirectPrint &print, const PrintWork &work, bool many)
 {
-    if (Message missing = printerMissing(print))
-        return {PrintOutcome::NoPrinter, missing};
+    // A run of many jobs asked before its gathering.
+    if (Message missing = many ? Message() : printerMissing(print))
+        return {PrintOutcome::NoPrinter, missing, {}};
     std::optional<platform::Progress> progress;
     std::optional<platform::WaitCursor> wait;
     if (print.stoppable)
@@ -110,21 +137,21 @@ Printed printQuietly(const DirectPrint &print, const PrintWork &work, bool many)
         // Out of the stopped work, whose statements would be stopped too.
         if (print.empty)
             emptyAfterStop(print.empty);
-        return {PrintOutcome::Stopped, {}};
+        return {PrintOutcome::Stopped, {}, {}};
     }
     if (refusal)
-        return {PrintOutcome::Refused, [refusal = *refusal] { showRefusal(refusal); }};
+        return {PrintOutcome::Refused, [refusal = *refusal] { showRefusal(refusal); }, {}};
     if (failed && failed->kind() == platform::PrintError::Kind::NoPrinter)
-        return {PrintOutcome::NoPrinter, [print] { noPrinter(print); }};
+        return {PrintOutcome::NoPrinter, [print] { noPrinter(print); }, failed->description()};
     // The program's own sentence reads as the preview tells it, alone under the print's title.
     if (failed && failed->kind() == platform::PrintError::Kind::NoRoom)
         return {PrintOutcome::Failed, [text = failed->description(), title] {
                     platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Critical, platform::kNoHelp, title);
-                }};
+                }, failed->description()};
     if (failed)
         failure = failed->description();
     if (!failure.isEmpty())
-        return {PrintOutcome::Failed, [source = print.source, failure] { platform::showError(source, failure); }};
+        return {PrintOutcome::Failed, [source = print.source, failure] { platform::showError(source, failure); }, failure};
     return {};
 }
 
@@ -149,34 +176,48 @@ PrintOutcome printDirect(const DirectPrint &print, const PrintWork &work)
 PrintOutcome printManyJobs(const DirectPrint &print, const std::function<std::optional<Refusal>()> &gather,
                            const QString &question, const PrintWork &work)
 {
-    if (!printerInstalled(print))
-        return PrintOutcome::NoPrinter;
-    Printed printed;
-    {
-        // The one dialog of the whole print: the gathering, the question and the jobs count on it in turn.
-        const platform::Progress run(QStringLiteral("Stampa in corso..."), 0, platform::Progress::Cancel::Allowed);
+    const QString title = print.title.isEmpty() ? frontWindowTitle() : print.title;
+    // Every word of the run under the print's title, none under the window's internal name.
+    const auto tell = [title](const QString &text, platform::Icon icon = platform::Icon::Critical) -> Message {
+        return [title, text, icon] { platform::MsgBox(text, platform::Buttons::Ok, icon, platform::kNoHelp, title); };
+    };
+    RunState run;
+    // The whole print under the one dialog: the printer check (the print system may be far, its answers slow),
+    // the gathering, the question and the jobs count on it in turn.
+    const auto underTheDialog = [&]() -> Printed {
+        const platform::Progress progress(QStringLiteral("Stampa in corso..."), 0, platform::Progress::Cancel::Allowed);
+        if (Message missing = printerMissing(print))
+            return {PrintOutcome::NoPrinter, missing, {}};
         try {
             std::optional<Refusal> refusal;
             if (!gatherForPrint([&] { refusal = gather(); }, print.empty))
-                return PrintOutcome::Stopped;
-            if (refusal) {
-                printed = {PrintOutcome::Refused, [refusal = *refusal] { showRefusal(refusal); }};
-            } else {
-                // The user answers with the normal pointer, the dialog waiting beneath.
-                QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-                const platform::Answer answer = platform::MsgBox(question, platform::Buttons::YesNo);
-                QGuiApplication::restoreOverrideCursor();
-                if (answer == platform::Answer::Yes)
-                    printed = printQuietly(print, work, true);
-                else
-                    printed = {PrintOutcome::Declined, {}};
-            }
+                return {PrintOutcome::Stopped, {}, {}};
+            if (refusal)
+                return {PrintOutcome::Refused, [refusal = *refusal] { showRefusal(refusal); }, {}};
+            // The user answers with the normal pointer, the dialog waiting beneath.
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+            const platform::Answer answer = platform::MsgBox(question, platform::Buttons::YesNo);
+            QGuiApplication::restoreOverrideCursor();
+            if (answer != platform::Answer::Yes)
+                return {PrintOutcome::Declined, {}, {}};
+            g_run = &run;
+            Printed printed = printQuietly(print, work, true);
+            g_run = nullptr;
+            return printed;
         } catch (const platform::DbError &e) {
-            printed = {PrintOutcome::Failed, [source = print.source, message = e.message()] {
-                           platform::showError(source, message);
-                       }};
+            g_run = nullptr;
+            return {PrintOutcome::Failed, tell(QStringLiteral("Impossibile preparare la stampa: ") + e.message()), {}};
         }
-    }
+    };
+    Printed printed = underTheDialog();
+    const bool broken = printed.outcome == PrintOutcome::Stopped || printed.outcome == PrintOutcome::Failed
+                        || printed.outcome == PrintOutcome::NoPrinter;
+    if (broken && run.total > 0 && run.next < run.total)
+        // The user's own stop is no failure: he is told where the run stands.
+        printed.tell = tell(runStopped(run, printed.failure),
+                            printed.failure.isEmpty() ? platform::Icon::Information : platform::Icon::Critical);
+    else if (!printed.failure.isEmpty())
+        printed.tell = tell(printed.failure);
     if (printed.tell)
         printed.tell();
     return printed.outcome;
@@ -198,14 +239,18 @@ PrintCount::PrintCount(qint64 total) : total_(total)
         progress_.emplace(QString(), total, platform::Progress::Cancel::Allowed);
 }
 
-void PrintCount::step(qint64 done)
+void PrintCount::step(qint64 done, const QString &unit)
 {
+    if (g_run && !unit.isEmpty())
+        *g_run = {total_, done, unit};
     if (progress_ && !progress_->step(done))
         throw platform::WorkStopped{};
 }
 
 void PrintCount::finish()
 {
+    if (g_run && g_run->total == total_)
+        g_run->next = total_;
     if (progress_)
         progress_->step(total_);
 }

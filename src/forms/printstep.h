@@ -53,10 +53,13 @@ PrintOutcome printDirect(const DirectPrint &print, const PrintWork &work);
 // 2. GATHER fills the print's rows under gatherForPrint: a stop there empties them (`empty`) and ends the
 //    print; a refusal it returns (nothing to print) ends it.
 // 3. QUESTION is asked over the dialog with the normal pointer; No ends the print with nothing printed.
-// 4. WORK prints as under printDirect, its units counted with PrintCount. Each job is handed over under the
-//    dialog as it stands, and a stop asked until a job's hand-over begins keeps that job and every later one
-//    back; the jobs handed over before it print.
-// Every refusal and failure (a database failure under `source`) is told once the dialog has gone.
+// 4. WORK prints as under printDirect, its units counted with PrintCount, each named. Each job is handed over
+//    under the dialog as it stands, aside from the window's thread, and a stop asked until a job's hand-over
+//    begins keeps that job and every later one back; the jobs handed over before it print. A queue that is
+//    full is waited for, the dialog saying so with its "Annulla" live, and the run goes on once it takes jobs.
+// Every refusal and failure is told once the dialog has gone, in Italian and never under the window's
+// internal name. Once the letters have begun, a stop (the user's, a printer refusing, a failure) is told with
+// how many letters went out of how many, and the first that did not: the user starts again from there.
 PrintOutcome printManyJobs(const DirectPrint &print, const std::function<std::optional<Refusal>()> &gather,
                            const QString &question, const PrintWork &work);
 
@@ -75,8 +78,9 @@ bool printerInstalled(const DirectPrint &print = {});
 class PrintCount {
 public:
     explicit PrintCount(qint64 total);
-    // Unit DONE (from 0) comes next.
-    void step(qint64 done);
+    // Unit DONE (from 0) comes next; UNIT names it (the owner a letter is for) to a run of many jobs that
+    // stops before it.
+    void step(qint64 done, const QString &unit = {});
     // Every unit is done: the bar is full, whatever the user asks now.
     void finish();
 

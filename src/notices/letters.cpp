@@ -59,6 +59,12 @@ Volume volumeOf(platform::Database &db, const QString &codper, const QString &ta
     return v;
 }
 
+// The owner a letter is for, as a stopped run names him so that the user can start again from him.
+QString ownerNamed(const QString &name, const QString &code)
+{
+    return QStringLiteral("%1 (codice %2)").arg(name.simplified(), code);
+}
+
 }  // namespace
 
 QStringList noticeLines(const Texts::Heading &heading, const Dues::DovutoProprietario &owner, const QString &body,
@@ -163,8 +169,8 @@ void StModA4(platform::Database &db, platform::Printer &printer, const Texts::He
     const QString body = Texts::CorpoLettera(db, textCode);
     PrintCount count(qint64(owners.size()));
     for (size_t i = 0; i < owners.size(); ++i) {
-        count.step(qint64(i));
         const Dues::DovutoProprietario &owner = owners[i];
+        count.step(qint64(i), ownerNamed(owner.name, owner.code));
         const QStringList volume = olmeto ? noticeVolume(db, owner.code) : QStringList();
         printLetter(printer, noticeLines(heading, owner, body, noLire, olmeto, volume));
     }
@@ -177,8 +183,8 @@ void StCirco(platform::Database &db, platform::Printer &printer, const Texts::He
     const QString body = Texts::CorpoLettera(db, textCode);
     PrintCount count(qint64(recipients.size()));
     for (size_t i = 0; i < recipients.size(); ++i) {
-        count.step(qint64(i));
         const Recipient &person = recipients[i];
+        count.step(qint64(i), ownerNamed(person.surname + QLatin1Char(' ') + person.name, person.code));
         const QStringList volume = olmeto ? circularVolume(db, person.code) : QStringList();
         printLetter(printer, circularLines(heading, person, body, olmeto, volume));
     }

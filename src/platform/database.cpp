@@ -1,4 +1,5 @@
 #include "database.h"
+#include "aside.h"
 #include "progress.h"
 
 #include "names.h"
@@ -16,8 +17,6 @@
 #include <QRandomGenerator>
 #include <QThread>
 
-#include <future>
-#include <system_error>
 #include <thread>
 
 #include <fcntl.h>
@@ -43,47 +42,6 @@ const int g_oneHeap = [] { return mallopt(M_ARENA_MAX, 1); }();
 #endif
 
 QString sqlError(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
-
-Database::AsideObserver &asideObserver()
-{
-    static Database::AsideObserver observer;
-    return observer;
-}
-
-// The one way a step is set aside: on a thread of its own while the program's thread pulses PROGRESS, with
-// AFTERPULSE after each pulse. Off the program's thread, or with no thread to be had, the step just runs.
-void runAside(Progress &progress, const QString &file, const std::function<void()> &step,
-              const std::function<void()> &afterPulse = {})
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread()) {
-        step();
-        return;
-    }
-    const Database::AsideObserver observer = asideObserver();
-    std::future<void> done;
-    try {
-        done = std::async(std::launch::async, [&] {
-            if (observer)
-                observer(file, step);
-            else
-                step();
-        });
-    } catch (const std::system_error &) {
-        step();
-        return;
-    }
-    while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
-        try {
-            progress.pulse();
-        } catch (...) {
-            // The step goes on whatever a pulse meets.
-        }
-        if (afterPulse)
-            afterPulse();
-    }
-    done.get();
-}
 
 DbError::Kind kindOf(int rc)
 {
@@ -1242,15 +1200,9 @@ int Database::aside(Progress &progress, bool stoppable, const std::function<int(
     return rc;
 }
 
-void Database::aside(const QString &file, const std::function<void()> &step)
-{
-    if (Progress *progress = Progress::current())
-        runAside(*progress, file, step);
-    else
-        step();
-}
+void Database::aside(const QString &file, const std::function<void()> &step) { asideUnderWork(file, step); }
 
-void Database::setAsideObserver(AsideObserver observer) { asideObserver() = std::move(observer); }
+void Database::setAsideObserver(AsideObserver observer) { platform::setAsideObserver(std::move(observer)); }
 
 void Database::removeFile(const QString &path)
 {

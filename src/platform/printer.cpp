@@ -1,11 +1,13 @@
 #include "printer.h"
 
+#include "platform/aside.h"
 #include "platform/progress.h"
 
 #include <cups/cups.h>
 #include <cups/pwg.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryFile>
 #include <QFont>
@@ -20,9 +22,11 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QThread>
 #include <QtDebug>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -90,6 +94,34 @@ bool queueAcceptsJobs(const QString &printer)
     return accepts;
 }
 
+// The paper a print system's name gives: a PWG name ("iso_a3_297x420mm", "na_letter_8.5x11in"), a legacy one
+// ("iso-a3") or a driver's ("A3", "Letter"), each in whatever case the queue was set up with ("a3", "letter"),
+// maybe followed by a tray: "A3,Upper". None for a name the print system does not know.
+std::optional<QPageSize> paperNamed(const QByteArray &media)
+{
+    for (const QByteArray &given : media.split(',')) {
+        const QByteArray name = given.trimmed();
+        if (name.isEmpty())
+            continue;
+        // The print system's tables are written in one case each: PWG and legacy names in lower case,
+        // a driver's as "A3" and "Letter".
+        const QByteArray lower = name.toLower();
+        const QByteArray upper = name.toUpper();
+        const QByteArray capital = upper.left(1) + lower.mid(1);
+        for (const QByteArray &spelt : {name, lower, upper, capital}) {
+            const pwg_media_t *size = pwgMediaForPWG(spelt.constData());
+            if (!size)
+                size = pwgMediaForLegacy(spelt.constData());
+            if (!size)
+                size = pwgMediaForPPD(spelt.constData());
+            if (size && size->width > 0 && size->length > 0)
+                return QPageSize(QSizeF(size->width, size->length) / 100.0, QPageSize::Millimeter, QString(),
+                                 QPageSize::FuzzyMatch);
+        }
+    }
+    return std::nullopt;
+}
+
 // The paper a queue is loaded with: its default media as the print system gives it (the queue's own
 // default, or the user's choice for it), else its driver's default page size; none where neither says.
 std::optional<QPageSize> loadedPaper(const QPrinterInfo &info)
@@ -98,23 +130,123 @@ std::optional<QPageSize> loadedPaper(const QPrinterInfo &info)
         return std::nullopt;
     const QByteArray queue = info.printerName().section(QLatin1Char('/'), 0, 0).toUtf8();
     const QByteArray instance = info.printerName().section(QLatin1Char('/'), 1).toUtf8();
-    if (cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), instance.isEmpty() ? nullptr : instance.constData())) {
-        // "A3", "iso_a3_297x420mm" or "na_letter_8.5x11in", maybe followed by a tray: ",Upper".
-        const QByteArray media = cupsGetOption("media", dest->num_options, dest->options);
-        cupsFreeDests(1, dest);
-        for (const QByteArray &name : media.split(',')) {
-            const pwg_media_t *size = pwgMediaForPWG(name.constData());
-            if (!size)
-                size = pwgMediaForLegacy(name.constData());
-            if (!size)
-                size = pwgMediaForPPD(name.constData());
-            if (size)
-                return QPageSize(QSizeF(size->width, size->length) / 100.0, QPageSize::Millimeter, QString(),
-                                 QPageSize::FuzzyMatch);
+    QByteArray media;
+    // A question to the print system, which may be far: aside under long work.
+    asideUnderWork(info.printerName(), [&] {
+        if (cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), instance.isEmpty() ? nullptr : instance.constData())) {
+            media = cupsGetOption("media", dest->num_options, dest->options);
+            cupsFreeDests(1, dest);
         }
-    }
+    });
+    if (std::optional<QPageSize> named = paperNamed(media))
+        return named;
     const QPageSize driver = info.defaultPageSize();
     return driver.isValid() ? std::optional<QPageSize>(driver) : std::nullopt;
+}
+
+// Why the print system did not take a job, in Italian; empty for a reason the program does not know.
+QString reasonOf(ipp_status_t status, const QByteArray &message)
+{
+    switch (status) {
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+        return QStringLiteral("il sistema di stampa non consente a questo utente di stampare su questa stampante.");
+    case IPP_STATUS_ERROR_NOT_POSSIBLE:
+        if (message.startsWith("Too many active jobs"))
+            return QStringLiteral("la coda di stampa è piena.");
+        if (message.startsWith("Quota limit reached"))
+            return QStringLiteral("è stato raggiunto il limite di stampe concesso a questo utente su questa stampante.");
+        if (message.startsWith("Not allowed to print"))
+            return QStringLiteral("il sistema di stampa non consente a questo utente di stampare su questa stampante.");
+        return {};
+    case IPP_STATUS_ERROR_TIMEOUT:
+        return QStringLiteral("il sistema di stampa non ha ricevuto il lavoro in tempo.");
+    case IPP_STATUS_ERROR_NOT_FOUND:
+        return QStringLiteral("la stampante non esiste nel sistema di stampa.");
+    case IPP_STATUS_ERROR_GONE:
+        return QStringLiteral("la stampante non è più disponibile nel sistema di stampa.");
+    case IPP_STATUS_ERROR_REQUEST_ENTITY:
+    case IPP_STATUS_ERROR_TOO_MANY_DOCUMENTS:
+        return QStringLiteral("il lavoro è troppo grande per la stampante.");
+    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
+    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_ERROR:
+    case IPP_STATUS_ERROR_DOCUMENT_UNPRINTABLE:
+        return QStringLiteral("la stampante non sa stampare i documenti PDF che il programma le invia.");
+    case IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES:
+    case IPP_STATUS_ERROR_CONFLICTING:
+        return QStringLiteral("la stampante non accetta le impostazioni della stampa (carta, copie, fronte e retro).");
+    case IPP_STATUS_ERROR_INTERNAL:
+        return QStringLiteral("il sistema di stampa non risponde o ha avuto un errore interno.");
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+        return QStringLiteral("il sistema di stampa non è raggiungibile.");
+    case IPP_STATUS_ERROR_OPERATION_NOT_SUPPORTED:
+    case IPP_STATUS_ERROR_VERSION_NOT_SUPPORTED:
+        return QStringLiteral("la stampante non sa ricevere lavori nel modo in cui il programma li invia.");
+    case IPP_STATUS_ERROR_DEVICE:
+        return QStringLiteral("la stampante ha segnalato un guasto.");
+    case IPP_STATUS_ERROR_TEMPORARY:
+        return QStringLiteral("la stampante ha segnalato un errore temporaneo.");
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+        return QStringLiteral("la stampante non accetta lavori di stampa.");
+    case IPP_STATUS_ERROR_BUSY:
+    case IPP_STATUS_ERROR_TOO_MANY_JOBS:
+        return QStringLiteral("la stampante è occupata e non accetta altri lavori.");
+    case IPP_STATUS_ERROR_JOB_CANCELED:
+        return QStringLiteral("il lavoro è stato annullato sulla stampante.");
+    case IPP_STATUS_ERROR_PRINTER_IS_DEACTIVATED:
+        return QStringLiteral("la stampante è disattivata.");
+    case IPP_STATUS_ERROR_CUPS_PKI:
+    case IPP_STATUS_ERROR_CUPS_UPGRADE_REQUIRED:
+        return QStringLiteral("non è stato possibile stabilire una connessione sicura con il sistema di stampa.");
+    default:
+        return {};
+    }
+}
+
+// A full queue is no refusal: it takes jobs again once the printer has printed some.
+bool queueFull(ipp_status_t status, const QByteArray &message)
+{
+    return status == IPP_STATUS_ERROR_TOO_MANY_JOBS || status == IPP_STATUS_ERROR_BUSY
+           || (status == IPP_STATUS_ERROR_NOT_POSSIBLE && message.startsWith("Too many active jobs"));
+}
+
+// The job refused, as the user reads it: what failed, then why, in Italian; a reason the program does not know
+// follows as the print system gave it.
+QString jobRefused(const QString &printer, ipp_status_t status, const QByteArray &message)
+{
+    const QString failed = QStringLiteral("La stampante %1 non ha accettato il lavoro di stampa").arg(printer);
+    const QString reason = reasonOf(status, message);
+    if (!reason.isEmpty())
+        return failed + QStringLiteral(": ") + reason;
+    const QString given = QString::fromUtf8(message).trimmed();
+    if (given.isEmpty() || status == IPP_STATUS_OK)
+        return failed + QStringLiteral(": il sistema di stampa ha interrotto la ricezione del lavoro.");
+    return failed + QStringLiteral(". Il sistema di stampa ha risposto: ") + given;
+}
+
+// Create-Job as the print system's own client asks it, but for the language of the answer: English, the one
+// the print system's reasons are known here in (each is told the user in Italian). 0: no job was made.
+int createJob(const QByteArray &queue, const QByteArray &title, std::vector<cups_option_t> &options)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     queue.constData());
+    ipp_t *request = ippNewRequest(IPP_OP_CREATE_JOB);
+    if (ipp_attribute_t *language = ippFindAttribute(request, "attributes-natural-language", IPP_TAG_LANGUAGE))
+        ippSetString(request, &language, 0, "en");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
+    for (const ipp_tag_t group : {IPP_TAG_OPERATION, IPP_TAG_JOB, IPP_TAG_SUBSCRIPTION})
+        cupsEncodeOptions2(request, int(options.size()), options.data(), group);
+    const QByteArray resource = "/printers/" + queue;
+    ipp_t *answer = cupsDoRequest(CUPS_HTTP_DEFAULT, request, resource.constData());
+    ipp_attribute_t *id = answer ? ippFindAttribute(answer, "job-id", IPP_TAG_INTEGER) : nullptr;
+    const int job = id && cupsLastError() <= IPP_STATUS_OK_CONFLICTING ? ippGetInteger(id, 0) : 0;
+    ippDelete(answer);
+    return job;
 }
 
 std::optional<PaperSize> paperSizeOf(const QPageSize &page)
@@ -279,6 +411,8 @@ constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 // How much of a job goes to the print system between two steps of its progress.
 constexpr qint64 kHandOverChunk = 256 * 1024;
+// How often a full queue is asked again whether it takes the job.
+constexpr int kFullQueueRetryMs = 250;
 
 QString noRoomForTheJob()
 {
@@ -315,12 +449,19 @@ public:
     {
         if (started())
             return;
-        if (kind_ == Kind::System && QPrinterInfo::availablePrinterNames().isEmpty())
-            throw PrintError(PrintError::Kind::NoPrinter, PrintError::kNoPrinter);
-        if (kind_ == Kind::System && !device_->isValid())
-            throw PrintError(PrintError::Kind::DeviceFailed, QStringLiteral("La stampante %1 non è disponibile.").arg(name()));
-        if (toPrintSystem() && !queueAcceptsJobs(device_->printerName()))
-            throw PrintError(PrintError::Kind::Refused, notAcceptingJobs(name()));
+        // The printer is looked for once; of many jobs, each hand-over asks its queue again.
+        if (!checked_) {
+            if (kind_ == Kind::System && Printer::installedPrinterCount() == 0)
+                throw PrintError(PrintError::Kind::NoPrinter, PrintError::kNoPrinter);
+            if (kind_ == Kind::System && !device_->isValid())
+                throw PrintError(PrintError::Kind::DeviceFailed, QStringLiteral("La stampante %1 non è disponibile.").arg(name()));
+            bool accepts = true;
+            if (toPrintSystem())
+                asideUnderWork(device_->printerName(), [&, printer = device_->printerName()] { accepts = queueAcceptsJobs(printer); });
+            if (!accepts)
+                throw PrintError(PrintError::Kind::Refused, notAcceptingJobs(name()));
+            checked_ = true;
+        }
         auto painter = std::make_unique<QPainter>();
         if (spooled()) {
             auto spool = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("tessaro-stampa-XXXXXX.pdf")));
@@ -483,9 +624,11 @@ private:
         return options;
     }
 
-    // The whole job goes to the printer in one job of the print system. From its first byte there is no way
-    // back: the user follows it on a progress of its own, which offers no stop; or, for one of many jobs, on
-    // the progress of the work that makes them, whose "Annulla" keeps back the jobs not yet begun.
+    // The whole job goes to the printer in one job of the print system, handed over aside while the window
+    // pulses, however slow or far the print system is. From its first byte there is no way back: the user
+    // follows it on a progress of its own, which offers no stop; or, for one of many jobs, on the progress of
+    // the work that makes them, whose "Annulla" keeps back the jobs not yet begun. A queue that is full is
+    // waited for, "Annulla" live meanwhile, and asked again every moment until it takes the job.
     void handOver(QTemporaryFile &spool)
     {
         Progress *work = manyJobs_ ? Progress::current() : nullptr;
@@ -495,50 +638,99 @@ private:
             if (work->stopAsked())
                 throw WorkStopped{};
         }
-        // Asked again at the hand-over: the queue may have stopped taking jobs while the job was drawn.
-        if (!queueAcceptsJobs(device_->printerName()))
-            throw PrintError(PrintError::Kind::Refused, notAcceptingJobs(name()));
-        const auto refused = [this](int job) {
-            const PrintError error(PrintError::Kind::Refused, QStringLiteral("La stampante %1 non ha accettato il lavoro di stampa: %2")
-                                                                  .arg(name(), QString::fromUtf8(cupsLastErrorString())));
-            if (job > 0)
-                cupsCancelJob2(CUPS_HTTP_DEFAULT, destination().constData(), job, 0);
-            return error;
-        };
-        const auto options = jobOptions();
-        std::vector<cups_option_t> list;
-        for (const auto &[key, value] : options)
-            list.push_back({const_cast<char *>(key.constData()), const_cast<char *>(value.constData())});
-        const QByteArray title = device_->docName().toUtf8();
+        Delivery job{device_->printerName(), destination(), device_->docName().toUtf8(), jobOptions(), name()};
         std::optional<Progress> own;
         if (!work)
             own.emplace(QStringLiteral("Invio della stampa alla stampante %1 in corso...").arg(name()), spool.size());
-        const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, destination().constData(), title.constData(), int(list.size()),
-                                      list.data());
-        if (job <= 0)
-            throw refused(0);
-        if (!spool.seek(0)
-            || cupsStartDocument(CUPS_HTTP_DEFAULT, destination().constData(), job, title.constData(), CUPS_FORMAT_PDF, 1)
-                   != HTTP_STATUS_CONTINUE)
-            throw refused(job);
-        qint64 sent = 0;
-        while (!spool.atEnd()) {
-            const QByteArray chunk = spool.read(kHandOverChunk);
-            if (chunk.isEmpty() || cupsWriteRequestData(CUPS_HTTP_DEFAULT, chunk.constData(), size_t(chunk.size())) != HTTP_STATUS_CONTINUE) {
-                cupsFinishDocument(CUPS_HTTP_DEFAULT, destination().constData());
-                throw refused(job);
-            }
-            sent += chunk.size();
-            if (own)
-                own->step(sent);
-            else
-                work->pulse();
+        Progress &shown = own ? *own : *work;
+        std::optional<Progress> waiting;  // while the queue is full
+        std::atomic<qint64> sent{0};
+        std::atomic<bool> created{false};
+        for (;;) {
+            bool taken = false;
+            runAside(shown, job.printer, [&] { taken = job.send(spool, sent, created); }, [&] {
+                if (created.load())
+                    waiting.reset();
+                if (own)
+                    own->step(sent.load());
+            });
+            if (taken)
+                break;
+            if (!waiting)
+                waiting.emplace(QStringLiteral("La coda della stampante %1 è piena: la stampa riprende appena "
+                                               "accetta altri lavori...").arg(name()),
+                                0, Progress::Cancel::Allowed);
+            waitForRoom(*waiting);
         }
-        // The print system's answer to the whole job: a refusal, or a print system gone while the job was
-        // drawn, would otherwise pass for a print.
-        if (cupsFinishDocument(CUPS_HTTP_DEFAULT, destination().constData()) > IPP_STATUS_OK_EVENTS_COMPLETE)
-            throw refused(job);
+        if (own)
+            own->step(sent.load());
     }
+
+    // A moment before the full queue is asked again, the window pulsing; a stop asked meanwhile keeps the job
+    // back, nothing of it handed over.
+    static void waitForRoom(Progress &waiting)
+    {
+        const QDeadlineTimer moment(kFullQueueRetryMs);
+        while (!moment.hasExpired()) {
+            waiting.pulse();
+            if (waiting.cancelled())
+                throw WorkStopped{};
+            QThread::msleep(10);
+        }
+    }
+
+    // One job on its way to the print system: all it needs, copied off the device, so that it can go from a
+    // thread of its own (the print system's client keeps a connection and a last error per thread).
+    struct Delivery {
+        QString printer;  // as the program names it, instance included
+        QByteArray queue;
+        QByteArray title;
+        std::vector<std::pair<QByteArray, QByteArray>> options;
+        QString shownName;
+
+        // False when the queue is full and the job was not made; throws PrintError when it is refused.
+        bool send(QTemporaryFile &spool, std::atomic<qint64> &sent, std::atomic<bool> &created) const
+        {
+            // Asked again at the hand-over: the queue may have stopped taking jobs while the job was drawn.
+            if (!queueAcceptsJobs(printer))
+                throw PrintError(PrintError::Kind::Refused, notAcceptingJobs(shownName));
+            const auto refused = [this](int job) {
+                const PrintError error(PrintError::Kind::Refused,
+                                       jobRefused(shownName, cupsLastError(), QByteArray(cupsLastErrorString())));
+                if (job > 0)
+                    cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), job, 0);
+                return error;
+            };
+            std::vector<cups_option_t> list;
+            for (const auto &[key, value] : options)
+                list.push_back({const_cast<char *>(key.constData()), const_cast<char *>(value.constData())});
+            const int job = createJob(queue, title, list);
+            if (job <= 0) {
+                if (queueFull(cupsLastError(), QByteArray(cupsLastErrorString())))
+                    return false;
+                throw refused(0);
+            }
+            created = true;
+            if (!spool.seek(0)
+                || cupsStartDocument(CUPS_HTTP_DEFAULT, queue.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1)
+                       != HTTP_STATUS_CONTINUE)
+                throw refused(job);
+            while (!spool.atEnd()) {
+                const QByteArray chunk = spool.read(kHandOverChunk);
+                if (chunk.isEmpty()
+                    || cupsWriteRequestData(CUPS_HTTP_DEFAULT, chunk.constData(), size_t(chunk.size())) != HTTP_STATUS_CONTINUE) {
+                    cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.constData());
+                    throw refused(job);
+                }
+                sent += chunk.size();
+            }
+            // The print system's answer to the whole job: a refusal, or a print system gone while the job was
+            // drawn, would otherwise pass for a print.
+            if (cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+                throw refused(job);
+            return true;
+        }
+    };
 
     // The queue's own name: an instance ("Prova/bozza") only chooses the options.
     QByteArray destination() const { return device_->printerName().section(QLatin1Char('/'), 0, 0).toUtf8(); }
@@ -552,6 +744,7 @@ private:
     std::unique_ptr<QPrinter> owned_;
     Kind kind_;
     bool manyJobs_ = false;
+    bool checked_ = false;  // the printer was found, and took jobs, when the first job started
     std::unique_ptr<QTemporaryFile> spool_;  // a printer's job, until it is handed over
     std::unique_ptr<QPdfWriter> writer_;     // writing the spool
     std::unique_ptr<QPainter> painter_;      // on the spool's writer, or on a PDF file as it goes
@@ -653,16 +846,22 @@ Printer Printer::system()
         g_capture->recordings_.push_back(rec);
         return recording(rec);
     }
-    // Without a default printer the first one installed; without any, the job fails when it starts.
-    QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
-        if (!all.isEmpty())
-            info = all.first();
-    }
-    auto device = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    std::unique_ptr<QPrinter> device;
+    std::optional<QPageSize> loaded;
+    // The printer and its paper are the print system's answers, which a distant one gives slowly: aside under
+    // long work.
+    asideUnderWork(QString(), [&] {
+        // Without a default printer the first one installed; without any, the job fails when it starts.
+        QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull()) {
+            const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
+            if (!all.isEmpty())
+                info = all.first();
+        }
+        device = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        loaded = loadedPaper(info);
+    });
     // A print that names no paper goes out on the queue's, whole on the sheets the printer is loaded with.
-    const std::optional<QPageSize> loaded = loadedPaper(info);
     if (loaded)
         device->setPageSize(*loaded);
     QPrinter *raw = device.get();
@@ -708,15 +907,23 @@ QString Printer::defaultPrinterRefusal()
 {
     if (g_capture)
         return g_capture->rejectJobs_ ? notAcceptingJobs(QStringLiteral("di prova")) : QString();
-    const QString name = defaultPrinterName();
-    return queueAcceptsJobs(name) ? QString() : notAcceptingJobs(QLatin1Char('"') + name + QLatin1Char('"'));
+    QString name;
+    bool accepts = true;
+    // Questions to the print system, which may be far: aside under long work.
+    asideUnderWork(QString(), [&] {
+        name = QPrinterInfo::defaultPrinterName();
+        accepts = queueAcceptsJobs(name);
+    });
+    return accepts ? QString() : notAcceptingJobs(QLatin1Char('"') + name + QLatin1Char('"'));
 }
 
 int Printer::installedPrinterCount()
 {
     if (g_capture)
         return g_capture->installed_;
-    return int(QPrinterInfo::availablePrinterNames().size());
+    int count = 0;
+    asideUnderWork(QString(), [&count] { count = int(QPrinterInfo::availablePrinterNames().size()); });
+    return count;
 }
 
 QString Printer::defaultPrinterName()

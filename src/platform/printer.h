@@ -211,7 +211,11 @@ public:
     // Hands the job to the printer; throws PrintError when it is refused. Nothing when no job is open.
     // A printer's job is written, as it is drawn, whole into a spool in the temporary folder (a page that
     // finds no room there throws PrintError, with nothing handed over); here it goes to the print system,
-    // under a progress that steps and offers no stop (but see setManyJobs).
+    // aside from the program's thread, under a progress that steps and offers no stop (but see setManyJobs).
+    // A queue that is full (as many jobs as the print system holds at once) is no refusal: the job waits,
+    // the progress saying so with "Annulla" live, until the queue takes it; a stop then throws WorkStopped,
+    // nothing of the job handed over. A refusal is told in Italian, a reason the program does not know after
+    // an Italian sentence saying what failed.
     void endDoc();
     // Drops the open job: nothing of it is printed.
     void abort();

@@ -314,6 +314,9 @@ void ReportPreview::printReport()
         target.abort();
         // The program's own window: the sentence alone, under the print's title.
         MsgBox(e.description(), Buttons::Ok, Icon::Critical, kNoHelp, windowTitle());
+    } catch (const WorkStopped &) {
+        // Stopped while the printer's queue was full: nothing of it was handed over.
+        target.abort();
     }
 }
 

@@ -95,6 +95,7 @@ struct Family {
     QString job;            // the name the job reaches the queue under; empty: any name
     std::function<void(platform::Database &, platform::MsgBoxScript &)> print;
     QStringList accepted;   // the state after one accepted print
+    bool run = false;       // a run of many jobs, a letter for every owner
 };
 
 const QStringList kUntouched = {"41|TORINO|~", "7|0|0"};
@@ -132,7 +133,7 @@ const Family kFamilies[] = {
          boxes.answer(Answer::Yes);
          click(&w, "Cmd_sta");
      },
-     kUntouched},
+     kUntouched, true},
     {"allocation print", "frmRIPPRE", false, "Elaborazione e stampa riparto preventivo",
      [](platform::Database &db, platform::MsgBoxScript &) {
          frmRIPPRE w(db);
@@ -166,9 +167,18 @@ TEST_F(PrintFamilies, AFailedJobSaysSoAndConsumesNothingAnAcceptedOneMovesTheCou
             family.print(db(), boxes);
             // A printer missing, or taking no jobs, is told before the work, as the print's own message.
             const bool alone = (failure.installed == 0 || failure.rejectJobs) && !family.noPrinterAsError;
-            const QString message = alone ? failure.description : family.source + " " + failure.description;
             ASSERT_FALSE(boxes.shown().empty());
-            EXPECT_EQ(boxes.shown().back().text, message);
+            const QString told = boxes.shown().back().text;
+            if (alone) {
+                EXPECT_EQ(told, failure.description);
+            } else if (family.run) {
+                // A run of letters tells where it stopped, under no internal name of the window.
+                EXPECT_TRUE(told.startsWith(QStringLiteral("Stampa interrotta. ") + failure.description
+                                            + QStringLiteral("\nNon è stata stampata nessuna lettera su ")))
+                    << told.toStdString();
+            } else {
+                EXPECT_EQ(told, family.source + " " + failure.description);
+            }
             EXPECT_EQ(boxes.shown().back().icon, platform::Icon::Critical);
             EXPECT_EQ(state(), kUntouched);
             for (const auto &rec : printers.recordings()) {

@@ -6,8 +6,11 @@
 #include "notices/frmCIRETI.h"
 #include "notices/frmSTA4.h"
 
+#include "platform/printer.h"
 #include "platform/progress.h"
 #include "shell/globals.h"
+#include "support/asidewatch.h"
+#include "support/loopwatch.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -19,8 +22,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QRegularExpression>
+
+#include <gmock/gmock.h>
+
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -132,8 +140,38 @@ struct DialogAtOnce {
     ~DialogAtOnce() { platform::Progress::setShowAfter(-1); }
 };
 
+// What a stopped run told: the letters that went out, of how many, and the owner of the first that did not.
+struct StopTold {
+    QString cause;  // the first line
+    int sent = -1;
+    int total = -1;
+    QString next;
+};
+
+StopTold stopTold(const QString &text)
+{
+    static const QRegularExpression counts(QStringLiteral("^(?:Sono state stampate (\\d+) lettere|È stata stampata (1) lettera|"
+                                                          "Non è stata stampata (nessuna) lettera) su (\\d+)\\.$"));
+    static const QRegularExpression next(QStringLiteral("^La prima lettera non stampata è per (.+)\\.$"));
+    StopTold told;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    told.cause = lines.value(0);
+    for (const QString &line : lines) {
+        if (const QRegularExpressionMatch m = counts.match(line); m.hasMatch()) {
+            told.sent = m.captured(3) == QLatin1String("nessuna") ? 0 : (m.captured(1) + m.captured(2)).toInt();
+            told.total = m.captured(4).toInt();
+        }
+        if (const QRegularExpressionMatch m = next.match(line); m.hasMatch())
+            told.next = m.captured(1);
+    }
+    return told;
+}
+
 class LettersToAQueue : public AppTest {
 protected:
+    LettersToAQueue() : LettersToAQueue(CupsServer::Setup{}, kMany) {}
+    LettersToAQueue(const CupsServer::Setup &setup, int owners) : server(setup), owners_(owners) {}
+
     void SetUp() override
     {
         AppTest::SetUp();
@@ -143,7 +181,7 @@ protected:
         estate().standard();
         db().exec(QStringLiteral("UPDATE ANPERS SET APE_NOMSTA1 = APE_COGNOME || ' ' || APE_NOME"));
         estate().cause("R1", "0001", "001", 100);
-        estate().manyOwners("0001", "001", "R1", kMany);
+        estate().manyOwners("0001", "001", "R1", owners_);
         estate().row("ANTESTI", {{"ATA_CODTES", "00001"}, {"ATA_CODCON", "001"}, {"ATA_CODSUP", "  "},
                                  {"ATA_DESCR", "Avviso"}, {"ATA_TESTO", "<p>Gentile condomino</p>"}});
         CondominioCorrente = QStringLiteral("ROSSI");
@@ -158,7 +196,10 @@ protected:
         // The question is answered with the normal pointer, over the dialog that waits beneath it.
         bool normalPointer = false;
         bool dialogBeneath = false;
+        bool asked = false;
         boxes.inspectBoxes([&](QWidget *, const QWidget *over) {
+            if (std::exchange(asked, true))
+                return;  // the stop's message, once the dialog has gone
             const QCursor *cursor = QGuiApplication::overrideCursor();
             normalPointer = !cursor || cursor->shape() == Qt::ArrowCursor;
             dialogBeneath = over && over == visibleProgressDialog();
@@ -169,8 +210,17 @@ protected:
         const int received = int(server.jobs().size() - before);
 
         ASSERT_TRUE(user.clicked());
-        EXPECT_EQ(boxes.texts(), at.gathering ? QStringList() : QStringList{question});
-        if (!at.gathering) {
+        if (at.gathering) {
+            EXPECT_EQ(boxes.texts(), QStringList());
+        } else {
+            // The stop tells how many letters went out, and to whom the first that did not is.
+            ASSERT_EQ(boxes.texts().size(), 2) << boxes.texts().join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(boxes.texts()[0], question);
+            const StopTold told = stopTold(boxes.texts()[1]);
+            EXPECT_EQ(told.cause, "Stampa interrotta dall'utente.");
+            EXPECT_EQ(told.sent, received);
+            EXPECT_EQ(told.total, letters);
+            EXPECT_THAT(told.next.toStdString(), testing::MatchesRegex(".+ \\(codice [0-9]+\\)"));
             EXPECT_TRUE(normalPointer);
             EXPECT_TRUE(dialogBeneath);
         }
@@ -196,6 +246,7 @@ protected:
     }
 
     CupsServer server;
+    int owners_;
     QString question;
     std::optional<QPoint> annullaAt;
 };
@@ -238,5 +289,152 @@ TEST_F(LettersToAQueue, CircularsStopAtTheFirstClickOfAnnulla)
         SCOPED_TRACE(at.name);
         printStopped(&w, QStringLiteral("Cmd_stacir"), at, marked);
         EXPECT_EQ(count("SELECT COUNT(*) FROM TMPCIRETI WHERE APR_SELEZ = 'S'"), marked);
+    }
+}
+
+namespace {
+
+// An office's slow printer whose print system holds three jobs at once. Its printer is paused before each run,
+// so that the fourth letter finds the queue full whatever the machine's speed, and the case says what happens
+// while the run waits.
+class LettersToAFullQueue : public LettersToAQueue {
+protected:
+    static constexpr int kHeld = 3;
+    LettersToAFullQueue() : LettersToAQueue({kHeld, 0.2}, 8) {}
+
+    enum class WhileFull { PrinterResumes, UserClicksAnnulla, QueueRejects };
+
+    struct Run {
+        bool sawWaiting = false;     // the dialog said the queue was full
+        int waitingWithoutAnnulla = 0;  // turns of the wait without a live "Annulla"
+        int received = 0;
+        QStringList boxes;
+    };
+
+    // The letters of WINDOW's run, in the order they print, each as the texts of its first page.
+    std::vector<QStringList> lettersInOrder(QWidget *window, const QString &button)
+    {
+        platform::PrinterCapture capture;
+        boxes.clear();
+        boxes.answer(platform::Answer::Yes);
+        click(window, button);
+        std::vector<QStringList> out;
+        for (int d = 0; d < capture.last()->documents; ++d)
+            out.push_back(capture.last()->textOf(1, d));
+        return out;
+    }
+
+    Run print(QWidget *window, const QString &button, WhileFull whileFull)
+    {
+        const size_t before = server.kept().size();
+        EXPECT_TRUE(server.pause(CupsServer::kSlow));
+        boxes.clear();
+        boxes.answer(platform::Answer::Yes);
+        Run run;
+        bool acted = false;
+        QTimer user;
+        user.setInterval(0);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (!platform::Progress::currentLabel().startsWith(QStringLiteral("La coda della stampante \"Lenta\" è piena")))
+                return;
+            run.sawWaiting = true;
+            QProgressDialog *dialog = visibleProgressDialog();
+            auto *annulla = dialog ? dialog->findChild<QPushButton *>() : nullptr;
+            const bool live = annulla && annulla->isVisible() && annulla->isEnabled() && annulla->text() == "Annulla";
+            if (!live)
+                ++run.waitingWithoutAnnulla;
+            if (acted || !live)
+                return;
+            acted = true;
+            switch (whileFull) {
+            case WhileFull::PrinterResumes: EXPECT_TRUE(server.resume(CupsServer::kSlow)); break;
+            case WhileFull::UserClicksAnnulla: QTest::mouseClick(annulla, Qt::LeftButton); break;
+            case WhileFull::QueueRejects: EXPECT_TRUE(server.rejectJobs(CupsServer::kSlow)); break;
+            }
+        });
+        user.start();
+        const DialogAtOnce atOnce;
+        click(window, button);
+        user.stop();
+        EXPECT_TRUE(server.resume(CupsServer::kSlow));
+        run.received = int(server.kept().size() - before);
+        run.boxes = boxes.texts();
+        return run;
+    }
+
+    void SetUp() override
+    {
+        LettersToAQueue::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(server.makeDefault(CupsServer::kSlow));
+    }
+};
+
+}  // namespace
+
+// More letters than the print system holds at once, to a slow printer: the run waits for the full queue, saying
+// so with "Annulla" live, every hand-over aside while the window turns, and every letter goes out once the printer
+// takes jobs again, with no box. A stop while it waits, the user's or a printer that stops taking jobs, tells how
+// many letters went out and the owner of the first that did not, never under the window's internal name.
+TEST_F(LettersToAFullQueue, ARunWaitsForAFullQueueAndAStopSaysHowManyWentOutAndWhoIsNext)
+{
+    frmSTA4 notices(db());
+    notices.show();
+    choose(&notices, "Combokey(2)", 0);
+    frmCIRETI circulars(db());
+    circulars.show();
+    click(&circulars, "Cmd_inv");
+    choose(&circulars, "Combokey(3)", 0);
+    const struct {
+        QWidget *window;
+        QString button;
+        QString question;
+    } windows[] = {{&notices, QStringLiteral("Cmd_sta"), QStringLiteral("Confermi stampa?")},
+                   {&circulars, QStringLiteral("Cmd_stacir"), QStringLiteral("Confermi stampa circolari?")}};
+    const struct {
+        const char *name;
+        WhileFull whileFull;
+        QString cause;  // empty: no stop
+    } cases[] = {
+        {"the printer takes jobs again", WhileFull::PrinterResumes, {}},
+        {"Annulla while the queue is full", WhileFull::UserClicksAnnulla, QStringLiteral("Stampa interrotta dall'utente.")},
+        {"the printer stops taking jobs", WhileFull::QueueRejects,
+         QStringLiteral("Stampa interrotta. La stampante \"Lenta\" non accetta lavori di stampa.")},
+    };
+    for (const auto &w : windows) {
+        const std::vector<QStringList> letters = lettersInOrder(w.window, w.button);
+        ASSERT_GT(int(letters.size()), kHeld + 1);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(w.window->objectName().toStdString() + ": " + c.name);
+            const LoopWatch loop;
+            const AsideWatch aside(loop);
+            const Run run = print(w.window, w.button, c.whileFull);
+            EXPECT_TRUE(run.sawWaiting);
+            EXPECT_EQ(run.waitingWithoutAnnulla, 0);
+            // Every hand-over went aside while the window turned.
+            EXPECT_GE(aside.files().count(CupsServer::kSlow), std::min(run.received + 1, int(letters.size())));
+            EXPECT_FALSE(aside.stalled().contains(CupsServer::kSlow)) << aside.text();
+            ASSERT_GE(run.boxes.size(), 1);
+            EXPECT_EQ(run.boxes[0], w.question);
+            if (c.cause.isEmpty()) {
+                EXPECT_EQ(run.boxes.size(), 1) << run.boxes.join(QLatin1Char('\n')).toStdString();
+                EXPECT_EQ(run.received, int(letters.size()));
+                continue;
+            }
+            // The three the queue held went out; the fourth waited and did not.
+            ASSERT_EQ(run.boxes.size(), 2);
+            EXPECT_FALSE(run.boxes[1].startsWith(w.window->objectName()));
+            const StopTold told = stopTold(run.boxes[1]);
+            EXPECT_EQ(told.cause, c.cause);
+            EXPECT_EQ(run.received, kHeld);
+            EXPECT_EQ(told.sent, kHeld);
+            EXPECT_EQ(told.total, int(letters.size()));
+            const QString owner = told.next.section(QStringLiteral(" (codice "), 0, 0);
+            ASSERT_FALSE(owner.isEmpty()) << run.boxes[1].toStdString();
+            for (int letter = 0; letter <= kHeld; ++letter)
+                EXPECT_EQ(letters[size_t(letter)].join(QLatin1Char('\n')).contains(owner), letter == kHeld)
+                    << "letter " << letter << " and " << owner.toStdString();
+        }
     }
 }

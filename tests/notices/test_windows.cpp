@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -359,7 +360,8 @@ TEST_F(NoticeWindowTest, NoticesOfALargeCondominiumShowTheirProgressOwnerByOwner
 
 // "Annulla" while the amounts are gathered prints nothing and asks nothing. While the letters print, each a
 // job of its own, the letters handed over before the stop are printed whole, the one under way and every
-// later one not at all. Either way the gathering's work tables are left empty.
+// later one not at all, and the user is told how many went out and to whom the first that did not is. Either
+// way the gathering's work tables are left empty.
 TEST_F(NoticeWindowTest, AStopOfTheNoticesDropsTheLetterUnderWayAndEveryLaterOne)
 {
     estate().manyOwners("0001", "001", "R1", kMany);
@@ -374,6 +376,10 @@ TEST_F(NoticeWindowTest, AStopOfTheNoticesDropsTheLetterUnderWayAndEveryLaterOne
         {{"first letter", "Stampa in corso...", 0, "Preparazione della stampa in corso..."}, {"Confermi stampa?"}, 0},
         {{"letter 11", "Stampa in corso...", 10, "Preparazione della stampa in corso..."}, {"Confermi stampa?"}, 10},
     };
+    const QString sent[] = {QString(), QStringLiteral("Non è stata stampata nessuna lettera su %1.").arg(kDue),
+                            QStringLiteral("Sono state stampate 10 lettere su %1.").arg(kDue)};
+    const QRegularExpression next(QStringLiteral("^La prima lettera non stampata è per (.+) \\(codice [0-9]+\\)\\.$"));
+    int at = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stop.name);
         boxes.clear();
@@ -381,7 +387,23 @@ TEST_F(NoticeWindowTest, AStopOfTheNoticesDropsTheLetterUnderWayAndEveryLaterOne
         const platform::PrinterCapture printers;
         platform::ProgressCapture progress;
         pressStoppedAt(&w, "Cmd_sta", progress, c.stop);
-        EXPECT_EQ(boxes.texts(), c.asked);
+        const QStringList told = boxes.texts();
+        EXPECT_EQ(told.mid(0, int(c.asked.size())), c.asked);
+        const QStringList stopped = told.value(int(c.asked.size())).split(QLatin1Char('\n'));
+        if (sent[at].isEmpty()) {
+            EXPECT_EQ(told.size(), c.asked.size());
+        } else {
+            ASSERT_EQ(stopped.size(), 3) << stopped.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(stopped[0], "Stampa interrotta dall'utente.");
+            EXPECT_EQ(stopped[1], sent[at]);
+            const QRegularExpressionMatch owner = next.match(stopped[2]);
+            ASSERT_TRUE(owner.hasMatch()) << stopped[2].toStdString();
+            // The owner named is the one of the letter stopped: none of those printed was for him.
+            for (int d = 0; d < c.printed; ++d)
+                for (const QString &line : printers.last()->textOf(1, d))
+                    EXPECT_NE(line.trimmed(), owner.captured(1)) << d;
+        }
+        ++at;
         const int documents = printers.recordings().empty() ? 0 : printers.last()->documents;
         EXPECT_EQ(documents, c.printed);
         if (!printers.recordings().empty()) {

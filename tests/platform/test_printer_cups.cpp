@@ -143,7 +143,7 @@ TEST_F(PrintQueue, AJobStoppedOrFailingHalfWayNeverReachesTheQueue)
 }
 
 // The print system's answer to the job handed over is the user's answer: a refusal, or no answer at all, is
-// said and not taken for a print, and the numbers the job took stay as they were.
+// said in Italian and not taken for a print, and the numbers the job took stay as they were.
 TEST_F(PrintQueue, WhatThePrintSystemSaysOfTheJobHandedOverIsSaid)
 {
     const struct {
@@ -153,9 +153,11 @@ TEST_F(PrintQueue, WhatThePrintSystemSaysOfTheJobHandedOverIsSaid)
         std::string message;
     } cases[] = {
         {"driver refuses the data", CupsServer::kWantsRaster, false,
-         "Prova La stampante \"Raster\" non ha accettato il lavoro di stampa: "},
+         "Prova La stampante \"Raster\" non ha accettato il lavoro di stampa: "
+         "la stampante non sa stampare i documenti PDF che il programma le invia."},
         // Last: no server after it.
-        {"print system gone", CupsServer::kKeeps, true, "Prova La stampante \"Prova\" non ha accettato il lavoro di stampa: "},
+        {"print system gone", CupsServer::kKeeps, true, "Prova La stampante \"Prova\" non ha accettato il lavoro di stampa: "
+         "il sistema di stampa non è raggiungibile."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,7 +170,7 @@ TEST_F(PrintQueue, WhatThePrintSystemSaysOfTheJobHandedOverIsSaid)
         });
         EXPECT_EQ(outcome, PrintOutcome::Failed);
         ASSERT_EQ(boxes.shown().size(), 1u);
-        EXPECT_THAT(boxes.shown()[0].text.toStdString(), testing::StartsWith(c.message));
+        EXPECT_EQ(boxes.shown()[0].text.toStdString(), c.message);
         EXPECT_EQ(slipCounter(), "0");
         // The print system keeps the record of a job it refused, with nothing printed.
         for (const CupsServer::Job &job : server.jobs()) {
@@ -267,6 +269,12 @@ TEST_F(PrintQueue, APrintTakesThePaperOfItsQueueUnlessItNamesOne)
     a4.pages.addLine(line);
     platform::ReportPreview preview(a4);
     preview.setWindowTitle(QStringLiteral("Stampa movimenti"));
+    // A print that names no paper, as the postal and bank slips and the vouchers are.
+    const auto forms = [] {
+        Printer p = Printer::system();
+        p.setJobName("Moduli");
+        drawPages(p, 1);
+    };
     const struct Case {
         const char *loaded;  // the queue's paper; empty: as the print system installs a queue
         const char *title;
@@ -274,10 +282,19 @@ TEST_F(PrintQueue, APrintTakesThePaperOfItsQueueUnlessItNamesOne)
         const char *media;
         QSizeF sheet;
     } cases[] = {
-        {"", "Moduli", [] { Printer p = Printer::system(); p.setJobName("Moduli"); drawPages(p, 1); }, "A4", {210, 297}},
-        {"A3", "Moduli", [] { Printer p = Printer::system(); p.setJobName("Moduli"); drawPages(p, 2); }, "A3", {297, 420}},
-        {"iso_a5_148x210mm", "Moduli", [] { Printer p = Printer::system(); p.setJobName("Moduli"); drawPages(p, 1); }, "A5",
-         {148, 210}},
+        {"", "Moduli", forms, "A4", {210, 297}},
+        // The paper named each way the print system takes it: a driver's name, a PWG or a legacy one, in any case.
+        {"A3", "Moduli", forms, "A3", {297, 420}},
+        {"a3", "Moduli", forms, "A3", {297, 420}},
+        {"iso_a3_297x420mm", "Moduli", forms, "A3", {297, 420}},
+        {"Letter", "Moduli", forms, "Letter", {215.9, 279.4}},
+        {"letter", "Moduli", forms, "Letter", {215.9, 279.4}},
+        {"LETTER", "Moduli", forms, "Letter", {215.9, 279.4}},
+        {"na_letter_8.5x11in", "Moduli", forms, "Letter", {215.9, 279.4}},
+        {"na-letter", "Moduli", forms, "Letter", {215.9, 279.4}},
+        {"iso_a5_148x210mm", "Moduli", forms, "A5", {148, 210}},
+        // A name the program does not know keeps the driver's default.
+        {"carta_della_casa", "Moduli", forms, "A4", {210, 297}},
         {"A3", "Lettera",
          [] {
              Printer p = Printer::system();

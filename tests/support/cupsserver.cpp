@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 const QString CupsServer::kKeeps = QStringLiteral("Prova");
+const QString CupsServer::kSlow = QStringLiteral("Lenta");
 const QString CupsServer::kRefuses = QStringLiteral("Rifiuta");
 const QString CupsServer::kWantsRaster = QStringLiteral("Raster");
 
@@ -64,7 +65,9 @@ QSizeF CupsServer::Job::firstSheetMm() const
            * kMmPerPoint;
 }
 
-CupsServer::CupsServer()
+CupsServer::CupsServer() : CupsServer(Setup{}) {}
+
+CupsServer::CupsServer(const Setup &setup) : setup_(setup)
 {
     for (const char *name : kClientVariables)
         saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
@@ -150,13 +153,19 @@ void CupsServer::writeConfiguration()
     }
     // A backend readable by its owner only runs as the server's user (root in CI), so it can write into
     // this private folder.
-    const QByteArray backend = "#!/bin/sh\n"
-                               "# Keeps each job's data as received, named by job and title.\n"
-                               "if [ $# -eq 0 ]; then echo 'file keep \"Unknown\" \"Keep each job as a file\"'; exit 0; fi\n"
-                               "name=$(printf '%s' \"$3\" | tr -c 'A-Za-z0-9._-' '_' | cut -c1-60)\n"
-                               "out=\"" + QFile::encodeName(root) + "/out/$1-$name\"\n"
-                               "if [ -n \"$6\" ]; then cp \"$6\" \"$out\"; else cat > \"$out\"; fi\n";
-    const QByteArray cupsdConf = "LogLevel warn\n"
+    const auto keeping = [&](const char *scheme, const QByteArray &pause) {
+        return "#!/bin/sh\n"
+               "# Keeps each job's data as received, named by job and title.\n"
+               "if [ $# -eq 0 ]; then echo 'file " + QByteArray(scheme) + " \"Unknown\" \"Keep each job as a file\"'; exit 0; fi\n"
+               + pause +
+               "name=$(printf '%s' \"$3\" | tr -c 'A-Za-z0-9._-' '_' | cut -c1-60)\n"
+               "out=\"" + QFile::encodeName(root) + "/out/$1-$name\"\n"
+               "if [ -n \"$6\" ]; then cp \"$6\" \"$out\"; else cat > \"$out\"; fi\n";
+    };
+    const QByteArray backend = keeping("keep", {});
+    const QByteArray slowBackend = keeping("slow", "sleep " + QByteArray::number(setup_.slowSeconds, 'f', 3) + "\n");
+    const QByteArray cupsdConf = (setup_.maxJobs > 0 ? "MaxJobs " + QByteArray::number(setup_.maxJobs) + "\n" : QByteArray())
+                                 + "LogLevel warn\n"
                                  "Listen " + QFile::encodeName(root) + "/cups.sock\n"
                                  "Browsing No\n"
                                  "DefaultAuthType None\n"
@@ -172,13 +181,14 @@ void CupsServer::writeConfiguration()
         files += QByteArray(place.key) + ' ' + QFile::encodeName(root) + place.under + '\n';
     files += "DataDir /usr/share/cups\nSandboxing Relaxed\n";
     QByteArray printers;
-    const auto queue = [&](const QString &name, bool accepting) {
+    const auto queue = [&](const QString &name, bool accepting, const char *device = "keep:/") {
         const QByteArray tag = name == kKeeps ? "DefaultPrinter" : "Printer";
-        printers += '<' + tag + ' ' + name.toUtf8() + ">\nDeviceURI keep:/\nShared No\n";
+        printers += '<' + tag + ' ' + name.toUtf8() + ">\nDeviceURI " + device + "\nShared No\n";
         printers += accepting ? "State Idle\nAccepting Yes\n" : "State Stopped\nAccepting No\n";
         printers += "</" + tag + ">\n";
     };
     queue(kKeeps, true);
+    queue(kSlow, true, "slow:/");
     queue(kRefuses, false);
     queue(kWantsRaster, true);
     // A driver that takes only raster data, which this server has no filter to make from a PDF document.
@@ -194,6 +204,8 @@ void CupsServer::writeConfiguration()
                                     "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n";
     if (!writeFile(dir.filePath(QStringLiteral("serverbin/backend/keep")), backend,
                    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+        || !writeFile(dir.filePath(QStringLiteral("serverbin/backend/slow")), slowBackend,
+                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
         || !writeFile(dir.filePath(QStringLiteral("cupsd.conf")), cupsdConf)
         || !writeFile(dir.filePath(QStringLiteral("cups-files.conf")), files)
         || !writeFile(dir.filePath(QStringLiteral("printers.conf")), printers)
@@ -224,6 +236,13 @@ void CupsServer::stop()
 }
 
 bool CupsServer::rejectJobs(const QString &queue) { return administer(IPP_OP_CUPS_REJECT_JOBS, queue); }
+
+bool CupsServer::pause(const QString &queue) { return administer(IPP_OP_PAUSE_PRINTER, queue); }
+
+bool CupsServer::resume(const QString &queue)
+{
+    return administer(IPP_OP_CUPS_ACCEPT_JOBS, queue) && administer(IPP_OP_RESUME_PRINTER, queue);
+}
 
 bool CupsServer::makeDefault(const QString &queue) { return administer(IPP_OP_CUPS_SET_DEFAULT, queue); }
 
@@ -261,19 +280,41 @@ QString CupsServer::jobMedia(int job)
     return out;
 }
 
-std::vector<CupsServer::Job> CupsServer::jobs()
+bool CupsServer::waitUntilIdle()
 {
-    cups_job_t *list = nullptr;
-    int count = 0;
     const QDeadlineTimer deadline(60000);  // a guard: a loaded machine may take its time
-    for (;;) {
-        cupsFreeJobs(count, list);
-        count = std::max(0, cupsGetJobs2(CUPS_HTTP_DEFAULT, &list, nullptr, 0, CUPS_WHICHJOBS_ALL));
-        const bool pending = std::any_of(list, list + count, [](const cups_job_t &j) { return j.state < IPP_JSTATE_CANCELED; });
-        if (!pending || deadline.hasExpired())
-            break;
+    while (!deadline.hasExpired()) {
+        cups_job_t *list = nullptr;
+        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &list, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+        cupsFreeJobs(std::max(0, count), list);
+        if (count <= 0)
+            return true;
         QThread::msleep(50);
     }
+    return false;
+}
+
+std::vector<QByteArray> CupsServer::kept()
+{
+    waitUntilIdle();
+    const QDir dir(dir_.filePath(QStringLiteral("out")));
+    QStringList files = dir.entryList(QDir::Files);
+    std::sort(files.begin(), files.end(), [](const QString &a, const QString &b) {
+        return a.section(QLatin1Char('-'), 0, 0).toInt() < b.section(QLatin1Char('-'), 0, 0).toInt();
+    });
+    std::vector<QByteArray> out;
+    for (const QString &name : files) {
+        QFile file(dir.filePath(name));
+        out.push_back(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    return out;
+}
+
+std::vector<CupsServer::Job> CupsServer::jobs()
+{
+    waitUntilIdle();
+    cups_job_t *list = nullptr;
+    const int count = std::max(0, cupsGetJobs2(CUPS_HTTP_DEFAULT, &list, nullptr, 0, CUPS_WHICHJOBS_ALL));
     std::vector<Job> out;
     const QDir kept(dir_.filePath(QStringLiteral("out")));
     for (const cups_job_t &j : std::span(list, size_t(count))) {
