@@ -414,11 +414,16 @@ constexpr qint64 kHandOverChunk = 256 * 1024;
 // How often a full queue is asked again whether it takes the job.
 constexpr int kFullQueueRetryMs = 250;
 
-QString noRoomForTheJob()
+// MANY: the job is one of a run, whose own message then tells how many went out; "nothing was printed" would
+// read against it.
+QString noRoomForTheJob(bool many)
 {
+    const QString folder = QDir::toNativeSeparators(QDir::tempPath());
+    if (many)
+        return QStringLiteral("Spazio insufficiente nella cartella temporanea %1 per preparare la stampa.").arg(folder);
     return QStringLiteral("Spazio insufficiente nella cartella temporanea %1 per preparare la stampa: "
                           "non è stato stampato nulla.")
-        .arg(QDir::toNativeSeparators(QDir::tempPath()));
+        .arg(folder);
 }
 
 // The system printer, a PDF file or a caller's QPrinter.
@@ -545,7 +550,7 @@ public:
         writer_.reset();
         const std::unique_ptr<QTemporaryFile> spool = std::move(spool_);
         if (!ended || !spool->flush() || spool->error() != QFileDevice::NoError)
-            throw PrintError(PrintError::Kind::NoRoom, noRoomForTheJob());
+            throw PrintError(PrintError::Kind::NoRoom, noRoomForTheJob(manyJobs_));
         if (toPrintSystem())
             handOver(*spool);
         else
@@ -578,7 +583,7 @@ private:
     void checkRoom() const
     {
         if (spool_ && spool_->error() != QFileDevice::NoError)
-            throw PrintError(PrintError::Kind::NoRoom, noRoomForTheJob());
+            throw PrintError(PrintError::Kind::NoRoom, noRoomForTheJob(manyJobs_));
     }
 
     // The spooled document, whole, to the file the print dialog named.
