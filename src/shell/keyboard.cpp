@@ -490,6 +490,10 @@ QLineEdit *textOf(QWidget *w)
 
 bool isReadOnly(const QWidget *w)
 {
+    if (auto *text = qobject_cast<const QTextEdit *>(w))
+        return text->isReadOnly();
+    if (auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+        return plain->isReadOnly();
     if (auto *spin = qobject_cast<const QAbstractSpinBox *>(w))
         return spin->isReadOnly();
     if (auto *edit = textOf(const_cast<QWidget *>(w)))
