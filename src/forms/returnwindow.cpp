@@ -148,7 +148,6 @@ void ReturnWindow::chooseSupercondominium(int index)
     }
 }
 
-
 std::optional<ReturnAgent> ReturnWindow::checkedAgent()
 {
     if (!agentChosen()) {

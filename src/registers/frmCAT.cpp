@@ -71,7 +71,8 @@ frmCAT::frmCAT(platform::Database &db, bool insertion, const QString &codcat, co
             connect(edit, &QLineEdit::returnPressed, this, &frmCAT::salva);
         }
         field->setObjectName(QStringLiteral("txtFields(%1)").arg(b.index));
-        field->installEventFilter(this);
+        if (field == note_)
+            field->installEventFilter(this);
         label->setBuddy(field);
         grid->addWidget(field, row, 1, 1, b.index == kNote || b.maxLength > 5 ? 3 : 1);
         ++row;
