@@ -1,6 +1,7 @@
 #include "frmPRGAUTO.h"
 
 #include "charts/chartfields.h"
+#include "forms/fieldwidgets.h"
 
 #include "platform/waitcursor.h"
 #include "years/years.h"
@@ -36,7 +37,7 @@ BudgetGenerationWindow::BudgetGenerationWindow(platform::Database &db, bool supe
     step_->setObjectName(QStringLiteral("txtFields(1)"));
     installKeyFilter(percent_, super_ ? KeyFilterFunction(SoloNumeri) : KeyFilterFunction(SoloDecimaliSegno));
     installKeyFilter(step_, super_ ? KeyFilterFunction(SoloNumeri) : KeyFilterFunction(SoloDecimaliSegno));
-    connect(step_, &QLineEdit::editingFinished, this, [this] { step_->setText(reformatAmount(step_->text())); });
+    whenLeft(step_, [this] { step_->setText(reformatAmount(step_->text())); });
     a->addWidget(new QLabel(QStringLiteral("Copiatura importi"), amounts), 0, 0);
     a->addWidget(si_, 0, 1);
     a->addWidget(no_, 0, 2);

@@ -3,6 +3,8 @@
 #include "charts/chartfields.h"
 #include "frmPRSOGRID.h"
 
+#include "forms/fieldwidgets.h"
+
 #include "platform/waitcursor.h"
 #include "shell/funzioni.h"
 #include "shell/keyfilters.h"
@@ -27,7 +29,7 @@ frmPRSO::frmPRSO(platform::Database &db, frmPRSOGRID &list)
     amount_->setMaxLength(12);
     amount_->setAlignment(Qt::AlignRight);
     installKeyFilter(amount_, SoloDecimaliSegno);
-    connect(amount_, &QLineEdit::editingFinished, this, [this] { amount_->setText(reformatAmount(amount_->text())); });
+    whenLeft(amount_, [this] { amount_->setText(reformatAmount(amount_->text())); });
     form_->addRow(QStringLiteral("Importo"), amount_);
     addSides();
 

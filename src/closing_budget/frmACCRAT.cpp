@@ -3,6 +3,7 @@
 #include "condominiums/condominiums.h"
 #include "condominiums/supercondominiums.h"
 #include "forms/buttonbar.h"
+#include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/selectors.h"
 #include "platform/msgbox.h"
@@ -20,27 +21,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-// Formats the amount when the field is left.
-class MaximumField : public QObject {
-public:
-    explicit MaximumField(QLineEdit *field) : QObject(field), field_(field) { field->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusOut)
-            field_->setText(Merging::formatMaximum(field_->text()));
-        return false;
-    }
-
-private:
-    QLineEdit *field_;
-};
-
-}  // namespace
-
 frmACCRAT::frmACCRAT(platform::Database &db, QWidget *parent)
     : OwnerGridWindow(db, &Condominiums::all, &Supercondominiums::all, 1, QStringLiteral("AccratCol"), parent)
 {
@@ -55,7 +35,8 @@ frmACCRAT::frmACCRAT(platform::Database &db, QWidget *parent)
     maximum_->setObjectName(QStringLiteral("txtFields(0)"));
     maximum_->setAlignment(Qt::AlignRight);
     installKeyFilter(maximum_, SoloDecimaliSegno);
-    new MaximumField(maximum_);
+    // Formats the amount when the field is left.
+    whenLeft(maximum_, [this] { maximum_->setText(Merging::formatMaximum(maximum_->text())); });
     select->addWidget(new QLabel(QStringLiteral("Importo massimo"), this), 1, 0);
     select->addWidget(maximum_, 1, 1);
     select->setColumnStretch(4, 1);

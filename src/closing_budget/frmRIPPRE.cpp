@@ -6,6 +6,7 @@
 
 #include "condominiums/condominiums.h"
 #include "condominiums/supercondominiums.h"
+#include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/printstep.h"
 #include "forms/selectors.h"
@@ -150,7 +151,7 @@ void frmRIPPRE::chooseYear(int index)
 
 bool frmRIPPRE::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == rounding_ && event->type() == QEvent::FocusOut && !leaving_)
+    if (watched == rounding_ && focusLeftByUser(event) && !leaving_)
         leaveRounding();
     return QDialog::eventFilter(watched, event);
 }

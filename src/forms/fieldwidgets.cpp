@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
-#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -209,6 +208,32 @@ bool focusLeftByUser(const QEvent *event)
     return movedByUser(event) || static_cast<const QFocusEvent *>(event)->reason() == Qt::OtherFocusReason;
 }
 
+namespace {
+
+class LeftBox : public QObject {
+public:
+    LeftBox(QLineEdit *box, std::function<void()> left) : QObject(box), left_(std::move(left))
+    {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::returnPressed, this, [this] { left_(); });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (focusLeftByUser(event))
+            left_();
+        return false;
+    }
+
+private:
+    std::function<void()> left_;
+};
+
+}  // namespace
+
+void whenLeft(QLineEdit *box, std::function<void()> left) { new LeftBox(box, std::move(left)); }
+
 QDate DateField::date() const { return typedDate(displayText()); }
 
 void DateField::showDate(const QVariant &stored) { setText(DataTesto(stored)); }
@@ -287,21 +312,13 @@ void focusRefused(QLineEdit *field)
     });
 }
 
-namespace {
-
-template <class Box> void selectOnceEntered(Box *box)
+void selectOnEntry(QLineEdit *box)
 {
     QTimer::singleShot(0, box, [box] {
         if (box->hasFocus())
             box->selectAll();
     });
 }
-
-}  // namespace
-
-void selectOnEntry(QLineEdit *box) { selectOnceEntered(box); }
-
-void selectOnEntry(QTextEdit *box) { selectOnceEntered(box); }
 
 bool checkDateField(QLineEdit *field)
 {

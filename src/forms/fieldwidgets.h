@@ -18,7 +18,6 @@ class QFocusEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QPushButton;
-class QTextEdit;
 class QWidget;
 
 // Turns typed letters to upper case (text set by the program is left as it is).
@@ -67,8 +66,9 @@ void setFieldText(QWidget *field, const QString &text);
 // A masked date field dd/mm/yyyy that checks itself when the user leaves it (Tab, a click, an access key,
 // or the window moving the focus on; a message box, a menu or another window taking the focus is no
 // leaving, nor is the box being disabled or hidden with its page or window). After a refusal the focus is back in the box with its text selected, so that what is typed
-// replaces it; a digit typed at the start of a full date replaces the whole date. A click never puts
-// the cursor past the digits already typed, so the digits typed next fill the field from its start.
+// replaces it; a digit typed at the start of a full date replaces the whole date. The click that enters
+// a box holding a date selects it (selectValuesOnEntry); a click in the box the focus is in never puts the
+// cursor past the digits already typed, so the digits typed next fill the field from its start.
 class DateField : public QLineEdit {
     Q_OBJECT
 
@@ -121,10 +121,8 @@ bool checkDateFields(std::initializer_list<QLineEdit *> fields);
 // The focus to a box a refusal names, its text selected so that typing replaces it.
 void focusRefused(QLineEdit *field);
 // Entering a box selects its whole text once the entering is over; a box the focus has already left
-// again (the date conduct giving it back to the box it refused) stays as it is. So does a box of several
-// lines that the window fills as the focus enters it: what is typed then replaces the text filled in.
+// again (the date conduct giving it back to the box it refused) stays as it is.
 void selectOnEntry(QLineEdit *box);
-void selectOnEntry(QTextEdit *box);
 // The check of a date typed in a grid cell: "Data non corretta !" when the text is no date.
 bool checkDateCell(const QString &text);
 
@@ -134,3 +132,7 @@ bool checkDateCell(const QString &text);
 // button that leaves the window or drops what was typed ("Esci", "Annulla"), or to the window's frame
 // (its close box), is leaving, not moving on: nothing typed is checked on the way out.
 bool focusLeftByUser(const QEvent *event);
+// Runs LEFT when the user leaves BOX (focusLeftByUser) or presses Enter in it: what Qt's editingFinished tells,
+// but for a message box, a menu or another window taking the focus, after which the box gets it back as the
+// user left it.
+void whenLeft(QLineEdit *box, std::function<void()> left);

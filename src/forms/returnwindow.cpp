@@ -63,7 +63,6 @@ ReturnWindow::ReturnWindow(platform::Database &db, const OwnerLists &lists, cons
         year_->setObjectName(QStringLiteral("Text1"));
         year_->setMaxLength(4);
         year_->setMaximumWidth(year_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
-        year_->installEventFilter(this);
         installKeyFilter(year_, SoloNumeri);
         grid_->addWidget(makeCaption(this, 2, QStringLiteral("Anno")), 1, 0);
         grid_->addWidget(year_, 1, 1, Qt::AlignLeft);
@@ -147,13 +146,6 @@ void ReturnWindow::chooseSupercondominium(int index)
         chooseQuietly(condo_, -1);
         chosenCode_ = paddedAgentCode(::chosenCode(super_), 2);
     }
-}
-
-bool ReturnWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn && watched == year_)
-        year_->setSelection(year_->cursorPosition(), year_->text().size());
-    return QDialog::eventFilter(watched, event);
 }
 
 std::optional<ReturnAgent> ReturnWindow::checkedAgent()

@@ -87,9 +87,6 @@ protected:
 
     platform::Database &db_;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void load();
 

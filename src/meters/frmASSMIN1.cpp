@@ -1,6 +1,7 @@
 #include "frmASSMIN1.h"
 
 #include "forms/buttonbar.h"
+#include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/selectors.h"
 #include "forms/windowstate.h"
@@ -242,7 +243,7 @@ frmASSMIN1::frmASSMIN1(platform::Database &db, const SplitContext &context, QWid
         exited_ = true;
         accept();
     });
-    connect(count_, &QLineEdit::editingFinished, this, &frmASSMIN1::declaredCountLeft);
+    whenLeft(count_, [this] { declaredCountLeft(); });
     // The widths the user left are kept however the window is left: "Esci", "Ripeti selez. U.I." or its close box.
     connect(this, &QDialog::finished, this, [this] {
         if (!isMinimized())

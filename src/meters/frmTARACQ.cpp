@@ -3,6 +3,7 @@
 #include "tariffs.h"
 
 #include "forms/buttonbar.h"
+#include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "shell/funzioni.h"
 #include "shell/keyfilters.h"
@@ -40,7 +41,7 @@ frmTARACQ::frmTARACQ(platform::Database &db, QWidget *parent) : QDialog(parent),
         fields_[i]->setMaxLength(11);
         // The base tariff cannot be negative.
         installKeyFilter(fields_[i], i == 1 ? KeyFilterFunction(SoloDecimali) : KeyFilterFunction(SoloDecimaliSegno));
-        connect(fields_[i], &QLineEdit::editingFinished, this, [this, i] {
+        whenLeft(fields_[i], [this, i] {
             if (const auto v = parseDecimal(fields_[i]->text().trimmed().isEmpty() ? QStringLiteral("0")
                                                                                     : fields_[i]->text()))
                 fields_[i]->setText(tariffText(*v));

@@ -524,10 +524,8 @@ bool frmMOVMOD::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (watched == form_.note() && type == QEvent::FocusIn) {
-        if (form_.note()->toPlainText().isEmpty()) {
+        if (form_.note()->toPlainText().isEmpty())
             form_.note()->setPlainText(form_.field(0)->text());
-            selectOnEntry(form_.note());
-        }
         return false;
     }
     for (int i = 2; i < 17; ++i) {

@@ -184,10 +184,8 @@ void MovementForm::enableValueDate(bool enabled)
 // Only Tab goes on to the invoice: a click on another box of the first tab leaves the focus there.
 void MovementForm::leaveCausale(bool movingOn)
 {
-    if (note_->toPlainText().isEmpty()) {
+    if (note_->toPlainText().isEmpty())
         note_->setPlainText(fields_[0]->text());
-        noteFilled_ = true;
-    }
     labels_[12]->setText(fields_[0]->text());
     if (movingOn && tabs_->isTabVisible(1) && !note_->isEnabled()) {
         tabs_->setCurrentIndex(1);
@@ -204,16 +202,13 @@ bool MovementForm::entryEvent(QObject *watched, QEvent *event, WindowSteps &step
         return type == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason;
     };
     if (watched == fields_[0]) {
-        if (type == QEvent::FocusOut)
+        // A context menu, a message box or another window taking the focus is no leaving: "Incolla" pastes
+        // at the cursor the user left.
+        if (focusLeftByUser(event))
             leaveCausale(tabbedOut());
         return true;
     }
     if (watched == note_) {
-        // Filled with the causale as the focus comes to it: typing replaces it.
-        if (type == QEvent::FocusIn && noteFilled_)
-            selectOnEntry(note_);
-        if (type == QEvent::FocusOut)
-            noteFilled_ = false;
         if (tabbedOut() && tabs_->isTabVisible(1)) {
             tabs_->setCurrentIndex(1);
             fields_[4]->setFocus();

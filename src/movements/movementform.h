@@ -144,7 +144,6 @@ private:
     DateField *dates_[5] = {};
     QLineEdit *fields_[17] = {};
     QTextEdit *note_ = nullptr;
-    bool noteFilled_ = false;  // the causale filled the note as the focus left it
     QLabel *labels_[16] = {};
     QLabel *accountLabel_ = nullptr;
     QLabel *lbl_[28] = {};

@@ -2,6 +2,7 @@
 
 #include "frmRICHPRO.h"
 
+#include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/windowstate.h"
 #include "forms/selectors.h"
@@ -117,7 +118,7 @@ void frmRICHPROINS::chooseCause()
 
 bool frmRICHPROINS::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == amount_ && event->type() == QEvent::FocusOut)
+    if (watched == amount_ && focusLeftByUser(event))
         if (const std::optional<double> typed = parseDecimal(amount_->text()))
             amount_->setText(Requests::amountText(*typed, lire()));
     return QDialog::eventFilter(watched, event);

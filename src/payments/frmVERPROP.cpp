@@ -392,8 +392,7 @@ bool frmVERPROP::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     // Leaving the owner (not for its own drop-down) builds the account list again, as choosing one does.
-    if (watched == owner_ && type == QEvent::FocusOut
-        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason && owner_->isEnabled()) {
+    if (watched == owner_ && focusLeftByUser(event) && owner_->isEnabled()) {
         step(QStringLiteral("DBComboPro"), [this] { ownerChosen(); });
         return false;
     }

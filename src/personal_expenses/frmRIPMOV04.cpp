@@ -3,6 +3,7 @@
 #include "expensedata.h"
 
 #include "forms/buttonbar.h"
+#include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/windowstate.h"
 #include "platform/msgbox.h"
@@ -400,7 +401,7 @@ void frmRIPMOV04::ContaImpQD()
 
 bool frmRIPMOV04::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == count_ && event->type() == QEvent::FocusOut)
+    if (watched == count_ && focusLeftByUser(event))
         leaveCount();
     return QDialog::eventFilter(watched, event);
 }

@@ -71,7 +71,8 @@ frmCAT::frmCAT(platform::Database &db, bool insertion, const QString &codcat, co
             connect(edit, &QLineEdit::returnPressed, this, &frmCAT::salva);
         }
         field->setObjectName(QStringLiteral("txtFields(%1)").arg(b.index));
-        field->installEventFilter(this);
+        if (field == note_)
+            field->installEventFilter(this);
         label->setBuddy(field);
         grid->addWidget(field, row, 1, 1, b.index == kNote || b.maxLength > 5 ? 3 : 1);
         ++row;
@@ -134,19 +135,12 @@ QWidget *frmCAT::txtFields(int i) const
 
 bool frmCAT::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn) {
-        // From the caret to the end, which is all of it after tabbing in.
-        if (auto *edit = qobject_cast<QLineEdit *>(watched))
-            edit->setSelection(edit->cursorPosition(), edit->text().size() - edit->cursorPosition());
-    } else if (event->type() == QEvent::KeyPress && watched == note_) {
+    // Enter in the note starts a new line, as in every text of several lines; Ctrl+Enter does so too.
+    if (event->type() == QEvent::KeyPress && watched == note_) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (enter && key->modifiers().testFlag(Qt::ControlModifier)) {
             note_->insertPlainText(QStringLiteral("\n"));
-            return true;
-        }
-        if (enter) {
-            salva();
             return true;
         }
     }

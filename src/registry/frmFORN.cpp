@@ -284,11 +284,7 @@ bool frmFORN::checkFlag(QComboBox *flag)
 
 bool frmFORN::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        // A drop-down list opening or another window (a message box) taking the focus is no leaving.
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-            return RecordWindow::eventFilter(watched, event);
+    if (focusLeftByUser(event)) {
         if (auto *combo = qobject_cast<QComboBox *>(watched);
             combo == resitalia_ || combo == prof_ || combo == tipfat_ || combo == elencof_) {
             if (!checkFlag(combo))

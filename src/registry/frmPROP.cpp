@@ -2,6 +2,7 @@
 
 #include "owners.h"
 
+#include "forms/fieldwidgets.h"
 #include "platform/msgbox.h"
 #include "schema/rowwriter.h"
 #include "shell/keyfilters.h"
@@ -153,7 +154,7 @@ void frmPROP::activated()
 
 bool frmPROP::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && watched == sesso_ && !checkSex())
+    if (watched == sesso_ && focusLeftByUser(event) && !checkSex())
         QTimer::singleShot(0, sesso_, [this] { sesso_->setFocus(); });
     return PersonWindow::eventFilter(watched, event);
 }

@@ -20,6 +20,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
@@ -449,6 +450,9 @@ void enterOnChosenOption(QAbstractButton *option)
 namespace {
 
 const char *const kValuesSelected = "valuesSelectedOnEntry";
+// Set on a box whose focus a message box, a menu, a drop-down or another window took: it comes back to it as
+// the user left it.
+const char *const kLeftAside = "focusLeftAside";
 
 // A cell editor of a grid, or a part of one.
 bool inGrid(const QWidget *w)
@@ -456,6 +460,44 @@ bool inGrid(const QWidget *w)
     for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
         if (qobject_cast<const QAbstractItemView *>(p))
             return true;
+    return false;
+}
+
+// The focus taken aside (by a window in front, a menu, a pop-up) or given back from there.
+bool aside(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
+}
+
+bool isDateBox(const QLineEdit *edit) { return !edit->inputMask().isEmpty(); }
+
+bool holdsDigits(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+// The line edit that shows what a box holds: the box itself, a drop-down list's or a spin box's text.
+QLineEdit *textOf(QWidget *w)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        return edit;
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->lineEdit();
+    if (qobject_cast<QAbstractSpinBox *>(w))
+        return w->findChild<QLineEdit *>();
+    return nullptr;
+}
+
+bool isReadOnly(const QWidget *w)
+{
+    if (auto *text = qobject_cast<const QTextEdit *>(w))
+        return text->isReadOnly();
+    if (auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+        return plain->isReadOnly();
+    if (auto *spin = qobject_cast<const QAbstractSpinBox *>(w))
+        return spin->isReadOnly();
+    if (auto *edit = textOf(const_cast<QWidget *>(w)))
+        return edit->isReadOnly();
     return false;
 }
 
@@ -474,25 +516,19 @@ protected:
             entered(w, static_cast<QFocusEvent *>(event)->reason());
             break;
         case QEvent::MouseButtonPress:
-            if (w == clicked_) {
-                clicked_.clear();
-                if (beforeTheValue(static_cast<QLineEdit *>(w), static_cast<QMouseEvent *>(event)->position().toPoint())) {
-                    static_cast<QLineEdit *>(w)->selectAll();
-                    return true;
-                }
-            }
-            break;
+            return pressed(w, static_cast<QMouseEvent *>(event));
         case QEvent::KeyPress:
         case QEvent::InputMethod:
-            // What is typed before the deferred selection comes replaces the value all the same.
+            // What is typed before the deferred entry comes lands where the entry puts it all the same.
             if (w == pending_)
-                selectPending();
+                completePending();
             break;
         case QEvent::FocusOut:
             if (w == pending_)
                 pending_.clear();
             if (w == clicked_)
                 clicked_.clear();
+            w->setProperty(kLeftAside, aside(static_cast<QFocusEvent *>(event)->reason()) ? QVariant(true) : QVariant());
             break;
         default:
             break;
@@ -503,47 +539,90 @@ protected:
 private:
     void entered(QWidget *w, Qt::FocusReason reason)
     {
+        const bool wasAside = w->property(kLeftAside).toBool();
+        if (wasAside)
+            w->setProperty(kLeftAside, QVariant());
         if (inGrid(w))
             return;
+        // Back from a message box, a menu or another window: the cursor and the selection are as the user left
+        // them (or as a refusal set them meanwhile), and Qt keeps them so.
+        if (wasAside && aside(reason))
+            return;
+        if (isReadOnly(w)) {
+            // Qt selects a box entered by a key, read-only too; what only shows a text is no box to type in.
+            if (QLineEdit *edit = textOf(w))
+                QTimer::singleShot(0, edit, [edit] { edit->deselect(); });
+            return;
+        }
         // The click that gives the focus comes next: it is looked at before the box places its cursor.
         if (auto *edit = qobject_cast<QLineEdit *>(w); edit && reason == Qt::MouseFocusReason)
             clicked_ = edit;
         if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
             return;
         // Qt's own handling of the focus comes after this and leaves a selection made here as it is, except in
-        // a box with an input mask entered by a key, where it puts the cursor on the first blank. What only
-        // shows a text (a help page, a read-only box) is no box to type in.
+        // a box with an input mask entered by a key, where it puts the cursor on the first blank.
         if (auto *edit = qobject_cast<QLineEdit *>(w)) {
-            if (edit->text().isEmpty() || edit->isReadOnly())
+            if (edit->text().isEmpty())
                 return;
             edit->selectAll();
             const bool byKey = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
                                || reason == Qt::ShortcutFocusReason;
-            if (!edit->inputMask().isEmpty() && byKey) {
-                pending_ = edit;
-                QTimer::singleShot(0, this, [this] { selectPending(); });
-            }
+            if (isDateBox(edit) && byKey)
+                defer(edit);
         } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w)) {
-            if (!spin->isReadOnly())
-                spin->selectAll();
+            spin->selectAll();
         } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
-            if (combo->lineEdit() && !combo->lineEdit()->isReadOnly())
+            if (combo->lineEdit())
                 combo->lineEdit()->selectAll();
-        } else if (auto *text = qobject_cast<QTextEdit *>(w)) {
-            if (!text->isReadOnly())
-                text->selectAll();
-        } else if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) {
-            if (!plain->isReadOnly())
-                plain->selectAll();
+        } else if (qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)) {
+            // A text of several lines is written on, not replaced: the cursor goes to its end, also where the
+            // window fills it as the focus comes.
+            toEnd(w);
+            defer(w);
         }
     }
 
-    void selectPending()
+    // A press of the left button in a box. A click in the blank before a value shown on the right selects it,
+    // and so does the click that enters a date box holding a date: what is typed then replaces it.
+    bool pressed(QWidget *w, const QMouseEvent *mouse)
     {
-        QLineEdit *edit = pending_;
+        auto *edit = qobject_cast<QLineEdit *>(w);
+        if (!edit || mouse->button() != Qt::LeftButton || inGrid(edit) || edit->isReadOnly())
+            return false;
+        const bool entering = edit == clicked_;
+        clicked_.clear();
+        const bool selects = beforeTheValue(edit, mouse->position().toPoint())
+                             || (entering && isDateBox(edit) && holdsDigits(edit->displayText()));
+        if (!selects)
+            return false;
+        edit->selectAll();
+        return true;
+    }
+
+    void defer(QWidget *w)
+    {
+        pending_ = w;
+        QTimer::singleShot(0, this, [this] { completePending(); });
+    }
+
+    void completePending()
+    {
+        QWidget *w = pending_;
         pending_.clear();
-        if (edit && edit->hasFocus())
+        if (!w || !w->hasFocus())
+            return;
+        if (auto *edit = qobject_cast<QLineEdit *>(w))
             edit->selectAll();
+        else
+            toEnd(w);
+    }
+
+    static void toEnd(QWidget *w)
+    {
+        if (auto *text = qobject_cast<QTextEdit *>(w))
+            text->moveCursor(QTextCursor::End);
+        else if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
+            plain->moveCursor(QTextCursor::End);
     }
 
     // A click in the blank before a value shown on the right (an amount, a number) aims at the box, not at a
@@ -551,15 +630,14 @@ private:
     // "30,00". A click on the value itself, or after a text shown on the left, places the cursor as usual.
     static bool beforeTheValue(const QLineEdit *edit, const QPoint &at)
     {
-        if (!(edit->alignment() & Qt::AlignRight) || edit->text().isEmpty() || edit->isReadOnly()
-            || !edit->inputMask().isEmpty())
+        if (!(edit->alignment() & Qt::AlignRight) || edit->text().isEmpty() || isDateBox(edit))
             return false;
         const QRect room = edit->contentsRect().marginsRemoved(edit->textMargins());
         const int valueStarts = room.right() - edit->fontMetrics().horizontalAdvance(edit->displayText());
         return at.x() < valueStarts - edit->fontMetrics().averageCharWidth() / 2;
     }
 
-    QPointer<QLineEdit> pending_;
+    QPointer<QWidget> pending_;    // entered by a key: its entry completes once Qt's own handling is over
     QPointer<QLineEdit> clicked_;  // entered by a click whose press has not come yet
 };
 

@@ -66,10 +66,14 @@ void followReadingOrder(QWidget *window);
 // on the first in the Tab order while none is, however the choice was made.
 void enterOnChosenOption(QAbstractButton *option);
 
-// From now on every box that holds a value (a text, number, amount or date box, a note, a spin box, the text
-// of a drop-down list) is entered with its value selected, so that what is typed replaces it, however the
-// focus comes: Tab, an access key or a page key, the window opening or coming back to the front, a message
-// box closing, the program handing it the focus after a save or a selection. A click puts the cursor where it
-// falls instead, and a menu or a drop-down closing gives back the cursor as the user left it. The cell editor
-// of a grid keeps its own conduct. Installed once for the whole application; a second call adds nothing.
+// From now on every box of one line that holds a value (a text, number, amount or date box, a spin box, the
+// text of a drop-down list) is entered with its value selected, so that what is typed replaces it, however
+// the focus comes: Tab, an access key or a page key, the window opening, the program handing it the focus
+// after a save, a selection or a refusal. A click puts the cursor where it falls instead, but for a click in
+// the blank before a value shown on the right, which selects it every time, and the click that enters a date
+// box holding a date, which selects it. A note or letter of several lines is entered with the cursor at the
+// end of its text, nothing selected. A box that only shows a text (read-only) is never selected. A box whose
+// focus a message box, a menu, a drop-down or another window took gets it back as the user left it, cursor
+// and selection. The cell editor of a grid keeps its own conduct. Installed once for the whole application;
+// a second call adds nothing.
 void selectValuesOnEntry();

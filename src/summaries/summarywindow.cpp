@@ -310,12 +310,10 @@ void SummaryWindow::boxClicked(int index)
 
 bool SummaryWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
-        // A message box or another window taking the focus is not the user leaving the owner: the
-        // choices made in the lists stay.
-        if (watched == picker_ && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
-            listStep([this] { ownerLeft(); });
-    }
+    // A message box or another window taking the focus is not the user leaving the owner: the choices made in
+    // the lists stay.
+    if (watched == picker_ && focusLeftByUser(event))
+        listStep([this] { ownerLeft(); });
     return QDialog::eventFilter(watched, event);
 }
 

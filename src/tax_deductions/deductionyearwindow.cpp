@@ -126,7 +126,7 @@ void DeductionYearWindow::esci()
 
 bool DeductionYearWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && watched == year_)
+    if (watched == year_ && focusLeftByUser(event))
         yearLeft();
     return QDialog::eventFilter(watched, event);
 }

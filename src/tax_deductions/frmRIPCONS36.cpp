@@ -143,7 +143,7 @@ void frmRIPCONS36::setYearText() { text1_->setText(QString::number(platform::tod
 
 bool frmRIPCONS36::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && watched == text1_)
+    if (watched == text1_ && focusLeftByUser(event))
         yearLeft();
     return QDialog::eventFilter(watched, event);
 }

@@ -200,10 +200,6 @@ bool frmF24::eventFilter(QObject *watched, QEvent *event)
             chooseQuietly(lists_[1], -1);
         else if (watched == lists_[1])
             chooseQuietly(lists_[0], -1);
-        else if (watched == minimum_)
-            QTimer::singleShot(0, minimum_, [box = minimum_] {
-                box->setSelection(box->cursorPosition(), box->text().size() - box->cursorPosition());
-            });
     } else if (focusLeftByUser(event) && watched == minimum_) {
         minimumLeft();
     }

@@ -1,14 +1,18 @@
 #include "mainwindowfixture.h"
 
 #include "closing_budget/frmRIPPRE.h"
+#include "interest/frmINMORA.h"
+#include "notices/frmAVVCRE.h"
 #include "payments/frmVERPROP.h"
 #include "register/frmREGCON.h"
 #include "register/frmRIEFIN.h"
+#include "registry/frmPROP.h"
 #include "shell/keyboard.h"
 #include "shell/windows.h"
 #include "support/currency.h"
 #include "support/windowfocus.h"
 #include "tax_deductions/frmCOMAGEENT.h"
+#include "tax_forms/frmF24.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -215,8 +219,8 @@ QStringList optionStopFaults(const QList<QWidget *> &inputs, const QString &when
     return faults;
 }
 
-// A box holding a value that the focus is in, all of it selected: what is typed replaces it. Empty for any
-// other control.
+// The value of a box of one line that the focus is in when not all of it is selected (what is typed would go
+// beside it). Empty for any other control.
 QString unselectedValue(QWidget *w)
 {
     const auto lineFault = [](const QLineEdit *line) -> QString {
@@ -231,16 +235,34 @@ QString unselectedValue(QWidget *w)
         return spin->isReadOnly() ? QString() : lineFault(spin->findChild<QLineEdit *>());
     if (auto *combo = qobject_cast<QComboBox *>(w))
         return lineFault(combo->lineEdit());
-    const auto textFault = [](const QTextCursor &cursor, const QTextDocument *doc, bool readOnly) -> QString {
-        if (readOnly || doc->isEmpty())
-            return {};
-        const bool whole = cursor.selectionStart() == 0 && cursor.selectionEnd() == doc->characterCount() - 1;
-        return whole ? QString() : doc->toPlainText();
+    return {};
+}
+
+// How the focus entering W falls short of what a box does as the focus comes: a box of one line holding a value
+// has it selected (unselectedValue); a text of several lines has the cursor at its end and nothing selected, so
+// that what is typed is added to it; a box that only shows a text has nothing selected. Empty when it holds.
+QString entryFault(QWidget *w)
+{
+    const auto severalLines = [](const QTextCursor &cursor, const QTextDocument *doc, bool readOnly) -> QString {
+        if (readOnly)
+            return cursor.hasSelection() ? QStringLiteral("read-only, with its text selected") : QString();
+        if (cursor.hasSelection())
+            return QStringLiteral("with its text \"%1\" selected: what is typed replaces it").arg(doc->toPlainText());
+        if (cursor.position() != doc->characterCount() - 1)
+            return QStringLiteral("with the cursor inside its text \"%1\", not at its end").arg(doc->toPlainText());
+        return {};
     };
     if (auto *text = qobject_cast<QTextEdit *>(w))
-        return textFault(text->textCursor(), text->document(), text->isReadOnly());
+        return severalLines(text->textCursor(), text->document(), text->isReadOnly());
     if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
-        return textFault(plain->textCursor(), plain->document(), plain->isReadOnly());
+        return severalLines(plain->textCursor(), plain->document(), plain->isReadOnly());
+    QLineEdit *line = qobject_cast<QLineEdit *>(w);
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        line = combo->lineEdit();
+    if (line && line->isReadOnly())
+        return line->hasSelectedText() ? QStringLiteral("read-only, with its text selected") : QString();
+    if (const QString value = unselectedValue(w); !value.isEmpty())
+        return QStringLiteral("with its value \"%1\" not selected: what is typed goes beside it").arg(value);
     return {};
 }
 
@@ -329,6 +351,8 @@ QList<QWidget *> chainFrom(QWidget *window, QWidget *start, Qt::Key key, int ste
         if (const QAbstractButton *chosen = chosenOption(next); chosen && chosen != next)
             faults << QStringLiteral("%1 enters the options on %2, not on the chosen %3")
                           .arg(name, describe(next), describe(chosen));
+        if (const QString fault = entryFault(next); !fault.isEmpty())
+            faults << QStringLiteral("%1 enters %2 %3").arg(name, describe(next), fault);
         look.focused(next);
         chain << next;
     }
@@ -353,9 +377,8 @@ QStringList tabChainFaults(QWidget *window, bool opening)
             return faults << QStringLiteral("Tab reaches no control");
     } else if (opening) {
         // What is typed at once replaces the value the box opens with.
-        if (const QString value = unselectedValue(start); !value.isEmpty())
-            faults << QStringLiteral("opens with the focus in %1, its value \"%2\" not selected: what is typed goes beside it")
-                          .arg(describe(start), value);
+        if (const QString fault = entryFault(start); !fault.isEmpty())
+            faults << QStringLiteral("opens with the focus in %1 %2").arg(describe(start), fault);
         // The first input, a view of what the window shows (a list's grid, a print's pages), or (with tabs)
         // the first input of the page in front.
         QList<QWidget *> firsts;
@@ -629,8 +652,8 @@ QStringList currencyFaults(QWidget *window)
 }
 
 // After a button's work (a selection, a save, an "Annulla"): every option group is entered on its chosen
-// option, whatever the work disabled and enabled again, and a box the work handed the focus to has its value
-// selected.
+// option, whatever the work disabled and enabled again, and a box the work handed the focus to is entered as
+// the focus entering it by a key enters it (entryFault).
 QStringList afterWorkFaults(QWidget *window, QWidget *focusBefore, const QString &how)
 {
     processEvents();
@@ -638,9 +661,8 @@ QStringList afterWorkFaults(QWidget *window, QWidget *focusBefore, const QString
     QStringList faults = optionStopFaults(inputsOf(window), QStringLiteral("after %1 ").arg(button));
     QWidget *focus = focusedControl(window);
     if (focus && (!focusBefore || focus != controlOf(focusBefore, window)))
-        if (const QString value = unselectedValue(focus); !value.isEmpty())
-            faults << QStringLiteral("after %1 the focus comes into %2, its value \"%3\" not selected")
-                          .arg(button, describe(focus), value);
+        if (const QString fault = entryFault(focus); !fault.isEmpty())
+            faults << QStringLiteral("after %1 the focus comes into %2 %3").arg(button, describe(focus), fault);
     return faults;
 }
 
@@ -838,32 +860,48 @@ QPoint pointBefore(QLineEdit *box, int position)
     return {};
 }
 
+// A box of a window, and the value it is given.
+struct BoxCase {
+    std::function<QWidget *(platform::Database &)> open;
+    const char *box;
+    const char *value;
+};
+
+// Opens the window of C in front and gives its box the value; null when the window has no such box.
+QLineEdit *shownWithValue(const BoxCase &c, platform::Database &db, std::unique_ptr<QWidget> &window)
+{
+    window.reset(c.open(db));
+    focusOnceShown(window.get());
+    auto *box = window->findChild<QLineEdit *>(QString::fromLatin1(c.box));
+    if (box)
+        box->setText(QString::fromLatin1(c.value));
+    return box;
+}
+
 }  // namespace
 
-// Boxes that once selected their value on every entry, a click too: by Tab the value is selected and what is
-// typed replaces it; a click in the middle of it puts the cursor there, and what is typed goes in at that point.
+// Boxes that once selected their value on every entry, a click too, or none: by Tab the value is selected and
+// what is typed replaces it; a click in the middle of it puts the cursor there, and what is typed goes in at that
+// point, but for the click that enters a date box, which selects the date; a click in the blank before an amount
+// selects it every time.
 TEST_F(BoxEntryTest, TabSelectsTheValueAndAClickPutsTheCursorWhereItFalls)
 {
-    const struct {
-        std::function<QWidget *(platform::Database &)> open;
-        const char *box;
-        const char *value;
-    } cases[] = {
+    const BoxCase cases[] = {
         {[](platform::Database &db) { return new frmRIPPRE(db); }, "txtFields(0)", "12,50"},
         {[](platform::Database &db) { return new frmREGCON(db); }, "Text1", "1234"},
         {[](platform::Database &db) { return new frmRIEFIN(db); }, "txtFields(0)", "1.000,00"},
         {[](platform::Database &db) { return new frmCOMAGEENT(db); }, "TextSB", "1500"},
+        {[](platform::Database &db) { return new frmF24(db); }, "txtFields(0)", "200,00"},
+        {[](platform::Database &db) { return new frmINMORA(db); }, "txtFields(2)", "0,00"},
         {[](platform::Database &db) { return new frmVERPROP(db); }, "MaskEdFields(0)", "05/03/2026"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.box);
-        std::unique_ptr<QWidget> window(c.open(db()));
-        focusOnceShown(window.get());
-        auto *box = window->findChild<QLineEdit *>(QString::fromLatin1(c.box));
+        std::unique_ptr<QWidget> window;
+        QLineEdit *box = shownWithValue(c, db(), window);
         ASSERT_NE(box, nullptr);
         SCOPED_TRACE(window->objectName().toStdString());
         QWidget *before = box->previousInFocusChain();
-        box->setText(QString::fromLatin1(c.value));
 
         before->setFocus();
         QTest::keyClick(before, Qt::Key_Tab);
@@ -881,11 +919,81 @@ TEST_F(BoxEntryTest, TabSelectsTheValueAndAClickPutsTheCursorWhereItFalls)
         QTest::mouseClick(box, Qt::LeftButton, {}, pointBefore(box, middle));
         ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, 60000));
         QApplication::processEvents();
+        if (!box->inputMask().isEmpty()) {
+            // The click that enters a date box selects its date, as a key does: a whole date typed is that date.
+            EXPECT_EQ(box->selectedText(), shown);
+            QTest::keyClicks(QApplication::focusWidget(), "31012020");
+            EXPECT_EQ(box->text(), QStringLiteral("31/01/2020"));
+            // A click in the box the focus is in puts the cursor where it falls.
+            box->setText(shown);
+            QTest::mouseClick(box, Qt::LeftButton, {}, pointBefore(box, middle));
+            QApplication::processEvents();
+        }
         EXPECT_FALSE(box->hasSelectedText()) << box->selectedText().toStdString();
         EXPECT_LE(std::abs(box->cursorPosition() - middle), 1);
         const int at = box->cursorPosition();
         QTest::keyClicks(QApplication::focusWidget(), "9");
         EXPECT_EQ(box->text().mid(0, at), shown.mid(0, at)) << box->text().toStdString();
         EXPECT_EQ(box->text().mid(at, 1), QStringLiteral("9")) << box->text().toStdString();
+
+        // A click in the blank before an amount shown on the right selects it, though the box has the focus with
+        // the cursor among its digits: 8 typed is 8, not 80,00.
+        if (!(box->alignment() & Qt::AlignRight))
+            continue;
+        const QString amount = box->text();
+        for (int click = 0; click < 2; ++click) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(3, box->height() / 2));
+            QApplication::processEvents();
+            EXPECT_EQ(box->selectedText(), amount) << "click " << click;
+        }
+        QTest::keyClicks(QApplication::focusWidget(), "8");
+        EXPECT_EQ(box->text(), QStringLiteral("8"));
+    }
+}
+
+// A note or a letter of several lines is entered with the cursor at the end of its text and nothing selected,
+// by Tab as by the program: "Z" typed is added to it. Enter in it starts a new line and presses no button.
+TEST_F(BoxEntryTest, ANoteIsEnteredAtItsEndAndEnterStartsANewLine)
+{
+    const std::function<QWidget *(platform::Database &)> windows[] = {
+        [](platform::Database &db) { return new frmPROP(db, false, QStringLiteral("00001")); },
+        [](platform::Database &db) { return new frmAVVCRE(db, QString(), false, QStringLiteral("001")); },
+    };
+    const QString text = QStringLiteral("riga uno\nriga due");
+    for (const auto &open : windows) {
+        std::unique_ptr<QWidget> window(open(db()));
+        focusOnceShown(window.get());
+        SCOPED_TRACE(window->objectName().toStdString());
+        QWidget *note = window->findChild<QPlainTextEdit *>();
+        if (!note)
+            note = window->findChild<QTextEdit *>();
+        ASSERT_NE(note, nullptr);
+        auto *plain = qobject_cast<QPlainTextEdit *>(note);
+        const auto written = [&] { return plain ? plain->toPlainText() : static_cast<QTextEdit *>(note)->toPlainText(); };
+        if (plain)
+            plain->setPlainText(text);
+        else
+            static_cast<QTextEdit *>(note)->setPlainText(text);
+        QWidget *before = note->previousInFocusChain();
+        while (!(before->focusPolicy() & Qt::TabFocus) || !before->isEnabled() || before->isAncestorOf(note))
+            before = before->previousInFocusChain();
+        before->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return before->hasFocus(); }, 60000));
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return note->hasFocus(); }, 60000)) << describe(QApplication::focusWidget()).toStdString();
+        QApplication::processEvents();
+        EXPECT_EQ(entryFault(note), QString());
+        QTest::keyClicks(note, "Z");
+        EXPECT_EQ(written(), text + QStringLiteral("Z"));
+
+        QList<std::shared_ptr<QSignalSpy>> pressed;
+        for (QPushButton *button : window->findChildren<QPushButton *>())
+            pressed << std::make_shared<QSignalSpy>(button, &QPushButton::clicked);
+        QTest::keyClick(note, Qt::Key_Return);
+        QApplication::processEvents();
+        for (const auto &spy : std::as_const(pressed))
+            EXPECT_EQ(spy->count(), 0);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(written(), text + QStringLiteral("Z\n"));
     }
 }

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,12 +28,14 @@
 
 namespace {
 
-// A box of each kind the windows use, holding a value, and what it shows once "7" is typed over all of it.
+// A box of each kind the windows use, holding a value, and what it shows once "7" is typed over all of it; a text
+// of several lines shows ATEND instead, "7" added at the end of its text.
 struct Box {
     const char *kind;
     std::function<QWidget *(QWidget *)> make;
     std::function<QString(const QWidget *)> shown;
     const char *replaced;
+    const char *atEnd = nullptr;
 };
 
 const Box kBoxes[] = {
@@ -49,11 +52,11 @@ const Box kBoxes[] = {
      [](QWidget *p) { auto *b = makeListField(p, QStringLiteral("list"), 20); b->setEditText(QStringLiteral("ROSSI")); return b; },
      [](const QWidget *b) { return static_cast<const QComboBox *>(b)->currentText(); }, "7"},
     {"note",
-     [](QWidget *p) { auto *b = new QTextEdit(p); b->setPlainText(QStringLiteral("Pulizie")); return b; },
-     [](const QWidget *b) { return static_cast<const QTextEdit *>(b)->toPlainText(); }, "7"},
+     [](QWidget *p) { auto *b = new QTextEdit(p); b->setPlainText(QStringLiteral("Pulizie\nscale")); return b; },
+     [](const QWidget *b) { return static_cast<const QTextEdit *>(b)->toPlainText(); }, "7", "Pulizie\nscale7"},
     {"note of one blank",
      [](QWidget *p) { auto *b = new QPlainTextEdit(p); b->setPlainText(QStringLiteral(" ")); return b; },
-     [](const QWidget *b) { return static_cast<const QPlainTextEdit *>(b)->toPlainText(); }, "7"},
+     [](const QWidget *b) { return static_cast<const QPlainTextEdit *>(b)->toPlainText(); }, "7", " 7"},
 };
 
 // The part of a box that a click lands on: a note's page, the text of a list or of a number box.
@@ -90,29 +93,30 @@ protected:
     QPushButton *button = nullptr;
 };
 
-// However the focus comes into a box that holds a value, but for a click, "7" typed at once replaces the value;
-// a click puts the cursor where it falls.
+// However the focus comes into a box of one line that holds a value, but for a click, "7" typed at once replaces
+// the value; a click puts the cursor where it falls, but the click that enters a date box selects the date. A text
+// of several lines is entered at its end, "7" added to it, however the focus comes but by a click.
 TEST_F(KeyboardConductTest, ABoxIsEnteredWithItsValueSelectedButByAClick)
 {
     const struct {
         const char *how;
         std::function<void(QWidget *box)> enter;
-        bool replaces;
+        bool click;
     } ways[] = {
-        {"Tab", [](QWidget *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }, true},
-        {"Shift+Tab", [](QWidget *box) { box->setFocus(Qt::BacktabFocusReason); }, true},
-        {"an access key", [](QWidget *box) { box->setFocus(Qt::ShortcutFocusReason); }, true},
-        {"the program", [](QWidget *box) { box->setFocus(); }, true},
-        // How the window gives it back as it comes to the front again, a message box over it closed.
-        {"a message box closing", [](QWidget *box) { box->setFocus(Qt::ActiveWindowFocusReason); }, true},
+        {"Tab", [](QWidget *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }, false},
+        {"Shift+Tab", [](QWidget *box) { box->setFocus(Qt::BacktabFocusReason); }, false},
+        {"an access key", [](QWidget *box) { box->setFocus(Qt::ShortcutFocusReason); }, false},
+        {"the program", [](QWidget *box) { box->setFocus(); }, false},
+        // How the window gives the focus to the box it opens on, as it comes to the front.
+        {"the window opening on it", [](QWidget *box) { box->setFocus(Qt::ActiveWindowFocusReason); }, false},
         {"a click",
          [](QWidget *box) {
-             // Near the start, but for a full date, where a digit types a new date over the old (its own conduct).
+             // On the first line of a note, whose page runs on below its text.
              QWidget *part = clickedPart(box);
-             const QPoint at = qobject_cast<DateField *>(part) ? part->rect().center() : QPoint(2, part->height() / 2);
-             QTest::mouseClick(part, Qt::LeftButton, {}, at);
+             const bool lines = qobject_cast<QAbstractScrollArea *>(box);
+             QTest::mouseClick(part, Qt::LeftButton, {}, QPoint(2, lines ? 6 : part->height() / 2));
          },
-         false},
+         true},
     };
     for (const Box &kind : kBoxes) {
         for (const auto &way : ways) {
@@ -124,10 +128,76 @@ TEST_F(KeyboardConductTest, ABoxIsEnteredWithItsValueSelectedButByAClick)
             way.enter(box);
             QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), 60000);
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
-            const std::string what = std::string(kind.kind) + " entered by " + way.how;
-            EXPECT_EQ(kind.shown(box) == QLatin1String(kind.replaced), way.replaces) << what << ": " << kind.shown(box).toStdString();
+            const std::string what = std::string(kind.kind) + " entered by " + way.how + ": " + kind.shown(box).toStdString();
+            const bool dateClicked = way.click && qobject_cast<DateField *>(box);
+            if (kind.atEnd)
+                EXPECT_EQ(kind.shown(box) == QLatin1String(kind.atEnd), !way.click) << what;
+            else
+                EXPECT_EQ(kind.shown(box) == QLatin1String(kind.replaced), !way.click || dateClicked) << what;
         }
     }
+}
+
+// A message box, another window or a menu in front of the box closing gives it the focus back as the user left
+// it: the value selected stays selected, the cursor placed stays there, and what is typed goes in there.
+TEST_F(KeyboardConductTest, ABoxComesBackAsTheUserLeftIt)
+{
+    const struct {
+        const char *what;
+        std::function<void(QWidget *box)> inFront;
+    } fronts[] = {
+        {"another window",
+         [](QWidget *box) {
+             QWidget other;
+             QTRY_VERIFY_WITH_TIMEOUT(focusOnceShown(&other) || other.isActiveWindow(), 60000);
+             other.hide();
+             box->window()->activateWindow();
+             QApplication::setActiveWindow(box->window());
+         }},
+        {"a menu",
+         [](QWidget *box) {
+             QMenu menu;
+             menu.addAction(QStringLiteral("Incolla"));
+             menu.popup(box->mapToGlobal(QPoint(0, box->height())));
+             QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == &menu, 60000);
+             menu.close();
+         }},
+    };
+    const struct {
+        const char *how;
+        std::function<void(QWidget *box)> leave;
+        const char *text;
+        const char *note;
+    } ways[] = {
+        {"its value selected", [](QWidget *) {}, "7", "7"},
+        {"the cursor at the start",
+         [](QWidget *box) {
+             const bool lines = qobject_cast<QTextEdit *>(box);
+             QTest::keyClick(box, Qt::Key_Home, lines ? Qt::ControlModifier : Qt::NoModifier);
+         },
+         "7Pulizie", "7Pulizie\nscale"},
+    };
+    for (const auto &front : fronts)
+        for (const auto &way : ways)
+            for (const Box &kind : {kBoxes[0], kBoxes[4]}) {
+                fresh();
+                QWidget *box = kind.make(window.get());
+                layout->addWidget(box);
+                ASSERT_NE(focusOnceShown(window.get()), nullptr);
+                box->setFocus(Qt::TabFocusReason);
+                QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), 60000);
+                QApplication::processEvents();
+                // A note entered by a key has the cursor at its end: its text selected as the user does it.
+                if (kind.atEnd)
+                    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+                way.leave(box);
+                front.inFront(box);
+                QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), 60000);
+                QApplication::processEvents();
+                QTest::keyClicks(box, QStringLiteral("7"));
+                EXPECT_EQ(kind.shown(box), QLatin1String(kind.atEnd ? way.note : way.text))
+                    << kind.kind << " left with " << way.how << ", " << front.what << " in front";
+            }
 }
 
 // A click in the blank before an amount shown on the right enters the box as a key does, so "3" typed over

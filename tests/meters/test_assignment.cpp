@@ -238,7 +238,7 @@ TEST_F(AssignmentTest, QuotaSplitsAgainstADeclaredTotalOrFreely)
     auto &units = w.units();
     auto *count = w.findChild<QLineEdit *>("Text1");
     count->setText("4");
-    emit count->editingFinished();
+    focusOut(count);
     EXPECT_EQ(w.findChild<QLabel *>("LabelQI(5)")->text(), "2,5");
     // The counters follow each typed quota; the excess is told once, for the quota that makes it.
     units.setData(units.index(0, 4), "3");
@@ -272,7 +272,7 @@ TEST_F(AssignmentTest, FreeQuotasSkipTheZeroOnesAndAResetEndsTheMode)
     auto &units = w.units();
     auto *count = w.findChild<QLineEdit *>("Text1");
     count->setText("1");
-    emit count->editingFinished();
+    focusOut(count);
     units.setData(units.index(0, 4), "2");
     boxes.answer(Answer::No);
     w.findChild<QPushButton *>("Cmd_pau")->click();  // the reset ends the declared mode

@@ -170,8 +170,8 @@ TEST_F(ModificationWindowTest, APlainMovementIsShownChangedAndTheWindowEmptied)
 }
 
 // The note shows the stored description, or takes the causale as the focus enters it when there is none; either
-// way it is entered selected, and the description typed replaces it and is stored as typed.
-TEST_F(ModificationWindowTest, ADescriptionTypedOverTheOneShownReplacesIt)
+// way it is entered with the cursor at the end of its text, and what is typed is added to it and stored so.
+TEST_F(ModificationWindowTest, WhatIsTypedInTheDescriptionIsAddedToTheOneShown)
 {
     focusOnceShown(window.get());
     const struct {
@@ -186,10 +186,10 @@ TEST_F(ModificationWindowTest, ADescriptionTypedOverTheOneShownReplacesIt)
         QApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), window->note()) << c.shown;
         EXPECT_EQ(window->note()->toPlainText(), c.shown);
-        QTest::keyClicks(window->note(), "pulizia scale");
+        QTest::keyClicks(window->note(), " 2026");
         click(window.get(), "Cmd_salva");
-        EXPECT_EQ(value("SELECT AMO_NOTE FROM ANMOVIME WHERE AMO_CODMOV = '      7'").toString(), "pulizia scale")
-            << c.shown;
+        EXPECT_EQ(value("SELECT AMO_NOTE FROM ANMOVIME WHERE AMO_CODMOV = '      7'").toString(),
+                  QString::fromLatin1(c.shown) + " 2026");
     }
 }
 

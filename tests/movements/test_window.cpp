@@ -13,10 +13,15 @@
 #include "shell/globals.h"
 
 #include <QApplication>
+#include <QAction>
+#include <QMenu>
+#include <QContextMenuEvent>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -584,8 +589,9 @@ TEST_F(EntryWindowTest, SavingWritesPostsReportsAndPrintsTheVoucher)
     EXPECT_EQ(value("SELECT TBM_CTMOV FROM TBMOV").toInt(), 42);
 }
 
-// Tab from the causale fills the note with it, selected: the description typed replaces it.
-TEST_F(EntryWindowTest, ADescriptionTypedOverTheCausaleFilledInReplacesIt)
+// Tab from the causale fills the description with it, the cursor at its end and nothing selected: what is
+// typed is added to it, as in every text of several lines.
+TEST_F(EntryWindowTest, TabFromTheCausaleFillsTheDescriptionWithTheCursorAtItsEnd)
 {
     focusOnceShown(window.get());
     window->field(0)->setFocus();
@@ -593,8 +599,66 @@ TEST_F(EntryWindowTest, ADescriptionTypedOverTheCausaleFilledInReplacesIt)
     QTest::keyClick(window->field(0), Qt::Key_Tab);
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), window->note());
-    QTest::keyClicks(window->note(), "pulizia scale");
-    EXPECT_EQ(window->note()->toPlainText(), "pulizia scale");
+    QTest::keyClicks(window->note(), " scale");
+    EXPECT_EQ(window->note()->toPlainText(), "PULIZIA scale");
+}
+
+// A message box closing gives the focus back as the user left it: the key typed next goes in at the cursor,
+// and the causale has not been left meanwhile (its description is not filled).
+TEST_F(EntryWindowTest, AfterAMessageBoxTheFocusComesBackAsTheUserLeftIt)
+{
+    focusOnceShown(window.get());
+    window->date(1)->setText("05/03/2026");
+    QLineEdit *causale = window->field(0);
+    causale->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return causale->hasFocus(); }, 60000));
+    QTest::keyClicks(causale, "Prova fuoco");
+    // The box is shown and takes the focus, as on a user's screen.
+    boxes.inspectBoxes([](QWidget *box, const QWidget *) {
+        QTest::qWaitFor([box] { return box->isActiveWindow(); }, 60000);
+    });
+    QTest::keyClick(causale, Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts().isEmpty(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return causale->hasFocus(); }, 60000));
+    QApplication::processEvents();
+    EXPECT_FALSE(causale->hasSelectedText()) << boxes.texts().join('|').toStdString();
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    EXPECT_EQ(causale->text(), "Prova fuoco5");
+    EXPECT_EQ(window->note()->toPlainText(), "");
+}
+
+// "Incolla" from the causale's context menu pastes at the cursor the user left, and the description filled
+// from the causale follows what was pasted.
+TEST_F(EntryWindowTest, PastingFromTheContextMenuPastesAtTheCursor)
+{
+    focusOnceShown(window.get());
+    QLineEdit *causale = window->field(0);
+    causale->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return causale->hasFocus(); }, 60000));
+    QTest::keyClicks(causale, "Prova");
+    QTest::keyClick(causale, Qt::Key_Left);
+    QTest::keyClick(causale, Qt::Key_Left);
+    QApplication::clipboard()->setText(" fuoco ");
+    const QPoint middle = causale->rect().center();
+    QContextMenuEvent opened(QContextMenuEvent::Keyboard, middle, causale->mapToGlobal(middle));
+    QApplication::sendEvent(causale, &opened);
+    QMenu *menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 60000));
+    // The paste action, whatever the language of its caption: the one that names the paste key.
+    const QString pasteKey = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    QAction *paste = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text().endsWith(QLatin1Char('\t') + pasteKey))
+            paste = action;
+    ASSERT_TRUE(paste && paste->isEnabled());
+    paste->trigger();
+    menu->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return causale->hasFocus(); }, 60000));
+    EXPECT_EQ(causale->text(), "Pro fuoco va");
+    QTest::keyClick(causale, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(window->note()->toPlainText(), "Pro fuoco va");
 }
 
 TEST_F(EntryWindowTest, AnInvoiceVoucherAlignsItsRates)

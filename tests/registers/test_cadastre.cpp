@@ -1,4 +1,5 @@
 #include "support/apptest.h"
+#include "support/windowfocus.h"
 
 #include "registers/cadastre.h"
 #include "registers/frmCAT.h"
@@ -6,6 +7,7 @@
 
 #include "platform/database.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -244,6 +246,29 @@ TEST_F(CadastreTest, EnterAndEscPressTheDefaultAndTheCancelButton)
     QTest::keyClick(other.txtFields(3), Qt::Key_Escape);
     EXPECT_EQ(cancels.count(), 1);
     EXPECT_FALSE(other.isVisible());
+}
+
+// The record window opens in "Cognome" with the surname selected, so that the name typed replaces it; Enter in
+// the note, entered by Tab, starts a new line after its text and saves nothing.
+TEST_F(CadastreTest, TheSurnameTypedReplacesItAndEnterInTheNoteStartsALine)
+{
+    db().exec("UPDATE ANCATASTO SET ACT_NOTE = 'vista lago' WHERE ACT_CODCAT = '0007'");
+    frmCAT w(db(), false, "0007", "00001");
+    ASSERT_EQ(focusOnceShown(&w), w.txtFields(0));
+    QTest::keyClicks(w.txtFields(0), "ROSSI");
+    EXPECT_EQ(static_cast<QLineEdit *>(w.txtFields(0))->text(), "ROSSI");
+
+    auto *note = static_cast<QPlainTextEdit *>(w.txtFields(12));
+    w.txtFields(11)->setFocus();
+    QTest::keyClick(w.txtFields(11), Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note->hasFocus(); }, 60000));
+    QApplication::processEvents();
+    QTest::keyClicks(note, "Z");
+    QTest::keyClick(note, Qt::Key_Return);
+    EXPECT_EQ(note->toPlainText(), "vista lagoZ\n");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(value("SELECT ACT_NOTE FROM ANCATASTO WHERE ACT_CODCAT = '0007'").toString(), "vista lago");
+    EXPECT_EQ(value("SELECT APE_COGNOME FROM ANPERS WHERE APE_CODPER = '00001'").toString(), "D'ANGELO");
 }
 
 TEST_F(CadastreTest, RecordWindowShowsTheRowAndCancelWritesNothing)
