@@ -617,12 +617,19 @@ private:
             toEnd(w);
     }
 
+    // A text of nothing but blanks (an empty description is stored as one blank) holds nothing to write on:
+    // its blanks are selected, so that what is typed does not start with them.
     static void toEnd(QWidget *w)
     {
-        if (auto *text = qobject_cast<QTextEdit *>(w))
+        if (auto *text = qobject_cast<QTextEdit *>(w)) {
             text->moveCursor(QTextCursor::End);
-        else if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
+            if (!text->toPlainText().isEmpty() && text->toPlainText().trimmed().isEmpty())
+                text->selectAll();
+        } else if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) {
             plain->moveCursor(QTextCursor::End);
+            if (!plain->toPlainText().isEmpty() && plain->toPlainText().trimmed().isEmpty())
+                plain->selectAll();
+        }
     }
 
     // A click in the blank before a value shown on the right (an amount, a number) aims at the box, not at a

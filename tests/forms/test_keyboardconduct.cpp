@@ -54,9 +54,10 @@ const Box kBoxes[] = {
     {"note",
      [](QWidget *p) { auto *b = new QTextEdit(p); b->setPlainText(QStringLiteral("Pulizie\nscale")); return b; },
      [](const QWidget *b) { return static_cast<const QTextEdit *>(b)->toPlainText(); }, "7", "Pulizie\nscale7"},
+    // An empty description is stored as one blank: there is nothing to add to, and "7" replaces the blank.
     {"note of one blank",
      [](QWidget *p) { auto *b = new QPlainTextEdit(p); b->setPlainText(QStringLiteral(" ")); return b; },
-     [](const QWidget *b) { return static_cast<const QPlainTextEdit *>(b)->toPlainText(); }, "7", " 7"},
+     [](const QWidget *b) { return static_cast<const QPlainTextEdit *>(b)->toPlainText(); }, "7", "7"},
 };
 
 // The part of a box that a click lands on: a note's page, the text of a list or of a number box.

@@ -170,14 +170,18 @@ TEST_F(ModificationWindowTest, APlainMovementIsShownChangedAndTheWindowEmptied)
 }
 
 // The note shows the stored description, or takes the causale as the focus enters it when there is none; either
-// way it is entered with the cursor at the end of its text, and what is typed is added to it and stored so.
+// way it is entered with the cursor at the end of its text, and what is typed is added to it and stored so. A
+// description stored as one blank (an empty one) holds nothing to add to: what is typed replaces the blank.
 TEST_F(ModificationWindowTest, WhatIsTypedInTheDescriptionIsAddedToTheOneShown)
 {
     focusOnceShown(window.get());
     const struct {
         QVariant stored;
         const char *shown;
-    } cases[] = {{QVariant(), "PULIZIA SCALE"}, {"Pulizie", "Pulizie"}, {" ", " "}};
+        const char *saved;
+    } cases[] = {{QVariant(), "PULIZIA SCALE", "PULIZIA SCALE 2026"},
+                 {"Pulizie", "Pulizie", "Pulizie 2026"},
+                 {" ", " ", " 2026"}};
     for (const auto &c : cases) {
         db().exec("UPDATE ANMOVIME SET AMO_NOTE = ?", {c.stored});
         select("7");
@@ -188,8 +192,7 @@ TEST_F(ModificationWindowTest, WhatIsTypedInTheDescriptionIsAddedToTheOneShown)
         EXPECT_EQ(window->note()->toPlainText(), c.shown);
         QTest::keyClicks(window->note(), " 2026");
         click(window.get(), "Cmd_salva");
-        EXPECT_EQ(value("SELECT AMO_NOTE FROM ANMOVIME WHERE AMO_CODMOV = '      7'").toString(),
-                  QString::fromLatin1(c.shown) + " 2026");
+        EXPECT_EQ(value("SELECT AMO_NOTE FROM ANMOVIME WHERE AMO_CODMOV = '      7'").toString(), c.saved);
     }
 }
 
