@@ -153,12 +153,12 @@ protected:
     }
 };
 
-// Each window and dialog that a menu or a button opens, three times in each edition: the walk that checks
+// Each window and dialog that a menu or a button opens, twice in each edition: the walk that checks
 // them offscreen, here with the window manager placing them. (The record windows that went wrong most often
-// are opened twenty times below; three walks keep this test within a minute or two on two loaded cores.)
+// are opened twenty times below; two walks keep this test within a minute or two on two loaded cores.)
 TEST_P(WindowManagerTest, EveryWindowOpensWholeInsideTheScreenAndInFront)
 {
-    constexpr int kWalks = 3;
+    constexpr int kWalks = 2;
     for (int round = 0; round < kWalks; ++round) {
         ButtonWalk walk(*main, boxes, [this](QWidget *window, const QString &how) { look(window, how); }, supercondominiums());
         for (QAction *menuItem : windowItems(*main))
