@@ -227,9 +227,11 @@ public:
 
     static void moveFrame(QWidget *window, const QPoint &at)
     {
-        // The frame's place, not the window's: where the frame is not known yet, the window manager puts
-        // its frame's corner there.
-        if (QWindow *handle = window->windowHandle())
+        // The frame's place, not the window's: where the window manager has not framed the window yet, it is
+        // told where the frame's corner goes, and puts it there whatever the frame. Elsewhere the window
+        // moves at once (with no window manager, it is its own frame).
+        QWindow *handle = window->windowHandle();
+        if (handle && knownMargins(window).isNull() && !frameMargins(window).isNull())
             handle->setFramePosition(at);
         else
             window->move(at);
@@ -269,6 +271,11 @@ private:
             window->move(kept.topLeft());
     }
 };
+
+// Every window the program shows is placed so, from the application's start: one Qt would place (a
+// progress dialog, one of Qt's own) no less than one the program asked to centre.
+void placeFromTheStart() { Placer::instance(); }
+Q_COREAPP_STARTUP_FUNCTION(placeFromTheStart)
 
 // Shown by the window system already: its show went by.
 bool onScreen(const QWidget *window) { return window->windowHandle() && window->windowHandle()->isVisible(); }
