@@ -6,7 +6,6 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QDialog>
 #include <QEvent>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -60,34 +59,21 @@ int tabsLack(const QWidget *window)
     return lack;
 }
 
-// A window wide enough for its title and its tabs, and inside its room: the screen, or the main
-// window's area.
-void fitFrame(QWidget *frame)
+// A window wide enough for its title and its tabs.
+void fitWidth(QWidget *frame)
 {
     if (frame->isMaximized() || frame->isFullScreen() || frame->isMinimized())
         return;
     const QString title = frame->windowTitle();
     const int need = std::max(title.isEmpty() ? 0 : platform::titleBarWidth(frame, title), frame->width() + tabsLack(frame));
-    if (frame->width() < need) {
-        if (frame->minimumWidth() == frame->maximumWidth()) {
-            frame->setFixedWidth(need);
-        } else {
-            frame->setMaximumWidth(std::max(frame->maximumWidth(), need));
-            frame->resize(need, frame->height());
-        }
-    }
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
-        if (QMdiArea *area = sub->mdiArea())
-            sub->setGeometry(platform::keptInside(sub->geometry(), area->viewport()->rect()));
+    if (frame->width() >= need)
         return;
+    if (frame->minimumWidth() == frame->maximumWidth()) {
+        frame->setFixedWidth(need);
+    } else {
+        frame->setMaximumWidth(std::max(frame->maximumWidth(), need));
+        frame->resize(need, frame->height());
     }
-    const QRect room = platform::availableRoom(frame);
-    const QRect outer = frame->frameGeometry();
-    const QRect kept = platform::keptInside(outer, room);
-    if (kept.size() != outer.size())
-        frame->resize(frame->size() - (outer.size() - kept.size()));
-    if (kept.topLeft() != outer.topLeft())
-        frame->move(kept.topLeft());
 }
 
 bool fitsAsWindow(const QWidget *w)
@@ -134,17 +120,12 @@ protected:
                         fitLater();
                 });
             }
-        } else if (qobject_cast<QMdiSubWindow *>(w) || (w->isWindow() && fitsAsWindow(w))) {
-            QTimer::singleShot(0, w, [guard] {
-                if (!guard)
-                    return;
-                // A dialog with no place of its own is centred by Qt over its parent as it shows, at the
-                // size it has then and by a guess at the window manager's frame: centred here, it stays
-                // centred at the size the fit gives it.
-                if (auto *dialog = qobject_cast<QDialog *>(guard.data()); dialog && !dialog->testAttribute(Qt::WA_Moved))
-                    platform::centreOver(dialog, dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr);
-                fitFrame(guard);
-            });
+        } else if (auto *sub = qobject_cast<QMdiSubWindow *>(w)) {
+            // A child window is placed by the main window's area, never by the window manager: fitted as it
+            // shows, it is painted first at its final size, inside the area.
+            fitWidth(sub);
+            if (QMdiArea *area = sub->mdiArea(); area && !sub->isMaximized())
+                sub->setGeometry(platform::keptInside(sub->geometry(), area->viewport()->rect()));
         }
         return false;
     }
@@ -328,4 +309,9 @@ void fitWindowsAsShown()
         return;
     fitter = new WindowFitter(qApp);
     qApp->installEventFilter(fitter);
+    // A window of its own is fitted before the window manager first sees it, then placed there.
+    platform::fitBeforeShown([](QWidget *window) {
+        if (fitsAsWindow(window))
+            fitWidth(window);
+    });
 }

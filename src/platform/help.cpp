@@ -1,10 +1,15 @@
 #include "platform/help.h"
 
+#include "platform/windowfit.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -35,8 +40,19 @@ void createWindow()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser);
     w->resize(640, 560);
+    // Closed with Esc, as every window of the program.
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), w), &QShortcut::activated, w, &QWidget::close);
     helpWindow = w;
     helpBrowser = browser;
+}
+
+// What the help is about: the child window in front of the main window's area, or the window itself.
+const QWidget *helpedFrame(QWidget *window)
+{
+    for (const QMdiArea *area : window->findChildren<QMdiArea *>())
+        if (const QMdiSubWindow *child = area->activeSubWindow(); child && !child->isMaximized())
+            return child;
+    return window;
 }
 
 }  // namespace
@@ -75,6 +91,10 @@ void Help::show(int context)
     // Opened from a modal box or dialog, the window must itself be modal or it could not be read or
     // closed until that box was answered; otherwise it stays an ordinary window beside the program.
     QWidget *modal = QApplication::activeModalWidget();
+    // Beside the window or question it helps, so that nothing of it is covered.
+    QWidget *helped = modal && modal != helpWindow ? modal : QApplication::activeWindow();
+    if (helped && helped != helpWindow)
+        placeBeside(helpWindow, helpedFrame(helped));
     const Qt::WindowModality wanted = modal == helpWindow ? helpWindow->windowModality()
                                       : modal            ? Qt::ApplicationModal
                                                          : Qt::NonModal;

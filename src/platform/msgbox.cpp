@@ -251,18 +251,14 @@ Raised raisedFrom()
     return raisedFrom(active, unlessMaximized(childWindowOf(QApplication::focusWidget(), active)));
 }
 
-// Centred over that window once the box has its size, whatever the window system made of it.
-void placeOnceShown(QMessageBox &box, QWidget *over)
-{
-    QTimer::singleShot(0, &box, [&box, over = QPointer<QWidget>(over)] { centreOver(&box, over); });
-}
-
 // Shows the box as it opens, placed, and hands it to INSPECT; it takes no answer and is hidden after.
 void inspect(QMessageBox &box, QWidget *over, const MsgBoxScript::Inspector &inspect)
 {
     box.setWindowModality(Qt::NonModal);
-    box.show();
     centreOver(&box, over);
+    box.show();
+    // The window system tells the box where it was placed as it shows it.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     inspect(&box, over);
     box.hide();
 }
@@ -307,7 +303,7 @@ Answer MsgBox(const QString &text, Buttons buttons, Icon icon, int helpContext, 
     QMessageBox box(from.parent);
     const std::vector<QPushButton *> pushButtons = buildBox(box, text, shownTitle, icon, answers, def, helpContext);
     box.setWindowModality(Qt::ApplicationModal);
-    placeOnceShown(box, from.centredOver);
+    centreOver(&box, from.centredOver);
     box.exec();
     for (std::size_t i = 0; i < pushButtons.size(); ++i) {
         if (box.clickedButton() == pushButtons[i])
@@ -340,8 +336,8 @@ void Notice(const QString &text, Icon icon)
     }
     box->setAttribute(Qt::WA_DeleteOnClose);
     new KeyboardKeeper(box, QApplication::activeWindow());
+    centreOver(box, from.centredOver);
     box->show();
-    placeOnceShown(*box, from.centredOver);
 }
 
 void showError(const QString &source, const QString &description)

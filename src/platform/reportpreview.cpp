@@ -212,6 +212,9 @@ ReportPreview::ReportPreview(RenderedReport report, QWidget *parent) : QDialog(p
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
+    // It stands in front of the window that made it, which takes no click or key until it is closed: a
+    // second preview of the same print is never started from behind it.
+    setWindowModality(Qt::WindowModal);
 
     view_ = new PageView(report_, this);
     view_->onPageShown = [this](int page) { showPosition(page); };

@@ -1,7 +1,10 @@
 #include "platform/windowfit.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QWindow>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QGuiApplication>
 #include <QEvent>
 #include <QMdiSubWindow>
@@ -9,10 +12,10 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <vector>
 
 namespace platform {
 
@@ -77,90 +80,243 @@ QRect keptInside(QRect frame, const QRect &room)
 
 namespace {
 
-QPoint centredPlace(const QWidget *window, const QWidget *over)
+bool framesItself(const QWidget *w)
 {
-    const QRect room = availableRoom(over ? over : window);
-    // A child window inside the main window is placed by where it stands on the screen.
-    const QRect base = !over ? room
-                       : over->isWindow() ? over->frameGeometry()
-                                          : QRect(over->mapToGlobal(QPoint(0, 0)), over->size());
-    // The frame's edges (title bar, borders) are kept as they are: the window moves by its frame.
-    const QSize margins = window->frameGeometry().size() - window->size();
-    QRect frame(QPoint(), window->size() + margins);
-    frame.moveCenter(base.center());
-    return keptInside(frame, room).topLeft();
+    const Qt::WindowType type = w->windowType();
+    return w->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop &&
+           type != Qt::SplashScreen && !(w->windowFlags() & Qt::FramelessWindowHint);
 }
 
-// Centres its window again each time the window's size changes while it opens and stands where it was
-// centred: whatever widens a window once it is placed (its layout, a fit to its captions, a fixed size set
-// as it shows) leaves it centred. Once it has shown and settled, or has been moved elsewhere, it keeps its
-// place: a user who later drags its edge does not see it jump back to the centre.
-class CentreKeeper : public QObject {
-public:
-    static constexpr const char *kName = "centreKeeper";
+// The edges the window system reports round a window it shows (none before it has framed it).
+QMargins knownMargins(const QWidget *w)
+{
+    const QWindow *handle = w->windowHandle();
+    if (!handle || !handle->isVisible())
+        return {};
+    // Asked while the window manager is still framing it, the window system may answer with the distance
+    // to some other window: no title bar or border is that large.
+    constexpr int kLargestEdge = 64;
+    const QMargins m = handle->frameMargins();
+    const auto edge = [](int e) { return e >= 0 && e <= kLargestEdge; };
+    return edge(m.left()) && edge(m.top()) && edge(m.right()) && edge(m.bottom()) ? m : QMargins();
+}
 
-    CentreKeeper(QWidget *window, const QWidget *over) : QObject(window), over_(over), hasOver_(over)
+// The margins of an ordinary window as the window manager last framed one; a maximised window is framed
+// with no borders and stands in only until an ordinary one has been seen.
+QMargins &lastOrdinaryMargins()
+{
+    static QMargins margins;
+    return margins;
+}
+
+QRect frameOf(const QWidget *window) { return window->geometry().marginsAdded(frameMargins(window)); }
+
+// Where a placement asked for: centred over a window (or the screen), or beside one.
+class Placement : public QObject {
+public:
+    static constexpr const char *kName = "placement";
+    enum class Kind { Centre, Beside };
+
+    Placement(QWidget *window, const QWidget *over, Kind kind)
+        : QObject(window), over_(over), hasOver_(over), kind_(kind)
     {
         setObjectName(QLatin1String(kName));
-        window->installEventFilter(this);
+    }
+
+    static Placement *of(const QWidget *window)
+    {
+        return window->findChild<Placement *>(QLatin1String(kName), Qt::FindDirectChildrenOnly);
+    }
+
+    // The frame FRAME (the window's at its final size) moved where it was asked to stand.
+    QRect placed(const QWidget *window, const QRect &frame) const
+    {
+        if (hasOver_ && !over_)
+            return frame;
+        return placedFrame(window, frame, over_, kind_);
+    }
+
+    // FRAME centred over OVER (the screen without one), or set beside it.
+    static QRect placedFrame(const QWidget *window, QRect frame, const QWidget *over, Kind kind)
+    {
+        const QRect room = availableRoom(over ? over : window);
+        const QRect base = !over ? room
+                           : over->isWindow() ? frameOf(over)
+                                              : QRect(over->mapToGlobal(QPoint(0, 0)), over->size());
+        if (kind == Kind::Centre || !over) {
+            frame.moveCenter(base.center());
+            return frame;
+        }
+        const int right = room.right() - base.right();
+        const int left = base.left() - room.left();
+        const bool toRight = frame.width() <= right || (frame.width() > left && right >= left);
+        const int side = toRight ? right : left;
+        frame.moveTop(base.top());
+        if (frame.width() > side && side >= kLeastBesideWidth)
+            frame.setWidth(side);
+        if (frame.width() <= side) {
+            if (toRight)
+                frame.moveLeft(base.right() + 1);
+            else
+                frame.moveRight(base.left() - 1);
+        } else if (toRight) {
+            frame.moveRight(room.right());  // no room beside it: over its side with more room
+        } else {
+            frame.moveLeft(room.left());
+        }
+        return frame;
+    }
+
+private:
+    static constexpr int kLeastBesideWidth = 240;
+    QPointer<const QWidget> over_;
+    bool hasOver_;
+    Kind kind_;
+};
+
+// Fits and places each window of its own as the window system is about to show it: the window's show
+// event has run by then (its layout, its fixed size, its own placing), and nothing has gone to the window
+// manager yet.
+class Placer : public QObject {
+public:
+    using QObject::QObject;
+    std::vector<std::function<void(QWidget *)>> fits;
+
+    static Placer *instance()
+    {
+        static QPointer<Placer> placer;
+        if (!placer && qApp) {
+            placer = new Placer(qApp);
+            qApp->installEventFilter(placer);
+        }
+        return placer;
     }
 
     void place(QWidget *window)
     {
-        at_ = centredPlace(window, hasOver_ ? over_.data() : nullptr);
-        window->move(at_);
-        if (window->isVisible())
-            settle(window);
+        if (window->isMaximized() || window->isFullScreen() || window->isMinimized())
+            return;
+        // What its controls asked of its layout as they showed (a list sized to its entries on its first
+        // show) is laid out now, not after the window manager has placed the window at its older size.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (QLayout *layout = window->layout())
+            layout->activate();
+        for (const auto &fit : fits)
+            fit(window);
+        QRect frame = frameOf(window);
+        const QRect before = frame;
+        if (Placement *placement = Placement::of(window)) {
+            frame = placement->placed(window, frame);
+            delete placement;
+        } else if (auto *dialog = qobject_cast<QDialog *>(window); dialog && !dialog->testAttribute(Qt::WA_Moved)) {
+            // Qt would centre it over its parent by a guess at the window manager's frame.
+            const QWidget *parent = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+            frame = Placement::placedFrame(window, frame, parent, Placement::Kind::Centre);
+        }
+        frame = keptInside(frame, availableRoom(window));
+        // The window manager's frame was guessed from maximised windows only, which it frames without
+        // borders: once it is known, the window is kept inside the screen by it, and the guess learnt.
+        window->setProperty(kGuessed, knownMargins(window).isNull() && lastOrdinaryMargins().isNull() &&
+                                          !frameMargins(window).isNull());
+        if (frame.size() != before.size())
+            window->resize(window->size() - (before.size() - frame.size()));
+        // Always given, even where it stands already: a window without a place of its own would be put
+        // wherever the window manager likes (under the mouse, for one).
+        moveFrame(window, frame.topLeft());
+    }
+
+    static void moveFrame(QWidget *window, const QPoint &at)
+    {
+        // The frame's place, not the window's: where the window manager has not framed the window yet, it is
+        // told where the frame's corner goes, and puts it there whatever the frame. Elsewhere the window
+        // moves at once (with no window manager, it is its own frame).
+        QWindow *handle = window->windowHandle();
+        if (handle && knownMargins(window).isNull() && !frameMargins(window).isNull())
+            handle->setFramePosition(at);
+        else
+            window->move(at);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show)
-            settle(static_cast<QWidget *>(watched));
-        if (event->type() != QEvent::Resize)
+        if ((event->type() != QEvent::Show && event->type() != QEvent::Expose) || !watched->isWindowType())
             return false;
-        auto *window = static_cast<QWidget *>(watched);
-        if (window->pos() != at_ || (hasOver_ && !over_)) {
-            window->removeEventFilter(this);
-            deleteLater();
-        } else {
-            place(window);
-        }
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == watched && framesItself(w)) {
+                if (event->type() == QEvent::Show)
+                    place(w);
+                else if (w->property(kGuessed).toBool())
+                    keepInsideOnceFramed(w);
+                break;
+            }
         return false;
     }
 
 private:
-    // What the window's showing set off (the fit to its captions among it) runs in the next turns of the
-    // event loop; the keeper goes after them.
-    void settle(QWidget *window)
-    {
-        if (settling_)
-            return;
-        settling_ = true;
-        QTimer::singleShot(0, this, [this, window] {
-            QTimer::singleShot(0, this, [this, window] {
-                window->removeEventFilter(this);
-                deleteLater();
-            });
-        });
-    }
+    static constexpr const char *kGuessed = "frameGuessed";
 
-    bool settling_ = false;
-    QPointer<const QWidget> over_;
-    bool hasOver_;
-    QPoint at_;
+    static void keepInsideOnceFramed(QWidget *window)
+    {
+        if (knownMargins(window).isNull())
+            return;
+        window->setProperty(kGuessed, false);
+        if (!window->isMaximized() && !window->isFullScreen())
+            lastOrdinaryMargins() = knownMargins(window);
+        const QRect frame = window->frameGeometry();
+        const QRect kept = keptInside(frame, availableRoom(window));
+        if (kept.size() != frame.size())
+            window->resize(window->size() - (frame.size() - kept.size()));
+        if (kept.topLeft() != frame.topLeft())
+            window->move(kept.topLeft());
+    }
 };
+
+// Every window the program shows is placed so, from the application's start: one Qt would place (a
+// progress dialog, one of Qt's own) no less than one the program asked to centre.
+void placeFromTheStart() { Placer::instance(); }
+Q_COREAPP_STARTUP_FUNCTION(placeFromTheStart)
+
+// Shown by the window system already: its show went by.
+bool onScreen(const QWidget *window) { return window->windowHandle() && window->windowHandle()->isVisible(); }
+
+void request(QWidget *window, const QWidget *over, Placement::Kind kind)
+{
+    Placer *placer = Placer::instance();
+    delete Placement::of(window);
+    new Placement(window, over, kind);
+    // A window already on the screen moves now; any other when it shows.
+    if (placer && onScreen(window))
+        placer->place(window);
+}
 
 }  // namespace
 
-void centreOver(QWidget *window, const QWidget *over)
+QMargins frameMargins(const QWidget *window)
 {
-    if (QObject *kept = window->findChild<QObject *>(QLatin1String(CentreKeeper::kName), Qt::FindDirectChildrenOnly)) {
-        window->removeEventFilter(kept);
-        delete kept;
-    }
-    (new CentreKeeper(window, over))->place(window);
+    if (const QMargins known = knownMargins(window); !known.isNull() || !framesItself(window))
+        return known;
+    if (!lastOrdinaryMargins().isNull())
+        return lastOrdinaryMargins();
+    // Before any ordinary window was framed: as the others are.
+    QMargins most;
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w != window && w->isVisible() && framesItself(w)) {
+            const QMargins m = knownMargins(w);
+            most = QMargins(std::max(most.left(), m.left()), std::max(most.top(), m.top()),
+                            std::max(most.right(), m.right()), std::max(most.bottom(), m.bottom()));
+        }
+    return most;
 }
+
+void fitBeforeShown(std::function<void(QWidget *)> fit)
+{
+    if (Placer *placer = Placer::instance())
+        placer->fits.push_back(std::move(fit));
+}
+
+void centreOver(QWidget *window, const QWidget *over) { request(window, over, Placement::Kind::Centre); }
+
+void placeBeside(QWidget *window, const QWidget *helped) { request(window, helped, Placement::Kind::Beside); }
 
 }  // namespace platform

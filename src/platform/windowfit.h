@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QFont>
+#include <QMargins>
 #include <QRect>
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 
@@ -27,8 +30,24 @@ QRect availableRoom(const QWidget *widget);
 // FRAME moved (and shrunk when larger) to lie inside ROOM.
 QRect keptInside(QRect frame, const QRect &room);
 
-// Centres WINDOW over OVER's frame, kept inside the screen; over the screen without OVER. The window stays
-// centred at each later size it takes until it is moved elsewhere.
+// The edges the window manager puts round WINDOW (title bar, borders). Before it has framed the window they
+// are taken from the program's other framed windows, as it frames them alike; none without a window manager.
+QMargins frameMargins(const QWidget *window);
+
+// Every window of its own is fitted and placed once it has its layout and just before the window system
+// puts it on the screen, so that the window manager gets its final size and place with the first request
+// and shows it once, as it stays: FIT (a window widened to show its captions) runs first; then a window
+// that asked is centred or set beside another, a dialog that placed itself nowhere is centred over its
+// parent, and every window is kept inside the screen, its title bar never above the top.
+void fitBeforeShown(std::function<void(QWidget *)> fit);
+
+// Centres WINDOW over OVER's frame, kept inside the screen; over the screen without OVER. A window not yet
+// on the screen is centred at the size it shows at.
 void centreOver(QWidget *window, const QWidget *over);
+
+// Sets WINDOW beside HELPED's frame, on the side with room (the right first), level with its top, so that
+// nothing of HELPED is covered; narrowed to the room beside it when wider, over the screen's free side
+// when HELPED leaves no room.
+void placeBeside(QWidget *window, const QWidget *helped);
 
 }  // namespace platform

@@ -281,9 +281,9 @@ QWidget *openWindow(const QString &name, const OpenHooks &hooks)
         if (!w)
             return nullptr;
         w->setWindowFlag(Qt::Window);
-        w->show();
         // A window of its own opens over the main window, not wherever the window system would drop it.
         platform::centreOver(w, mainWidget());
+        w->show();
         return w;
     }
     }

@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
@@ -277,6 +278,23 @@ void ButtonWalk::walk(QWidget *window, const QString &how)
         if (afterPress_ && guard && guard->isVisible())
             afterPress_(window, before, way);
     }
+}
+
+CentringWatch::CentringWatch() { qApp->installEventFilter(this); }
+
+CentringWatch::~CentringWatch() { qApp->removeEventFilter(this); }
+
+bool CentringWatch::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Show || !watched->isWidgetType() || watched->property("shownBefore").toBool())
+        return false;
+    auto *w = static_cast<QWidget *>(watched);
+    if (!w->isWindow() || qobject_cast<QMessageBox *>(w) || qobject_cast<QMdiSubWindow *>(w) ||
+        w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+        return false;
+    w->setProperty("shownBefore", true);
+    w->setProperty("centresItself", !w->testAttribute(Qt::WA_Moved));
+    return false;
 }
 
 const QStringList kCommands = {

@@ -77,6 +77,17 @@ private:
     platform::PrinterCapture printers_{0};
 };
 
+// While alive, marks each window of its own that shows with no place of its own (none stored, none given)
+// with the property "centresItself": it centres itself, and a walk checks where it stands.
+class CentringWatch : public QObject {
+public:
+    CentringWatch();
+    ~CentringWatch() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
 // Menu items that run a command of the main window instead of opening a window.
 extern const QStringList kCommands;
 

@@ -430,28 +430,6 @@ void nameAsInPractice(platform::Database &db)
     db.exec(QStringLiteral("UPDATE ANINTER SET AIN_DESCB = 'INT. ' || CAST(CAST(AIN_CODINTORD AS INTEGER) AS TEXT) || ' BIS'"));
 }
 
-// Marks each window of its own that shows with no place of its own (none stored, none given): it centres
-// itself, and the walk checks where it stands.
-class CentringWatch : public QObject {
-public:
-    CentringWatch() { qApp->installEventFilter(this); }
-    ~CentringWatch() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Show || !watched->isWidgetType() || watched->property("shownBefore").toBool())
-            return false;
-        auto *w = static_cast<QWidget *>(watched);
-        if (!w->isWindow() || qobject_cast<QMessageBox *>(w) || qobject_cast<QMdiSubWindow *>(w) ||
-            w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
-            return false;
-        w->setProperty("shownBefore", true);
-        w->setProperty("centresItself", !w->testAttribute(Qt::WA_Moved));
-        return false;
-    }
-};
-
 class WindowFitTest : public MainWindowTest {
 protected:
     void SetUp() override

@@ -1,7 +1,12 @@
 #include "platform/help.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QWidget>
@@ -78,6 +83,41 @@ TEST_F(HelpTest, OneWindowReusedAndBroughtBack)
     EXPECT_EQ(Help::window(), first);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(Help::currentPage(), dir.filePath(QStringLiteral("index.html")));
+}
+
+TEST_F(HelpTest, ClosesWithEsc)
+{
+    Help::show(52);
+    QWidget *help = Help::window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : help, Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
+}
+
+// Beside the window it helps, or the question asked, so that none of it (its buttons) is covered: an
+// ordinary window and a modal question, each on the left, on the right and in the middle of the screen.
+TEST_F(HelpTest, OpensBesideWhatItHelps)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const bool modal : {false, true})
+        for (const int left : {0, screen.width() / 2 - 150, screen.width() - 300}) {
+            SCOPED_TRACE(::testing::Message() << (modal ? "question" : "window") << " at " << left);
+            QDialog helped;
+            helped.setGeometry(left, 100, 300, 200);
+            if (modal)
+                helped.open();
+            else
+                helped.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&helped));
+            Help::show(52);
+            QWidget *help = Help::window();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+            EXPECT_FALSE(help->frameGeometry().intersects(helped.frameGeometry()))
+                << help->frameGeometry().x() << "," << help->frameGeometry().y() << " " << help->width();
+            EXPECT_TRUE(screen.contains(help->frameGeometry()));
+            help->close();
+            helped.close();
+        }
 }
 
 TEST(Help, DefaultFolderIsBesideTheProgram)

@@ -11,7 +11,9 @@
 #include "support/loopwatch.h"
 #include "support/testdb.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QTest>
 #include <QPointer>
 #include <QLabel>
 #include <QApplication>
@@ -460,6 +462,32 @@ TEST_F(Report_, PreviewWindowOrCapture)
     preview->close();  // deletes itself
 }
 
+// A preview stands in front of the window that printed it, which takes no click until the preview is
+// closed: its "Anteprima" cannot start a second one.
+TEST_F(Report_, PreviewKeepsItsPrintWindowFromTheUser)
+{
+    QDialog print;
+    auto *anteprima = new QPushButton(QStringLiteral("A&nteprima"), &print);
+    int pressed = 0;
+    QObject::connect(anteprima, &QPushButton::clicked, [&pressed] { ++pressed; });
+    print.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&print));
+    QPointer<QWidget> preview = Report::preview(t.db(), sampleTemplate(), QStringLiteral("Anteprima"), &print);
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
+    // Through the window, as the window system hands the user's click to it.
+    const auto click = [&] {
+        QTest::mouseClick(print.windowHandle(), Qt::LeftButton, {}, anteprima->mapTo(&print, anteprima->rect().center()));
+    };
+    click();
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), preview.data());
+    preview->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    click();
+    EXPECT_EQ(pressed, 1);
+}
+
 // The preview opens inside the screen's free area with its frame, buttons included: on a 1280 x 800
 // screen with a task bar, and on the test platform's own screen.
 // With no printer installed "Stampa..." says so and opens no print dialog (which would offer a file).
@@ -471,7 +499,7 @@ TEST(ReportPreviewWindow, PrintWithNoPrinterSaysSoAndOpensNoDialog)
     preview.show();
     bool dialogOpened = false;
     QTimer::singleShot(0, [&] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != &preview) {
             dialogOpened = true;
             modal->close();
         }
