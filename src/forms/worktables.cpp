@@ -30,8 +30,10 @@ bool gatherForPrint(const std::function<void()> &gather, const std::function<voi
         // One wait from the first row gathered to the preview shown.
         platform::Progress progress(QStringLiteral("Preparazione della stampa in corso..."), 0,
                                     platform::Progress::Cancel::Allowed);
-        // Its first pulse shows the dialog when it is due; the statements of GATHER pulse it on.
-        progress.pulse();
+        // Its first pulse shows the dialog when it is due, and gives the window a turn whatever the work before
+        // it just did, so that the gathering is seen and can be stopped even when it is quick; the statements of
+        // GATHER pulse it on.
+        progress.poll();
         gather();
         // A build the report engine stopped ends without a preview and without a word.
         if (!progress.cancelled())
