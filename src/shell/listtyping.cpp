@@ -72,26 +72,36 @@ private:
         QCoreApplication::sendEvent(combo, &tab);
     }
 
-    // Letters typed in quick succession make one search; the same letter again goes to the next item it begins.
+    // Letters typed in quick succession make one search. Its first letter goes to the next item it begins, as the
+    // same letter again does; the letters after it look again from the item the search began on, so that a whole
+    // name typed over a list whose highlight already stood on it stays there (the pointer resting on an item
+    // highlights it as the list opens).
     void highlight(QAbstractItemView *view, const QString &text)
     {
         const bool goesOn = view == view_ && typing_.isValid() && typing_.elapsed() <= QApplication::keyboardInputInterval();
         typing_.start();
         view_ = view;
+        const QModelIndex current = view->currentIndex();
+        if (!goesOn)
+            origin_ = current.isValid() ? current.row() : -1;
         typed_ = goesOn ? typed_ + text : text;
         const bool sameLetter = typed_.size() > 1 && typed_.count(typed_.back()) == typed_.size();
         const QString sought = sameLetter ? QString(typed_.back()) : typed_;
-        const QModelIndex current = view->currentIndex();
-        const bool fromNext = !goesOn || sameLetter || !current.isValid();
-        const QModelIndex found = sameLetter ? firstBeginning(view, sought, fromNext, Qt::CaseInsensitive)
-                                             : firstBeginning(view, sought, fromNext, Qt::CaseSensitive);
-        const QModelIndex chosen = found.isValid() ? found : firstBeginning(view, sought, fromNext, Qt::CaseInsensitive);
+        const int column = current.isValid() ? current.column() : 0;
+        int start = 0;
+        if (sameLetter || !goesOn)
+            start = current.isValid() ? current.row() + 1 : 0;
+        else if (origin_ >= 0)
+            start = origin_;
+        const QModelIndex found = sameLetter ? firstBeginning(view, sought, start, column, Qt::CaseInsensitive)
+                                             : firstBeginning(view, sought, start, column, Qt::CaseSensitive);
+        const QModelIndex chosen = found.isValid() ? found : firstBeginning(view, sought, start, column, Qt::CaseInsensitive);
         if (chosen.isValid())
             view->setCurrentIndex(chosen);
     }
 
-    // The first enabled item from the current one (or the one after it), round to the start, that begins with SOUGHT.
-    static QModelIndex firstBeginning(const QAbstractItemView *view, const QString &sought, bool fromNext,
+    // The first enabled item from row START, round to the start of the list, that begins with SOUGHT.
+    static QModelIndex firstBeginning(const QAbstractItemView *view, const QString &sought, int start, int column,
                                       Qt::CaseSensitivity cs)
     {
         const QAbstractItemModel *model = view->model();
@@ -99,8 +109,6 @@ private:
         const int rows = model->rowCount(root);
         if (rows == 0)
             return {};
-        const int column = view->currentIndex().isValid() ? view->currentIndex().column() : 0;
-        const int start = view->currentIndex().isValid() ? view->currentIndex().row() + (fromNext ? 1 : 0) : 0;
         for (int i = 0; i < rows; ++i) {
             const QModelIndex item = model->index((start + i) % rows, column, root);
             if ((item.flags() & Qt::ItemIsEnabled) && item.data(Qt::DisplayRole).toString().startsWith(sought, cs))
@@ -111,6 +119,7 @@ private:
 
     QPointer<QAbstractItemView> view_;
     QString typed_;
+    int origin_ = -1;  // the row highlighted as the search began
     QElapsedTimer typing_;
 };
 

@@ -103,11 +103,14 @@ TEST_F(ListTypingTest, TabAndEnterTakeTheItemTheLettersHighlight)
 }
 
 // An item that begins with the letters typed, case included, comes before one that does only regardless of case.
+// The pointer resting on an item highlights it as the list opens: letters that item begins with leave it
+// highlighted, its first letter alone going on to the next item, as a single letter does.
 TEST_F(ListTypingTest, AnItemTypedLetterForLetterComesFirst)
 {
     const struct {
         QString typed;
         QString chosen;
+        int highlightedAtOpen = -1;
     } cases[] = {
         {QStringLiteral("Cassa"), QStringLiteral("Cassa")},
         {QStringLiteral("CASSA"), QStringLiteral("CASSA")},
@@ -117,10 +120,17 @@ TEST_F(ListTypingTest, AnItemTypedLetterForLetterComesFirst)
         {QStringLiteral("CONDOMINIO B"), QStringLiteral("CONDOMINIO B")},
         {QStringLiteral("CC"), QStringLiteral("Cassa")},  // the same letter again: the next item it begins
         {QStringLiteral("X"), QString()},                  // nothing begins so: nothing highlighted
+        {QStringLiteral("CONDOMINIO"), QStringLiteral("CONDOMINIO A"), 3},  // the pointer over "CONDOMINIO A"
+        {QStringLiteral("CONDOMINIO B"), QStringLiteral("CONDOMINIO B"), 3},
+        {QStringLiteral("C"), QStringLiteral("CONDOMINIO B"), 3},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        openAndType(c.typed);
+        openAndType(QString());
+        if (c.highlightedAtOpen >= 0)
+            list->view()->setCurrentIndex(list->model()->index(c.highlightedAtOpen, 0));
+        for (const QChar ch : c.typed)
+            QTest::keyClick(keyTarget(), ch.toLatin1());
         EXPECT_EQ(highlighted(), c.chosen);
         QTest::keyClick(keyTarget(), Qt::Key_Tab);
         QTRY_VERIFY_WITH_TIMEOUT(!list->view()->isVisible(), 60000);
@@ -129,3 +139,4 @@ TEST_F(ListTypingTest, AnItemTypedLetterForLetterComesFirst)
 }
 
 }  // namespace
+
