@@ -1,5 +1,7 @@
 #include "keyboard.h"
 
+#include "platform/appfilter.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -650,11 +652,4 @@ private:
 
 }  // namespace
 
-void selectValuesOnEntry()
-{
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app || app->property(kValuesSelected).toBool())
-        return;
-    app->setProperty(kValuesSelected, true);
-    app->installEventFilter(new ValueSelection(app));
-}
+void selectValuesOnEntry() { platform::installApplicationFilter<ValueSelection>(kValuesSelected); }

@@ -202,7 +202,8 @@ void frmENELFATT::seleziona()
         return;
     if (!supply) {
         message(QStringLiteral("Codice utenza inesistente !"), platform::Icon::Critical);
-        codes_->setFocus();
+        // The code typed was refused: it comes back selected, for the right one to replace it.
+        focusRefused(codes_->lineEdit());
         return;
     }
     state_.codUtenza = supply->code;

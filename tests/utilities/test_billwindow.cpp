@@ -496,7 +496,14 @@ TEST_F(BillWindowTest, SelezionaAndTheCausaleLeaveTheTypingWhereTheUserIs)
 TEST_F(BillWindowTest, ATypedCodeIsSelectedByTheFirstAltL)
 {
     ASSERT_EQ(focusNameOnceShown(window.get()), "DBComboCU");
+    // A code refused comes back selected: the right one typed at once replaces it.
+    QTest::keyClicks(QApplication::focusWidget(), "NOPE");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.texts(), QStringList{"Codice utenza inesistente !"}, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->supplyCodes()->lineEdit()->hasSelectedText(), 60000);
+    boxes.clear();
     QTest::keyClicks(QApplication::focusWidget(), "IT001E123");
+    EXPECT_EQ(window->supplyCodes()->currentText(), "IT001E123");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
     // The button's access key clicks it as the user sees it pressed.
     QElapsedTimer waited;  // a guard against a selection that never comes, not a timing
