@@ -208,6 +208,12 @@ private:
 
 }  // namespace
 
+void storeOpenCell()
+{
+    if (const OpenCell cell = openCellOf(QApplication::focusWidget()); cell.grid)
+        store(cell);
+}
+
 void storeTypedCells()
 {
     installApplicationFilter<CellTyping>("typedCellsStored");

@@ -13,4 +13,8 @@ namespace platform {
 // Escape still drops what was typed. Installed once for the whole application; a second call adds nothing.
 void storeTypedCells();
 
+// Stores what the cell editor that holds the keyboard focus holds, and closes it, as leaving the cell does: before
+// a control pressed by its key acts. Nothing when no cell is open.
+void storeOpenCell();
+
 }  // namespace platform

@@ -3,13 +3,11 @@
 #include "aboutbox.h"
 #include "archivio.h"
 #include "compattazione.h"
+#include "conducts.h"
 #include "frmPARSTAMPA.h"
 #include "globals.h"
-#include "keyboard.h"
-#include "listtyping.h"
 #include "windows.h"
 
-#include "platform/celltyping.h"
 #include "platform/help.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
@@ -17,12 +15,9 @@
 #include "platform/units.h"
 #include "schema/schema.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -273,84 +268,6 @@ QString windowFor(const Item &item)
     return item.window ? QString::fromLatin1(item.window) : QString();
 }
 
-// The keyboard conduct every window of the program shares.
-// - Tab leaves a grid for the next control, the arrows move between its cells.
-// - Tab enters a group of options on the option chosen.
-// - A box that holds a value is entered with it selected (selectValuesOnEntry).
-// - A cell typed into is stored however it is left (storeTypedCells).
-// - An open drop-down list takes what is typed as a choice, Tab and Enter included (chooseTypedInOpenLists).
-// - While a child window holds the focus, its access keys win over those of the menu bar: Qt takes
-//   a key that both have as ambiguous, and its first press would only move the focus.
-class KeyboardConduct : public QObject {
-public:
-    KeyboardConduct(QMenuBar *menuBar, QMdiArea *area) : QObject(menuBar), menuBar_(menuBar), area_(area)
-    {
-        qApp->installEventFilter(this);
-        selectValuesOnEntry();
-        // After the filter above, so that they see a key first: a cell is stored before an access key acts.
-        platform::storeTypedCells();
-        chooseTypedInOpenLists();
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::Polish:
-            if (auto *view = qobject_cast<QAbstractItemView *>(watched))
-                view->setTabKeyNavigation(false);
-            else if (auto *option = qobject_cast<QAbstractButton *>(watched); option && option->isCheckable())
-                enterOnChosenOption(option);
-            break;
-        case QEvent::ShortcutOverride:
-        case QEvent::KeyPress:
-            if (const AccessKey *own = childKeyOverMenuBar(watched, static_cast<QKeyEvent *>(event))) {
-                // The override keeps the key from the shortcuts; the press that follows is the window's.
-                if (event->type() == QEvent::KeyPress)
-                    pressAccessKey(*own);
-                event->accept();
-                return true;
-            }
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    const AccessKey *childKeyOverMenuBar(QObject *watched, const QKeyEvent *key)
-    {
-        if (!(key->modifiers() & Qt::AltModifier) || watched != QApplication::focusWidget())
-            return nullptr;
-        const QKeySequence pressed(key->keyCombination());
-        QWidget *window = childWindowWithFocus();
-        if (!window || !menuBarHas(pressed))
-            return nullptr;
-        keys_ = accessKeys(window);
-        return accessKeyFor(keys_, pressed);
-    }
-
-    // The child window in front, when it holds the focus.
-    QWidget *childWindowWithFocus() const
-    {
-        QMdiSubWindow *front = area_->currentSubWindow();
-        return front && front->isAncestorOf(QApplication::focusWidget()) ? front->widget() : nullptr;
-    }
-
-    bool menuBarHas(const QKeySequence &key) const
-    {
-        const QList<QAction *> menus = menuBar_->actions();
-        return std::any_of(menus.cbegin(), menus.cend(), [&](const QAction *menu) {
-            return menu->isVisible() && menu->isEnabled() && QKeySequence::mnemonic(menu->text()) == key;
-        });
-    }
-
-    QMenuBar *menuBar_;
-    QMdiArea *area_;
-    QList<AccessKey> keys_;
-};
-
 }  // namespace
 
 struct fMDIMain::Entry {
@@ -376,7 +293,7 @@ fMDIMain::fMDIMain(QWidget *parent) : QMainWindow(parent)
     buildStatusBar();
     applyEdition();
     updateActions();
-    new KeyboardConduct(menuBar(), mdiArea_);
+    installKeyboardConducts();
     connect(WindowRegistry::instance(), &WindowRegistry::changed, this, &fMDIMain::updateActions);
 }
 

@@ -1,6 +1,7 @@
 #include "keyboard.h"
 
 #include "platform/appfilter.h"
+#include "platform/celltyping.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -169,6 +170,8 @@ const AccessKey *accessKeyFor(const QList<AccessKey> &keys, const QKeySequence &
 
 void pressAccessKey(const AccessKey &key)
 {
+    // What was typed into an open cell counts for what the key does.
+    platform::storeOpenCell();
     QWidget *owner = key.owner;
     if (auto *bar = qobject_cast<QTabBar *>(owner)) {
         if (auto *tabs = qobject_cast<QTabWidget *>(bar->parentWidget()))

@@ -27,7 +27,7 @@ const AccessKey *accessKeyFor(const QList<AccessKey> &keys, const QKeySequence &
 
 // Does what the key does when it belongs to one control alone: a button is pressed, a label's
 // buddy takes the focus, a group box gives it to its first control, a tab's page comes to the front
-// with the focus in it (enterPage).
+// with the focus in it (enterPage). A cell of a grid open for typing is stored first.
 void pressAccessKey(const AccessKey &key);
 
 // A control of WINDOW itself (not of a dialog or pop-up of it), shown or on a page of a tab widget.

@@ -16,6 +16,7 @@
 #include <memory>
 
 class QAction;
+class QPushButton;
 class QMenu;
 
 // Deletes the widgets whose deletion is pending, as the event loop would.
@@ -58,6 +59,9 @@ public:
     // presses one after typing, and presses the buttons that undo a selection ("Annulla") after the others.
     using AfterPress = std::function<void(QWidget *window, QWidget *focusBefore, const QString &how)>;
     void setAfterPress(AfterPress afterPress) { afterPress_ = std::move(afterPress); }
+    // Once set, presses each button the walk presses, in place of a click: as a user would press it.
+    using Press = std::function<void(QWidget *window, QPushButton *button, const QString &how)>;
+    void setPress(Press press) { press_ = std::move(press); }
 
     // Closes a modal window, even one that would ask first.
     static void closeModal(QWidget *window);
@@ -71,6 +75,7 @@ private:
     platform::MsgBoxScript &boxes_;
     Check check_;
     AfterPress afterPress_;
+    Press press_;
     QStringList unchosen_;
     QSet<QString> walked_;
     platform::DialogScript dialogs_;

@@ -1,4 +1,6 @@
 #include "support/apptest.h"
+#include "support/cellkeys.h"
+#include "support/windowfocus.h"
 
 #include "meters/assignment.h"
 #include "meters/frmASSMIN.h"
@@ -262,6 +264,24 @@ TEST_F(AssignmentTest, QuotaSplitsAgainstADeclaredTotalOrFreely)
                                           "Ripartizione effettuata."}));
     // The other unit's row keeps its readings, its minimum back to 0.
     EXPECT_EQ(readings("0001"), (QStringList{"0001|-|-|-|2.5|-", "0002|-|-|-|7.5|-", "0004|1|-|-|0|-"}));
+}
+
+// A quota open for typing and each button's access key pressed in it: the cell is stored and the button pressed
+// once, as by a click.
+TEST_F(AssignmentTest, AButtonsAccessKeyPressedInAnOpenCellStoresItAndPressesTheButtonOnce)
+{
+    MeterUnits::fill(db(), false, "001");
+    markUnits({"0001", "0002", "0003"});
+    // A button that changes what the grid shows comes last on a window of its own; "Anteprima" only once the grid
+    // takes no more typing.
+    const QStringList runs[] = {{"Cmd_quo", "Cmd_con", "Cmd_pau"}, {"Cmd_tab"}, {"Cmd_inv"}, {"Cmd_rip"}};
+    for (const QStringList &buttons : runs) {
+        frmASSMIN1 w(db(), context(10));
+        focusOnceShown(&w);
+        boxes.declineChoices();
+        w.findChild<QPushButton *>("Cmd_quo")->click();
+        EXPECT_EQ(accessKeysFromOpenCellFaults(&w, w.grid(), buttons), "");
+    }
 }
 
 TEST_F(AssignmentTest, FreeQuotasSkipTheZeroOnesAndAResetEndsTheMode)

@@ -1,4 +1,6 @@
 #include "support/apptest.h"
+#include "support/cellkeys.h"
+#include "support/windowfocus.h"
 
 #include "meters/frmLETTPC.h"
 #include "meters/frmLETTPP.h"
@@ -124,6 +126,22 @@ TEST_F(ReadingsTest, TabGoesToTheNextCellThatTakesTypingAndStoresTheValue)
     w.findChild<QPushButton *>("Cmd_salva")->click();
     EXPECT_EQ(rows("SELECT ALE_CODINT, ALE_FINALE, ALE_MINIMO FROM ANLETT ORDER BY ALE_CODINT"),
               (QStringList{"0001|130|15", "0002|100|10", "0004|112.125|9"}));
+}
+
+// A reading open for typing and each button's access key pressed in it: the cell is stored and the button pressed
+// once, in both kinds of readings.
+TEST_F(ReadingsTest, AButtonsAccessKeyPressedInAnOpenCellStoresItAndPressesTheButtonOnce)
+{
+    {
+        frmLETTPC w(db());
+        chooseMeterAndYear(w);
+        focusOnceShown(&w);
+        EXPECT_EQ(accessKeysFromOpenCellFaults(&w, w.grid(), {"Cmd_sta", "Cmd_ela", "Cmd_salva"}), "");
+    }
+    frmLETTPP w(db());
+    chooseMeterAndYear(w);
+    focusOnceShown(&w);
+    EXPECT_EQ(accessKeysFromOpenCellFaults(&w, w.grid(), {"Cmd_salva"}), "");
 }
 
 TEST_F(ReadingsTest, SavingAnEmptyGridIsRefused)

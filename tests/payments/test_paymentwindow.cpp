@@ -1,4 +1,5 @@
 #include "support/apptest.h"
+#include "support/cellkeys.h"
 #include "support/currency.h"
 #include "support/datecases.h"
 #include "support/ledger.h"
@@ -296,6 +297,17 @@ TEST_F(PaymentWindowTest, AfterTheWorkTabFromTheAmountEntersTheChosenCurrency)
         window = new frmVERPROP(db());
         window->show();
     }
+}
+
+// A row's confirmation open for typing and a button's access key pressed in it: the cell is stored and the button
+// pressed once, as by a click.
+TEST_F(PaymentWindowTest, AButtonsAccessKeyPressedInAnOpenCellStoresItAndPressesTheButtonOnce)
+{
+    focusOnceShown(window);
+    select("100", "150");
+    boxes.answer(Answer::No);
+    EXPECT_EQ(accessKeysFromOpenCellFaults(window, child<QTableView>("DBGrid1"), {"Cmd_dis", "Cmd_salva", "Cmd_ann"}),
+              "");
 }
 
 TEST_F(PaymentWindowTest, CheckBoxesAndColumnWidthsAreKept)

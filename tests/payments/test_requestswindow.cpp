@@ -1,4 +1,6 @@
 #include "support/apptest.h"
+#include "support/cellkeys.h"
+#include "support/windowfocus.h"
 
 #include "payments/frmRICHPRO.h"
 #include "payments/frmRICHPROINS.h"
@@ -314,6 +316,20 @@ TEST_F(RequestsWindowTest, NoRequestFoundOffersAnInsertion)
     EXPECT_EQ(window->DBComboPro()->currentIndex(), -1);
     EXPECT_TRUE(enabled("Cmd_sel"));
     EXPECT_TRUE(window->txtKeyG.isEmpty());
+}
+
+// A due date open for typing and each button's access key pressed in it: the cell is stored and the button
+// pressed once, as by a click.
+TEST_F(RequestsWindowTest, AButtonsAccessKeyPressedInAnOpenCellStoresItAndPressesTheButtonOnce)
+{
+    focusOnceShown(window.get());
+    chooseOwner("BIANCHI ANNA");
+    click(window.get(), "Cmd_sel");
+    boxes.answer(Answer::No).answer(Answer::No);
+    EXPECT_EQ(accessKeysFromOpenCellFaults(window.get(), window->grid(), {"Cmd_ins", "Cmd_del", "Cmd_ann"}), "");
+    chooseOwner("BIANCHI ANNA");
+    click(window.get(), "Cmd_sel");
+    EXPECT_EQ(accessKeysFromOpenCellFaults(window.get(), window->grid(), {"Cmd_salva"}), "");
 }
 
 TEST_F(RequestsWindowTest, ClosingKeepsPositionAndColumnWidths)

@@ -1,4 +1,5 @@
 #include "expensefixture.h"
+#include "support/cellkeys.h"
 
 #include "personal_expenses/frmRIPMOV04.h"
 #include "personal_expenses/worktables.h"
@@ -102,6 +103,21 @@ TEST_F(AllocationWindow, EntryPhasesSetTheTypedColumnAndTheTotals)
     EXPECT_FALSE(enabled("Cmd_con"));
     EXPECT_EQ(window->count()->text(), "0");
     EXPECT_TRUE(window->LabelQI(0)->text().isEmpty());
+}
+
+// A value open for typing in the typed column and each button's access key pressed in it: the cell is stored and the
+// button pressed once, as by a click.
+TEST_F(AllocationWindow, AButtonsAccessKeyPressedInAnOpenCellStoresItAndPressesTheButtonOnce)
+{
+    // A button that changes what the grid shows comes last on a window of its own. "A&nteprima" shares its letter with
+    // "I&nverti selezione": Alt+N moves between the two, as a key two controls share does, and presses neither.
+    const QStringList runs[] = {{"Cmd_quo", "Cmd_imp", "Cmd_tab"}, {"Cmd_pau"}, {"Cmd_con"}, {"Cmd_inv"}};
+    for (const QStringList &buttons : runs) {
+        ASSERT_NO_FATAL_FAILURE(openInFront());
+        boxes.declineChoices();
+        click(window.get(), "Cmd_imp");
+        EXPECT_EQ(accessKeysFromOpenCellFaults(window.get(), window->grid(), buttons), "");
+    }
 }
 
 // However a mode is chosen, by a click, by Space on its button or by its access key from another button, the

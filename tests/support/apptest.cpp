@@ -1,12 +1,10 @@
 #include "apptest.h"
 #include "windowfocus.h"
 
-#include "platform/celltyping.h"
 #include "platform/report.h"
 #include "platform/settings.h"
 #include "shell/globals.h"
-#include "shell/keyboard.h"
-#include "shell/listtyping.h"
+#include "shell/conducts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,10 +18,9 @@ void AppTest::SetUp()
     platform::Settings::setFile(settingsDir_.filePath(QStringLiteral("utente.ini")));
     platform::setTemplateProgramFolder(QStringLiteral(TESSARO_SOURCE_DIR));
     resetGlobals();
-    // The main window installs them for the whole program; a window opened on its own behaves the same.
-    selectValuesOnEntry();
-    platform::storeTypedCells();
-    chooseTypedInOpenLists();
+    // The program installs them for the whole application at start, in this order; a window opened on its own
+    // behaves the same.
+    installKeyboardConducts();
 }
 
 void AppTest::TearDown()

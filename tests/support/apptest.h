@@ -19,9 +19,9 @@ class QWidget;
 
 // The fixture every folder's tests start from: a fresh keyed database with the full structure,
 // private user settings, the source tree's templates, the program's globals as at a fresh start
-// (standard edition), scripted message boxes, and the program's keyboard conducts: boxes entered with their values
-// selected (selectValuesOnEntry), cells stored however they are left (storeTypedCells), open lists that take what
-// is typed (chooseTypedInOpenLists).
+// (standard edition), scripted message boxes, and the program's keyboard conducts installed as the program installs
+// them (installKeyboardConducts): boxes entered with their values selected, cells stored however they are left, open
+// lists that take what is typed, a child window's access keys over the menu bar's.
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override;

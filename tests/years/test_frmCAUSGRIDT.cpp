@@ -1,4 +1,6 @@
 #include "yearsfixture.h"
+#include "support/cellkeys.h"
+#include "support/windowfocus.h"
 
 #include "years/frmCAUSGRIDT.h"
 
@@ -124,4 +126,14 @@ TEST_F(AllInstalmentsTest, DueDateCellsTakeTheFormsOfDateFields)
     EXPECT_EQ(w->instalments().rows()[0].due, QDate(2025, 4, 5));
     EXPECT_FALSE(edit(*w, 0, 1, "310425"));
     EXPECT_EQ(boxes.texts().last(), "Data non corretta !");
+}
+
+// A description open for typing and each button's access key pressed in it: the cell is stored and the button
+// pressed once, as by a click.
+TEST_F(AllInstalmentsTest, AButtonsAccessKeyPressedInAnOpenCellStoresItAndPressesTheButtonOnce)
+{
+    auto w = openAndSelect();
+    focusOnceShown(w.get());
+    boxes.answer(Answer::No);
+    EXPECT_EQ(accessKeysFromOpenCellFaults(w.get(), w->findChild<QTableView *>(), {"Cmd_del", "Cmd_salva"}), "");
 }
