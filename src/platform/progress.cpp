@@ -169,7 +169,8 @@ void Progress::apply()
     // An empty label is the outer work's: the caller knows best what is being done.
     dialog->setLabelText(currentLabel());
     dialog->cancellable = cancel_ == Cancel::Allowed;
-    dialog->setCancelButtonText(dialog->cancellable ? QStringLiteral("Annulla") : QString());
+    // Its access key as every other button's: Alt+A stops the work as a click does.
+    dialog->setCancelButtonText(dialog->cancellable ? QStringLiteral("&Annulla") : QString());
     // The bar counts in ints; a long count is scaled down to fit.
     const int shift = total_ > std::numeric_limits<int>::max() / 2 ? 20 : 0;
     dialog->setRange(0, int(total_ >> shift));

@@ -95,7 +95,7 @@ private:
             ++otherDialog_;
         }
         auto *annulla = dialog->findChild<QPushButton *>();
-        const bool live = annulla && annulla->isVisible() && annulla->isEnabled() && annulla->text() == "Annulla";
+        const bool live = annulla && annulla->isVisible() && annulla->isEnabled() && annulla->text() == "&Annulla";
         if (!live) {
             ++deadAnnulla_;
         } else {
@@ -340,7 +340,7 @@ protected:
             run.sawWaiting = true;
             QProgressDialog *dialog = visibleProgressDialog();
             auto *annulla = dialog ? dialog->findChild<QPushButton *>() : nullptr;
-            const bool live = annulla && annulla->isVisible() && annulla->isEnabled() && annulla->text() == "Annulla";
+            const bool live = annulla && annulla->isVisible() && annulla->isEnabled() && annulla->text() == "&Annulla";
             if (!live)
                 ++run.waitingWithoutAnnulla;
             if (acted || !live)

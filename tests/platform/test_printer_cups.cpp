@@ -373,7 +373,7 @@ TEST_F(PrintQueue, OneOfManyJobsGoesUnderTheWorksProgressAndAStopKeepsTheNextBac
     ASSERT_NE(dialog, nullptr);
     auto *annulla = dialog->findChild<QPushButton *>();
     ASSERT_NE(annulla, nullptr);
-    EXPECT_EQ(annulla->text(), "Annulla");
+    EXPECT_EQ(annulla->text(), "&Annulla");
     annulla->click();
     EXPECT_THROW(printer.endDoc(), platform::WorkStopped);
     EXPECT_EQ(titles(server.jobs()), "Prova:Stampa avvisi/solleciti");

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace platform;
 
 namespace {
@@ -84,9 +86,28 @@ TEST(Progress, AnnullaStopsWorkThatMayStop)
     ASSERT_EQ(shownDialogs().size(), 1u);
     auto *cancel = shownDialogs()[0]->findChild<QPushButton *>();
     ASSERT_NE(cancel, nullptr);
-    EXPECT_EQ(cancel->text(), "Annulla");
+    EXPECT_EQ(cancel->text(), "&Annulla");
     cancel->click();
     EXPECT_FALSE(progress.step(1));
+    EXPECT_TRUE(progress.cancelled());
+}
+
+// Alt+A presses "Annulla" as a click does, while the work steps: the work stops.
+TEST(Progress, AnnullaAnswersItsAccessKey)
+{
+    ProgressCapture capture;
+    Progress progress(QStringLiteral("Stampa in corso..."), 10, Progress::Cancel::Allowed);
+    EXPECT_TRUE(progress.step(0));
+    ASSERT_EQ(shownDialogs().size(), 1u);
+    QProgressDialog *dialog = shownDialogs()[0];
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    auto *cancel = dialog->findChild<QPushButton *>();
+    ASSERT_NE(cancel, nullptr);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(cancel->isDown());  // pressed: the click follows in a moment, as a button's access key gives it
+    for (qint64 done = 1; progress.step(std::min<qint64>(done, 10)); ++done) {
+    }
     EXPECT_TRUE(progress.cancelled());
 }
 
