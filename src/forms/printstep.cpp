@@ -65,18 +65,23 @@ struct RunState {
 };
 RunState *g_run = nullptr;
 
+// How many letters of a run went out, of how many: told while the run waits for the printer, and when it stops.
+QString lettersOut(const RunState &run)
+{
+    if (run.next == 0)
+        return QStringLiteral("Non è stata stampata nessuna lettera su %1.").arg(run.total);
+    if (run.next == 1)
+        return QStringLiteral("È stata stampata 1 lettera su %1.").arg(run.total);
+    return QStringLiteral("Sono state stampate %1 lettere su %2.").arg(run.next).arg(run.total);
+}
+
 // How a run of letters stopped, in the user's words: what stopped it, how many letters went out, and the first
 // that did not, so that the user starts again from there.
 QString runStopped(const RunState &run, const QString &failure)
 {
     QString text = failure.isEmpty() ? QStringLiteral("Stampa interrotta dall'utente.")
                                      : QStringLiteral("Stampa interrotta. ") + failure;
-    if (run.next == 0)
-        text += QStringLiteral("\nNon è stata stampata nessuna lettera su %1.").arg(run.total);
-    else if (run.next == 1)
-        text += QStringLiteral("\nÈ stata stampata 1 lettera su %1.").arg(run.total);
-    else
-        text += QStringLiteral("\nSono state stampate %1 lettere su %2.").arg(run.next).arg(run.total);
+    text += QLatin1Char('\n') + lettersOut(run);
     if (!run.nextName.isEmpty())
         text += QStringLiteral("\nLa prima lettera non stampata è per %1.").arg(run.nextName);
     return text;
@@ -241,8 +246,12 @@ PrintCount::PrintCount(qint64 total) : total_(total)
 
 void PrintCount::step(qint64 done, const QString &unit)
 {
-    if (g_run && !unit.isEmpty())
+    if (g_run && !unit.isEmpty()) {
         *g_run = {total_, done, unit};
+        // A wait for the printer tells where the run stands.
+        if (progress_)
+            progress_->setCountText(lettersOut(*g_run));
+    }
     if (progress_ && !progress_->step(done))
         throw platform::WorkStopped{};
 }

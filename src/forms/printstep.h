@@ -56,7 +56,9 @@ PrintOutcome printDirect(const DirectPrint &print, const PrintWork &work);
 // 4. WORK prints as under printDirect, its units counted with PrintCount, each named. Each job is handed over
 //    under the dialog as it stands, aside from the window's thread, and a stop asked until a job's hand-over
 //    begins keeps that job and every later one back; the jobs handed over before it print. A queue that is
-//    full is waited for, the dialog saying so with its "Annulla" live, and the run goes on once it takes jobs.
+//    full is waited for, the dialog saying so (or that the printer is stopped) with its "Annulla" live, its bar
+//    and a line under the sentence telling how many letters went out of how many; the run goes on by itself
+//    once the queue takes jobs.
 // Every refusal and failure is told once the dialog has gone, in Italian and never under the window's
 // internal name. Once the letters have begun, a stop (the user's, a printer refusing, a failure) is told with
 // how many letters went out of how many, and the first that did not: the user starts again from there.

@@ -81,17 +81,30 @@ QString notAcceptingJobs(const QString &printer)
     return QStringLiteral("La stampante %1 non accetta lavori di stampa.").arg(printer);
 }
 
-// Whether the print system's queue of that printer takes jobs now (a queue rejecting them, "cupsreject",
-// would drop every job without a word). A printer the print system does not know is taken at its word.
-bool queueAcceptsJobs(const QString &printer)
+// What the print system says of a printer's queue now: whether it takes jobs (a queue rejecting them,
+// "cupsreject", would drop every job without a word) and whether its printer is stopped (paused, "cupsdisable":
+// it holds the jobs it takes and prints none). A printer the print system does not know is taken at its word.
+struct QueueState {
+    bool accepts = true;
+    bool stopped = false;
+};
+
+QueueState queueState(const QString &printer)
 {
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.isEmpty() ? nullptr : printer.toUtf8().constData(), nullptr);
+    // An instance ("Prova/bozza") only chooses the options: the queue is the printer's.
+    const QByteArray queue = printer.section(QLatin1Char('/'), 0, 0).toUtf8();
+    const QByteArray instance = printer.section(QLatin1Char('/'), 1).toUtf8();
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.isEmpty() ? nullptr : queue.constData(),
+                                         instance.isEmpty() ? nullptr : instance.constData());
     if (!dest)
-        return true;
+        return {};
+    QueueState state;
     const char *accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-    const bool accepts = !accepting || qstrcmp(accepting, "false") != 0;
+    state.accepts = !accepting || qstrcmp(accepting, "false") != 0;
+    const char *printerState = cupsGetOption("printer-state", dest->num_options, dest->options);
+    state.stopped = printerState && QByteArray(printerState).toInt() == IPP_PSTATE_STOPPED;
     cupsFreeDests(1, dest);
-    return accepts;
+    return state;
 }
 
 // The paper a print system's name gives: a PWG name ("iso_a3_297x420mm", "na_letter_8.5x11in"), a legacy one
@@ -462,7 +475,7 @@ public:
                 throw PrintError(PrintError::Kind::DeviceFailed, QStringLiteral("La stampante %1 non è disponibile.").arg(name()));
             bool accepts = true;
             if (toPrintSystem())
-                asideUnderWork(device_->printerName(), [&, printer = device_->printerName()] { accepts = queueAcceptsJobs(printer); });
+                asideUnderWork(device_->printerName(), [&, printer = device_->printerName()] { accepts = queueState(printer).accepts; });
             if (!accepts)
                 throw PrintError(PrintError::Kind::Refused, notAcceptingJobs(name()));
             checked_ = true;
@@ -633,7 +646,8 @@ private:
     // pulses, however slow or far the print system is. From its first byte there is no way back: the user
     // follows it on a progress of its own, which offers no stop; or, for one of many jobs, on the progress of
     // the work that makes them, whose "Annulla" keeps back the jobs not yet begun. A queue that is full is
-    // waited for, "Annulla" live meanwhile, and asked again every moment until it takes the job.
+    // waited for, "Annulla" live meanwhile, and asked again every moment until it takes the job; the wait says
+    // whether the printer is stopped and, for one of many jobs, keeps the work's count in sight.
     void handOver(QTemporaryFile &spool)
     {
         Progress *work = manyJobs_ ? Progress::current() : nullptr;
@@ -648,23 +662,33 @@ private:
         if (!work)
             own.emplace(QStringLiteral("Invio della stampa alla stampante %1 in corso...").arg(name()), spool.size());
         Progress &shown = own ? *own : *work;
-        std::optional<Progress> waiting;  // while the queue is full
+        std::optional<Progress> waiting;  // while the queue has no room
         std::atomic<qint64> sent{0};
         std::atomic<bool> created{false};
         for (;;) {
-            bool taken = false;
-            runAside(shown, job.printer, [&] { taken = job.send(spool, sent, created); }, [&] {
+            Handed handed = Handed::Taken;
+            runAside(shown, job.printer, [&] { handed = job.send(spool, sent, created); }, [&] {
                 if (created.load())
                     waiting.reset();
                 if (own)
                     own->step(sent.load());
             });
-            if (taken)
+            if (handed == Handed::Taken)
                 break;
-            if (!waiting)
-                waiting.emplace(QStringLiteral("La coda della stampante %1 è piena: la stampa riprende appena "
-                                               "accetta altri lavori...").arg(name()),
-                                0, Progress::Cancel::Allowed);
+            // A stopped printer holds its jobs for ever: the user hears that it is stopped, not that the queue is
+            // full, and the wait goes on by itself once it starts again.
+            const QString why = handed == Handed::PrinterStopped
+                                    ? QStringLiteral("La stampante %1 è ferma: la stampa riprende appena viene "
+                                                     "riavviata...").arg(name())
+                                    : QStringLiteral("La coda della stampante %1 è piena: la stampa riprende appena "
+                                                     "accetta altri lavori...").arg(name());
+            if (waiting)
+                waiting->setLabel(why);
+            else if (work)
+                // One job of many: the work's count stays in sight while it waits.
+                waiting.emplace(why, Progress::Within::Work, Progress::Cancel::Allowed);
+            else
+                waiting.emplace(why, 0, Progress::Cancel::Allowed);
             waitForRoom(*waiting);
         }
         if (own)
@@ -684,6 +708,9 @@ private:
         }
     }
 
+    // How a job's hand-over went: taken, or kept back by a queue with no room, its printer printing or stopped.
+    enum class Handed { Taken, QueueFull, PrinterStopped };
+
     // One job on its way to the print system: all it needs, copied off the device, so that it can go from a
     // thread of its own (the print system's client keeps a connection and a last error per thread).
     struct Delivery {
@@ -693,11 +720,13 @@ private:
         std::vector<std::pair<QByteArray, QByteArray>> options;
         QString shownName;
 
-        // False when the queue is full and the job was not made; throws PrintError when it is refused.
-        bool send(QTemporaryFile &spool, std::atomic<qint64> &sent, std::atomic<bool> &created) const
+        // Whether the job was taken, or not made for a queue with no room; throws PrintError when it is refused.
+        Handed send(QTemporaryFile &spool, std::atomic<qint64> &sent, std::atomic<bool> &created) const
         {
-            // Asked again at the hand-over: the queue may have stopped taking jobs while the job was drawn.
-            if (!queueAcceptsJobs(printer))
+            // Asked again at the hand-over: the queue may have stopped taking jobs while the job was drawn, and
+            // at each try of a wait, whose reason it gives.
+            const QueueState state = queueState(printer);
+            if (!state.accepts)
                 throw PrintError(PrintError::Kind::Refused, notAcceptingJobs(shownName));
             const auto refused = [this](int job) {
                 const PrintError error(PrintError::Kind::Refused,
@@ -712,7 +741,7 @@ private:
             const int job = createJob(queue, title, list);
             if (job <= 0) {
                 if (queueFull(cupsLastError(), QByteArray(cupsLastErrorString())))
-                    return false;
+                    return state.stopped ? Handed::PrinterStopped : Handed::QueueFull;
                 throw refused(0);
             }
             created = true;
@@ -733,7 +762,7 @@ private:
             // drawn, would otherwise pass for a print.
             if (cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE)
                 throw refused(job);
-            return true;
+            return Handed::Taken;
         }
     };
 
@@ -917,7 +946,7 @@ QString Printer::defaultPrinterRefusal()
     // Questions to the print system, which may be far: aside under long work.
     asideUnderWork(QString(), [&] {
         name = QPrinterInfo::defaultPrinterName();
-        accepts = queueAcceptsJobs(name);
+        accepts = queueState(name).accepts;
     });
     return accepts ? QString() : notAcceptingJobs(QLatin1Char('"') + name + QLatin1Char('"'));
 }

@@ -213,7 +213,8 @@ public:
     // finds no room there throws PrintError, with nothing handed over); here it goes to the print system,
     // aside from the program's thread, under a progress that steps and offers no stop (but see setManyJobs).
     // A queue that is full (as many jobs as the print system holds at once) is no refusal: the job waits,
-    // the progress saying so with "Annulla" live, until the queue takes it; a stop then throws WorkStopped,
+    // the progress saying so with "Annulla" live (or that the printer is stopped, where it is: then the queue
+    // takes jobs again once the printer starts), until the queue takes it; a stop then throws WorkStopped,
     // nothing of the job handed over. A refusal is told in Italian, a reason the program does not know after
     // an Italian sentence saying what failed.
     void endDoc();
@@ -222,8 +223,8 @@ public:
     // The jobs are the units of long work, one after another under its progress (a letter for every owner,
     // counted with a stop): each is handed over under that progress as it stands, its label, its count and
     // its "Annulla" kept, and the window turns just before, so that a stop asked until then keeps the job
-    // back (endDoc throws WorkStopped, nothing of it handed over). Otherwise a hand-over shows a progress of
-    // its own, which offers no stop.
+    // back (endDoc throws WorkStopped, nothing of it handed over); a wait for the queue keeps the work's count
+    // in sight (Progress::Within). Otherwise a hand-over shows a progress of its own, which offers no stop.
     void setManyJobs(bool many);
     int page() const { return page_; }
 

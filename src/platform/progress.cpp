@@ -75,6 +75,23 @@ struct Progress::Shared {
 Progress::Progress(const QString &label, qint64 total, Cancel cancel)
     : label_(label), total_(total), cancel_(cancel), outer_(g_current)
 {
+    begin();
+}
+
+Progress::Progress(const QString &label, Within, Cancel cancel) : label_(label), cancel_(cancel), outer_(g_current)
+{
+    if (outer_) {
+        countLine_ = outer_->countText_;
+        total_ = outer_->total_;
+        done_ = outer_->done_;
+    }
+    begin();
+    if (g_progressCapture && total_ > 0)
+        g_progressCapture->runs_[size_t(run_)].steps.push_back(done_);
+}
+
+void Progress::begin()
+{
     if (outer_) {
         shared_ = outer_->shared_;
     } else {
@@ -86,9 +103,9 @@ Progress::Progress(const QString &label, qint64 total, Cancel cancel)
         run_ = int(g_progressCapture->runs_.size());
         g_progressCapture->runs_.push_back({});
         ProgressCapture::Run &run = g_progressCapture->runs_.back();
-        run.labels << label;
-        run.total = total;
-        run.cancellable = cancel == Cancel::Allowed;
+        run.labels << shownLabel();
+        run.total = total_;
+        run.cancellable = cancel_ == Cancel::Allowed;
     }
     apply();
     // A menu that started the work has closed: the window under it is repainted before the work starts.
@@ -109,8 +126,13 @@ QString Progress::currentLabel()
 {
     for (const Progress *p = g_current; p; p = p->outer_)
         if (!p->label_.isEmpty())
-            return p->label_;
+            return p->shownLabel();
     return {};
+}
+
+QString Progress::shownLabel() const
+{
+    return countLine_.isEmpty() ? label_ : label_ + QLatin1Char('\n') + countLine_;
 }
 
 void Progress::setShowAfter(int ms) { g_showAfterMs = ms; }
@@ -121,7 +143,7 @@ void Progress::setLabel(const QString &label)
         return;
     label_ = label;
     if (g_progressCapture && run_ >= 0)
-        g_progressCapture->runs_[size_t(run_)].labels << label;
+        g_progressCapture->runs_[size_t(run_)].labels << shownLabel();
     apply();
     keepResponsive(true);
 }
@@ -169,7 +191,8 @@ void Progress::apply()
     // An empty label is the outer work's: the caller knows best what is being done.
     dialog->setLabelText(currentLabel());
     dialog->cancellable = cancel_ == Cancel::Allowed;
-    dialog->setCancelButtonText(dialog->cancellable ? QStringLiteral("Annulla") : QString());
+    // Its access key as every other button's: Alt+A stops the work as a click does.
+    dialog->setCancelButtonText(dialog->cancellable ? QStringLiteral("&Annulla") : QString());
     // The bar counts in ints; a long count is scaled down to fit.
     const int shift = total_ > std::numeric_limits<int>::max() / 2 ? 20 : 0;
     dialog->setRange(0, int(total_ >> shift));

@@ -27,12 +27,20 @@ public:
 
     // An empty LABEL shows the outer work's label.
     explicit Progress(const QString &label, qint64 total = 0, Cancel cancel = Cancel::No);
+    // A wait within the work under way for something outside the program (a print queue with no room for the
+    // next job): LABEL says what is awaited and, on the line under it, the work's count in its own words
+    // (setCountText); the bar stays where the work stands. So the user still sees how far the work has got.
+    enum class Within { Work };
+    Progress(const QString &label, Within, Cancel cancel);
     ~Progress();
     Progress(const Progress &) = delete;
     Progress &operator=(const Progress &) = delete;
 
     void setLabel(const QString &label);
     void setTotal(qint64 total);  // 0: the end is not known, the bar just moves
+    // What the count means, in the work's words ("Sono state stampate 5 lettere su 150."): a wait within the
+    // work tells it.
+    void setCountText(const QString &text) { countText_ = text; }
     // DONE of the total are finished. False once the user has asked to stop.
     bool step(qint64 done);
     // Work with no count (one long statement, a file copy) is still going on.
@@ -48,7 +56,8 @@ public:
 
     // The innermost Progress alive, or nullptr.
     static Progress *current();
-    // What the dialog says now: the innermost label that is not empty; empty with no work under way.
+    // What the dialog says now: the innermost label that is not empty (a wait's with the work's count under
+    // it); empty with no work under way.
     static QString currentLabel();
 
     // How long work runs before its dialog shows (short work shows only the wait cursor); -1: never, for
@@ -58,10 +67,15 @@ public:
 
 private:
     struct Shared;
+    void begin();
     void apply();
     bool keepResponsive(bool force);
 
+    QString shownLabel() const;
+
     QString label_;
+    QString countText_;
+    QString countLine_;  // a wait's: the work's count text when the wait began
     qint64 total_ = 0;
     qint64 done_ = 0;
     Cancel cancel_;
@@ -75,7 +89,7 @@ private:
 class ProgressCapture {
 public:
     struct Run {
-        QStringList labels;     // in the order shown
+        QStringList labels;     // in the order shown, a wait's with the work's count under it
         qint64 total = 0;       // the last total set
         std::vector<qint64> steps;
         bool cancellable = false;

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -45,12 +46,33 @@ QProgressDialog *visibleProgressDialog()
     return nullptr;
 }
 
-// Where "Annulla" is clicked: while the rows are gathered, or once the bar has counted LETTER letters.
+// How the user presses "Annulla": a click, or its access key.
+enum class Press { Click, AltA };
+
+// Where "Annulla" is pressed: while the rows are gathered, or once the bar has counted LETTER letters.
 struct ClickAt {
     const char *name;
     bool gathering;
     int letter;  // -1: the last letter
+    Press press = Press::Click;
 };
+
+// "Annulla" on the progress dialog, live, with its access key.
+bool liveAnnulla(const QPushButton *annulla)
+{
+    return annulla && annulla->isVisible() && annulla->isEnabled() && annulla->text() == "&Annulla";
+}
+
+// Alt+A as the user types it, into the dialog in front; false while the dialog is not the active window yet
+// (nothing typed).
+bool typeAltA(QProgressDialog *dialog)
+{
+    if (QApplication::activeWindow() != dialog)
+        return false;
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_A, Qt::AltModifier);
+    return true;
+}
 
 // What the user sees at every turn of the event loop while the print is under way, until he clicks "Annulla"
 // once, as the case says: the progress dialog, its "Annulla" and where it stands, and the letters its bar has
@@ -68,6 +90,7 @@ public:
 
     bool clicked() const { return clicked_; }
     std::optional<QPoint> annullaAt() const { return where_; }
+    // The letters the bar had counted when the dialog took the stop.
     int countedAtClick() const { return countedAtClick_; }
     int turnsWithoutTheDialog() const { return withoutDialog_; }
     int turnsWithAnotherDialog() const { return otherDialog_; }
@@ -80,7 +103,8 @@ public:
 private:
     void look()
     {
-        if (clicked_ || !platform::Progress::current())
+        // Until the dialog takes the stop: a key presses "Annulla" a moment before it clicks.
+        if (stopTaken_ || !platform::Progress::current())
             return;
         QProgressDialog *dialog = visibleProgressDialog();
         if (!dialog) {
@@ -91,11 +115,20 @@ private:
         if (!seenOnce_) {
             seenOnce_ = true;
             first_ = dialog;
+            // The dialog's own answer to the stop empties its bar: the count is the bar's last before it.
+            QObject::connect(dialog->findChild<QProgressBar *>(), &QProgressBar::valueChanged, [this](int value) {
+                if (value >= 0)
+                    barValue_ = value;
+            });
+            QObject::connect(dialog, &QProgressDialog::canceled, [this, dialog] {
+                countedAtClick_ = platform::Progress::currentLabel() == kPrinting && dialog->maximum() > 0 ? barValue_ : 0;
+                stopTaken_ = true;
+            });
         } else if (dialog != first_) {
             ++otherDialog_;
         }
         auto *annulla = dialog->findChild<QPushButton *>();
-        const bool live = annulla && annulla->isVisible() && annulla->isEnabled() && annulla->text() == "Annulla";
+        const bool live = liveAnnulla(annulla);
         if (!live) {
             ++deadAnnulla_;
         } else {
@@ -115,11 +148,15 @@ private:
         const int last = letters_ - 1;
         const bool due = at_.gathering ? label == kGathering
                                        : printing && dialog->value() >= (at_.letter < 0 ? last : at_.letter);
-        if (!due || !live)
+        if (clicked_ || !due || !live)
             return;
+        if (at_.press == Press::AltA) {
+            if (!typeAltA(dialog))
+                return;
+        } else {
+            QTest::mouseClick(annulla, Qt::LeftButton);
+        }
         clicked_ = true;
-        countedAtClick_ = printing ? dialog->value() : 0;
-        QTest::mouseClick(annulla, Qt::LeftButton);
     }
 
     ClickAt at_;
@@ -129,7 +166,9 @@ private:
     QPointer<QProgressDialog> first_;
     std::optional<QPoint> where_;
     bool clicked_ = false;
+    bool stopTaken_ = false;
     int countedAtClick_ = 0;
+    int barValue_ = 0;
     int withoutDialog_ = 0, otherDialog_ = 0, deadAnnulla_ = 0, moved_ = 0, otherCount_ = 0;
     std::set<int> seen_;
 };
@@ -256,12 +295,13 @@ const ClickAt kClicks[] = {
     {"after the first letter", false, 1},
     {"half-way", false, kMany / 2},
     {"at the last letter", false, -1},
+    {"Alt+A half-way", false, kMany / 2, Press::AltA},
 };
 
 }  // namespace
 
-// The notices stop at the first click of "Annulla" wherever it falls, and the gathering's work tables are left
-// empty.
+// The notices stop at the first click of "Annulla" wherever it falls, or at its access key, and the gathering's
+// work tables are left empty.
 TEST_F(LettersToAQueue, NoticesStopAtTheFirstClickOfAnnulla)
 {
     frmSTA4 w(db());
@@ -294,19 +334,26 @@ TEST_F(LettersToAQueue, CircularsStopAtTheFirstClickOfAnnulla)
 
 namespace {
 
-// An office's slow printer whose print system holds three jobs at once. Its printer is paused before each run,
-// so that the fourth letter finds the queue full whatever the machine's speed, and the case says what happens
-// while the run waits.
+const QString kQueueFull = QStringLiteral("La coda della stampante \"Lenta\" è piena: la stampa riprende appena accetta altri lavori...");
+const QString kPrinterStopped = QStringLiteral("La stampante \"Lenta\" è ferma: la stampa riprende appena viene riavviata...");
+
+// An office's slow printer whose print system holds three jobs at once. Before each run its printer is held
+// busy on its first job, or stopped, so that the fourth letter finds the queue full whatever the machine's
+// speed, and the case says what happens while the run waits.
 class LettersToAFullQueue : public LettersToAQueue {
 protected:
     static constexpr int kHeld = 3;
     LettersToAFullQueue() : LettersToAQueue({kHeld, 0.2}, 8) {}
 
-    enum class WhileFull { PrinterResumes, UserClicksAnnulla, QueueRejects };
+    enum class PrinterIs { Busy, Stopped };
+    enum class WhileFull { PrinterGoesOn, ClickAnnulla, AltA, SpaceOnAnnulla, QueueRejects };
 
     struct Run {
-        bool sawWaiting = false;     // the dialog said the queue was full
+        QString waitSaid;               // the dialog's text when the wait first showed
+        int barAt = -1;                 // its bar then
+        int barOf = -1;
         int waitingWithoutAnnulla = 0;  // turns of the wait without a live "Annulla"
+        bool keyMissed = false;         // the key the user pressed did not press "Annulla"
         int received = 0;
         QStringList boxes;
     };
@@ -324,10 +371,39 @@ protected:
         return out;
     }
 
-    Run print(QWidget *window, const QString &button, WhileFull whileFull)
+    // The user acts at the first turn of the wait where he can: "Annulla" live, and for a key the dialog
+    // active with the focus where the key needs it. False until then.
+    bool act(WhileFull whileFull, QProgressDialog *dialog, QPushButton *annulla, Run &run)
+    {
+        switch (whileFull) {
+        case WhileFull::PrinterGoesOn:
+            EXPECT_TRUE(server.holdPrinting(false));
+            EXPECT_TRUE(server.resume(CupsServer::kSlow));
+            return true;
+        case WhileFull::ClickAnnulla: QTest::mouseClick(annulla, Qt::LeftButton); return true;
+        case WhileFull::AltA:
+            if (!typeAltA(dialog))
+                return false;
+            break;
+        case WhileFull::SpaceOnAnnulla:
+            if (QApplication::activeWindow() != dialog || QApplication::focusWidget() != annulla)
+                return false;
+            QTest::keyClick(annulla, Qt::Key_Space);
+            break;
+        case WhileFull::QueueRejects: EXPECT_TRUE(server.rejectJobs(CupsServer::kSlow)); return true;
+        }
+        // A key that did not press the button: the user clicks it, so that the run ends.
+        if (!annulla->isDown() && !dialog->wasCanceled()) {
+            run.keyMissed = true;
+            annulla->click();
+        }
+        return true;
+    }
+
+    Run print(QWidget *window, const QString &button, PrinterIs printer, WhileFull whileFull)
     {
         const size_t before = server.kept().size();
-        EXPECT_TRUE(server.pause(CupsServer::kSlow));
+        EXPECT_TRUE(printer == PrinterIs::Busy ? server.holdPrinting(true) : server.pause(CupsServer::kSlow));
         boxes.clear();
         boxes.answer(platform::Answer::Yes);
         Run run;
@@ -335,27 +411,28 @@ protected:
         QTimer user;
         user.setInterval(0);
         QObject::connect(&user, &QTimer::timeout, [&] {
-            if (!platform::Progress::currentLabel().startsWith(QStringLiteral("La coda della stampante \"Lenta\" è piena")))
+            const QString label = platform::Progress::currentLabel();
+            if (!label.startsWith(kQueueFull) && !label.startsWith(kPrinterStopped))
                 return;
-            run.sawWaiting = true;
             QProgressDialog *dialog = visibleProgressDialog();
             auto *annulla = dialog ? dialog->findChild<QPushButton *>() : nullptr;
-            const bool live = annulla && annulla->isVisible() && annulla->isEnabled() && annulla->text() == "Annulla";
-            if (!live)
+            if (!liveAnnulla(annulla))
                 ++run.waitingWithoutAnnulla;
-            if (acted || !live)
+            // A button without its access key is still there to click.
+            if (acted || !annulla || !annulla->isVisible() || !annulla->isEnabled())
                 return;
-            acted = true;
-            switch (whileFull) {
-            case WhileFull::PrinterResumes: EXPECT_TRUE(server.resume(CupsServer::kSlow)); break;
-            case WhileFull::UserClicksAnnulla: QTest::mouseClick(annulla, Qt::LeftButton); break;
-            case WhileFull::QueueRejects: EXPECT_TRUE(server.rejectJobs(CupsServer::kSlow)); break;
+            if (run.waitSaid.isEmpty()) {
+                run.waitSaid = dialog->labelText();
+                run.barAt = dialog->value();
+                run.barOf = dialog->maximum();
             }
+            acted = act(whileFull, dialog, annulla, run);
         });
         user.start();
         const DialogAtOnce atOnce;
         click(window, button);
         user.stop();
+        EXPECT_TRUE(server.holdPrinting(false));
         EXPECT_TRUE(server.resume(CupsServer::kSlow));
         run.received = int(server.kept().size() - before);
         run.boxes = boxes.texts();
@@ -374,10 +451,12 @@ protected:
 }  // namespace
 
 // More letters than the print system holds at once, to a slow printer: the run waits for the full queue, saying
-// so with "Annulla" live, every hand-over aside while the window turns, and every letter goes out once the printer
-// takes jobs again, with no box. A stop while it waits, the user's or a printer that stops taking jobs, tells how
-// many letters went out and the owner of the first that did not, never under the window's internal name.
-TEST_F(LettersToAFullQueue, ARunWaitsForAFullQueueAndAStopSaysHowManyWentOutAndWhoIsNext)
+// so, or that the printer is stopped where it is, with "Annulla" live and the count of letters out of how many
+// kept in sight, every hand-over aside while the window turns; every letter goes out once the printer goes on,
+// with no box. A stop while it waits, the user's (a click, Alt+A, Space) or a printer that stops taking jobs,
+// tells how many letters went out and the owner of the first that did not, never under the window's internal
+// name.
+TEST_F(LettersToAFullQueue, ARunWaitsForAFullQueueShowingItsCountAndAStopSaysHowManyWentOutAndWhoIsNext)
 {
     frmSTA4 notices(db());
     notices.show();
@@ -392,14 +471,19 @@ TEST_F(LettersToAFullQueue, ARunWaitsForAFullQueueAndAStopSaysHowManyWentOutAndW
         QString question;
     } windows[] = {{&notices, QStringLiteral("Cmd_sta"), QStringLiteral("Confermi stampa?")},
                    {&circulars, QStringLiteral("Cmd_stacir"), QStringLiteral("Confermi stampa circolari?")}};
+    const QString byTheUser = QStringLiteral("Stampa interrotta dall'utente.");
     const struct {
         const char *name;
+        PrinterIs printer;
         WhileFull whileFull;
         QString cause;  // empty: no stop
     } cases[] = {
-        {"the printer takes jobs again", WhileFull::PrinterResumes, {}},
-        {"Annulla while the queue is full", WhileFull::UserClicksAnnulla, QStringLiteral("Stampa interrotta dall'utente.")},
-        {"the printer stops taking jobs", WhileFull::QueueRejects,
+        {"the busy printer finishes its job", PrinterIs::Busy, WhileFull::PrinterGoesOn, {}},
+        {"the stopped printer starts again", PrinterIs::Stopped, WhileFull::PrinterGoesOn, {}},
+        {"Annulla clicked while the printer is stopped", PrinterIs::Stopped, WhileFull::ClickAnnulla, byTheUser},
+        {"Alt+A while the printer is busy", PrinterIs::Busy, WhileFull::AltA, byTheUser},
+        {"Space on Annulla while the printer is stopped", PrinterIs::Stopped, WhileFull::SpaceOnAnnulla, byTheUser},
+        {"the stopped printer stops taking jobs", PrinterIs::Stopped, WhileFull::QueueRejects,
          QStringLiteral("Stampa interrotta. La stampante \"Lenta\" non accetta lavori di stampa.")},
     };
     for (const auto &w : windows) {
@@ -409,9 +493,15 @@ TEST_F(LettersToAFullQueue, ARunWaitsForAFullQueueAndAStopSaysHowManyWentOutAndW
             SCOPED_TRACE(w.window->objectName().toStdString() + ": " + c.name);
             const LoopWatch loop;
             const AsideWatch aside(loop);
-            const Run run = print(w.window, w.button, c.whileFull);
-            EXPECT_TRUE(run.sawWaiting);
+            const Run run = print(w.window, w.button, c.printer, c.whileFull);
+            // The three the queue holds went out: the wait says why the fourth waits, and how far the run has got.
+            const QString waitSays = (c.printer == PrinterIs::Busy ? kQueueFull : kPrinterStopped)
+                                     + QStringLiteral("\nSono state stampate %1 lettere su %2.").arg(kHeld).arg(letters.size());
+            EXPECT_EQ(run.waitSaid.toStdString(), waitSays.toStdString());
+            EXPECT_EQ(run.barAt, kHeld);
+            EXPECT_EQ(run.barOf, int(letters.size()));
             EXPECT_EQ(run.waitingWithoutAnnulla, 0);
+            EXPECT_FALSE(run.keyMissed);
             // Every hand-over went aside while the window turned.
             EXPECT_GE(aside.files().count(CupsServer::kSlow), std::min(run.received + 1, int(letters.size())));
             EXPECT_FALSE(aside.stalled().contains(CupsServer::kSlow)) << aside.text();
@@ -422,7 +512,7 @@ TEST_F(LettersToAFullQueue, ARunWaitsForAFullQueueAndAStopSaysHowManyWentOutAndW
                 EXPECT_EQ(run.received, int(letters.size()));
                 continue;
             }
-            // The three the queue held went out; the fourth waited and did not.
+            // The fourth waited and did not go out.
             ASSERT_EQ(run.boxes.size(), 2);
             EXPECT_FALSE(run.boxes[1].startsWith(w.window->objectName()));
             const StopTold told = stopTold(run.boxes[1]);

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -373,12 +374,84 @@ TEST_F(PrintQueue, OneOfManyJobsGoesUnderTheWorksProgressAndAStopKeepsTheNextBac
     ASSERT_NE(dialog, nullptr);
     auto *annulla = dialog->findChild<QPushButton *>();
     ASSERT_NE(annulla, nullptr);
-    EXPECT_EQ(annulla->text(), "Annulla");
+    EXPECT_EQ(annulla->text(), "&Annulla");
     annulla->click();
     EXPECT_THROW(printer.endDoc(), platform::WorkStopped);
     EXPECT_EQ(titles(server.jobs()), "Prova:Stampa avvisi/solleciti");
     ASSERT_EQ(capture.runs().size(), 1u);  // no progress of the hand-over's own
     EXPECT_GE(capture.runs()[0].pulses, 1);
+}
+
+namespace {
+
+// A slow printer whose print system holds one job at a time.
+class AQueueOfOneJob : public AppTest {
+protected:
+    AQueueOfOneJob() : server({1, 0.2}) {}
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        CupsServer::requireRunning(server);
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(server.makeDefault(CupsServer::kSlow));
+    }
+
+    PrintOutcome printOnePage()
+    {
+        DirectPrint print;
+        print.source = QStringLiteral("Prova");
+        return printDirect(print, [](Printer &printer) {
+            drawPages(printer, 1);
+            return std::optional<Refusal>();
+        });
+    }
+
+    CupsServer server;
+};
+
+}  // namespace
+
+// A single print that finds the queue full, its printer busy on a job or stopped, waits saying why, with no count
+// of its own and "Annulla" live, and prints once the printer goes on.
+TEST_F(AQueueOfOneJob, ASinglePrintWaitsForTheQueueSayingWhyTheQueueHasNoRoom)
+{
+    const struct {
+        const char *name;
+        bool stopped;
+        QString said;
+    } cases[] = {
+        {"the printer busy", false, "La coda della stampante \"Lenta\" è piena: la stampa riprende appena accetta altri lavori..."},
+        {"the printer stopped", true, "La stampante \"Lenta\" è ferma: la stampa riprende appena viene riavviata..."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = server.kept().size();
+        ASSERT_TRUE(c.stopped ? server.pause(CupsServer::kSlow) : server.holdPrinting(true));
+        ASSERT_EQ(printOnePage(), PrintOutcome::Printed);  // the one job the queue holds
+        platform::ProgressCapture capture;
+        QTimer user;
+        user.setInterval(0);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (!platform::Progress::currentLabel().startsWith(QStringLiteral("La ")))
+                return;
+            user.stop();
+            EXPECT_TRUE(server.holdPrinting(false));
+            EXPECT_TRUE(server.resume(CupsServer::kSlow));
+        });
+        user.start();
+        EXPECT_EQ(printOnePage(), PrintOutcome::Printed);
+        EXPECT_FALSE(user.isActive());
+        const auto wait = std::find_if(capture.runs().begin(), capture.runs().end(), [](const auto &run) {
+            return run.labels.value(0).startsWith(QStringLiteral("La "));
+        });
+        ASSERT_NE(wait, capture.runs().end());
+        EXPECT_EQ(wait->labels.value(0).toStdString(), c.said.toStdString());
+        EXPECT_EQ(wait->total, 0);
+        EXPECT_TRUE(wait->cancellable);
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(server.kept().size(), before + 2);
+    }
 }
 
 namespace {

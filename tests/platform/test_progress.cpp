@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace platform;
 
 namespace {
@@ -84,10 +86,59 @@ TEST(Progress, AnnullaStopsWorkThatMayStop)
     ASSERT_EQ(shownDialogs().size(), 1u);
     auto *cancel = shownDialogs()[0]->findChild<QPushButton *>();
     ASSERT_NE(cancel, nullptr);
-    EXPECT_EQ(cancel->text(), "Annulla");
+    EXPECT_EQ(cancel->text(), "&Annulla");
     cancel->click();
     EXPECT_FALSE(progress.step(1));
     EXPECT_TRUE(progress.cancelled());
+}
+
+// Alt+A presses "Annulla" as a click does, while the work steps: the work stops.
+TEST(Progress, AnnullaAnswersItsAccessKey)
+{
+    ProgressCapture capture;
+    Progress progress(QStringLiteral("Stampa in corso..."), 10, Progress::Cancel::Allowed);
+    EXPECT_TRUE(progress.step(0));
+    ASSERT_EQ(shownDialogs().size(), 1u);
+    QProgressDialog *dialog = shownDialogs()[0];
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    auto *cancel = dialog->findChild<QPushButton *>();
+    ASSERT_NE(cancel, nullptr);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(cancel->isDown());  // pressed: the click follows in a moment, as a button's access key gives it
+    for (qint64 done = 1; progress.step(std::min<qint64>(done, 10)); ++done) {
+    }
+    EXPECT_TRUE(progress.cancelled());
+}
+
+// A wait within counted work says what it waits for over the work's count: the bar where the work stands, the
+// work's count in words on the line under; the work's own label comes back when the wait ends.
+TEST(Progress, AWaitWithinTheWorkKeepsTheWorksCountInSight)
+{
+    ProgressCapture capture;
+    Progress work(QStringLiteral("Stampa in corso..."), 150, Progress::Cancel::Allowed);
+    work.setCountText(QStringLiteral("Sono state stampate 5 lettere su 150."));
+    EXPECT_TRUE(work.step(5));
+    ASSERT_EQ(shownDialogs().size(), 1u);
+    QProgressDialog *dialog = shownDialogs()[0];
+    {
+        Progress wait(QStringLiteral("La coda è piena..."), Progress::Within::Work, Progress::Cancel::Allowed);
+        EXPECT_TRUE(wait.pulse());
+        EXPECT_EQ(dialog->labelText(), "La coda è piena...\nSono state stampate 5 lettere su 150.");
+        EXPECT_EQ(Progress::currentLabel(), dialog->labelText());
+        EXPECT_EQ(dialog->maximum(), 150);
+        EXPECT_EQ(dialog->value(), 5);
+        wait.setLabel(QStringLiteral("La stampante è ferma..."));
+        EXPECT_EQ(dialog->labelText(), "La stampante è ferma...\nSono state stampate 5 lettere su 150.");
+        EXPECT_EQ(dialog->value(), 5);
+    }
+    EXPECT_EQ(dialog->labelText(), "Stampa in corso...");
+    ASSERT_EQ(capture.runs().size(), 2u);
+    EXPECT_EQ(capture.runs()[1].labels, (QStringList{"La coda è piena...\nSono state stampate 5 lettere su 150.",
+                                                     "La stampante è ferma...\nSono state stampate 5 lettere su 150."}));
+    EXPECT_EQ(capture.runs()[1].total, 150);
+    EXPECT_EQ(capture.runs()[1].steps, std::vector<qint64>{5});
+    EXPECT_TRUE(capture.runs()[1].cancellable);
 }
 
 // A count of thousands (letters for every owner) shows its bar's text moving from the first tens, a short

@@ -163,7 +163,8 @@ void CupsServer::writeConfiguration()
                "if [ -n \"$6\" ]; then cp \"$6\" \"$out\"; else cat > \"$out\"; fi\n";
     };
     const QByteArray backend = keeping("keep", {});
-    const QByteArray slowBackend = keeping("slow", "sleep " + QByteArray::number(setup_.slowSeconds, 'f', 3) + "\n");
+    const QByteArray slowBackend = keeping("slow", "while [ -e \"" + QFile::encodeName(holdFile()) + "\" ]; do sleep 0.05; done\n"
+                                                   "sleep " + QByteArray::number(setup_.slowSeconds, 'f', 3) + "\n");
     const QByteArray cupsdConf = (setup_.maxJobs > 0 ? "MaxJobs " + QByteArray::number(setup_.maxJobs) + "\n" : QByteArray())
                                  + "LogLevel warn\n"
                                  "Listen " + QFile::encodeName(root) + "/cups.sock\n"
@@ -242,6 +243,14 @@ bool CupsServer::pause(const QString &queue) { return administer(IPP_OP_PAUSE_PR
 bool CupsServer::resume(const QString &queue)
 {
     return administer(IPP_OP_CUPS_ACCEPT_JOBS, queue) && administer(IPP_OP_RESUME_PRINTER, queue);
+}
+
+QString CupsServer::holdFile() const { return dir_.filePath(QStringLiteral("hold")); }
+
+bool CupsServer::holdPrinting(bool hold)
+{
+    QFile file(holdFile());
+    return hold ? file.open(QIODevice::WriteOnly) : !file.exists() || file.remove();
 }
 
 bool CupsServer::makeDefault(const QString &queue) { return administer(IPP_OP_CUPS_SET_DEFAULT, queue); }

@@ -13,7 +13,8 @@
 // A print system of the test's own: a CUPS server in a temporary folder, listening only on a unix socket
 // there (no TCP port, so tests running side by side never meet), with these queues:
 // - "Prova" keeps every job it receives, as it was sent, in a file named by the job's number and title;
-// - "Lenta" keeps them too, each after a pause, as an office printer takes its time;
+// - "Lenta" keeps them too, each after a pause, as an office printer takes its time (or for as long as the
+//   test holds its printing: holdPrinting);
 // - "Rifiuta" refuses every job (stopped and rejecting, as after cupsdisable and cupsreject);
 // - "Raster" takes only data this server cannot make from a PDF document.
 // While it runs, the program's print system is this server (CUPS_SERVER) and sees these printers only. The
@@ -57,6 +58,9 @@ public:
     // taking jobs and printing (cupsenable, cupsaccept).
     bool pause(const QString &queue);
     bool resume(const QString &queue);
+    // While held, the printer of "Lenta" goes on printing the job under way and finishes none: the queue keeps
+    // the jobs it has been given, its printer busy (not stopped), until they are let go.
+    bool holdPrinting(bool hold);
     // Makes a queue the print system's default printer, as lpadmin -d does.
     bool makeDefault(const QString &queue);
     // Loads a queue with another paper ("A3"), as lpadmin -o media-default does.
@@ -80,6 +84,7 @@ private:
     void writeConfiguration();
     bool administer(ipp_op_t operation, const QString &queue, const char *option = nullptr, const QString &value = {});
     static QString jobMedia(int job);
+    QString holdFile() const;
     QString logTail() const;
 
     Setup setup_;
