@@ -40,7 +40,7 @@ bool yes(const QString &question)
     return platform::MsgBox(question, platform::Buttons::YesNo) == platform::Answer::Yes;
 }
 
-// The quota cells take digits only, at most 9 characters of them (Backspace always passes).
+// The quota cells take digits only, at most 9 of them.
 class QuotaDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -48,13 +48,7 @@ public:
     {
         auto *editor = new QLineEdit(parent);
         editor->setAlignment(Qt::AlignRight);
-        installKeyFilter(editor, [editor](int key) {
-            if (key == '-')
-                return 0;
-            if (key != 8 && editor->text().length() > 8 && !editor->hasSelectedText())
-                return 0;
-            return SoloNumeri(key);
-        });
+        installKeyFilter(editor, [editor](int key) { return withinLength(key == '-' ? 0 : SoloNumeri(key), editor, 9); });
         return editor;
     }
 };

@@ -1,6 +1,9 @@
 #include "keyboard.h"
 
+#include "keyfilters.h"
+
 #include "platform/appfilter.h"
+#include "platform/msgbox.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -10,6 +13,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -524,6 +528,8 @@ protected:
             // What is typed before the deferred entry comes lands where the entry puts it all the same.
             if (w == pending_)
                 completePending();
+            if (event->type() == QEvent::KeyPress)
+                typed(w, static_cast<QKeyEvent *>(event));
             break;
         case QEvent::FocusOut:
             if (w == pending_)
@@ -599,6 +605,16 @@ private:
             return false;
         edit->selectAll();
         return true;
+    }
+
+    // A character that a box full by its own length drops is never dropped without a word: the warning beep, as
+    // the key filters sound for a character they refuse. A cell's editor is such a box too.
+    static void typed(QWidget *w, const QKeyEvent *key)
+    {
+        const QLineEdit *edit = textOf(w);
+        const int code = typedCode(key);
+        if (edit && code >= QChar::Space && edit->isEnabled() && !edit->isReadOnly() && fullByMaxLength(edit))
+            platform::beep();
     }
 
     void defer(QWidget *w)

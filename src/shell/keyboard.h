@@ -74,6 +74,7 @@ void enterOnChosenOption(QAbstractButton *option);
 // box holding a date, which selects it. A note or letter of several lines is entered with the cursor at the
 // end of its text, nothing selected. A box that only shows a text (read-only) is never selected. A box whose
 // focus a message box, a menu, a drop-down or another window took gets it back as the user left it, cursor
-// and selection. The cell editor of a grid keeps its own conduct. Installed once for the whole application;
-// a second call adds nothing.
+// and selection. The cell editor of a grid keeps its own conduct on entry. A character that a box or a cell's
+// editor full by its own length drops (nothing selected for it to replace) sounds the warning beep. Installed
+// once for the whole application; a second call adds nothing.
 void selectValuesOnEntry();

@@ -1,4 +1,6 @@
 #include "support/apptest.h"
+#include "support/lengthcases.h"
+#include "support/windowfocus.h"
 
 #include "meters/assignment.h"
 #include "meters/frmASSMIN.h"
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -289,6 +292,22 @@ TEST_F(AssignmentTest, FreeQuotasSkipTheZeroOnesAndAResetEndsTheMode)
     boxes.answer(Answer::Yes);
     w.findChild<QPushButton *>("Cmd_con")->click();
     EXPECT_EQ(readings("0001"), (QStringList{"0001|-|-|-|20|-", "0003|-|-|-|10|-"}));
+}
+
+// The quota cell that "Quote" opens has its value selected: what is typed replaces it; full at 9 digits, it tells a
+// key more and still takes Backspace and Delete.
+TEST_F(AssignmentTest, TheQuotaCellOpenedTakesWhatIsTypedOverItsValue)
+{
+    MeterUnits::fill(db(), false, "001");
+    markUnits({"0001", "0002"});
+    frmASSMIN1 w(db(), context(10));
+    ASSERT_NE(focusOnceShown(&w), nullptr);
+    QTest::mouseClick(w.findChild<QPushButton *>("Cmd_quo"), Qt::LeftButton);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    expectTypedOverAndFull({"quota", editor, editor, 9, u'1'}, boxes, QStringLiteral("3"), QStringLiteral("3"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(w.units().quotas().front(), 3);
 }
 
 // The widths the user leaves the columns at are kept however the split is left.

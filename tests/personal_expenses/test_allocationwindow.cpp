@@ -4,6 +4,7 @@
 #include "personal_expenses/worktables.h"
 
 #include "platform/report.h"
+#include "support/lengthcases.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -398,6 +399,31 @@ TEST_F(AllocationWindow, TheTypedColumnTakesNumbersOnly)
         EXPECT_EQ(editor->text(), c.cell) << c.button << " " << c.keys;
         QTest::keyClick(editor, Qt::Key_Escape);
     }
+}
+
+// The quota cell that "Quote" opens, however it is opened, and the count box take what is typed over their value: "1"
+// typed is 1. Full (9 characters), they tell a key more and still take Backspace and Delete.
+TEST_F(AllocationWindow, TheQuotaCellAndTheCountTakeWhatIsTypedOverTheirValue)
+{
+    ASSERT_NO_FATAL_FAILURE(openInFront());
+    QTableWidget *grid = window->grid();
+    QTest::mouseClick(window->button("Cmd_quo"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }, 60000));
+    QTest::keyClick(QApplication::focusWidget(), '1');
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(grid->item(0, 4)->text(), "1,00");
+    EXPECT_EQ(window->LabelQI(3)->text(), "1,00");
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    expectTypedOverAndFull({"quota", editor, editor, 9, u'1'}, boxes, "2", "2");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(grid->item(1, 4)->text(), "2,00");
+
+    QLineEdit *count = window->count();
+    count->setFocus(Qt::TabFocusReason);
+    expectTypedOverAndFull({"count", count, count, 9, u'1'}, boxes, "4", "4");
 }
 
 TEST_F(AllocationWindow, InversionShowsTheOtherUnitsAndBackAgain)
