@@ -534,7 +534,7 @@ protected:
         case QEvent::FocusOut:
             if (w == pending_)
                 pending_.clear();
-            if (w == clicked_)
+            if (textOf(w) == clicked_)
                 clicked_.clear();
             w->setProperty(kLeftAside, aside(static_cast<QFocusEvent *>(event)->reason()) ? QVariant(true) : QVariant());
             break;
@@ -562,9 +562,10 @@ private:
                 QTimer::singleShot(0, edit, [edit] { edit->deselect(); });
             return;
         }
-        // The click that gives the focus comes next: it is looked at before the box places its cursor.
-        if (auto *edit = qobject_cast<QLineEdit *>(w); edit && reason == Qt::MouseFocusReason)
-            clicked_ = edit;
+        // The click that gives the focus comes next (on a list's text, for a list): it is looked at before the box
+        // places its cursor.
+        if (reason == Qt::MouseFocusReason)
+            clicked_ = textOf(w);
         if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
             return;
         // Qt's own handling of the focus comes after this and leaves a selection made here as it is, except in
@@ -591,7 +592,8 @@ private:
     }
 
     // A press of the left button in a box. A click in the blank before a value shown on the right selects it,
-    // and so does the click that enters a date box holding a date: what is typed then replaces it.
+    // and so does the click that enters a date box holding a date, or a box whose value fills its length (the
+    // cursor at its end could add nothing): what is typed then replaces it.
     bool pressed(QWidget *w, const QMouseEvent *mouse)
     {
         auto *edit = qobject_cast<QLineEdit *>(w);
@@ -599,8 +601,9 @@ private:
             return false;
         const bool entering = edit == clicked_;
         clicked_.clear();
+        const bool full = !isDateBox(edit) && edit->text().size() >= edit->maxLength();
         const bool selects = beforeTheValue(edit, mouse->position().toPoint())
-                             || (entering && isDateBox(edit) && holdsDigits(edit->displayText()));
+                             || (entering && ((isDateBox(edit) && holdsDigits(edit->displayText())) || full));
         if (!selects)
             return false;
         edit->selectAll();

@@ -239,6 +239,61 @@ TEST_F(KeyboardConductTest, AClickBeforeAnAmountShownOnTheRightSelectsIt)
     }
 }
 
+// A box full by its own length, entered with a click, has its whole value selected: the cursor at its end could add
+// nothing, and what is typed replaces the value. A second click, in the box the focus is in, places the cursor. A box
+// with room left keeps the cursor where the click falls.
+TEST_F(KeyboardConductTest, AClickEnteringAFullBoxSelectsItsValue)
+{
+    const struct {
+        const char *kind;
+        std::function<QWidget *(QWidget *)> make;
+        bool full;
+    } kinds[] = {
+        {"full text box",
+         [](QWidget *p) {
+             auto *b = new QLineEdit(QStringLiteral("MI"), p);
+             b->setMaxLength(2);
+             return b;
+         },
+         true},
+        {"full list",
+         [](QWidget *p) {
+             auto *b = makeListField(p, QStringLiteral("list"), 5);
+             b->setEditText(QStringLiteral("ROSSI"));
+             return b;
+         },
+         true},
+        {"text box with room",
+         [](QWidget *p) {
+             auto *b = new QLineEdit(QStringLiteral("MI"), p);
+             b->setMaxLength(3);
+             return b;
+         },
+         false},
+    };
+    for (const auto &k : kinds) {
+        fresh();
+        QWidget *box = k.make(window.get());
+        layout->addWidget(box);
+        ASSERT_NE(focusOnceShown(window.get()), nullptr);
+        button->setFocus(Qt::OtherFocusReason);
+        QWidget *part = clickedPart(box);
+        auto *text = qobject_cast<QLineEdit *>(part);
+        const QPoint atTheEnd(part->width() - 4, part->height() / 2);
+        QTest::mouseClick(part, Qt::LeftButton, {}, atTheEnd);
+        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), 60000);
+        EXPECT_EQ(text->hasSelectedText(), k.full) << k.kind;
+        QTest::mouseClick(part, Qt::LeftButton, {}, atTheEnd);
+        EXPECT_FALSE(text->hasSelectedText()) << k.kind << ", clicked again";
+        QTest::mouseClick(part, Qt::LeftButton, {}, atTheEnd);
+        button->setFocus(Qt::OtherFocusReason);
+        QTest::mouseClick(part, Qt::LeftButton, {}, atTheEnd);
+        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), 60000);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        EXPECT_EQ(text->text() == QLatin1String("7"), k.full) << k.kind << ": " << text->text().toStdString();
+    }
+}
+
 // A character that a box, a list or a cell's editor full by its own length drops is told with the warning beep, once
 // even where the box's own key filter refuses the character too; typed over a selection it replaces it, and Backspace
 // shortens the box, without a beep. A date box types over its digits, and a box that only shows a text takes no key:
