@@ -351,6 +351,10 @@ void frmASSMIN1::startQuotas(bool declared)
     chooseQuietly(tables_, -1);
     units_->setQuotasShown(true);
     grid_->setColumnHidden(4, false);
+    // The first quota opens afresh on its zero, selected, and takes what is typed next, also where the count's
+    // leaving opened it a moment ago: refilled while open it would lose its selection ("1" typed making "01"), and
+    // left current it would not open again once "Quote" had closed it, what is typed going to the button.
+    grid_->setCurrentIndex(QModelIndex());
     guarded(objectName(), [this] { units_->zeroQuotas(); });
     grid_->setCurrentIndex(units_->index(0, 4));
 }
