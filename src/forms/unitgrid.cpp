@@ -31,11 +31,7 @@ public:
     {
         auto *edit = new QLineEdit(parent);
         edit->setAlignment(Qt::AlignRight);
-        installKeyFilter(edit, [edit](int key) {
-            if (edit->text().length() >= 14 && !edit->hasSelectedText())
-                return 0;  // full: every further key is dropped, Backspace included
-            return SoloDecimaliSegno(key);
-        });
+        installKeyFilter(edit, [edit](int key) { return withinLength(SoloDecimaliSegno(key), edit, 14); });
         return edit;
     }
 };

@@ -40,7 +40,7 @@ bool yes(const QString &question)
     return platform::MsgBox(question, platform::Buttons::YesNo) == platform::Answer::Yes;
 }
 
-// The quota cells take digits only, at most 9 characters of them (Backspace always passes).
+// The quota cells take digits only, at most 9 of them.
 class QuotaDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -48,13 +48,7 @@ public:
     {
         auto *editor = new QLineEdit(parent);
         editor->setAlignment(Qt::AlignRight);
-        installKeyFilter(editor, [editor](int key) {
-            if (key == '-')
-                return 0;
-            if (key != 8 && editor->text().length() > 8 && !editor->hasSelectedText())
-                return 0;
-            return SoloNumeri(key);
-        });
+        installKeyFilter(editor, [editor](int key) { return withinLength(key == '-' ? 0 : SoloNumeri(key), editor, 9); });
         return editor;
     }
 };
@@ -357,6 +351,10 @@ void frmASSMIN1::startQuotas(bool declared)
     chooseQuietly(tables_, -1);
     units_->setQuotasShown(true);
     grid_->setColumnHidden(4, false);
+    // The first quota opens afresh on its zero, selected, and takes what is typed next, also where the count's
+    // leaving opened it a moment ago: refilled while open it would lose its selection ("1" typed making "01"), and
+    // left current it would not open again once "Quote" had closed it, what is typed going to the button.
+    grid_->setCurrentIndex(QModelIndex());
     guarded(objectName(), [this] { units_->zeroQuotas(); });
     grid_->setCurrentIndex(units_->index(0, 4));
 }

@@ -184,12 +184,9 @@ QWidget *ReadingsDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     editor->setAlignment(Qt::AlignRight);
     const bool progressive = kind_ == ReadingsModel::Kind::Progressive;
     installKeyFilter(editor, [editor, progressive](int key) {
-        // The cap stops growing text only: Backspace always passes.
-        if (key != 8 && editor->text().length() > 9 && !editor->hasSelectedText())
-            return 0;
         if (progressive && key != 8 && key != ',' && !(key >= '0' && key <= '9'))
             return 0;
-        return SoloDecimaliSegno(key);
+        return withinLength(SoloDecimaliSegno(key), editor, 10);
     });
     return editor;
 }

@@ -125,8 +125,7 @@ private:
 
 namespace {
 
-// The cell editors: a due date takes no key once it holds 10 characters, an amount takes the keys of
-// a signed decimal up to 12 characters; Backspace counts as a key, Delete does not.
+// The cell editors: a due date of up to 10 characters, an amount of the keys of a signed decimal up to 12.
 class RequestsGridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -135,13 +134,10 @@ public:
     {
         auto *edit = new QLineEdit(parent);
         if (index.column() == Scadenza) {
-            installKeyFilter(edit, [edit](int key) { return edit->text().size() >= 10 ? 0 : key; });
+            installKeyFilter(edit, [edit](int key) { return withinLength(key, edit, 10); });
         } else {
             edit->setAlignment(Qt::AlignRight);
-            installKeyFilter(edit, [edit](int key) {
-                key = SoloDecimaliSegno(key);
-                return key != 0 && edit->text().size() >= 12 ? 0 : key;
-            });
+            installKeyFilter(edit, [edit](int key) { return withinLength(SoloDecimaliSegno(key), edit, 12); });
         }
         return edit;
     }

@@ -39,22 +39,8 @@ const QString kSI = QStringLiteral("SI");
 const QString kNO = QStringLiteral("NO");
 const QString kNoCause = QStringLiteral("-");
 constexpr int kNoLimit = 32767;  // a list field that takes any typed text
-constexpr int kDeleteKey = 127;  // the character some platforms give the Delete key
 
 enum Tab { BaseTab, PhonesTab, NoteTab, AddressesTab };
-
-// Once a field holds `limit` characters it takes no further key, Backspace included; the Delete
-// key, which is no typed character, still shortens it.
-void limitKeys(QComboBox *field, int limit, std::function<void()> onKey = {})
-{
-    installKeyFilter(field, [field, limit, onKey](int key) {
-        if (onKey)
-            onKey();
-        if (key == kDeleteKey)
-            return key;
-        return fieldText(field).size() >= limit ? 0 : key;
-    });
-}
 
 int upperKey(int key) { return QChar(key).isLetter() ? QChar(key).toUpper().unicode() : key; }
 
@@ -106,11 +92,9 @@ void frmFORN::buildBasePage(QWidget *page)
     installKeyFilter(cap, SoloNumeri);
     addRow(grid, 5, QStringLiteral("CAP"), cap);
     QComboBox *city = list(QStringLiteral("afo_citta"), 30, true);
-    limitKeys(city, 30);
     addRow(grid, 6, QStringLiteral("Città"), city, 0, 3);
     addRow(grid, 7, QStringLiteral("Provincia"), line(QStringLiteral("afo_prov"), 2, true));
     QComboBox *title = list(QStringLiteral("afo_titolo"), 20);
-    limitKeys(title, 20);
     addRow(grid, 8, QStringLiteral("Titolo"), title, 0, 3);
     nazione_ = line(QStringLiteral("afo_nazione"), 20, true);
     addRow(grid, 9, QStringLiteral("Nazione"), nazione_, 0, 3);
@@ -126,7 +110,10 @@ void frmFORN::buildPhonesPage(QWidget *page)
         QLineEdit *phone = line(QStringLiteral("afo_tel%1").arg(i), 16);
         installKeyFilter(phone, SoloNumeri);
         QComboBox *label = list(QStringLiteral("afo_dt%1").arg(i), 10);
-        limitKeys(label, 10, [this] { mod_tel = true; });
+        installKeyFilter(label, [this](int key) {
+            mod_tel = true;
+            return key;
+        });
         // Left column 1, 3, 5; right column 2, 4, 6.
         const int row = 1 + (i - 1) / 2;
         const int column = (i - 1) % 2 * 2;
@@ -156,7 +143,6 @@ void frmFORN::buildNotePage(QWidget *page)
     addRow(grid, 3, QStringLiteral("Causale"), causale_, 0, 3);
 
     QComboBox *birthPlace = list(QStringLiteral("afo_natoa"), 30, true);
-    limitKeys(birthPlace, 30);
     addRow(grid, 4, QStringLiteral("Nato a"), birthPlace);
     addRow(grid, 4, QStringLiteral("Il"), addBirthDate(), 2);
 
@@ -165,12 +151,8 @@ void frmFORN::buildNotePage(QWidget *page)
     prof_ = flag(QStringLiteral("afo_prof"));
     addRow(grid, 5, QStringLiteral("Professionista"), prof_, 2);
     tipfat_ = flag(QStringLiteral("afo_tipfat"));
-    installKeyFilter(tipfat_, [this](int key) {
-        key = NoNumeri(upperKey(key));
-        if (key == 0 || key == kDeleteKey)
-            return key;
-        return fieldText(tipfat_).size() >= 2 ? 0 : key;
-    });
+    // At most two characters typed, as "SI" and "NO" are.
+    installKeyFilter(tipfat_, [this](int key) { return withinLength(NoNumeri(upperKey(key)), tipfat_->lineEdit(), 2); });
     addRow(grid, 6, QStringLiteral("Soggetto a ritenuta"), tipfat_);
     elencof_ = flag(QStringLiteral("afo_elencof"));
     addRow(grid, 6, QStringLiteral("Quadro AC"), elencof_, 2);
@@ -195,11 +177,9 @@ void frmFORN::buildAddressesPage(QWidget *page)
     installKeyFilter(cap2, SoloNumeri);
     addRow(g2, 3, QStringLiteral("CAP"), cap2);
     QComboBox *city2 = list(QStringLiteral("afo_citta2"), 30, true);
-    limitKeys(city2, 30);
     addRow(g2, 4, QStringLiteral("Città"), city2);
     addRow(g2, 5, QStringLiteral("Provincia"), line(QStringLiteral("afo_prov2"), 2, true));
     QComboBox *title2 = list(QStringLiteral("afo_titolo2"), 20);
-    limitKeys(title2, 20);
     addRow(g2, 6, QStringLiteral("Titolo"), title2);
     addRow(g2, 7, QStringLiteral("Nazione"), line(QStringLiteral("afo_nazione2"), 20, true));
 

@@ -1,6 +1,5 @@
 #include "lookups.h"
 
-#include "platform/msgbox.h"
 #include "shell/keyfilters.h"
 
 #include <QLineEdit>
@@ -175,21 +174,20 @@ int OrderedLookup::move(int row, Direction direction)
 
 // ------------------------------------------------------------------------------------- key rules
 
-int filterLookupKey(LookupColumn column, int key, int currentLength)
+int filterLookupKey(LookupColumn column, int key, qsizetype keptLength)
 {
     struct Rule {
         bool upperCase;
         bool digits;
         bool quotes;
         int length;
-        bool beepWhenFull;
     };
     static const Rule kRules[] = {
-        {true, false, false, 30, false},  // CityName
-        {true, false, false, 2, false},   // Province
-        {false, true, true, 4, false},    // CityCode
-        {true, false, false, 20, true},   // Title
-        {true, false, false, 40, true},   // Typology
+        {true, false, false, 30},  // CityName
+        {true, false, false, 2},   // Province
+        {false, true, true, 4},    // CityCode
+        {true, false, false, 20},  // Title
+        {true, false, false, 40},  // Typology
     };
     const Rule &rule = kRules[static_cast<int>(column)];
 
@@ -199,12 +197,7 @@ int filterLookupKey(LookupColumn column, int key, int currentLength)
         return 0;
     if (!rule.quotes && (key == '"' || key == '\''))
         return 0;
-    if (currentLength >= rule.length) {
-        if (rule.beepWhenFull)
-            platform::beep();
-        return 0;
-    }
-    return key;
+    return withinLength(key, keptLength, rule.length);
 }
 
 // ------------------------------------------------------------------------------------ grid glue
@@ -283,7 +276,7 @@ QWidget *LookupDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
     auto *edit = new QLineEdit(parent);
     edit->setFrame(false);
     const LookupColumn column = columns_.at(index.column());
-    installKeyFilter(edit, [edit, column](int key) { return filterLookupKey(column, key, edit->text().size()); });
+    installKeyFilter(edit, [edit, column](int key) { return filterLookupKey(column, key, keptLength(edit)); });
     editor_ = edit;
     return edit;
 }

@@ -103,11 +103,11 @@ private:
 // The rule that a character typed into a cell of these grids passes.
 enum class LookupColumn { CityName, Province, CityCode, Title, Typology };
 
-// Given the code of a typed character (Backspace = 8) and the length of the cell's text as it is
-// being edited, returns the code to enter (letters turned to upper case where the column wants it)
-// or 0 to drop the key. Digits, and a full cell in the titles and typologies, sound the warning beep;
-// quotes and a full cell of the cities are dropped silently.
-int filterLookupKey(LookupColumn column, int key, int currentLength);
+// Given the code of a typed character (Backspace = 8) and the length of the text the key leaves in the
+// cell (its text less the selection it replaces, keptLength), returns the code to enter (letters turned
+// to upper case where the column wants it) or 0 to drop the key. Digits, and a character that finds the
+// cell full, sound the warning beep; quotes are dropped silently; Backspace always passes.
+int filterLookupKey(LookupColumn column, int key, qsizetype keptLength);
 
 // The grid's view of a lookup list. A cell that the list refuses keeps its value and is reported
 // through `refused`; a database failure, which cannot travel through the view, through `databaseError`.

@@ -1,7 +1,10 @@
 #include "keyboard.h"
 
+#include "keyfilters.h"
+
 #include "platform/appfilter.h"
 #include "platform/celltyping.h"
+#include "platform/msgbox.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -11,6 +14,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -527,11 +531,13 @@ protected:
             // What is typed before the deferred entry comes lands where the entry puts it all the same.
             if (w == pending_)
                 completePending();
+            if (event->type() == QEvent::KeyPress)
+                typed(w, static_cast<QKeyEvent *>(event));
             break;
         case QEvent::FocusOut:
             if (w == pending_)
                 pending_.clear();
-            if (w == clicked_)
+            if (textOf(w) == clicked_)
                 clicked_.clear();
             w->setProperty(kLeftAside, aside(static_cast<QFocusEvent *>(event)->reason()) ? QVariant(true) : QVariant());
             break;
@@ -559,9 +565,10 @@ private:
                 QTimer::singleShot(0, edit, [edit] { edit->deselect(); });
             return;
         }
-        // The click that gives the focus comes next: it is looked at before the box places its cursor.
-        if (auto *edit = qobject_cast<QLineEdit *>(w); edit && reason == Qt::MouseFocusReason)
-            clicked_ = edit;
+        // The click that gives the focus comes next (on a list's text, for a list): it is looked at before the box
+        // places its cursor.
+        if (reason == Qt::MouseFocusReason)
+            clicked_ = textOf(w);
         if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
             return;
         // Qt's own handling of the focus comes after this and leaves a selection made here as it is, except in
@@ -588,7 +595,8 @@ private:
     }
 
     // A press of the left button in a box. A click in the blank before a value shown on the right selects it,
-    // and so does the click that enters a date box holding a date: what is typed then replaces it.
+    // and so does the click that enters a date box holding a date, or a box whose value fills its length (the
+    // cursor at its end could add nothing): what is typed then replaces it.
     bool pressed(QWidget *w, const QMouseEvent *mouse)
     {
         auto *edit = qobject_cast<QLineEdit *>(w);
@@ -596,12 +604,23 @@ private:
             return false;
         const bool entering = edit == clicked_;
         clicked_.clear();
+        const bool full = !isDateBox(edit) && edit->text().size() >= edit->maxLength();
         const bool selects = beforeTheValue(edit, mouse->position().toPoint())
-                             || (entering && isDateBox(edit) && holdsDigits(edit->displayText()));
+                             || (entering && ((isDateBox(edit) && holdsDigits(edit->displayText())) || full));
         if (!selects)
             return false;
         edit->selectAll();
         return true;
+    }
+
+    // A character that a box full by its own length drops is never dropped without a word: the warning beep, as
+    // the key filters sound for a character they refuse. A cell's editor is such a box too.
+    static void typed(QWidget *w, const QKeyEvent *key)
+    {
+        const QLineEdit *edit = textOf(w);
+        const int code = typedCode(key);
+        if (edit && code >= QChar::Space && edit->isEnabled() && !edit->isReadOnly() && fullByMaxLength(edit))
+            platform::beep();
     }
 
     void defer(QWidget *w)

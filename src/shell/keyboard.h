@@ -71,9 +71,10 @@ void enterOnChosenOption(QAbstractButton *option);
 // the focus comes: Tab, an access key or a page key, the window opening, the program handing it the focus
 // after a save, a selection or a refusal. A click puts the cursor where it falls instead, but for a click in
 // the blank before a value shown on the right, which selects it every time, and the click that enters a date
-// box holding a date, which selects it. A note or letter of several lines is entered with the cursor at the
-// end of its text, nothing selected. A box that only shows a text (read-only) is never selected. A box whose
-// focus a message box, a menu, a drop-down or another window took gets it back as the user left it, cursor
-// and selection. The cell editor of a grid keeps its own conduct. Installed once for the whole application;
-// a second call adds nothing.
+// box holding a date, or a box whose value fills its length, which selects it. A note or letter of several
+// lines is entered with the cursor at the end of its text, nothing selected. A box that only shows a text
+// (read-only) is never selected. A box whose focus a message box, a menu, a drop-down or another window took
+// gets it back as the user left it, cursor and selection. The cell editor of a grid keeps its own conduct on
+// entry. A character that a box or a cell's editor full by its own length drops (nothing selected for it to
+// replace) sounds the warning beep. Installed once for the whole application; a second call adds nothing.
 void selectValuesOnEntry();

@@ -2,8 +2,10 @@
 
 #include "platform/msgbox.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace {
@@ -23,6 +25,16 @@ int refuse()
 {
     platform::beep();
     return 0;
+}
+
+// The box a filter watches: a line edit, or the text of a drop-down list.
+const QLineEdit *textBox(const QObject *watched)
+{
+    if (auto *edit = qobject_cast<const QLineEdit *>(watched))
+        return edit;
+    if (auto *combo = qobject_cast<const QComboBox *>(watched))
+        return combo->lineEdit();
+    return nullptr;
 }
 
 }  // namespace
@@ -76,6 +88,41 @@ int SoloPI(int key)
     return key == 'P' || key == 'I' || key == kBlank ? key : refuse();
 }
 
+int withinLength(int key, qsizetype kept, int limit)
+{
+    if (key == 0 || key == kBackspace || kept < limit)
+        return key;
+    return refuse();
+}
+
+int withinLength(int key, const QLineEdit *edit, int limit)
+{
+    return withinLength(key, keptLength(edit), limit);
+}
+
+qsizetype keptLength(const QLineEdit *edit)
+{
+    return edit->text().size() - edit->selectedText().size();
+}
+
+int typedCode(const QKeyEvent *key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return 0;
+    if (key->key() == Qt::Key_Backspace)
+        return kBackspace;
+    // Delete types no character, though some platforms give it the text DEL.
+    if (key->key() != Qt::Key_Delete && key->text().size() == 1 && key->text().at(0).unicode() >= kBlank
+        && key->text().at(0).unicode() != 0x7f)
+        return key->text().at(0).unicode();
+    return 0;
+}
+
+bool fullByMaxLength(const QLineEdit *edit)
+{
+    return edit->inputMask().isEmpty() && keptLength(edit) >= edit->maxLength();
+}
+
 KeyFilter::KeyFilter(KeyFilterFunction filter, QObject *parent) : QObject(parent), filter_(std::move(filter)) {}
 
 bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
@@ -83,17 +130,10 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
     if (resending_ || event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
-    if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+    const int code = typedCode(key);
+    if (code == 0)
         return false;
-
-    int code = 0;
-    if (key->key() == Qt::Key_Backspace)
-        code = kBackspace;
-    // Delete types no character, though some platforms give it the text DEL.
-    else if (key->key() != Qt::Key_Delete && key->text().size() == 1 && key->text().at(0).unicode() >= kBlank
-             && key->text().at(0).unicode() != 0x7f)
-        code = key->text().at(0).unicode();
-    else
+    if (const QLineEdit *box = textBox(watched); code != kBackspace && box && fullByMaxLength(box))
         return false;
 
     const int kept = filter_(code);

@@ -3,6 +3,9 @@
 #include "forms/fieldwidgets.h"
 #include "forms/pages.h"
 #include "shell/keyboard.h"
+#include "shell/keyfilters.h"
+
+#include "platform/msgbox.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -16,7 +19,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -231,6 +236,165 @@ TEST_F(KeyboardConductTest, AClickBeforeAnAmountShownOnTheRightSelectsIt)
         QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), 60000);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
         EXPECT_EQ(box->text(), c.typed) << c.where;
+    }
+}
+
+// A box full by its own length, entered with a click, has its whole value selected: the cursor at its end could add
+// nothing, and what is typed replaces the value. A second click, in the box the focus is in, places the cursor. A box
+// with room left keeps the cursor where the click falls.
+TEST_F(KeyboardConductTest, AClickEnteringAFullBoxSelectsItsValue)
+{
+    const struct {
+        const char *kind;
+        std::function<QWidget *(QWidget *)> make;
+        bool full;
+    } kinds[] = {
+        {"full text box",
+         [](QWidget *p) {
+             auto *b = new QLineEdit(QStringLiteral("MI"), p);
+             b->setMaxLength(2);
+             return b;
+         },
+         true},
+        {"full list",
+         [](QWidget *p) {
+             auto *b = makeListField(p, QStringLiteral("list"), 5);
+             b->setEditText(QStringLiteral("ROSSI"));
+             return b;
+         },
+         true},
+        {"text box with room",
+         [](QWidget *p) {
+             auto *b = new QLineEdit(QStringLiteral("MI"), p);
+             b->setMaxLength(3);
+             return b;
+         },
+         false},
+    };
+    for (const auto &k : kinds) {
+        fresh();
+        QWidget *box = k.make(window.get());
+        layout->addWidget(box);
+        ASSERT_NE(focusOnceShown(window.get()), nullptr);
+        button->setFocus(Qt::OtherFocusReason);
+        QWidget *part = clickedPart(box);
+        auto *text = qobject_cast<QLineEdit *>(part);
+        const QPoint atTheEnd(part->width() - 4, part->height() / 2);
+        QTest::mouseClick(part, Qt::LeftButton, {}, atTheEnd);
+        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), 60000);
+        EXPECT_EQ(text->hasSelectedText(), k.full) << k.kind;
+        QTest::mouseClick(part, Qt::LeftButton, {}, atTheEnd);
+        EXPECT_FALSE(text->hasSelectedText()) << k.kind << ", clicked again";
+        QTest::mouseClick(part, Qt::LeftButton, {}, atTheEnd);
+        button->setFocus(Qt::OtherFocusReason);
+        QTest::mouseClick(part, Qt::LeftButton, {}, atTheEnd);
+        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), 60000);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        EXPECT_EQ(text->text() == QLatin1String("7"), k.full) << k.kind << ": " << text->text().toStdString();
+    }
+}
+
+// A character that a box, a list or a cell's editor full by its own length drops is told with the warning beep, once
+// even where the box's own key filter refuses the character too; typed over a selection it replaces it, and Backspace
+// shortens the box, without a beep. A date box types over its digits, and a box that only shows a text takes no key:
+// neither is full.
+TEST_F(KeyboardConductTest, ACharacterAFullBoxDropsIsTold)
+{
+    struct CellEditor : QStyledItemDelegate {
+        using QStyledItemDelegate::QStyledItemDelegate;
+        QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+        {
+            QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+            static_cast<QLineEdit *>(editor)->setMaxLength(4);
+            return editor;
+        }
+    };
+    const struct {
+        const char *kind;
+        std::function<QWidget *(QWidget *)> make;
+        const char *typed;
+        bool full;  // each key typed with the cursor at the end beeps
+    } kinds[] = {
+        {"text box",
+         [](QWidget *p) {
+             auto *b = new QLineEdit(QStringLiteral("ABCD"), p);
+             b->setMaxLength(4);
+             return b;
+         },
+         "xy", true},
+        {"number box refusing a letter",
+         [](QWidget *p) {
+             auto *b = new QLineEdit(QStringLiteral("1234"), p);
+             b->setMaxLength(4);
+             installKeyFilter(b, SoloNumeri);
+             return b;
+         },
+         "5x.", true},
+        {"list",
+         [](QWidget *p) {
+             auto *b = makeListField(p, QStringLiteral("list"), 4, true);
+             b->setEditText(QStringLiteral("ROSS"));
+             return b;
+         },
+         "iy", true},
+        {"cell editor",
+         [](QWidget *p) {
+             auto *grid = new QTableWidget(1, 1, p);
+             grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("ABCD")));
+             grid->setItemDelegate(new CellEditor(grid));
+             return grid;
+         },
+         "xy", true},
+        {"date box",
+         [](QWidget *p) {
+             auto *b = makeDateField(p, QStringLiteral("date"));
+             b->setText(QStringLiteral("05/03/2026"));
+             return b;
+         },
+         "1", false},
+        {"read-only box",
+         [](QWidget *p) {
+             auto *b = new QLineEdit(QStringLiteral("ABCD"), p);
+             b->setMaxLength(4);
+             b->setReadOnly(true);
+             return b;
+         },
+         "x", false},
+    };
+    for (const auto &k : kinds) {
+        fresh();
+        platform::MsgBoxScript script;
+        QWidget *box = k.make(window.get());
+        layout->addWidget(box);
+        ASSERT_NE(focusOnceShown(window.get()), nullptr);
+        QWidget *keys = box;
+        if (auto *grid = qobject_cast<QTableWidget *>(box)) {
+            grid->setFocus();
+            grid->setCurrentCell(0, 0);
+            grid->editItem(grid->item(0, 0));
+            keys = QApplication::focusWidget();
+            ASSERT_TRUE(grid->isAncestorOf(keys));
+        }
+        auto *text = qobject_cast<QLineEdit *>(clickedPart(keys));
+        ASSERT_NE(text, nullptr) << k.kind;
+        const QString before = text->displayText();
+        if (text->inputMask().isEmpty())
+            text->end(false);
+        else
+            text->home(false);
+        const int typed = static_cast<int>(qstrlen(k.typed));
+        QTest::keyClicks(keys, QString::fromLatin1(k.typed));
+        EXPECT_EQ(script.beeps(), k.full ? typed : 0) << k.kind;
+        if (!k.full)
+            continue;
+        EXPECT_EQ(text->text(), before) << k.kind;
+        QTest::keyClick(keys, Qt::Key_Backspace);
+        EXPECT_EQ(text->text(), before.left(3)) << k.kind;
+        text->setText(before);
+        text->selectAll();
+        QTest::keyClicks(keys, QString::fromLatin1(k.typed).left(1));
+        EXPECT_EQ(text->text().compare(QString::fromLatin1(k.typed).left(1), Qt::CaseInsensitive), 0) << k.kind;
+        EXPECT_EQ(script.beeps(), typed) << k.kind;
     }
 }
 

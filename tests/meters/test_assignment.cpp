@@ -1,5 +1,6 @@
 #include "support/apptest.h"
 #include "support/cellkeys.h"
+#include "support/lengthcases.h"
 #include "support/windowfocus.h"
 
 #include "meters/assignment.h"
@@ -13,6 +14,7 @@
 #include "platform/report.h"
 #include "shell/globals.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -20,6 +22,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -309,6 +313,61 @@ TEST_F(AssignmentTest, FreeQuotasSkipTheZeroOnesAndAResetEndsTheMode)
     boxes.answer(Answer::Yes);
     w.findChild<QPushButton *>("Cmd_con")->click();
     EXPECT_EQ(readings("0001"), (QStringList{"0001|-|-|-|20|-", "0003|-|-|-|10|-"}));
+}
+
+// However the quotas start, by "Quote" or by the count's leaving or both, what is typed next goes to the first quota,
+// over its value: "1" typed is 1. The cell has its value selected; full at 9 digits, it tells a key more and still
+// takes Backspace and Delete.
+TEST_F(AssignmentTest, TheQuotaCellOpenedTakesWhatIsTypedOverItsValue)
+{
+    MeterUnits::fill(db(), false, "001");
+    markUnits({"0001", "0002"});
+    const struct {
+        const char *how;
+        bool count;
+        bool quote;
+    } ways[] = {
+        {"Quote clicked", false, true},
+        {"the count left by Tab", true, false},
+        {"the count left by Tab, then Quote clicked", true, true},
+        {"the count left by the access key of Quote", true, true},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        frmASSMIN1 w(db(), context(10));
+        ASSERT_NE(focusOnceShown(&w), nullptr);
+        auto *quote = w.findChild<QPushButton *>("Cmd_quo");
+        const bool accessKey = std::string(way.how).find("access key") != std::string::npos;
+        if (way.count) {
+            auto *count = w.findChild<QLineEdit *>("Text1");
+            count->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(count, "4");
+            if (!accessKey)
+                QTest::keyClick(count, Qt::Key_Tab);
+        }
+        if (accessKey) {
+            QSignalSpy pressed(quote, &QPushButton::clicked);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::AltModifier);
+            ASSERT_TRUE(pressed.wait(60000) || pressed.count() > 0);
+        } else if (way.quote) {
+            QTest::mouseClick(quote, Qt::LeftButton);
+        }
+        QTest::keyClick(QApplication::focusWidget(), '1');
+        auto *typed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(typed, nullptr);
+        EXPECT_EQ(typed->text(), "1");
+        QTest::keyClick(typed, Qt::Key_Return);
+        EXPECT_EQ(w.units().quotas().front(), 1);
+    }
+
+    frmASSMIN1 w(db(), context(10));
+    ASSERT_NE(focusOnceShown(&w), nullptr);
+    QTest::mouseClick(w.findChild<QPushButton *>("Cmd_quo"), Qt::LeftButton);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    expectTypedOverAndFull({"quota", editor, editor, 9, u'1'}, boxes, QStringLiteral("3"), QStringLiteral("3"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(w.units().quotas().front(), 3);
 }
 
 // The widths the user leaves the columns at are kept however the split is left.

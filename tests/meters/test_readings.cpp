@@ -1,5 +1,6 @@
 #include "support/apptest.h"
 #include "support/cellkeys.h"
+#include "support/lengthcases.h"
 #include "support/windowfocus.h"
 
 #include "meters/frmLETTPC.h"
@@ -11,9 +12,13 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -142,6 +147,31 @@ TEST_F(ReadingsTest, AButtonsAccessKeyPressedInAnOpenCellStoresItAndPressesTheBu
     chooseMeterAndYear(w);
     focusOnceShown(&w);
     EXPECT_EQ(accessKeysFromOpenCellFaults(&w, w.grid(), {"Cmd_salva"}), "");
+}
+
+// Each reading cell of both grids, entered by moving to it, has its value selected: what is typed replaces it; full
+// at 10 characters, it tells a key more and still takes Backspace and Delete.
+TEST_F(ReadingsTest, AReadingCellEnteredTakesWhatIsTypedOverItsValue)
+{
+    for (const bool progressive : {false, true}) {
+        std::unique_ptr<ReadingsWindow> w;
+        if (progressive)
+            w = std::make_unique<frmLETTPP>(db());
+        else
+            w = std::make_unique<frmLETTPC>(db());
+        chooseMeterAndYear(*w);
+        ASSERT_NE(focusOnceShown(w.get()), nullptr);
+        w->grid()->setFocus(Qt::OtherFocusReason);
+        for (const int column : {ReadingsModel::Initial, ReadingsModel::Final, ReadingsModel::Minimum}) {
+            w->grid()->setCurrentIndex(w->model().index(0, column));
+            auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr);
+            const std::string name = (progressive ? "progressive, column " : "constant, column ") + std::to_string(column);
+            expectTypedOverAndFull({name.c_str(), editor, editor, 10, u'1'}, boxes, QStringLiteral("125,5"),
+                                   QStringLiteral("125,5"));
+            QTest::keyClick(editor, Qt::Key_Escape);
+        }
+    }
 }
 
 TEST_F(ReadingsTest, SavingAnEmptyGridIsRefused)

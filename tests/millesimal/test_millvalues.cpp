@@ -4,6 +4,7 @@
 #include "millesimal/millvalues.h"
 
 #include "shell/globals.h"
+#include "support/lengthcases.h"
 #include "support/windowfocus.h"
 
 #include <QComboBox>
@@ -137,13 +138,16 @@ TEST_F(MillValuesTest, ValueCellTakesTheKeysOfANumber)
     grid->editItem(grid->item(1, 5));
     auto *editor = grid->findChild<QLineEdit *>();
     ASSERT_NE(editor, nullptr);
+    // Entered with its value selected: what is typed replaces it; 14 characters at most, Backspace and Delete
+    // always shorten it.
+    expectTypedOverAndFull({"valore", editor, editor, 14, u'1'}, boxes, "12.5", "12,5");
     editor->clear();
+    boxes.clear();
     QTest::keyClicks(editor, "12.5x");
     EXPECT_EQ(editor->text(), "12,5");
     QTest::keyClicks(editor, "1234567890123");
-    EXPECT_EQ(editor->text(), "12,51234567890");  // 14 characters: the rest is dropped
-    QTest::keyClick(editor, Qt::Key_Backspace);
-    EXPECT_EQ(editor->text().length(), 14);
+    EXPECT_EQ(editor->text(), "12,51234567890");  // 14 characters: the rest is dropped, each told
+    EXPECT_EQ(boxes.beeps(), 4);
     editor->setText("12,5");
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();  // the grid commits the cell when the event loop runs

@@ -1,5 +1,6 @@
 #include "support/apptest.h"
 #include "support/cellkeys.h"
+#include "support/lengthcases.h"
 #include "support/windowfocus.h"
 
 #include "payments/frmRICHPRO.h"
@@ -7,6 +8,7 @@
 
 #include "platform/settings.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -276,28 +278,35 @@ TEST_F(RequestsWindowTest, WithASupercondominiumChosenTheRequestIsTheSupercondom
     EXPECT_EQ(grid().size(), 3);
 }
 
-TEST_F(RequestsWindowTest, AFullDueDateCellTakesNoKeyButDelete)
+// The due date and the amount, entered as cells, have their value selected: what is typed replaces it; full (10 and
+// 12 characters), they tell a key more and still take Backspace and Delete.
+TEST_F(RequestsWindowTest, ACellEnteredTakesWhatIsTypedOverItsValue)
 {
     chooseOwner("BIANCHI ANNA");
     click(window.get(), "Cmd_sel");
     QTableView *view = window->grid();
-    const QModelIndex due = view->model()->index(0, 1);
-    std::unique_ptr<QWidget> editor(view->itemDelegate()->createEditor(view->viewport(), {}, due));
-    auto *edit = static_cast<QLineEdit *>(editor.get());
-    edit->setText("31/03/2026");
-    edit->setCursorPosition(10);
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClick(edit, Qt::Key_1);
-    EXPECT_EQ(edit->text(), "31/03/2026");
-    edit->setCursorPosition(0);
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClick(edit, Qt::Key_0);
-    EXPECT_EQ(edit->text(), "01/03/2026");
-
-    std::unique_ptr<QWidget> amountEditor(view->itemDelegate()->createEditor(view->viewport(), {}, due.siblingAtColumn(2)));
-    auto *amount = static_cast<QLineEdit *>(amountEditor.get());
-    QTest::keyClicks(amount, "-12.5x");
-    EXPECT_EQ(amount->text(), "-12,5");
+    ASSERT_NE(focusOnceShown(window.get()), nullptr);
+    const struct {
+        const char *cell;
+        int column;
+        int limit;
+        const char *typed;
+        const char *replaced;
+    } cells[] = {
+        {"Scadenza", 1, 10, "30/04/2026", "30/04/2026"},
+        {"Richiesta", 2, 12, "-12.5", "-12,5"},
+    };
+    for (const auto &c : cells) {
+        const QModelIndex index = view->model()->index(0, c.column);
+        view->setFocus(Qt::OtherFocusReason);
+        view->setCurrentIndex(index);
+        view->edit(index);
+        auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(edit, nullptr) << c.cell;
+        expectTypedOverAndFull({c.cell, edit, edit, c.limit, u'1'}, boxes, QString::fromLatin1(c.typed),
+                               QString::fromLatin1(c.replaced));
+        QTest::keyClick(edit, Qt::Key_Escape);
+    }
 }
 
 TEST_F(RequestsWindowTest, NoRequestFoundOffersAnInsertion)

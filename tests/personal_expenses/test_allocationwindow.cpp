@@ -5,6 +5,7 @@
 #include "personal_expenses/worktables.h"
 
 #include "platform/report.h"
+#include "support/lengthcases.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -414,6 +415,62 @@ TEST_F(AllocationWindow, TheTypedColumnTakesNumbersOnly)
         EXPECT_EQ(editor->text(), c.cell) << c.button << " " << c.keys;
         QTest::keyClick(editor, Qt::Key_Escape);
     }
+}
+
+// However the quotas start, by "Quote" or by the count's leaving or both, what is typed next goes to the first quota
+// cell, over its value: "1" typed is 1. The cell entered and the count box have their value selected; full (9
+// characters), they tell a key more and still take Backspace and Delete.
+TEST_F(AllocationWindow, TheQuotaCellAndTheCountTakeWhatIsTypedOverTheirValue)
+{
+    const struct {
+        const char *how;
+        bool count;
+        bool accessKey;
+    } ways[] = {
+        {"Quote clicked", false, false},
+        {"the count left by Tab, then Quote clicked", true, false},
+        {"the count left by the access key of Quote", true, true},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        ASSERT_NO_FATAL_FAILURE(openInFront());
+        QTableWidget *grid = window->grid();
+        if (way.count) {
+            window->count()->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(window->count(), "2");
+            if (!way.accessKey)
+                QTest::keyClick(window->count(), Qt::Key_Tab);
+        }
+        QPushButton *quote = window->button("Cmd_quo");
+        if (way.accessKey) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::AltModifier);
+        } else {
+            QTest::mouseClick(quote, Qt::LeftButton);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }, 60000));
+        QTest::keyClick(QApplication::focusWidget(), '1');
+        auto *typed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(typed, nullptr);
+        EXPECT_EQ(typed->text(), "1");
+        QTest::keyClick(typed, Qt::Key_Return);
+        EXPECT_EQ(grid->item(0, 4)->text(), "1,00");
+        EXPECT_EQ(window->LabelQI(3)->text(), "1,00");
+        window.reset();
+    }
+
+    ASSERT_NO_FATAL_FAILURE(openInFront());
+    QTest::mouseClick(window->button("Cmd_quo"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->grid()->hasFocus(); }, 60000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    expectTypedOverAndFull({"quota", editor, editor, 9, u'1'}, boxes, "2", "2");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(window->grid()->item(0, 4)->text(), "2,00");
+
+    QLineEdit *count = window->count();
+    count->setFocus(Qt::TabFocusReason);
+    expectTypedOverAndFull({"count", count, count, 9, u'1'}, boxes, "4", "4");
 }
 
 TEST_F(AllocationWindow, InversionShowsTheOtherUnitsAndBackAgain)

@@ -6,6 +6,7 @@
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 #include "shell/globals.h"
+#include "support/lengthcases.h"
 #include "support/windowfocus.h"
 
 #include <QApplication>
@@ -373,25 +374,74 @@ TEST_F(SupplierRecordTest, KeyFilters)
     EXPECT_EQ(text(*w, "AFO_TEL1"), "2-5");
     EXPECT_EQ(boxes.beeps(), 5);
 
-    // The withholding flag: upper case, no digits, at most two characters, then not even Backspace.
+    // The withholding flag: upper case, no digits, at most two characters; the digit and the third letter
+    // beep, and Backspace still shortens it.
     put(*w, "AFO_TIPFAT", "");
     type(*w, "AFO_TIPFAT", "n1ox");
     EXPECT_EQ(text(*w, "AFO_TIPFAT"), "NO");
-    EXPECT_EQ(boxes.beeps(), 6);
+    EXPECT_EQ(boxes.beeps(), 7);
     QTest::keyClick(w->field("AFO_TIPFAT"), Qt::Key_Backspace);
-    EXPECT_EQ(text(*w, "AFO_TIPFAT"), "NO");
+    EXPECT_EQ(text(*w, "AFO_TIPFAT"), "N");
 
-    // A city list stops taking keys at its length; the cause takes none.
+    // A city list stops taking keys at its length, with a beep; Backspace and Delete shorten it. The cause takes
+    // none.
     type(*w, "AFO_CITTA", QString(29, 'a'));
     type(*w, "AFO_CITTA", "bc");
     EXPECT_EQ(text(*w, "AFO_CITTA"), QString(29, 'A') + "B");
+    EXPECT_EQ(boxes.beeps(), 8);
     QTest::keyClick(w->field("AFO_CITTA"), Qt::Key_Backspace);
-    EXPECT_EQ(text(*w, "AFO_CITTA").size(), 30);
+    EXPECT_EQ(text(*w, "AFO_CITTA"), QString(29, 'A'));
     QTest::keyClick(w->field("AFO_CITTA"), Qt::Key_Home);
-    QTest::keyClick(w->field("AFO_CITTA"), Qt::Key_Delete);  // Delete still shortens a full field
-    EXPECT_EQ(text(*w, "AFO_CITTA"), QString(28, 'A') + "B");
+    QTest::keyClick(w->field("AFO_CITTA"), Qt::Key_Delete);
+    EXPECT_EQ(text(*w, "AFO_CITTA"), QString(28, 'A'));
     type(*w, "AFO_CODICE", "W1");
     EXPECT_EQ(text(*w, "AFO_CODICE"), "");
+}
+
+// Each field that takes so many characters, entered by Tab with a value, has it selected: what is typed replaces it,
+// however full; full, it tells a key more and still takes Backspace and Delete.
+TEST_F(SupplierRecordTest, AFieldEnteredTakesWhatIsTypedOverItsValue)
+{
+    auto w = open(false);
+    ASSERT_NE(focusOnceShown(w.get()), nullptr);
+    const struct {
+        const char *field;
+        int limit;
+        QChar fill;
+        const char *value;
+        const char *typed;
+        const char *replaced;
+    } fields[] = {
+        {"AFO_CITTA", 30, u'A', "SAN GIORGIO SU LEGNANO VARESOT", "monza", "MONZA"},
+        {"AFO_PROV", 2, u'A', "MI", "mb", "MB"},
+        {"AFO_TITOLO", 20, u'a', "Gentile Signor Dott.", "Spett.", "Spett."},
+        {"AFO_CAP", 5, u'1', "20100", "20900", "20900"},
+        {"AFO_TEL1", 16, u'1', "0212345678", "0298", "0298"},
+        {"AFO_DT1", 10, u'a', "Abitazion.", "Ufficio", "Ufficio"},
+        {"AFO_PIVA", 11, u'1', "12345678901", "987", "987"},
+        {"AFO_TIPFAT", 2, u'A', "SI", "no", "NO"},
+        {"AFO_NATOA", 30, u'A', "ROMA", "genova", "GENOVA"},
+        {"AFO_CITTA2", 30, u'A', "TORINO", "asti", "ASTI"},
+        {"AFO_TITOLO2", 20, u'a', "Egregio Signor Avv. ", "Sig.", "Sig."},
+    };
+    for (const auto &f : fields) {
+        QWidget *field = w->field(QLatin1String(f.field));
+        for (int page = 0; page < w->tabs()->count(); ++page)
+            if (w->tabs()->widget(page)->isAncestorOf(field))
+                w->tabs()->setCurrentIndex(page);
+        // Written while another control has the focus, as the window fills a field.
+        QApplication::processEvents();
+        if (QWidget *focus = QApplication::focusWidget())
+            focus->clearFocus();
+        put(*w, f.field, QString::fromUtf8(f.value));
+        field->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(field->hasFocus()) << f.field;
+        auto *shown = qobject_cast<QLineEdit *>(field);
+        if (!shown)
+            shown = static_cast<QComboBox *>(field)->lineEdit();
+        expectTypedOverAndFull({f.field, field, shown, f.limit, f.fill}, boxes, QString::fromUtf8(f.typed),
+                               QString::fromUtf8(f.replaced));
+    }
 }
 
 TEST_F(SupplierRecordTest, CityFillsItsProvinceAndNewPairsAreOffered)

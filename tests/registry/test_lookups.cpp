@@ -8,15 +8,19 @@
 #include "platform/settings.h"
 #include "shell/windows.h"
 #include "support/apptest.h"
+#include "support/lengthcases.h"
+#include "support/windowfocus.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -136,7 +140,7 @@ protected:
 struct KeyCase {
     LookupColumn column;
     int key;
-    int length;
+    int kept;  // the length of the cell's text less the selection the key replaces
     int expected;
     int beeps;
 };
@@ -147,7 +151,7 @@ TEST_P(LookupKeys, FilterTypedCharacter)
 {
     const KeyCase &c = GetParam();
     MsgBoxScript script;
-    EXPECT_EQ(filterLookupKey(c.column, c.key, c.length), c.expected);
+    EXPECT_EQ(filterLookupKey(c.column, c.key, c.kept), c.expected);
     EXPECT_EQ(script.beeps(), c.beeps);
 }
 
@@ -160,20 +164,22 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{LookupColumn::CityName, '\'', 0, 0, 0},      // quotes dropped silently
         KeyCase{LookupColumn::CityName, '"', 0, 0, 0},
         KeyCase{LookupColumn::CityName, 'a', 29, 'A', 0},
-        KeyCase{LookupColumn::CityName, 'a', 30, 0, 0},      // full: silent in the cities
-        KeyCase{LookupColumn::CityName, 8, 30, 0, 0},        // Backspace included
+        KeyCase{LookupColumn::CityName, 'a', 30, 0, 1},      // full: the key is told
+        KeyCase{LookupColumn::CityName, 8, 30, 8, 0},        // Backspace only shortens
         KeyCase{LookupColumn::CityName, 8, 5, 8, 0},
-        KeyCase{LookupColumn::Province, 'm', 1, 'M', 0},
-        KeyCase{LookupColumn::Province, 'i', 2, 0, 0},       // a third letter
+        KeyCase{LookupColumn::Province, 'm', 1, 'M', 0},     // "MI" with its "I" selected, or one letter typed
+        KeyCase{LookupColumn::Province, 'b', 0, 'B', 0},     // "MI" all selected
+        KeyCase{LookupColumn::Province, 'i', 2, 0, 1},       // a third letter
+        KeyCase{LookupColumn::Province, 8, 2, 8, 0},
         KeyCase{LookupColumn::Province, '1', 0, 0, 1},
         KeyCase{LookupColumn::CityCode, '7', 0, '7', 0},     // digits and quotes accepted, case kept
         KeyCase{LookupColumn::CityCode, '\'', 1, '\'', 0},
         KeyCase{LookupColumn::CityCode, '"', 2, '"', 0},
         KeyCase{LookupColumn::CityCode, 'h', 3, 'h', 0},
-        KeyCase{LookupColumn::CityCode, '1', 4, 0, 0},
+        KeyCase{LookupColumn::CityCode, '1', 4, 0, 1},
         KeyCase{LookupColumn::Title, 'a', 19, 'A', 0},
-        KeyCase{LookupColumn::Title, 'a', 20, 0, 1},         // full: beeps in titles
-        KeyCase{LookupColumn::Title, 8, 20, 0, 1},
+        KeyCase{LookupColumn::Title, 'a', 20, 0, 1},
+        KeyCase{LookupColumn::Title, 8, 20, 8, 0},
         KeyCase{LookupColumn::Title, '\'', 3, 0, 0},
         KeyCase{LookupColumn::Title, '9', 20, 0, 1},         // a digit beeps once, not twice
         KeyCase{LookupColumn::Typology, 'b', 39, 'B', 0},
@@ -360,9 +366,9 @@ TEST_F(LookupFixture, CittaWindowCellRulesAndDuplicate)
 
     QLineEdit *pr = editCell(&w, 0, CityList::Pr);
     pr->clear();
-    typeText(pr, QStringLiteral("m9ix"));  // the digit beeps, the third letter is dropped
+    typeText(pr, QStringLiteral("m9ix"));  // the digit beeps, and so does the third letter, dropped
     EXPECT_EQ(pr->text(), QStringLiteral("MI"));
-    EXPECT_EQ(boxes.beeps(), 1);
+    EXPECT_EQ(boxes.beeps(), 2);
     commit(pr);
 
     QLineEdit *codice = editCell(&w, 0, CityList::Codice);
@@ -523,23 +529,24 @@ TEST_P(TipologWindow, CellEditsWrittenAtOnce)
     commit(editor);
     EXPECT_EQ(stored(), (QStringList{"A", "BX"}));
 
-    // A full cell takes no key, Backspace included, and each one beeps.
+    // A full cell takes no character more, and says so; Backspace still shortens it.
     const int width = GetParam().kind == OrderedLookup::Kind::Titles ? 20 : 40;
+    const QString full = QString(width - 1, u'Z') + u'Q';
     editor = editCell(w.get(), 0, 0);
     editor->setText(QString(width, u'Z'));
     backspace(editor);
-    typeText(editor, QStringLiteral("q"));
-    EXPECT_EQ(editor->text(), QString(width, u'Z'));
-    EXPECT_EQ(boxes.beeps(), 3);
+    typeText(editor, QStringLiteral("qq"));
+    EXPECT_EQ(editor->text(), full);
+    EXPECT_EQ(boxes.beeps(), 2);
     commit(editor);
-    EXPECT_EQ(stored().at(0), QString(width, u'Z'));
+    EXPECT_EQ(stored().at(0), full);
 
     // A text that another row carries is refused; the cell keeps its value.
     editor = editCell(w.get(), 1, 0);
-    editor->setText(QString(width, u'z'));
+    editor->setText(full.toLower());
     commit(editor);
     EXPECT_EQ(column(w.get()).at(1), QStringLiteral("BX"));
-    EXPECT_EQ(stored(), (QStringList{QString(width, u'Z'), "BX"}));
+    EXPECT_EQ(stored(), (QStringList{full, "BX"}));
     EXPECT_EQ(boxes.texts().last(), kDuplicate);
 }
 
@@ -561,6 +568,62 @@ TEST_F(LookupFixture, ProvDeleteLeavesOwnersAlone)
     button(&w, "Cmd_del")->click();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TBTITOLO")).toInt(), 0);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT APE_TITOLO FROM ANPERS")).toString(), QStringLiteral("DOTT."));
+}
+
+// ------------------------------------------------------------------------------- typing over a value
+
+// Each cell of the three windows, entered as the user enters it (F2 on its row, Tab from the cell before), has its
+// value selected: what is typed replaces it, however long the value; full, it tells a key more and still takes
+// Backspace and Delete.
+TEST_F(LookupFixture, ACellEnteredTakesWhatIsTypedOverItsValue)
+{
+    addCities();
+    addOrdered(QStringLiteral("TBTITOLO"), QStringLiteral("TITOLO"), {QString(20, u'T')});
+    addOrdered(QStringLiteral("TBTIPOLOGIA"), QStringLiteral("TIPOLOGIA"), {QStringLiteral("NEGOZIO")});
+    const struct {
+        const char *cell;
+        std::function<QDialog *()> open;
+        int tabs;  // from the first cell of the row
+        int limit;
+        QChar fill;
+        const char *typed;
+        const char *replaced;
+    } cells[] = {
+        {"Città", [this] { return new frmCITTA(db()); }, 0, 30, u'A', "monza", "MONZA"},
+        {"Pr.", [this] { return new frmCITTA(db()); }, 1, 2, u'A', "mb", "MB"},
+        {"Codice", [this] { return new frmCITTA(db()); }, 2, 4, u'1', "f704", "f704"},
+        {"Titolo", [this] { return new frmPROV(db()); }, 0, 20, u'A', "avv.", "AVV."},
+        {"Tipologia", [this] { return new frmTIPOLOG(db()); }, 0, 40, u'A', "box", "BOX"},
+    };
+    for (const auto &c : cells) {
+        SCOPED_TRACE(c.cell);
+        std::unique_ptr<QDialog> w(c.open());
+        ASSERT_EQ(focusOnceShown(w.get()), gridOf(w.get()));
+        QTest::keyClick(gridOf(w.get()), Qt::Key_F2);
+        for (int i = 0; i < c.tabs; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(gridOf(w.get())->currentIndex().column(), c.tabs);
+        expectTypedOverAndFull({c.cell, editor, editor, c.limit, c.fill}, boxes, QString::fromUtf8(c.typed),
+                               QString::fromUtf8(c.replaced));
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+}
+
+// The province of a city, entered by Tab from the city, is replaced by the one typed, and saved.
+TEST_F(LookupFixture, AProvinceTypedOverTheOneSelectedIsSaved)
+{
+    addCities();
+    frmCITTA w(db());
+    ASSERT_EQ(focusOnceShown(&w), gridOf(&w));
+    QTest::keyClick(gridOf(&w), Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("mb"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    button(&w, "Cmd_salva")->click();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT PR FROM TBCITTA WHERE CITTA = 'MILANO'")).toString(), QStringLiteral("MB"));
+    EXPECT_EQ(boxes.beeps(), 0);
 }
 
 TEST(LookupRegistration, ThreeModalWindows)

@@ -123,3 +123,35 @@ TEST(KeyFilter, ConvertingFilterAndDroppedBackspace)
     EXPECT_EQ(spaces.text(), QStringLiteral("ab"));
     EXPECT_EQ(script.beeps(), 2);
 }
+
+// A character is taken while the text it leaves, its selection replaced, is shorter than the limit; refused for want
+// of room it beeps, once, and never where the character rule refused it first; Backspace always passes.
+TEST(KeyFilter, TheLengthRuleCountsWhatTypingReplaces)
+{
+    const struct {
+        int key;
+        int kept;
+        int expected;
+        bool beep;
+    } cases[] = {
+        {'a', 1, 'a', false}, {'a', 2, kDrop, true}, {'a', 3, kDrop, true},
+        {kBackspace, 2, kBackspace, false}, {kDrop, 2, kDrop, false}, {kDrop, 0, kDrop, false},
+    };
+    for (const auto &c : cases) {
+        platform::MsgBoxScript script;
+        EXPECT_EQ(withinLength(c.key, c.kept, 2), c.expected) << c.key << " " << c.kept;
+        EXPECT_EQ(script.beeps(), c.beep ? 1 : 0) << c.key << " " << c.kept;
+    }
+
+    platform::MsgBoxScript script;
+    QLineEdit edit;
+    installKeyFilter(&edit, [&edit](int key) { return withinLength(NoNumeri(key), &edit, 2); });
+    edit.setText(QStringLiteral("MI"));
+    edit.setSelection(1, 1);
+    EXPECT_EQ(keptLength(&edit), 1);
+    typeText(&edit, QStringLiteral("B7X"));  // the "I" replaced; the digit refused as a digit; no room for "X"
+    EXPECT_EQ(edit.text(), QStringLiteral("MB"));
+    EXPECT_EQ(script.beeps(), 2);
+    type(&edit, Qt::Key_Backspace, QStringLiteral("\b"));
+    EXPECT_EQ(edit.text(), QStringLiteral("M"));
+}

@@ -1,4 +1,6 @@
 #include "support/apptest.h"
+#include "support/lengthcases.h"
+#include "support/windowfocus.h"
 
 #include "summaries/frmESTCON.h"
 #include "summaries/frmESTPRO.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -176,6 +179,30 @@ TEST_F(SummaryWindowsTest, ArrearsOfACondominiumReadTheMinimumBeforeWritingAnyth
     click(&w, "Cmd_vis");
     EXPECT_EQ(shownTemplate(capture), "stScoCon3L.RPT");
     EXPECT_EQ(capture.shown().back().title, "Stampa scoperti condominio / supercondominio");
+    EXPECT_EQ(rows("SELECT IMPMIN, DENOM, APA_IMPORTO FROM TMPVERGLO"), QStringList{"10.12|BIANCHI ANNA|100"});
+}
+
+// The minimum shown as none fills its box: a click at the end of it selects it all, so that the amount typed replaces
+// it and is the minimum the print uses. Full, the box tells a key more and still takes Backspace and Delete.
+TEST_F(SummaryWindowsTest, AMinimumTypedAfterAClickIntoTheFullBoxIsTheMinimum)
+{
+    frmSCOCON w(db());
+    platform::ReportCapture capture;
+    ASSERT_NE(focusOnceShown(&w), nullptr);
+    choose(&w, "Combokey(0)", 0);
+    choose(&w, "Combokey(2)", 0);
+    click(&w, "Check1(3)");
+    auto *minimum = w.findChild<QLineEdit *>("txtFields(0)");
+    ASSERT_EQ(minimum->text(), "-99999999999,99");
+    QTest::mouseClick(minimum, Qt::LeftButton, {}, QPoint(minimum->width() - 4, minimum->height() / 2));
+    ASSERT_TRUE(minimum->hasFocus());
+    expectTypedOverAndFull({"Importo minimo", minimum, minimum, 15, u'1'}, boxes, "10,125", "10,125");
+    // A second click in the box it is in places the cursor.
+    QTest::mouseClick(minimum, Qt::LeftButton, {}, QPoint(minimum->width() - 4, minimum->height() / 2));
+    EXPECT_FALSE(minimum->hasSelectedText());
+    w.findChild<QRadioButton *>("OptionEL(1)")->setChecked(true);
+    click(&w, "Cmd_vis");
+    EXPECT_EQ(shownTemplate(capture), "stScoCon3L.RPT");
     EXPECT_EQ(rows("SELECT IMPMIN, DENOM, APA_IMPORTO FROM TMPVERGLO"), QStringList{"10.12|BIANCHI ANNA|100"});
 }
 
