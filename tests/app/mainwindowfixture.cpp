@@ -269,7 +269,12 @@ void ButtonWalk::walk(QWidget *window, const QString &how)
         }
         QPointer<QWidget> before = QApplication::focusWidget();
         const QString way = how + QStringLiteral(" > ") + button->objectName();
-        open([button] { button->click(); }, way, [this](QWidget *opened, const QString &at) {
+        open([this, window, button, way] {
+            if (press_)
+                press_(window, button, way);
+            else
+                button->click();
+        }, way, [this](QWidget *opened, const QString &at) {
             if (walked_.contains(windowName(opened)))
                 return;
             walked_.insert(windowName(opened));

@@ -17,6 +17,7 @@
 
 class QAction;
 class QMenu;
+class QPushButton;
 
 // Deletes the widgets whose deletion is pending, as the event loop would.
 void settle();
@@ -58,6 +59,10 @@ public:
     // presses one after typing, and presses the buttons that undo a selection ("Annulla") after the others.
     using AfterPress = std::function<void(QWidget *window, QWidget *focusBefore, const QString &how)>;
     void setAfterPress(AfterPress afterPress) { afterPress_ = std::move(afterPress); }
+    // Once set, presses each button of a window in place of the walk's plain click: it may press it more than once
+    // and move the focus as a user does; what it opens is visited as a click's.
+    using Press = std::function<void(QWidget *window, QPushButton *button, const QString &how)>;
+    void setPress(Press press) { press_ = std::move(press); }
 
     // Closes a modal window, even one that would ask first.
     static void closeModal(QWidget *window);
@@ -71,6 +76,7 @@ private:
     platform::MsgBoxScript &boxes_;
     Check check_;
     AfterPress afterPress_;
+    Press press_;
     QStringList unchosen_;
     QSet<QString> walked_;
     platform::DialogScript dialogs_;
