@@ -89,6 +89,20 @@ protected:
         layout->addWidget(button);
     }
 
+    // A fresh window holding a box of KIND, shown, the focus entered into the box by Tab.
+    QWidget *enteredByTab(const Box &kind)
+    {
+        fresh();
+        QWidget *box = kind.make(window.get());
+        layout->addWidget(box);
+        focusOnceShown(window.get());
+        box->setFocus(Qt::TabFocusReason);
+        // Only a guard against a focus that never comes; a loaded machine may take its time.
+        QTest::qWaitFor([box] { return box->hasFocus(); }, 60000);
+        QApplication::processEvents();
+        return box;
+    }
+
     std::unique_ptr<QWidget> window;
     QVBoxLayout *layout = nullptr;
     QPushButton *button = nullptr;
@@ -181,13 +195,8 @@ TEST_F(KeyboardConductTest, ABoxComesBackAsTheUserLeftIt)
     for (const auto &front : fronts)
         for (const auto &way : ways)
             for (const Box &kind : {kBoxes[0], kBoxes[4]}) {
-                fresh();
-                QWidget *box = kind.make(window.get());
-                layout->addWidget(box);
-                ASSERT_NE(focusOnceShown(window.get()), nullptr);
-                box->setFocus(Qt::TabFocusReason);
-                QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), 60000);
-                QApplication::processEvents();
+                QWidget *box = enteredByTab(kind);
+                ASSERT_TRUE(box->hasFocus()) << kind.kind;
                 // A note entered by a key has the cursor at its end: its text selected as the user does it.
                 if (kind.atEnd)
                     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
@@ -229,13 +238,8 @@ TEST_F(KeyboardConductTest, ABoxARefusalNamesComesBackWithItsValueSelected)
     };
     for (const Box &kind : {kBoxes[0], kBoxes[1], kBoxes[2], kBoxes[3]})
         for (const auto &way : ways) {
-            fresh();
-            QWidget *box = kind.make(window.get());
-            layout->addWidget(box);
-            ASSERT_NE(focusOnceShown(window.get()), nullptr);
-            box->setFocus(Qt::TabFocusReason);
-            QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), 60000);
-            QApplication::processEvents();
+            QWidget *box = enteredByTab(kind);
+            ASSERT_TRUE(box->hasFocus()) << kind.kind;
             // As after typing the value: the cursor behind it, nothing selected.
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
             way.refuse(box, button);
