@@ -1,6 +1,7 @@
 #include "frmRECSAL1.h"
 
 #include "forms/buttonbar.h"
+#include "forms/fieldwidgets.h"
 #include "platform/msgbox.h"
 
 #include <QFrame>
@@ -56,8 +57,7 @@ QString frmRECSAL1::description() const { return field_->text(); }
 void frmRECSAL1::salva()
 {
     if (field_->text().isEmpty()) {
-        platform::MsgBox(QStringLiteral("Descrizione obbligatoria!"));
-        field_->setFocus();
+        refuseValue(QStringLiteral("Descrizione obbligatoria!"), field_, platform::Icon::None);
         return;
     }
     accept();

@@ -69,11 +69,11 @@ std::optional<Refusal> saveAccount(platform::Database &db, const ChartKey &key, 
 {
     const QString code = trimRight(codeTyped.toUpper());
     if (code.trimmed().isEmpty())
-        return Refusal{QStringLiteral("Inserimento conto obbligatorio !")};
+        return refusedBox(QStringLiteral("Inserimento conto obbligatorio !"), ChartBox::Code);
     if (insert && (isReservedNewAccount(code) || code.contains(QLatin1Char(' '))))
-        return Refusal{QStringLiteral("Conto non inseribile !")};
+        return refusedBox(QStringLiteral("Conto non inseribile !"), ChartBox::Code);
     if ((insert || code != loadedCode) && accountRowExists(db, key, code))
-        return Refusal{QStringLiteral("Conto già esistente !")};
+        return refusedBox(QStringLiteral("Conto già esistente !"), ChartBox::Code);
 
     if (insert) {
         execN(db, QStringLiteral("INSERT INTO ANPREV (APV_CODSUP, APV_CODCON, APV_CODGES, APV_CODTBM, APV_CONTO, "
@@ -127,7 +127,7 @@ SubAccountSave saveSubAccount(platform::Database &db, const ChartKey &key, bool 
     SubAccountSave result;
     const QString sotto = trimRight(sottoTyped);
     if (sotto.trimmed().isEmpty()) {
-        result.refusal = Refusal{QStringLiteral("Inserimento sottoconto obbligatorio !")};
+        result.refusal = refusedBox(QStringLiteral("Inserimento sottoconto obbligatorio !"), ChartBox::Code);
         return result;
     }
     if (insert && (conto == QLatin1String("ZY") || conto == QLatin1String("ZZ"))) {
@@ -141,14 +141,14 @@ SubAccountSave saveSubAccount(platform::Database &db, const ChartKey &key, bool 
                      keyParams(key) << trimRight(conto) << sotto, 0)
                    .toInt()
                > 0) {
-        result.refusal = Refusal{QStringLiteral("Sottoconto già esistente !")};
+        result.refusal = refusedBox(QStringLiteral("Sottoconto già esistente !"), ChartBox::Code);
         return result;
     }
     double amount = 0;
     if (!amountText.trimmed().isEmpty()) {
         const std::optional<double> parsed = parseDecimal(amountText);
         if (!parsed) {
-            result.refusal = Refusal{QStringLiteral("Importo non valido !")};
+            result.refusal = refusedBox(QStringLiteral("Importo non valido !"), ChartBox::Amount);
             return result;
         }
         amount = Arrotonda(*parsed, 2);

@@ -58,3 +58,5 @@ QString frmPRSO::save()
     list_.reread(0);
     return sotto_->text();
 }
+
+QWidget *frmPRSO::boxOf(ChartBox box) const { return box == ChartBox::Amount ? amount_ : ChartSubAccountWindow::boxOf(box); }

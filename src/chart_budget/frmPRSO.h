@@ -19,6 +19,7 @@ public:
 
 private:
     QString save() override;
+    QWidget *boxOf(ChartBox box) const override;
 
     frmPRSOGRID &list_;
     double Mimporto = 0;

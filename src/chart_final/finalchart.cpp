@@ -130,11 +130,11 @@ std::optional<Refusal> saveAccount(platform::Database &db, const AccountInput &i
 {
     const QString code = trimRight(in.code.toUpper());
     if (code.trimmed().isEmpty())
-        return Refusal{QStringLiteral("Inserimento conto obbligatorio !")};
+        return refusedBox(QStringLiteral("Inserimento conto obbligatorio !"), ChartBox::Code);
     if (in.insert && (code == QLatin1String("ZY") || code == QLatin1String("ZZ") || code.contains(QLatin1Char(' '))))
-        return Refusal{QStringLiteral("Conto non inseribile !")};
+        return refusedBox(QStringLiteral("Conto non inseribile !"), ChartBox::Code);
     if ((in.insert || code != in.loadedCode) && rowExists(db, in.key, code, QString()))
-        return Refusal{QStringLiteral("Conto già esistente !")};
+        return refusedBox(QStringLiteral("Conto già esistente !"), ChartBox::Code);
     QDate start, end;
     if (in.datesEnabled) {
         if (noDateTyped(in.start))
@@ -154,7 +154,7 @@ std::optional<Refusal> saveAccount(platform::Database &db, const AccountInput &i
     }
     const std::optional<double> percent = parsePercent(in.percent);
     if (!percent)
-        return Refusal{QStringLiteral("Percentuale conduttore non corretta !")};
+        return refusedBox(QStringLiteral("Percentuale conduttore non corretta !"), ChartBox::Percent);
 
     platform::Transaction tx(db, platform::Transaction::Mode::Immediate);
     if (in.insert) {
@@ -278,19 +278,19 @@ std::optional<Refusal> saveSubAccount(platform::Database &db, const SubAccountIn
     const std::optional<qint64> typedQuota = parseWholeNumber(in.quota, true);
     const qint64 quota = typedQuota.value_or(0);
     if (in.quotaEnabled && (!typedQuota || quota < 1 || quota > 32767))
-        return Refusal{QStringLiteral("Inserire quota maggiore di 0 !")};
+        return refusedBox(QStringLiteral("Inserire quota maggiore di 0 !"), ChartBox::Quota);
     const QString sotto = trimRight(in.sotto.toUpper());
     if (sotto.trimmed().isEmpty())
-        return Refusal{QStringLiteral("Inserimento sottoconto obbligatorio !")};
+        return refusedBox(QStringLiteral("Inserimento sottoconto obbligatorio !"), ChartBox::Code);
     if (in.insert && (in.conto == QLatin1String("ZY") || in.conto == QLatin1String("ZZ")))
         return Refusal{QStringLiteral("Sottoconto non inseribile!")};
     if (sotto.contains(QLatin1Char(' ')))
-        return Refusal{QStringLiteral("Sottoconto non inseribile!")};
+        return refusedBox(QStringLiteral("Sottoconto non inseribile!"), ChartBox::Code);
     if ((in.insert || sotto != in.loadedSotto) && rowExists(db, in.key, in.conto, sotto))
-        return Refusal{QStringLiteral("Sottoconto già esistente !")};
+        return refusedBox(QStringLiteral("Sottoconto già esistente !"), ChartBox::Code);
     const std::optional<double> percent = parsePercent(in.percent);
     if (!percent)
-        return Refusal{QStringLiteral("Percentuale conduttore non corretta !")};
+        return refusedBox(QStringLiteral("Percentuale conduttore non corretta !"), ChartBox::Percent);
 
     if (in.insert) {
         db.exec(QStringLiteral("INSERT INTO ANCONS (ACN_CODSUP, ACN_CODCON, ACN_CODGES, ACN_CONTO, ACN_DESCR, ACN_SOTTO, "

@@ -104,11 +104,17 @@ QString frmCOCO::save()
     in.datesEnabled = dates_[0]->isEnabled();
     in.start = fieldText(dates_[0]);
     in.end = fieldText(dates_[1]);
-    const std::optional<Refusal> refusal = FinalChart::saveAccount(db_, in);
-    if (refused(refusal)) {
-        if (refusal->field >= 0)
-            focusRefused(dates_[refusal->field]);
+    if (refused(FinalChart::saveAccount(db_, in)))
         return {};
-    }
     return code_->text();
+}
+
+QWidget *frmCOCO::boxOf(ChartBox box) const
+{
+    switch (box) {
+    case ChartBox::StartDate: return dates_[0];
+    case ChartBox::EndDate: return dates_[1];
+    case ChartBox::Percent: return percent_;
+    default: return ChartAccountWindow::boxOf(box);
+    }
 }

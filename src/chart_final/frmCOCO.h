@@ -23,6 +23,7 @@ public:
 
 private:
     QString save() override;
+    QWidget *boxOf(ChartBox box) const override;
     void tableChosen() override;
     void setDatesEnabled(bool enabled);
 

@@ -149,3 +149,12 @@ QString frmCOSO::save()
     list_.reread(list_.TmpRS().absolutePosition());
     return sotto_->text();
 }
+
+QWidget *frmCOSO::boxOf(ChartBox box) const
+{
+    switch (box) {
+    case ChartBox::Percent: return percent_;
+    case ChartBox::Quota: return quota_;
+    default: return ChartSubAccountWindow::boxOf(box);
+    }
+}

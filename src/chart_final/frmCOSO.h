@@ -24,6 +24,7 @@ public:
 
 private:
     QString save() override;
+    QWidget *boxOf(ChartBox box) const override;
     void setSplitEnabled(bool enabled);
 
     frmCOSOGRID &list_;

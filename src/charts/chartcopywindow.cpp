@@ -2,6 +2,7 @@
 
 #include "chartfields.h"
 
+#include "forms/fieldwidgets.h"
 #include "platform/msgbox.h"
 #include "shell/globals.h"
 #include "shell/keyfilters.h"
@@ -120,10 +121,10 @@ void ChartCopyWindow::copia()
     try {
         const ChartCopyResult result =
             kind_.copyAccount(db_, year_, accounts_->currentIndex() >= 0 ? fromCode_ : QString(), newCode_->text());
-        platform::MsgBox(result.message, platform::Buttons::Ok,
-                         result.copied ? platform::Icon::Information : platform::Icon::Critical);
-        if (!result.copied)
-            (result.focusNewCode ? static_cast<QWidget *>(newCode_) : accounts_)->setFocus();
+        if (result.copied)
+            platform::MsgBox(result.message, platform::Buttons::Ok, platform::Icon::Information);
+        else
+            refuseValue(result.message, result.focusNewCode ? static_cast<QWidget *>(newCode_) : accounts_);
     } catch (const platform::DbError &e) {
         platform::showError(objectName(), e.message());
     }

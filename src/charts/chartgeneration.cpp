@@ -2,6 +2,7 @@
 
 #include "chartfields.h"
 
+#include "forms/fieldwidgets.h"
 #include "forms/windowstate.h"
 #include "platform/msgbox.h"
 #include "shell/funzioni.h"
@@ -159,8 +160,7 @@ void ChartGenerationWindow::chooseInList(int index, int entry)
 
 std::nullopt_t ChartGenerationWindow::stop(const QString &message, QWidget *focus)
 {
-    platform::MsgBox(message);
-    focus->setFocus();
+    refuseValue(message, focus, platform::Icon::None);
     return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/refusal.h"
+
 #include <QString>
 
 // The owner and year of one chart. Year codes are unique over the whole database, so `codges` alone
@@ -9,6 +11,15 @@ struct ChartKey {
     QString codcon;
     QString codges;
 };
+
+// The box of a chart's record window that a refusal of its save names (Refusal::field): the competence dates
+// by their index, the account's or sub-account's code, the amount, the tenant's percentage, the quota.
+enum class ChartBox { StartDate = 0, EndDate = 1, Code, Amount, Percent, Quota };
+
+inline Refusal refusedBox(const QString &message, ChartBox box)
+{
+    return Refusal{message, platform::Icon::Critical, static_cast<int>(box)};
+}
 
 // What every row of either chart holds: its chart, account and sub-account (empty on the account's
 // own row), description, side ("D" or "A") and millesimal table (empty for none).

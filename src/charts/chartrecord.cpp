@@ -2,6 +2,8 @@
 
 #include "chartfields.h"
 
+#include "forms/fieldwidgets.h"
+
 #include "platform/database.h"
 #include "platform/msgbox.h"
 #include "shell/funzioni.h"
@@ -76,9 +78,11 @@ void ChartRecordWindow::setSide(const QString &daav)
 bool ChartRecordWindow::refused(const std::optional<Refusal> &refusal)
 {
     if (refusal)
-        showRefusal(*refusal);
+        refuseValue(*refusal, refusal->field >= 0 ? boxOf(static_cast<ChartBox>(refusal->field)) : nullptr);
     return refusal.has_value();
 }
+
+QWidget *ChartRecordWindow::boxOf(ChartBox) const { return nullptr; }
 
 ChartAccountWindow::ChartAccountWindow(platform::Database &db, const ChartKey &key, bool insert,
                                        RecordWindowParams params, QWidget *parent)
@@ -130,6 +134,8 @@ void ChartAccountWindow::beginNewRow()
 
 QWidget *ChartAccountWindow::firstField() const { return code_->isEnabled() ? code_ : descr_; }
 
+QWidget *ChartAccountWindow::boxOf(ChartBox box) const { return box == ChartBox::Code ? code_ : nullptr; }
+
 ChartSubAccountWindow::ChartSubAccountWindow(platform::Database &db, bool insert, RecordWindowParams params,
                                              QWidget *parent)
     : ChartRecordWindow(db, std::move(params), insert, parent)
@@ -167,3 +173,5 @@ void ChartSubAccountWindow::beginNewRow()
 }
 
 QWidget *ChartSubAccountWindow::firstField() const { return sotto_->isEnabled() ? sotto_ : descr_; }
+
+QWidget *ChartSubAccountWindow::boxOf(ChartBox box) const { return box == ChartBox::Code ? sotto_ : nullptr; }

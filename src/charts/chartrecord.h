@@ -45,8 +45,10 @@ protected:
     void addSides();
     // Sets the side and checks its button.
     void setSide(const QString &daav);
-    // Shows the refusal; true when there was one.
-    static bool refused(const std::optional<Refusal> &refusal);
+    // Shows the refusal, and gives the box it names back with its value selected; true when there was one.
+    bool refused(const std::optional<Refusal> &refusal);
+    // The window's box for a ChartBox; null for none.
+    virtual QWidget *boxOf(ChartBox box) const;
 
     platform::Database &db_;
     ChartKey key_;
@@ -85,6 +87,7 @@ protected:
 
     void beginNewRow() override;
     QWidget *firstField() const override;
+    QWidget *boxOf(ChartBox box) const override;
 
     QString loadedCode_;
     QString codtbm_;
@@ -107,6 +110,7 @@ protected:
 
     void beginNewRow() override;
     QWidget *firstField() const override;
+    QWidget *boxOf(ChartBox box) const override;
 
     QString conto_;
     QString proposedDaav_ = QStringLiteral("D");

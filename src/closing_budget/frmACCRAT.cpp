@@ -151,9 +151,7 @@ void frmACCRAT::accorpa()
     if (!ok)
         return;
     if (refusal) {
-        showRefusal(*refusal);
-        if (refusal->field == 0)
-            maximum_->setFocus();
+        refuseValue(*refusal, refusal->field == 0 ? maximum_ : nullptr);
         return;
     }
     platform::MsgBox(result.merged == 0 ? QStringLiteral("Nessuna rata accorpata!")

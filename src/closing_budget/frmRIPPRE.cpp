@@ -160,8 +160,7 @@ void frmRIPPRE::leaveRounding()
 {
     if (ContaVirgole(rounding_->text()) > 1) {
         leaving_ = true;
-        platform::MsgBox(QStringLiteral("Numero non corretto!"), platform::Buttons::Ok, platform::Icon::Critical);
-        rounding_->setFocus();
+        refuseValue(QStringLiteral("Numero non corretto!"), rounding_);
         leaving_ = false;
         return;
     }
@@ -193,9 +192,7 @@ void frmRIPPRE::ripartisci()
     const Allocation::Choice c = choice();
     guarded(objectName(), [&] {
         if (auto refusal = Allocation::check(db_, c)) {
-            showRefusal(*refusal);
-            if (refusal->field == 0)
-                rounding_->setFocus();
+            refuseValue(*refusal, refusal->field == 0 ? rounding_ : nullptr);
             return;
         }
         QStringList notices;

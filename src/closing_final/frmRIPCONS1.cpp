@@ -74,13 +74,11 @@ frmRIPCONS1::frmRIPCONS1(platform::Database &db, const AdjustmentCausal::Owner &
 void frmRIPCONS1::salva()
 {
     if (description_->text().trimmed().isEmpty()) {
-        platform::MsgBox(QStringLiteral("Descrizione obbligatoria!"));
-        description_->setFocus();
+        refuseValue(QStringLiteral("Descrizione obbligatoria!"), description_, platform::Icon::None);
         return;
     }
     if (noDateTyped(due_->displayText())) {
-        platform::MsgBox(QStringLiteral("Causale obbligatoria!"));
-        due_->setFocus();
+        refuseValue(QStringLiteral("Causale obbligatoria!"), due_, platform::Icon::None);
         return;
     }
     // The date is checked as on leaving the field, in case the click did not take the focus from it.

@@ -344,10 +344,8 @@ QString OwnerRecordWindow::save()
 {
     // Only an empty text is refused: a description of blanks passes.
     if (text(name("DESCRB")).isEmpty()) {
-        platform::MsgBox(QStringLiteral("Inserire la descrizione per il %1!").arg(kind_.owner), platform::Buttons::Ok,
-                         platform::Icon::Critical);
         tabs()->setCurrentIndex(0);
-        field(name("DESCRB"))->setFocus();
+        refuseValue(QStringLiteral("Inserire la descrizione per il %1!").arg(kind_.owner), field(name("DESCRB")));
         return {};
     }
     QVariantMap record = gather();

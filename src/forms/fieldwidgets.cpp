@@ -4,6 +4,7 @@
 #include "shell/funzioni.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -193,6 +194,16 @@ private:
     bool was_;
 };
 
+// The line edit that shows what a box holds: the box itself, or an editable drop-down list's text.
+QLineEdit *textOfBox(QWidget *box)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(box))
+        return edit;
+    if (auto *combo = qobject_cast<QComboBox *>(box))
+        return combo->lineEdit();
+    return nullptr;
+}
+
 // A date box showing every digit of its mask.
 bool fullDate(const QString &text)
 {
@@ -301,16 +312,30 @@ DateField *makeDateField(QWidget *parent, const QString &objectName)
     return edit;
 }
 
-void focusRefused(QLineEdit *field)
+void focusRefused(QWidget *box)
 {
-    if (!field || !field->isEnabled())
+    if (!box || !box->isEnabled())
         return;
-    QTimer::singleShot(0, field, [field] {
+    QTimer::singleShot(0, box, [box] {
         const BusyWhile busy;
-        field->setFocus();
-        field->selectAll();
+        box->setFocus();
+        if (auto *spin = qobject_cast<QAbstractSpinBox *>(box))
+            spin->selectAll();
+        else if (QLineEdit *text = textOfBox(box))
+            text->selectAll();
     });
 }
+
+void refuseValue(const QString &message, QWidget *box, platform::Icon icon, const QString &title)
+{
+    {
+        const BusyWhile busy;
+        platform::MsgBox(message, platform::Buttons::Ok, icon, platform::kNoHelp, title);
+    }
+    focusRefused(box);
+}
+
+void refuseValue(const Refusal &refusal, QWidget *box) { refuseValue(refusal.message, box, refusal.icon); }
 
 void selectOnEntry(QLineEdit *box)
 {
@@ -338,11 +363,7 @@ bool checkDateField(QLineEdit *field)
 
 void refuseDate(QLineEdit *field, const QString &message, platform::Icon icon, const QString &title)
 {
-    {
-        const BusyWhile busy;
-        platform::MsgBox(message, platform::Buttons::Ok, icon, platform::kNoHelp, title);
-    }
-    focusRefused(field);
+    refuseValue(message, field, icon, title);
 }
 
 bool checkDateFields(std::initializer_list<QLineEdit *> fields)

@@ -2,6 +2,7 @@
 
 #include "platform/msgbox.h"
 #include "shell/funzioni.h"
+#include "shell/refusal.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -112,14 +113,25 @@ DateField *makeDateField(QWidget *parent, const QString &objectName);
 // While its message is on screen, and while it gives the focus back, no other date check runs: those
 // focus changes are not the user leaving a box.
 bool checkDateField(QLineEdit *field);
-// A date the window refuses for a reason of its own (a date outside the year): MESSAGE shown with ICON and
-// TITLE (none: the application's) as the check shows its own, without re-entering any date check, and the
-// focus back in the box with its text selected.
+// A date the window refuses for a reason of its own (a date outside the year): refuseValue, as the check
+// shows its own.
 void refuseDate(QLineEdit *field, const QString &message, platform::Icon icon, const QString &title = {});
 // The check before a write or a run: each box in turn, the first refusal stops.
 bool checkDateFields(std::initializer_list<QLineEdit *> fields);
-// The focus to a box a refusal names, its text selected so that typing replaces it.
-void focusRefused(QLineEdit *field);
+// The focus to the box whose value a message refused, its value selected so that what is typed next replaces
+// it: a line edit, the text of an editable drop-down list or a spin box (any other control just takes the
+// focus). It holds whether the focus left the box (a click on a button) or never did (the action asked by a
+// key from inside it, where setFocus alone changes nothing and the box would come back as the user left it),
+// and whether or not the window is active again yet: Qt keeps the selection across the window's own
+// activation. Done once the handler that refused is over, so that no focus change it is inside undoes it; no
+// date check runs as the focus comes back. A disabled box, or none, is left alone.
+void focusRefused(QWidget *box);
+// Shows REFUSAL, or MESSAGE with ICON and TITLE (none: the application's), then hands the focus to BOX with its
+// value selected (focusRefused). While the message is on screen no date check runs: its focus changes are not
+// the user leaving a box.
+void refuseValue(const Refusal &refusal, QWidget *box);
+void refuseValue(const QString &message, QWidget *box, platform::Icon icon = platform::Icon::Critical,
+                 const QString &title = {});
 // Entering a box selects its whole text once the entering is over; a box the focus has already left
 // again (the date conduct giving it back to the box it refused) stays as it is.
 void selectOnEntry(QLineEdit *box);

@@ -2,6 +2,7 @@
 
 #include "forms/buttonbar.h"
 #include "forms/caption.h"
+#include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/printstep.h"
 #include "forms/windowstate.h"
@@ -163,8 +164,7 @@ std::optional<ReturnAgent> ReturnWindow::checkedAgent()
         // The selections bind the year as a number: a box that holds none cannot be printed.
         const std::optional<int> typed = year();
         if (!typed) {
-            platform::MsgBox(QStringLiteral("Selezionare anno!"), platform::Buttons::Ok, platform::Icon::Information);
-            year_->setFocus();
+            refuseValue(QStringLiteral("Selezionare anno!"), year_, platform::Icon::Information);
             return std::nullopt;
         }
         agent.year = *typed;

@@ -15,18 +15,10 @@
 #include <QLabel>
 
 #include <QLineEdit>
-#include <QTimer>
 
 namespace {
 
 const QString kWrongNumber = QStringLiteral("Numero non corretto!");
-
-void refuseAt(const QString &message, QWidget *focus)
-{
-    platform::MsgBox(message, platform::Buttons::Ok, platform::Icon::Critical);
-    if (focus)
-        focus->setFocus();
-}
 
 }  // namespace
 
@@ -172,7 +164,7 @@ QString SlipSelection::scopeCode() const
 std::optional<SlipChoice> SlipSelection::check(const std::function<bool()> &afterScope)
 {
     if (!scopeChosen()) {
-        refuseAt(QStringLiteral("Selezionare un Condominio o un Supercondominio!"), condo_);
+        refuseValue(QStringLiteral("Selezionare un Condominio o un Supercondominio!"), condo_);
         return std::nullopt;
     }
     if (afterScope && !afterScope())
@@ -182,7 +174,7 @@ std::optional<SlipChoice> SlipSelection::check(const std::function<bool()> &afte
     const bool fromTyped = !noDateTyped(dates_[0]->displayText());
     const bool toTyped = !noDateTyped(dates_[1]->displayText());
     if (fromTyped != toTyped) {
-        refuseAt(QStringLiteral("Selezionare entrambe le date!"), dates_[0]);
+        refuseValue(QStringLiteral("Selezionare entrambe le date!"), dates_[0]);
         return std::nullopt;
     }
     SlipChoice c;
@@ -190,12 +182,12 @@ std::optional<SlipChoice> SlipSelection::check(const std::function<bool()> &afte
         c.from = dates_[0]->date();
         c.to = dates_[1]->date();
         if (c.to < c.from) {
-            refuseAt(QStringLiteral("La data finale deve essere maggiore di quella iniziale!"), nullptr);
+            refuseValue(QStringLiteral("La data finale deve essere maggiore di quella iniziale!"), dates_[1]);
             return std::nullopt;
         }
     }
     if (compareOwnerNames(owners_[1]->currentText(), owners_[0]->currentText()) < 0) {
-        refuseAt(QStringLiteral("Selezionare ordine alfabetico corretto!"), owners_[0]);
+        refuseValue(QStringLiteral("Selezionare ordine alfabetico corretto!"), owners_[0]);
         return std::nullopt;
     }
     // The lists hold the scope's owners of today, the amounts due come from the requests: an owner who
@@ -209,7 +201,7 @@ std::optional<SlipChoice> SlipSelection::check(const std::function<bool()> &afte
     const QString typed = minimum_->text().trimmed();
     const std::optional<double> minimum = typed.isEmpty() ? std::optional<double>(0.0) : parseDecimal(typed, false);
     if (!minimum) {
-        refuseAt(kWrongNumber, minimum_);
+        refuseValue(kWrongNumber, minimum_);
         return std::nullopt;
     }
     c.minimum = Arrotonda(*minimum, 2);
@@ -225,8 +217,7 @@ bool SlipSelection::minimumLeft()
         return true;
     const std::optional<double> value = parseDecimal(typed, false);
     if (!value) {
-        platform::MsgBox(kWrongNumber, platform::Buttons::Ok, platform::Icon::Critical);
-        QTimer::singleShot(0, minimum_, [box = minimum_] { box->setFocus(); });
+        refuseValue(kWrongNumber, minimum_);
         return false;
     }
     minimum_->setText(FormatoImporto(*value));
@@ -244,7 +235,6 @@ bool accountChosen(QComboBox *accounts)
 {
     if (accounts->currentIndex() >= 0)
         return true;
-    platform::MsgBox(QStringLiteral("Selezionare un conto corrente!"), platform::Buttons::Ok, platform::Icon::Critical);
-    accounts->setFocus();
+    refuseValue(QStringLiteral("Selezionare un conto corrente!"), accounts);
     return false;
 }

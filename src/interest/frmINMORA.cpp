@@ -211,7 +211,6 @@ void InterestWindow::anteprima()
         const InterestRun::Outcome outcome = InterestRun::run(db_, in);
         wait.restore();
         if (outcome.refusal) {
-            showRefusal(*outcome.refusal);
             QWidget *focus = nullptr;
             switch (outcome.refusal->field) {
             case InterestRun::YearField: focus = findChild<QComboBox *>(QStringLiteral("Combokey(2)")); break;
@@ -224,10 +223,7 @@ void InterestWindow::anteprima()
             case InterestRun::CausaleField: focus = fields_[3]; break;
             default: break;
             }
-            if (focus == closing_)
-                focusRefused(closing_);
-            else if (focus)
-                focus->setFocus();
+            refuseValue(*outcome.refusal, focus);
             return;
         }
         if (!outcome.warning.isEmpty())

@@ -5,6 +5,7 @@
 #include "waterbar.h"
 
 #include "forms/buttonbar.h"
+#include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"
@@ -48,11 +49,7 @@ frmASSMIN::frmASSMIN(platform::Database &db, QWidget *parent)
 
 void frmASSMIN::confermaSelezione()
 {
-    const auto refuse = [](const QString &message, QWidget *focus) {
-        critical(message);
-        if (focus)
-            focus->setFocus();
-    };
+    const auto refuse = [](const QString &message, QWidget *focus) { refuseValue(message, focus); };
     if (bar_->keyG().isEmpty())
         return refuse(QStringLiteral("Selezionare gestione!"), bar_->list(3));
     if (bar_->keyCN().isEmpty())
@@ -114,13 +111,11 @@ void frmTARAGE::elabora()
     if (!marks_->loaded() || marks_->total() == 0)
         return;
     if (bar_->keyG().isEmpty()) {
-        critical(QStringLiteral("Selezionare gestione!"));
-        bar_->list(3)->setFocus();
+        refuseValue(QStringLiteral("Selezionare gestione!"), bar_->list(3));
         return;
     }
     if (bar_->keyCN().isEmpty()) {
-        critical(QStringLiteral("Selezionare contatore!"));
-        bar_->list(2)->setFocus();
+        refuseValue(QStringLiteral("Selezionare contatore!"), bar_->list(2));
         return;
     }
     if (platform::MsgBox(QStringLiteral("Confermi l'assegnazione tariffa agevolata?"), platform::Buttons::YesNo)

@@ -4,6 +4,7 @@
 #include "waterbar.h"
 
 #include "forms/buttonbar.h"
+#include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "platform/msgbox.h"
 #include "platform/report.h"
@@ -50,8 +51,7 @@ bool refusedByConstantCheck(platform::Database &db, const ConstantWater::Scope &
     const auto refusal = ConstantWater::check(db, scope);
     if (!refusal)
         return false;
-    showRefusal(*refusal);
-    bar.list(refusal->field)->setFocus();
+    refuseValue(*refusal, refusal->field >= 0 ? bar.list(refusal->field) : nullptr);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "waterbar.h"
 
 #include "forms/buttonbar.h"
+#include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"
@@ -51,8 +52,7 @@ void frmRIPLETACQ::elabora()
             refusal = WaterAssign::carryOver(db_, bar_->keyCN(), bar_->keyG(), bar_->keyGA());
         }
         if (refusal) {
-            showRefusal(*refusal);
-            bar_->list(refusal->field)->setFocus();
+            refuseValue(*refusal, refusal->field >= 0 ? bar_->list(refusal->field) : nullptr);
             return;
         }
         platform::MsgBox(QStringLiteral("Elaborazione terminata!"), platform::Buttons::Ok, platform::Icon::Information);

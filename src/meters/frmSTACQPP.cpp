@@ -5,6 +5,7 @@
 #include "waterbar.h"
 
 #include "forms/buttonbar.h"
+#include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "platform/msgbox.h"
 #include "platform/report.h"
@@ -119,10 +120,7 @@ void frmSTACQPP::chooseWater(int index)
 
 void frmSTACQPP::anteprima()
 {
-    const auto refuse = [](const QString &message, QWidget *focus) {
-        critical(message);
-        focus->setFocus();
-    };
+    const auto refuse = [](const QString &message, QWidget *focus) { refuseValue(message, focus); };
     if (bar_->keyCN().isEmpty())
         return refuse(QStringLiteral("Selezionare contatore!"), bar_->list(2));
     if (bar_->keyG().isEmpty())

@@ -76,9 +76,7 @@ void frmTARACQ::salva()
         const QString text = fields_[i]->text().trimmed();
         const auto v = text.isEmpty() ? std::optional<double>(0) : parseDecimal(text);
         if (!v) {
-            critical(QStringLiteral("Valore non valido!"));
-            fields_[i]->setFocus();
-            fields_[i]->selectAll();
+            refuseValue(QStringLiteral("Valore non valido!"), fields_[i]);
             return;
         }
         values[i] = *v;

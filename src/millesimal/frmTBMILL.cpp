@@ -127,32 +127,24 @@ void frmTBMILL::activated()
 QString frmTBMILL::save()
 {
     if (fields_[0]->text().isEmpty()) {
-        platform::MsgBox(QStringLiteral("Inserire la descrizione della tabella!"), platform::Buttons::Ok,
-                         platform::Icon::Critical);
-        fields_[0]->setFocus();
+        refuseValue(QStringLiteral("Inserire la descrizione della tabella!"), fields_[0]);
         return {};
     }
     if (fields_[3]->text().isEmpty()) {
-        platform::MsgBox(QStringLiteral("Inserire il totale della tabella!"), platform::Buttons::Ok,
-                         platform::Icon::Critical);
-        fields_[3]->setFocus();
+        refuseValue(QStringLiteral("Inserire il totale della tabella!"), fields_[3]);
         return {};
     }
     // A total that is not a number (two commas, a comma alone) is refused like an empty one.
     const std::optional<double> total = parseDecimal(fields_[3]->text(), false);
     if (!total) {
-        platform::MsgBox(QStringLiteral("Inserire il totale della tabella!"), platform::Buttons::Ok,
-                         platform::Icon::Critical);
-        fields_[3]->setFocus();
+        refuseValue(QStringLiteral("Inserire il totale della tabella!"), fields_[3]);
         return {};
     }
     // The key filter takes the digits 0 to 6 only; anything else can only have been pasted.
     const std::optional<qint64> decimals =
         fields_[2]->text().trimmed().isEmpty() ? std::optional<qint64>(0) : parseWholeNumber(fields_[2]->text());
     if (!decimals || *decimals > 6) {
-        platform::MsgBox(QStringLiteral("Numero di decimali non valido!"), platform::Buttons::Ok,
-                         platform::Icon::Critical);
-        fields_[2]->setFocus();
+        refuseValue(QStringLiteral("Numero di decimali non valido!"), fields_[2]);
         return {};
     }
     if (isInsert() && bConta_)

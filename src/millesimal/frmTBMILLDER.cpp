@@ -210,9 +210,7 @@ void frmTBMILLDER::conferma()
     for (int i = 0; i < 7; ++i)
         if (options_[i]->isChecked())
             op = i;
-    auto refuse = [](const QString &text, bool errorIcon = false) {
-        platform::MsgBox(text, platform::Buttons::Ok, errorIcon ? platform::Icon::Critical : platform::Icon::None);
-    };
+    auto refuse = [](const QString &text, QWidget *box = nullptr) { refuseValue(text, box, platform::Icon::None); };
     if (op < 0)
         return refuse(QStringLiteral("Selezionare un criterio di generazione !"));
     if (op != 1 && lists_[2]->currentIndex() < 0)
@@ -223,10 +221,10 @@ void frmTBMILLDER::conferma()
     d.op = static_cast<Derivation::Op>(op);
     if (op == 2) {
         if (proportion_->text().isEmpty())
-            return refuse(QStringLiteral("Specificare la proporzione !"));
+            return refuse(QStringLiteral("Specificare la proporzione !"), proportion_);
         const std::optional<double> p = DerivedTables::parseProportion(proportion_->text());
         if (!p)  // a lone minus sign, two commas
-            return refuse(QStringLiteral("Specificare la proporzione !"));
+            return refuse(QStringLiteral("Specificare la proporzione !"), proportion_);
         d.proportion = *p;
     }
     if (op >= 3 && lists_[3]->currentIndex() < 0)

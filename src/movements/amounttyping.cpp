@@ -1,11 +1,11 @@
 #include "amounttyping.h"
 
+#include "forms/fieldwidgets.h"
 #include "platform/msgbox.h"
 #include "shell/funzioni.h"
 #include "shell/typednumbers.h"
 
 #include <QLineEdit>
-#include <QTimer>
 
 #include <cmath>
 #include <optional>
@@ -29,13 +29,12 @@ bool tooLarge(const QString &text)
 }
 
 // The box is mended before its message shows: the focus the message box takes makes the window
-// leave the box, and a leave that met the wrong text again would tell it a second time.
+// leave the box, and a leave that met the wrong text again would tell it a second time. It is given back
+// once the leaving that met the text, if any, is over.
 void refuseLarge(QLineEdit *box)
 {
     box->clear();
-    platform::MsgBox(QStringLiteral("Valore massimo 9.999.999.999,99!"), platform::Buttons::Ok, platform::Icon::Critical);
-    // Given back once the leaving that met the text, if any, is over.
-    QTimer::singleShot(0, box, [box] { box->setFocus(); });
+    refuseValue(QStringLiteral("Valore massimo 9.999.999.999,99!"), box);
 }
 
 }  // namespace
@@ -69,8 +68,13 @@ double amountInBox(QLineEdit *box, const QString &zero)
     if (tooLarge(text)) {
         refuseLarge(box);
     } else {
+        // Met while typing in the box, or by an action asked by a key from inside it: the zero comes back
+        // selected, so that the next key replaces it. Met as the box is left, the focus goes on.
+        const bool typing = box->hasFocus();
         box->setText(zero);
         platform::MsgBox(QStringLiteral("Errore nella digitazione!"), platform::Buttons::Ok, platform::Icon::Critical);
+        if (typing)
+            focusRefused(box);
     }
     return 0.0;
 }

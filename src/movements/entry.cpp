@@ -37,6 +37,23 @@ double rateOf(const QString &text) { return typed(text).value_or(0.0); }
 
 bool oneMovement(Kind kind) { return kind != Kind::Invoice; }
 
+// The amounts and rates of a supplier invoice, each by the field that takes the focus.
+std::vector<std::pair<const QString *, Focus>> invoiceBoxes(const Input &in)
+{
+    return {{&in.taxable, TaxableField},
+            {&in.cashRate, CashRateField},
+            {&in.cashFund, CashFundField},
+            {&in.vatRate, VatRateField},
+            {&in.vat, VatField},
+            {&in.exempt, ExemptField},
+            {&in.withholdingRate, WithholdingRateField},
+            {&in.withholding, WithholdingField},
+            {&in.interest, InterestField},
+            {&in.withholdingCharges, WithholdingChargesField},
+            {&in.net, NetField},
+            {&in.paymentCharges, PaymentChargesField}};
+}
+
 // The date boxes the kind writes, each by the field that takes the focus.
 std::optional<Refusal> badDate(const Input &in)
 {
@@ -76,10 +93,13 @@ std::optional<Refusal> checkAmounts(const QString &amount, const QString &invoic
 {
     // A zero amount would write a movement that moves nothing.
     if (zeroAsStored(amount, euro))
-        return stop(QStringLiteral("Inserire importo movimento"));
+        return stop(QStringLiteral("Inserire importo movimento"), AmountField);
     // The side gives the direction: a negative amount would post against it.
-    if (isNegative(amount) || isNegative(invoiceTotal))
-        return stop(QStringLiteral("Importo negativo: inserire l'importo senza segno e scegliere Dare o Avere!"));
+    const QString negative = QStringLiteral("Importo negativo: inserire l'importo senza segno e scegliere Dare o Avere!");
+    if (isNegative(amount))
+        return stop(negative, AmountField);
+    if (isNegative(invoiceTotal))
+        return stop(negative, InvoiceTotalField);
     return std::nullopt;
 }
 
@@ -94,7 +114,7 @@ std::optional<Refusal> check(Database &db, const Input &in, const std::function<
     if (db.scalar(QStringLiteral("SELECT AGE_CHIUSA FROM ANGEST WHERE AGE_CODGES = ?"), {in.codges}).toInt() != 0)
         warn(Refusal{QStringLiteral("GESTIONE CHIUSA!"), Icon::Information});
     if (noDateTyped(in.movementDate))
-        return stop(QStringLiteral("Inserire Data movimento!"));
+        return stop(QStringLiteral("Inserire Data movimento!"), MovementDateField);
     if (oneMovement(in.kind)) {
         if (in.bank.isEmpty())
             return stop(QStringLiteral("Selezionare la Banca/Cassa!"));
@@ -107,26 +127,24 @@ std::optional<Refusal> check(Database &db, const Input &in, const std::function<
     if (in.account.isEmpty() && in.subAccount.isEmpty())
         return stop(QStringLiteral("Selezionare il Codice conto!"));
     if (in.causale.isEmpty())
-        return stop(QStringLiteral("Selezionare la Causale!"));
+        return stop(QStringLiteral("Selezionare la Causale!"), CausaleField);
     if (!in.debit && !in.credit)
         return stop(QStringLiteral("Selezionare Dare o Avere!"));
     if (oneMovement(in.kind) && noDateTyped(in.valueDate))
-        return stop(QStringLiteral("Inserire Data valuta"));
+        return stop(QStringLiteral("Inserire Data valuta"), ValueDateField);
     if (in.kind != Kind::Plain && noDateTyped(in.invoiceDate))
-        return stop(QStringLiteral("Inserire Data fattura"));
+        return stop(QStringLiteral("Inserire Data fattura"), InvoiceDateField);
     if (in.kind == Kind::Supplier && zeroAsStored(in.invoiceTotal, in.euro))
-        return stop(QStringLiteral("Inserire Totale fattura"));
+        return stop(QStringLiteral("Inserire Totale fattura"), InvoiceTotalField);
     if (oneMovement(in.kind)) {
         if (auto refused = checkAmounts(in.amount, in.invoiceTotal, in.euro))
             return refused;
     } else {
         if (zeroAsStored(in.taxable, in.euro))
-            return stop(QStringLiteral("Inserire Imponibile"));
-        for (const QString *box : {&in.taxable, &in.cashRate, &in.cashFund, &in.vatRate, &in.vat, &in.exempt,
-                                   &in.withholdingRate, &in.withholding, &in.interest, &in.withholdingCharges,
-                                   &in.net, &in.paymentCharges})
+            return stop(QStringLiteral("Inserire Imponibile"), TaxableField);
+        for (const auto &[box, field] : invoiceBoxes(in))
             if (isNegative(*box))
-                return stop(QStringLiteral("Gli importi della fattura non possono essere negativi!"));
+                return stop(QStringLiteral("Gli importi della fattura non possono essere negativi!"), field);
         if (in.withholdingBank.isEmpty() || in.paymentBank.isEmpty())
             return stop(QStringLiteral("Selezionare la Banca/Cassa (Spese Pag.ti)!"));
         if (noDateTyped(in.withholdingDate))
@@ -144,19 +162,17 @@ std::optional<Refusal> checkConfirmed(const Input &in)
     if (oneMovement(in.kind)) {
         if (in.bank == Movements::kWithholdings && !withholdingCausale)
             return stop(kNotWithholding);
-        for (const QString *box : {&in.amount, &in.invoiceTotal})
+        for (const auto &[box, field] : {std::pair{&in.amount, AmountField}, std::pair{&in.invoiceTotal, InvoiceTotalField}})
             if (!typed(*box))
-                return stop(numeric);
+                return stop(numeric, field);
         return std::nullopt;
     }
     // The payment movement's causale is "PAG ...": it is never a withholding.
     if (in.paymentBank == Movements::kWithholdings)
         return stop(kNotWithholding);
-    for (const QString *box : {&in.taxable, &in.cashRate, &in.cashFund, &in.vatRate, &in.vat, &in.exempt,
-                               &in.withholdingRate, &in.withholding, &in.interest, &in.withholdingCharges, &in.net,
-                               &in.paymentCharges})
+    for (const auto &[box, field] : invoiceBoxes(in))
         if (!typed(*box))
-            return stop(numeric);
+            return stop(numeric, field);
     return std::nullopt;
 }
 

@@ -41,14 +41,30 @@ struct Input : Typed {
     bool euro = true;
 };
 
-// Where a refusal puts the focus (Refusal::field): the date boxes by their index.
+// Where a refusal puts the focus (Refusal::field): the box whose value it refuses (MovementForm::box), the
+// date boxes by their index.
 enum Focus {
     NoFocus = -1,
     InvoiceDateField = 0,
     MovementDateField = 1,
     ValueDateField = 2,
     WithholdingDateField = 3,
-    PaymentDateField = 4
+    PaymentDateField = 4,
+    CausaleField,
+    InvoiceTotalField,
+    AmountField,
+    TaxableField,
+    CashRateField,
+    CashFundField,
+    VatRateField,
+    VatField,
+    ExemptField,
+    WithholdingRateField,
+    WithholdingField,
+    InterestField,
+    WithholdingChargesField,
+    NetField,
+    PaymentChargesField
 };
 
 // The checks before the question "Confermi inserimento ?", in their order: the first that fails is

@@ -116,12 +116,13 @@ void frmMOVANN::clearView()
     form_.clear();
 }
 
-// A refused selection or Delete leaves nothing selected and the user at the number.
-void frmMOVANN::backToNumber()
+// A refused selection or Delete leaves nothing selected and the user at the number, selected: the right
+// number typed replaces it.
+void frmMOVANN::backToNumber(const Refusal &refusal)
 {
+    refuseValue(refusal, number());
     clearView();
     form_.tabs()->setCurrentIndex(0);
-    number()->setFocus();
 }
 
 bool frmMOVANN::focusNextPrevChild(bool next) { return focusNextInPages(this, next) || QWidget::focusNextPrevChild(next); }
@@ -173,8 +174,7 @@ void frmMOVANN::seleziona()
     if (!ran)
         return;
     if (refusal) {
-        showRefusal(*refusal);
-        backToNumber();
+        backToNumber(*refusal);
         return;
     }
     MovRS = selected;
@@ -277,8 +277,7 @@ void frmMOVANN::elimina()
     Cancellation::Selected shown = MovRS;
     shown.kind = static_cast<Kind>(StatoMov);
     if (const auto refusal = Cancellation::deleteRefusal(shown)) {
-        showRefusal(*refusal);
-        backToNumber();
+        backToNumber(*refusal);
         return;
     }
     if (platform::MsgBox(QStringLiteral("Confermi cancellazione !"), platform::Buttons::YesNo) != platform::Answer::Yes)
@@ -287,8 +286,7 @@ void frmMOVANN::elimina()
     if (!guarded(QStringLiteral("Cmd_del"), [&] { outcome = Cancellation::cancel(db_, sCodMov); }))
         return;
     if (outcome.refusal) {
-        showRefusal(*outcome.refusal);
-        backToNumber();
+        backToNumber(*outcome.refusal);
         return;
     }
     platform::MsgBox(outcome.message, platform::Buttons::Ok, platform::Icon::Information);

@@ -46,7 +46,7 @@ protected:
 private:
     void build();
     void switchCurrency(bool euro);
-    void backToNumber();
+    void backToNumber(const Refusal &refusal);
     void display(const Cancellation::View &view);
     void showInvoice();
     QString amount(const char *field) const;

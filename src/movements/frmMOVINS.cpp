@@ -499,13 +499,8 @@ void frmMOVINS::salva()
     if (!guarded(objectName(), [&] { refusal = MovementEntry::check(db_, in, showRefusal); }))
         return;
     if (refusal) {
-        showRefusal(*refusal);
-        if (refusal->field >= 0) {
-            // The withholding and payment dates are on the invoice tab.
-            if (refusal->field >= MovementEntry::WithholdingDateField)
-                form_.tabs()->setCurrentIndex(1);
-            focusRefused(form_.date(refusal->field));
-        }
+        // A box on the invoice tab brings it forward as it takes the focus.
+        refuseValue(*refusal, form_.box(refusal->field));
         return;
     }
     if (in.kind == MovementEntry::Kind::Invoice) {
@@ -515,7 +510,7 @@ void frmMOVINS::salva()
     if (platform::MsgBox(QStringLiteral("Confermi inserimento ?"), platform::Buttons::YesNo) != platform::Answer::Yes)
         return;
     if (const auto late = MovementEntry::checkConfirmed(in)) {
-        showRefusal(*late);
+        refuseValue(*late, form_.box(late->field));
         return;
     }
     if (in.kind == MovementEntry::Kind::Invoice)

@@ -180,8 +180,7 @@ void frmMOVMOD::seleziona()
     if (!guarded(objectName(), [&] { selection = Modification::select(db_, form_.field(14)->text()); }))
         return;
     if (selection.refusal) {
-        showRefusal(*selection.refusal);
-        form_.field(14)->setFocus();
+        refuseValue(*selection.refusal, form_.field(14));
         return;
     }
     steps_.step(objectName(), [&] { load(selection); });
@@ -570,9 +569,8 @@ Modification::Input frmMOVMOD::input() const
 void frmMOVMOD::salva()
 {
     if (StatoMov == State::None) {
-        platform::MsgBox(QStringLiteral("Selezionare un movimento !"), platform::Buttons::Ok,
-                         platform::Icon::Information);
-        form_.field(14)->setFocus();
+        // The number typed is no movement selected: the user types it again, or selects it.
+        refuseValue(QStringLiteral("Selezionare un movimento !"), form_.field(14), platform::Icon::Information);
         return;
     }
     const Modification::Input in = input();
@@ -586,9 +584,7 @@ void frmMOVMOD::salva()
         }))
         return;
     if (refusal) {
-        showRefusal(*refusal);
-        if (refusal->field >= 0)
-            focusRefused(form_.date(refusal->field));
+        refuseValue(*refusal, form_.box(refusal->field));
         return;
     }
     if (ask && platform::MsgBox(QStringLiteral("Confermi l'eliminazione della ripartizione del movimento ?"),

@@ -18,7 +18,8 @@ using platform::Icon;
 namespace {
 
 
-Refusal stop(const QString &message) { return Refusal{message, Icon::Critical}; }
+// FIELD: the box refused, in the entry's numbering (MovementEntry::Focus).
+Refusal stop(const QString &message, int field = MovementEntry::NoFocus) { return Refusal{message, Icon::Critical, field}; }
 
 // A date box the state writes that holds digits but no date: the window refuses it when it is left,
 // a save pressed from inside the box meets it here. The refusal names the box by its index.
@@ -183,7 +184,7 @@ std::optional<Refusal> bankChecks(Database &db, const QString &bank, const Input
     if (bank == Movements::kWithholdings && in.causale.left(4) != QLatin1String("RIT "))
         return stop(MovementEntry::kNotWithholding);
     if (!bank.isEmpty() && isBank(db, bank) && noDateTyped(in.valueDate))
-        return stop(QStringLiteral("Inserire Data valuta"));
+        return stop(QStringLiteral("Inserire Data valuta"), MovementEntry::ValueDateField);
     return std::nullopt;
 }
 
@@ -426,31 +427,32 @@ std::optional<Refusal> check(Database &db, const Selected &m, const Input &in)
         if (m.state == State::Plain && in.bank.isEmpty())
             return stop(QStringLiteral("Selezionare banca / cassa!"));
         if (m.state == State::Supplier && noDateTyped(in.invoiceDate))
-            return stop(QStringLiteral("Inserire Data fattura!"));
+            return stop(QStringLiteral("Inserire Data fattura!"), MovementEntry::InvoiceDateField);
         if (noDateTyped(in.movementDate))
-            return stop(QStringLiteral("Inserire Data movimento!"));
+            return stop(QStringLiteral("Inserire Data movimento!"), MovementEntry::MovementDateField);
         if (in.causale.isEmpty())
-            return stop(QStringLiteral("Selezionare la Causale!"));
+            return stop(QStringLiteral("Selezionare la Causale!"), MovementEntry::CausaleField);
         if (in.bank == Movements::kWithholdings && in.causale.left(4) != QLatin1String("RIT "))
             return stop(MovementEntry::kNotWithholding);
         if (!in.bank.isEmpty() && isBank(db, in.bank) && noDateTyped(in.valueDate))
-            return stop(QStringLiteral("Inserire Data valuta"));
+            return stop(QStringLiteral("Inserire Data valuta"), MovementEntry::ValueDateField);
         // Only accounts the window showed are written and posted to.
         if (in.account.isEmpty() || in.subAccount.isEmpty())
             return stop(QStringLiteral("Selezionare il Codice conto!"));
         if (auto refused = MovementEntry::checkAmounts(in.amount, m.state == State::Supplier ? in.invoiceTotal : QString(),
                                                         in.euro))
             return refused;
-        for (const QString *box : {&in.amount, &in.invoiceTotal})
+        for (const auto &[box, field] : {std::pair{&in.amount, MovementEntry::AmountField},
+                                         std::pair{&in.invoiceTotal, MovementEntry::InvoiceTotalField}})
             if (!box->trimmed().isEmpty() && !MovementEntry::storedAmount(*box, in.euro))
-                return stop(QStringLiteral("Errore nella digitazione del campo numerico!"));
+                return stop(QStringLiteral("Errore nella digitazione del campo numerico!"), field);
         return std::nullopt;
     }
     case State::Invoice:
         if (noDateTyped(in.movementDate))
-            return stop(QStringLiteral("Inserire Data movimento!"));
+            return stop(QStringLiteral("Inserire Data movimento!"), MovementEntry::MovementDateField);
         if (in.causale.isEmpty())
-            return stop(QStringLiteral("Selezionare la Causale!"));
+            return stop(QStringLiteral("Selezionare la Causale!"), MovementEntry::CausaleField);
         if (auto refused = bankChecks(db, bankOf(m, in), in))
             return refused;
         if (in.account.isEmpty() || in.subAccount.isEmpty())
@@ -461,20 +463,20 @@ std::optional<Refusal> check(Database &db, const Selected &m, const Input &in)
     case State::Allocated:
     case State::InvoiceLine:
         if (noDateTyped(in.movementDate))
-            return stop(QStringLiteral("Inserire Data movimento!"));
+            return stop(QStringLiteral("Inserire Data movimento!"), MovementEntry::MovementDateField);
         if (in.causale.isEmpty())
-            return stop(QStringLiteral("Selezionare la Causale!"));
+            return stop(QStringLiteral("Selezionare la Causale!"), MovementEntry::CausaleField);
         if (auto refused = bankChecks(db, bankOf(m, in), in))
             return refused;
         if (m.text("AMO_CAUSALE").left(4) == QLatin1String("PAG ") && noDateTyped(in.invoiceDate))
-            return stop(QStringLiteral("Inserire Data fattura!"));
+            return stop(QStringLiteral("Inserire Data fattura!"), MovementEntry::InvoiceDateField);
         return std::nullopt;
     case State::Payment:
     case State::Split:
         if (noDateTyped(in.movementDate))
-            return stop(QStringLiteral("Inserire Data movimento!"));
+            return stop(QStringLiteral("Inserire Data movimento!"), MovementEntry::MovementDateField);
         if (m.state == State::Split && in.causale.isEmpty())
-            return stop(QStringLiteral("Selezionare la Causale!"));
+            return stop(QStringLiteral("Selezionare la Causale!"), MovementEntry::CausaleField);
         return bankChecks(db, bankOf(m, in), in);
     }
     return std::nullopt;

@@ -30,7 +30,6 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTextEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -322,8 +321,7 @@ void MovementForm::leaveAmount(int index)
     case 7:
     case 9:
         if (fields_[index]->text().isEmpty()) {
-            platform::MsgBox(QStringLiteral("Inserire percentuale!"), platform::Buttons::Ok, platform::Icon::Critical);
-            QTimer::singleShot(0, fields_[index], [box = fields_[index]] { box->setFocus(); });
+            refuseValue(QStringLiteral("Inserire percentuale!"), fields_[index]);
             return;
         }
         riCalcolaN();
@@ -398,6 +396,31 @@ MovementEntry::Typed MovementForm::typed() const
     in.net = fields_[12]->text();
     in.paymentCharges = fields_[13]->text();
     return in;
+}
+
+QWidget *MovementForm::box(int field) const
+{
+    using namespace MovementEntry;
+    if (field >= InvoiceDateField && field <= PaymentDateField)
+        return field < dateCount() ? dates_[field] : nullptr;
+    switch (field) {
+    case CausaleField: return fields_[0];
+    case InvoiceTotalField: return fields_[2];
+    case AmountField: return fields_[3];
+    case TaxableField: return fields_[4];
+    case CashRateField: return fields_[5];
+    case CashFundField: return fields_[6];
+    case VatRateField: return fields_[7];
+    case VatField: return fields_[16];
+    case ExemptField: return fields_[8];
+    case WithholdingRateField: return fields_[9];
+    case WithholdingField: return fields_[10];
+    case InterestField: return fields_[15];
+    case WithholdingChargesField: return fields_[11];
+    case NetField: return fields_[12];
+    case PaymentChargesField: return fields_[13];
+    default: return nullptr;
+    }
 }
 
 Voucher MovementForm::voucher() const

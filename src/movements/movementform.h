@@ -113,6 +113,8 @@ public:
     Voucher voucher() const;
     // What the typed boxes hold, for the checks and the save.
     MovementEntry::Typed typed() const;
+    // The box a refusal of the checks names (MovementEntry::Focus); null for none.
+    QWidget *box(int field) const;
     // Prints it through the print step; a failure is shown (source "StampaPezza") and false returned.
     static bool printed(const Voucher &voucher);
     // The MDI frame of the window, or the window itself.

@@ -3,6 +3,7 @@
 #include "texts.h"
 
 #include "forms/buttonbar.h"
+#include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "platform/msgbox.h"
 #include "platform/units.h"
@@ -72,8 +73,7 @@ frmAVVCRE::frmAVVCRE(platform::Database &db, const QString &codtes, bool super, 
 void frmAVVCRE::salva()
 {
     if (descr_->text().isEmpty()) {
-        platform::MsgBox(QStringLiteral("Inserire la descrizione!"), platform::Buttons::Ok, platform::Icon::Critical);
-        descr_->setFocus();
+        refuseValue(QStringLiteral("Inserire la descrizione!"), descr_);
         return;
     }
     const QString body = body_->document()->isEmpty() ? QString() : body_->toHtml();

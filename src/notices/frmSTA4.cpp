@@ -89,8 +89,7 @@ void frmSTA4::stampa()
     const std::optional<SlipChoice> choice = selection_->check([this] {
         if (!chosenCode(letter_).isEmpty())
             return true;
-        platform::MsgBox(QStringLiteral("Selezionare un testo!"), platform::Buttons::Ok, platform::Icon::Critical);
-        letter_->setFocus();
+        refuseValue(QStringLiteral("Selezionare un testo!"), letter_);
         return false;
     });
     if (!choice)

@@ -141,7 +141,7 @@ void frmRICHPROINS::salva()
     bool saved = false;
     guarded(objectName(), [&] {
         if (const auto refusal = Requests::insert(db_, request)) {
-            showRefusal(*refusal);
+            refuseValue(*refusal, refusal->field == Requests::kNewAmountField ? amount_ : nullptr);
             return;
         }
         requests_.showView(requests_.txtKeyI, requests_.txtKeyG);

@@ -558,11 +558,7 @@ void frmVERPROP::salva()
         }))
         return;
     if (refusal) {
-        showRefusal(*refusal);
-        if (refusal->field == 0)
-            focusRefused(paymentDate_);
-        else if (refusal->field == 1)
-            focusRefused(valueDate_);
+        refuseValue(*refusal, refusal->field == 0 ? paymentDate_ : refusal->field == 1 ? valueDate_ : nullptr);
         return;
     }
     showFirstConfirmed();

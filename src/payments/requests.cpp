@@ -246,7 +246,7 @@ std::optional<Refusal> insert(platform::Database &db, const NewRequest &request)
         return Refusal{QStringLiteral("Selezionare una causale!")};
     const std::optional<double> typed = parseDecimal(request.amount);
     if (!typed)
-        return Refusal{kBadAmount};
+        return Refusal{kBadAmount, platform::Icon::Critical, kNewAmountField};
     if (!request.due.isValid())
         return Refusal{QStringLiteral("Inserire la data di scadenza della rata!")};
     const double euro = request.lire ? LireInEuro(*typed) : Arrotonda(*typed, 2);

@@ -127,7 +127,9 @@ struct NewRequest {
     bool lire = false;
 };
 // Writes the request and its work row in one transaction, refused without a cause, an amount or a
-// due date, and when the owner has a request of that cause on the unit in that year already.
+// due date, and when the owner has a request of that cause on the unit in that year already. An amount
+// that reads as none is refused naming its box, kNewAmountField.
+constexpr int kNewAmountField = 0;
 std::optional<Refusal> insert(platform::Database &db, const NewRequest &request);
 
 }  // namespace Requests

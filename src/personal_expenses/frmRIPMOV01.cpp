@@ -6,6 +6,7 @@
 
 #include "forms/buttonbar.h"
 #include "forms/currencyframe.h"
+#include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/windowstate.h"
 #include "platform/msgbox.h"
@@ -79,7 +80,7 @@ bool frmRIPMOV01::eventFilter(QObject *watched, QEvent *event)
 void frmRIPMOV01::backToNumber()
 {
     number_->clear();
-    number_->setFocus();
+    focusRefused(number_);
 }
 
 void frmRIPMOV01::ripartizione()

@@ -124,13 +124,12 @@ void frmRIPMOV02::chooseAccount(int index)
 void frmRIPMOV02::anteprima()
 {
     if (!selection_->condominiumChosen() && !selection_->supercondominiumChosen()) {
-        platform::MsgBox(selection_->failureMessage);
-        findChild<QComboBox *>(QStringLiteral("Combokey(0)"))->setFocus();
+        refuseValue(selection_->failureMessage, findChild<QComboBox *>(QStringLiteral("Combokey(0)")), platform::Icon::None);
         return;
     }
     if (!selection_->yearChosen()) {
-        platform::MsgBox(QStringLiteral("Selezionare la Gestione"));
-        findChild<QComboBox *>(QStringLiteral("Combokey(2)"))->setFocus();
+        refuseValue(QStringLiteral("Selezionare la Gestione"), findChild<QComboBox *>(QStringLiteral("Combokey(2)")),
+                    platform::Icon::None);
         return;
     }
     // The dates are checked as on leaving the fields, in case the click did not take the focus.
@@ -139,8 +138,7 @@ void frmRIPMOV02::anteprima()
     const bool fromTyped = !noDateTyped(dates_[0]->displayText());
     const bool toTyped = !noDateTyped(dates_[1]->displayText());
     if (fromTyped != toTyped) {
-        critical(QStringLiteral("Selezionare entrambe le date!"));
-        dates_[0]->setFocus();
+        refuseValue(QStringLiteral("Selezionare entrambe le date!"), dates_[0]);
         return;
     }
     ExpensePrints::SearchScope scope;
@@ -151,7 +149,7 @@ void frmRIPMOV02::anteprima()
         scope.from = typedDate(dates_[0]->displayText());
         scope.to = typedDate(dates_[1]->displayText());
         if (scope.to < scope.from) {
-            critical(QStringLiteral("La data finale deve essere maggiore di quella iniziale!"));
+            refuseValue(QStringLiteral("La data finale deve essere maggiore di quella iniziale!"), dates_[1]);
             return;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "expensedata.h"
 
+#include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/windowstate.h"
 #include "platform/msgbox.h"
@@ -26,13 +27,12 @@ void frmSTDETRIP::anteprima()
 {
     OwnerSelection &choice = *selection_;
     if (!choice.condominiumChosen() && !choice.supercondominiumChosen()) {
-        platform::MsgBox(choice.failureMessage);
-        findChild<QComboBox *>(QStringLiteral("Combokey(0)"))->setFocus();
+        refuseValue(choice.failureMessage, findChild<QComboBox *>(QStringLiteral("Combokey(0)")), platform::Icon::None);
         return;
     }
     if (!choice.yearChosen()) {
-        platform::MsgBox(QStringLiteral("Selezionare la Gestione"));
-        findChild<QComboBox *>(QStringLiteral("Combokey(3)"))->setFocus();
+        refuseValue(QStringLiteral("Selezionare la Gestione"), findChild<QComboBox *>(QStringLiteral("Combokey(3)")),
+                    platform::Icon::None);
         return;
     }
     guarded(objectName(), [&] {

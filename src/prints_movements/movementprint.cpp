@@ -267,7 +267,8 @@ std::optional<Refusal> check(const PrintRequest &r)
         if (!start.isValid() || !end.isValid())
             return Refusal{kBadDate, platform::Icon::None, start.isValid() ? EndField : StartField};
         if (end < start)
-            return Refusal{QStringLiteral("La data finale deve essere maggiore di quella iniziale!")};
+            return Refusal{QStringLiteral("La data finale deve essere maggiore di quella iniziale!"), platform::Icon::Critical,
+                           EndField};
     }
     if (r.layout.isEmpty())
         return Refusal{kNoLayout};

@@ -210,9 +210,7 @@ void PrintFrame::anteprima()
     completeRequest(r);
     r.layout = layoutCode(layoutTable(), layoutState());
     if (const auto refusal = MovementPrint::check(r)) {
-        showRefusal(*refusal);
-        if (refusal->field >= 0)
-            focusRefused(dates_[refusal->field]);
+        refuseValue(*refusal, refusal->field >= 0 ? dates_[refusal->field] : nullptr);
         return;
     }
     guarded(objectName(), [&] {

@@ -90,7 +90,7 @@ std::optional<Refusal> check(const Typed &typed)
     if (!to.isValid())
         return Refusal{kBadDate, Icon::None, ToField};
     if (to < from)
-        return Refusal{QStringLiteral("La data finale deve essere maggiore di quella iniziale!")};
+        return Refusal{QStringLiteral("La data finale deve essere maggiore di quella iniziale!"), Icon::Critical, ToField};
     if (!lastNumber(typed.lastNumber))
         return Refusal{QStringLiteral("Numero non corretto!"), Icon::Critical, LastNumberField};
     return std::nullopt;

@@ -121,12 +121,11 @@ void frmREGCON::annulla()
     resetPanel();
 }
 
-void frmREGCON::focusField(int field)
+QWidget *frmREGCON::fieldOf(int field) const
 {
     if (field == AccountingRegister::LastNumberField)
-        number_->setFocus();
-    else
-        focusRefused(dates_[field]);
+        return number_;
+    return field >= 0 ? dates_[field] : nullptr;
 }
 
 void frmREGCON::anteprima()
@@ -134,9 +133,7 @@ void frmREGCON::anteprima()
     const AccountingRegister::Typed typed{owner_->anyChosen(), dates_[0]->displayText(), dates_[1]->displayText(),
                                           dates_[2]->displayText(), number_->text()};
     if (const auto refusal = AccountingRegister::check(typed)) {
-        showRefusal(*refusal);
-        if (refusal->field >= 0)
-            focusField(refusal->field);
+        refuseValue(*refusal, fieldOf(refusal->field));
         return;
     }
     if (number_->text().trimmed().isEmpty())
@@ -167,8 +164,7 @@ void frmREGCON::aggiorna()
         return;
     const QString text = dates_[2]->displayText();
     if (noDateTyped(text)) {
-        critical(QStringLiteral("Selezionare ultima data!"));
-        dates_[2]->setFocus();
+        refuseValue(QStringLiteral("Selezionare ultima data!"), dates_[2]);
         return;
     }
     // Checked before anything is written: a bad date must not leave the movements renumbered.

@@ -29,7 +29,8 @@ private:
     void resetPanel();
     void showLastRegister();
     void forgetPrint();
-    void focusField(int field);
+    // The box a refusal of the checks names (AccountingRegister::Field); null for none.
+    QWidget *fieldOf(int field) const;
 
     platform::Database &db_;
     OwnerChoice *owner_;

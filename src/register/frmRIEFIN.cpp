@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 frmRIEFIN::frmRIEFIN(platform::Database &db, QWidget *parent) : QDialog(parent), db_(db)
@@ -100,13 +99,9 @@ void frmRIEFIN::anteprima()
             refusal = FinancialSummary::fill(db_, typed);
         }
         if (refusal) {
-            showRefusal(*refusal);
             QWidget *fields[4] = {owner_->frame()->findChild<QWidget *>(QStringLiteral("Combokey(0)")), date_,
                                   band_[0], band_[1]};
-            if (refusal->field == FinancialSummary::DateField)
-                focusRefused(date_);
-            else if (refusal->field >= 0)
-                fields[refusal->field]->setFocus();
+            refuseValue(*refusal, refusal->field >= 0 ? fields[refusal->field] : nullptr);
             return;
         }
         platform::WaitCursor wait;
@@ -123,8 +118,7 @@ bool frmRIEFIN::bandLeft(QLineEdit *box)
     // The box takes back what it shows: a typed "-1.000,00" arrives with its dot made a comma.
     const std::optional<double> amount = FinancialSummary::bandAmount(text);
     if (!amount) {
-        critical(QStringLiteral("Numero non corretto!"));
-        QTimer::singleShot(0, box, [box] { box->setFocus(); });
+        refuseValue(QStringLiteral("Numero non corretto!"), box);
         return false;
     }
     box->setText(FormatoImporto(*amount));

@@ -1,6 +1,7 @@
 #include "frmCAT.h"
 
 #include "forms/buttonbar.h"
+#include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "platform/waitcursor.h"
 #include "shell/keyfilters.h"
@@ -174,11 +175,12 @@ void frmCAT::salva()
     if (!done)
         return;
     if (refusal) {
-        showRefusal(*refusal);
+        QWidget *box = nullptr;
         if (refusal->field == static_cast<int>(Cadastre::Field::Cognome))
-            line(0)->setFocus();
+            box = line(0);
         else if (refusal->field == static_cast<int>(Cadastre::Field::Consistenza))
-            line(kConsistency)->setFocus();
+            box = line(kConsistency);
+        refuseValue(*refusal, box);
         return;
     }
     if (insertion_)

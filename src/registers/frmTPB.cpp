@@ -276,9 +276,7 @@ QString frmTPB::save()
     in.originalCode = originalCode_;
 
     const auto refuse = [this](const Refusal &refusal) {
-        showRefusal(refusal);
-        if (QWidget *field = refusal.field >= 0 ? fieldOf(refusal.field) : nullptr)
-            field->setFocus();
+        refuseValue(refusal, refusal.field >= 0 ? fieldOf(refusal.field) : nullptr);
         return QString();
     };
     if (const std::optional<Refusal> refusal = checkDevice(db_, in, isInsert()))

@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTimer>
 
 namespace {
 
@@ -258,7 +257,7 @@ bool frmFORN::checkFlag(QComboBox *flag)
     const QString value = flag->currentText();
     if (value == kSI || value == kNO)
         return true;
-    platform::MsgBox(QStringLiteral("Inserire SI o NO!"), platform::Buttons::Ok, platform::Icon::Critical);
+    refuseValue(QStringLiteral("Inserire SI o NO!"), flag);
     return false;
 }
 
@@ -267,11 +266,9 @@ bool frmFORN::eventFilter(QObject *watched, QEvent *event)
     if (focusLeftByUser(event)) {
         if (auto *combo = qobject_cast<QComboBox *>(watched);
             combo == resitalia_ || combo == prof_ || combo == tipfat_ || combo == elencof_) {
-            if (!checkFlag(combo))
-                QTimer::singleShot(0, combo, [combo] { combo->setFocus(); });
+            checkFlag(combo);
         } else if (watched == sesso_) {
-            if (!checkSex())
-                QTimer::singleShot(0, sesso_, [this] { sesso_->setFocus(); });
+            checkSex();
         }
     }
     return RecordWindow::eventFilter(watched, event);
@@ -279,9 +276,8 @@ bool frmFORN::eventFilter(QObject *watched, QEvent *event)
 
 QString frmFORN::stop(const QString &message, platform::Icon icon, int tab, QWidget *focus)
 {
-    platform::MsgBox(message, platform::Buttons::Ok, icon);
+    refuseValue(message, focus, icon);
     tabs()->setCurrentIndex(tab);
-    focus->setFocus();
     No_ins = true;
     modo = false;
     return {};
@@ -304,7 +300,6 @@ QString frmFORN::save()
     // A birth date that is not a date could not be stored: the save stops on it as leaving the field does.
     if (!checkBirthDate()) {
         tabs()->setCurrentIndex(NoteTab);
-        natoil_->setFocus();
         No_ins = true;
         modo = false;
         return {};

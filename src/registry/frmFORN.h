@@ -30,6 +30,7 @@ private:
     void fillLists();
     void professionalRule();
     void withholdingRule();
+    // SI or NO typed in FLAG; anything else is refused and the box given back selected.
     bool checkFlag(QComboBox *flag);
     QString stop(const QString &message, platform::Icon icon, int tab, QWidget *focus);
     QComboBox *flag(const QString &name);

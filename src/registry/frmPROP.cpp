@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTimer>
 
 namespace {
 
@@ -154,8 +153,8 @@ void frmPROP::activated()
 
 bool frmPROP::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == sesso_ && focusLeftByUser(event) && !checkSex())
-        QTimer::singleShot(0, sesso_, [this] { sesso_->setFocus(); });
+    if (watched == sesso_ && focusLeftByUser(event))
+        checkSex();
     return PersonWindow::eventFilter(watched, event);
 }
 
@@ -163,16 +162,14 @@ QString frmPROP::save()
 {
     No_ins = false;
     if (text("APE_COGNOME").trimmed().isEmpty()) {
-        platform::MsgBox(QStringLiteral("Inserire il cognome!"), platform::Buttons::Ok, platform::Icon::Critical);
         tabs()->setCurrentIndex(0);
-        firstField()->setFocus();
+        refuseValue(QStringLiteral("Inserire il cognome!"), firstField());
         modo = false;
         return {};
     }
     // A birth date that is not a date could not be stored: the save stops on it as leaving the field does.
     if (!checkBirthDate()) {
         tabs()->setCurrentIndex(2);
-        natoil_->setFocus();
         modo = false;
         return {};
     }

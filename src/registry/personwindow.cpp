@@ -252,7 +252,7 @@ bool PersonWindow::checkSex()
     const QString sex = sesso_->currentText();
     if (sex.isEmpty() || sex == QLatin1String("M") || sex == QLatin1String("F"))
         return true;
-    platform::MsgBox(QStringLiteral("Inserire M o F!"), platform::Buttons::Ok, platform::Icon::Critical);
+    refuseValue(QStringLiteral("Inserire M o F!"), sesso_);
     return false;
 }
 
@@ -261,8 +261,9 @@ QString PersonWindow::confirmAndWrite(NameCheck nameExists, Writer write)
     if (isInsert() && nameExists(db_, text(name("COGNOME")), text(name("NOME"))) &&
         platform::MsgBox(QStringLiteral("Nominativo già presente, vuoi inserirlo comunque ?"),
                          platform::Buttons::YesNo) != platform::Answer::Yes) {
+        // The name typed was not wanted twice: it comes back selected, for another to replace it.
         tabs()->setCurrentIndex(0);
-        firstField()->setFocus();
+        focusRefused(firstField());
         No_ins = true;
         modo = false;
         return {};

@@ -83,6 +83,7 @@ protected:
     void lookUpProvince(const QString &city, const QString &province);
     void addressChanged();
     bool checkBirthDate();
+    // The sex typed: M, F or nothing; anything else is refused and the box given back selected.
     bool checkSex();
 
     // The checks and the write shared by both saves, after each window's own checks: a name already

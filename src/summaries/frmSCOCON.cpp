@@ -1,5 +1,6 @@
 #include "frmSCOCON.h"
 
+#include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/selectors.h"
 
@@ -64,8 +65,7 @@ bool frmSCOCON::checkLast(Summaries::Choice &choice)
 {
     const auto amount = Summaries::minimumAmount(minimum()->text());
     if (!amount) {
-        critical(QStringLiteral("Numero non corretto!"));
-        minimum()->setFocus();
+        refuseValue(QStringLiteral("Numero non corretto!"), minimum());
         return false;
     }
     choice.minimum = *amount;

@@ -1,5 +1,6 @@
 #include "frmVERCOND.h"
 
+#include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/selectors.h"
 #include "shell/globals.h"
@@ -35,13 +36,11 @@ frmVERCOND::frmVERCOND(platform::Database &db, QWidget *parent) : SummaryWindow(
 bool frmVERCOND::checkFirst()
 {
     if (chosenCode(list(0)).isEmpty() && chosenCode(list(1)).isEmpty()) {
-        critical(QStringLiteral("Selezionare condominio o supercondominio!"));
-        list(0)->setFocus();
+        refuseValue(QStringLiteral("Selezionare condominio o supercondominio!"), list(0));
         return false;
     }
     if (chosenCode(yearList()).isEmpty()) {
-        critical(QStringLiteral("Selezionare gestione!"));
-        yearList()->setFocus();
+        refuseValue(QStringLiteral("Selezionare gestione!"), yearList());
         return false;
     }
     return true;

@@ -335,8 +335,7 @@ void SummaryWindow::anteprima()
     }
     const bool given[2] = {!noDateTyped(dates_[0]->displayText()), !noDateTyped(dates_[1]->displayText())};
     if (given[0] != given[1]) {
-        critical(QStringLiteral("Selezionare entrambe le date!"));
-        dates_[0]->setFocus();
+        refuseValue(QStringLiteral("Selezionare entrambe le date!"), dates_[0]);
         return;
     }
     if (given[0]) {
@@ -346,7 +345,7 @@ void SummaryWindow::anteprima()
         choice.from = typedDate(dates_[0]->displayText());
         choice.to = typedDate(dates_[1]->displayText());
         if (choice.to < choice.from) {
-            critical(QStringLiteral("La data finale deve essere maggiore di quella iniziale!"));
+            refuseValue(QStringLiteral("La data finale deve essere maggiore di quella iniziale!"), dates_[1]);
             return;
         }
         choice.period = Summaries::periodText(dates_[0]->displayText(), dates_[1]->displayText());

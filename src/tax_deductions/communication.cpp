@@ -116,18 +116,21 @@ Registered registeredOf(Database &db, const Request &r, const QString &codint)
 // Step 1: what the window holds.
 std::optional<Refusal> checkInputs(const Request &r, qint64 &bank, qint64 &other)
 {
+    const auto refused = [](const QString &message, InputField field) {
+        return Refusal{message, platform::Icon::Critical, field};
+    };
     if (IsVuoto(r.expenseYear))
-        return Refusal{QStringLiteral("Selezionare anno!")};
+        return refused(QStringLiteral("Selezionare anno!"), ExpenseYearField);
     if (!r.yearChosen)
         return Refusal{QStringLiteral("Selezionare gestione!")};
     if (r.sending != AmcRecords::Sending::Ordinary && IsVuoto(r.protocol))
-        return Refusal{QStringLiteral("Inserire protocollo telematico!")};
+        return refused(QStringLiteral("Inserire protocollo telematico!"), ProtocolField);
     if (IsVuoto(r.email))
-        return Refusal{QStringLiteral("Inserire indirizzo e-mail!")};
+        return refused(QStringLiteral("Inserire indirizzo e-mail!"), EmailField);
     const auto b = typedTotal(r.bankTransfers);
     const auto o = typedTotal(r.otherExpenses);
     if (!b || !o || (*b == 0 && *o == 0))
-        return Refusal{QStringLiteral("Inserire spese!")};
+        return refused(QStringLiteral("Inserire spese!"), b && !o ? OtherExpensesField : BankTransfersField);
     bank = *b;
     other = *o;
     return std::nullopt;
@@ -350,7 +353,7 @@ QString supplierEmail(Database &db, const QString &codfor)
 std::optional<Refusal> writeControlList(Database &db, const ListRequest &request, const QString &folder, QString &path)
 {
     if (request.expenseYear.isEmpty())
-        return Refusal{QStringLiteral("Selezionare anno!")};
+        return Refusal{QStringLiteral("Selezionare anno!"), platform::Icon::Critical, ExpenseYearField};
     if (!request.yearChosen)
         return Refusal{QStringLiteral("Selezionare gestione!")};
     const QString heading = request.expenseYear + QLatin1Char(' ') + request.condominiumText + QLatin1Char(' ')

@@ -65,6 +65,9 @@ struct Request {
 
 inline const QString kDialogTitle = QStringLiteral("Seleziona");
 
+// The box of the window whose value a refusal of its inputs names (Refusal::field).
+enum InputField { ExpenseYearField, ProtocolField, EmailField, BankTransfersField, OtherExpensesField };
+
 // The checks and the records, in the order the user is told: window inputs, the totals against the
 // registered expenses, the administrator and the condominium, every character of every record. The units
 // whose beneficiaries lack a tax code count as communicated by themselves. Writes nothing.

@@ -1,5 +1,7 @@
 #include "deductionrun.h"
 
+#include "yearfields.h"
+
 #include "closing_final/adjustment.h"
 #include "closing_final/finalallocation.h"
 #include "closing_final/unitbalances.h"
@@ -127,22 +129,22 @@ std::optional<Refusal> setUp(Database &db, const Choice &choice, Working &work)
     const FinalScope::Choice &c = choice.scope;
     // The year names the print files and dates the queries: only four digits will do.
     if (!fourDigits(choice.taxYear.trimmed()))
-        return runError(QStringLiteral("Selezionare anno!"));
+        return yearFieldRefusal(QStringLiteral("Selezionare anno!"), DeductionYearField::TaxYear);
     work.taxYear = choice.taxYear.trimmed();
     if (c.codges.isEmpty())
         return runError(QStringLiteral("Selezionare gestione!"));
     if (emptyDate(choice.paymentsFrom))
-        return runError(QStringLiteral("Inserire data iniziale!"));
+        return yearFieldRefusal(QStringLiteral("Inserire data iniziale!"), DeductionYearField::PaymentsFrom);
     if (emptyDate(choice.paymentsTo))
-        return runError(QStringLiteral("Inserire data finale!"));
+        return yearFieldRefusal(QStringLiteral("Inserire data finale!"), DeductionYearField::PaymentsTo);
     if (badDateTyped(choice.paymentsFrom) || badDateTyped(choice.paymentsTo))
         return Refusal{kBadDate, platform::Icon::None};
     work.paymentsFrom = typedDate(choice.paymentsFrom);
     work.paymentsTo = typedDate(choice.paymentsTo);
     if (!work.paymentsFrom.isValid())
-        return runError(QStringLiteral("Inserire data iniziale!"));
+        return yearFieldRefusal(QStringLiteral("Inserire data iniziale!"), DeductionYearField::PaymentsFrom);
     if (!work.paymentsTo.isValid())
-        return runError(QStringLiteral("Inserire data finale!"));
+        return yearFieldRefusal(QStringLiteral("Inserire data finale!"), DeductionYearField::PaymentsTo);
     if (FinalRun::yearState(db, c.codges) == FinalRun::YearState::Missing)
         return runError(QStringLiteral("Consuntivo inesistente!"));
     const auto range = paidRange(work.taxYear, choice.period);

@@ -1,6 +1,7 @@
 #include "deductionyearwindow.h"
 
 #include "fiscalstatement.h"
+#include "yearfields.h"
 
 #include "forms/fieldwidgets.h"
 #include "platform/clock.h"
@@ -110,6 +111,11 @@ bool DeductionYearWindow::fieldLeft()
     if (year_->hasFocus())
         yearLeft();
     return checkDateFields({dates_[0], dates_[1]});
+}
+
+void DeductionYearWindow::refuse(const Refusal &refusal)
+{
+    refuseValue(refusal, deductionYearBox(refusal.field, year_, dates_[0], dates_[1]));
 }
 
 void DeductionYearWindow::annulla()

@@ -2,6 +2,7 @@
 
 #include "forms/selectors.h"
 #include "platform/database.h"
+#include "shell/refusal.h"
 
 #include <QDialog>
 #include <QString>
@@ -39,6 +40,8 @@ protected:
     // An access key presses a button without moving the focus: the field being left is handled first,
     // and the dates are checked as before any run. False when a date is not one.
     bool fieldLeft();
+    // Shows a refusal of the run, the box it names (DeductionYearField) given back with its value selected.
+    void refuse(const Refusal &refusal);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

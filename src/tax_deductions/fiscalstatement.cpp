@@ -1,5 +1,7 @@
 #include "fiscalstatement.h"
 
+#include "yearfields.h"
+
 #include "closing_budget/yearheading.h"
 #include "closing_final/causal.h"
 #include "closing_final/rebuild.h"
@@ -33,13 +35,13 @@ std::optional<Refusal> checked(const Choice &c)
 {
     // The year dates every sum: only a four-digit year names one.
     if (!fourDigitYear(c.taxYear))
-        return Refusal{QStringLiteral("Selezionare anno!")};
+        return yearFieldRefusal(QStringLiteral("Selezionare anno!"), DeductionYearField::TaxYear);
     if (!c.yearChosen || c.yearCode.isEmpty())
         return Refusal{QStringLiteral("Selezionare gestione!")};
     if (noDateTyped(c.paymentsFrom))
-        return Refusal{QStringLiteral("Inserire data iniziale!")};
+        return yearFieldRefusal(QStringLiteral("Inserire data iniziale!"), DeductionYearField::PaymentsFrom);
     if (noDateTyped(c.paymentsTo))
-        return Refusal{QStringLiteral("Inserire data finale!")};
+        return yearFieldRefusal(QStringLiteral("Inserire data finale!"), DeductionYearField::PaymentsTo);
     if (badDateTyped(c.paymentsFrom) || badDateTyped(c.paymentsTo))
         return Refusal{kBadDate, platform::Icon::None};
     return std::nullopt;

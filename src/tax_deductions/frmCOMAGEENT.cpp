@@ -2,6 +2,7 @@
 
 #include "communication.h"
 
+#include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/selectors.h"
 #include "platform/clock.h"
@@ -249,7 +250,7 @@ void frmCOMAGEENT::stampa()
             refusal = Communication::writeControlList(db_, request, privateListFolder(), path);
         }
         if (refusal) {
-            showRefusal(*refusal);
+            refuseValue(*refusal, inputBox(refusal->field));
             return;
         }
         openInEditor(path);
@@ -283,7 +284,7 @@ void frmCOMAGEENT::file()
             refusal = Communication::prepare(db_, r, records);
         }
         if (refusal) {
-            showRefusal(*refusal);
+            refuseValue(*refusal, inputBox(refusal->field));
             return;
         }
         const QString chosen = platform::chooseSaveFile(
@@ -303,6 +304,18 @@ void frmCOMAGEENT::file()
         if (refusal)
             showRefusal(*refusal);
     });
+}
+
+QWidget *frmCOMAGEENT::inputBox(int field) const
+{
+    switch (field) {
+    case Communication::ExpenseYearField: return year_;
+    case Communication::ProtocolField: return protocol_;
+    case Communication::EmailField: return email_;
+    case Communication::BankTransfersField: return bank_;
+    case Communication::OtherExpensesField: return other_;
+    default: return nullptr;
+    }
 }
 
 void frmCOMAGEENT::annulla()

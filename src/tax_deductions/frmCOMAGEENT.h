@@ -35,6 +35,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The box a refusal of the inputs names (Communication::InputField); null for none.
+    QWidget *inputBox(int field) const;
     void fillCondominiums();
     void sendingChanged();
     QString previousYear() const;

@@ -1,6 +1,7 @@
 #include "frmRIPCONS36.h"
 
 #include "handover.h"
+#include "yearfields.h"
 
 #include "closing_budget/allocationcontrols.h"
 #include "closing_budget/ripprints.h"
@@ -201,7 +202,7 @@ void frmRIPCONS36::runSteps()
     for (const QString &text : notices)
         informDeductionRun(text);
     if (refusal)
-        return showRefusal(*refusal);
+        return refuseValue(*refusal, deductionYearBox(refusal->field, text1_, dates_[0], dates_[1]));
 
     HandOver::Outcome outcome;
     {

@@ -104,7 +104,7 @@ void frmSTCONS36::anteprima()
             refusal = FiscalStatement::fill(db_, c, euro);
         }
         if (refusal) {
-            showRefusal(*refusal);
+            refuse(*refusal);
             return;
         }
         platform::Report::preview(db_, platform::templatePath(FiscalStatement::templateName(euro)),

@@ -66,7 +66,7 @@ void frmTRAVER36::elabora()
             outcome = Transfer::run(db_, choice);
         }
         if (const Refusal *refusal = std::get_if<Refusal>(&outcome)) {
-            showRefusal(*refusal);
+            refuse(*refusal);
             return;
         }
         platform::MsgBox(Transfer::closingMessage(choice, std::get<Transfer::Done>(outcome)), platform::Buttons::Ok,

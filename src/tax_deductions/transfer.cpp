@@ -1,5 +1,7 @@
 #include "transfer.h"
 
+#include "yearfields.h"
+
 #include "forms/fieldwidgets.h"
 #include "movements/movements.h"
 #include "shell/contatori.h"
@@ -28,11 +30,11 @@ struct Excess {
 std::optional<Refusal> checked(const Choice &c)
 {
     if (c.taxYear.isEmpty())
-        return Refusal{QStringLiteral("Selezionare anno!")};
+        return yearFieldRefusal(QStringLiteral("Selezionare anno!"), DeductionYearField::TaxYear);
     if (noDateTyped(c.from))
-        return Refusal{QStringLiteral("Inserire data iniziale!")};
+        return yearFieldRefusal(QStringLiteral("Inserire data iniziale!"), DeductionYearField::PaymentsFrom);
     if (noDateTyped(c.to))
-        return Refusal{QStringLiteral("Inserire data finale!")};
+        return yearFieldRefusal(QStringLiteral("Inserire data finale!"), DeductionYearField::PaymentsTo);
     if (c.yearCode.isEmpty())
         return Refusal{QStringLiteral("Selezionare gestione!")};
     if (badDateTyped(c.from) || badDateTyped(c.to))

@@ -208,17 +208,15 @@ bool ControlPrintFrame::checkPeriod()
     if (!checkDates())
         return false;
     if (!from().isValid()) {
-        critical(QStringLiteral("Selezionare una data iniziale!"));
-        dates_[0]->setFocus();
+        refuseValue(QStringLiteral("Selezionare una data iniziale!"), dates_[0]);
         return false;
     }
     if (!to().isValid()) {
-        critical(QStringLiteral("Selezionare una data finale!"));
-        dates_[1]->setFocus();
+        refuseValue(QStringLiteral("Selezionare una data finale!"), dates_[1]);
         return false;
     }
     if (const auto refusal = ControlPrints::checkOrder(from(), to())) {
-        showRefusal(*refusal);
+        refuseValue(*refusal, dates_[1]);
         return false;
     }
     return true;

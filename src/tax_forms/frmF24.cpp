@@ -32,7 +32,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -185,8 +184,7 @@ bool frmF24::minimumLeft()
         return true;
     const std::optional<double> value = tax_forms::parseMinimum(typed);
     if (!value) {
-        platform::MsgBox(kF24WrongNumber, platform::Buttons::Ok, platform::Icon::Critical);
-        QTimer::singleShot(0, minimum_, [box = minimum_] { box->setFocus(); });
+        refuseValue(kF24WrongNumber, minimum_);
         return false;
     }
     minimum_->setText(FormatoImporto(*value));
@@ -209,9 +207,7 @@ bool frmF24::eventFilter(QObject *watched, QEvent *event)
 std::optional<tax_forms::WithholdingFilter> frmF24::checkedFilter(double &minimum)
 {
     if (noDateTyped(dates_[0]->displayText())) {
-        platform::MsgBox(QStringLiteral("Selezionare la data ritenute!"), platform::Buttons::Ok,
-                         platform::Icon::Critical);
-        dates_[0]->setFocus();
+        refuseValue(QStringLiteral("Selezionare la data ritenute!"), dates_[0]);
         return std::nullopt;
     }
     if (!checkDateField(dates_[0]))
@@ -221,8 +217,7 @@ std::optional<tax_forms::WithholdingFilter> frmF24::checkedFilter(double &minimu
     // The minimum is read as an amount, never as SQL text: what is no amount stops here.
     const std::optional<double> typed = tax_forms::parseMinimum(minimum_->text());
     if (!typed) {
-        platform::MsgBox(kF24WrongNumber, platform::Buttons::Ok, platform::Icon::Critical);
-        minimum_->setFocus();
+        refuseValue(kF24WrongNumber, minimum_);
         return std::nullopt;
     }
     minimum = Arrotonda(*typed, 2);
@@ -255,15 +250,11 @@ void frmF24::elenco()
 void frmF24::pagamento()
 {
     if (noDateTyped(dates_[0]->displayText())) {
-        platform::MsgBox(QStringLiteral("Selezionare la data ritenute!"), platform::Buttons::Ok,
-                         platform::Icon::Critical);
-        dates_[0]->setFocus();
+        refuseValue(QStringLiteral("Selezionare la data ritenute!"), dates_[0]);
         return;
     }
     if (noDateTyped(dates_[1]->displayText())) {
-        platform::MsgBox(QStringLiteral("Selezionare la data pagamento!"), platform::Buttons::Ok,
-                         platform::Icon::Critical);
-        dates_[1]->setFocus();
+        refuseValue(QStringLiteral("Selezionare la data pagamento!"), dates_[1]);
         return;
     }
     if (!checkDateField(dates_[1]))

@@ -2,6 +2,7 @@
 
 #include "controlprints.h"
 
+#include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 
 #include <QRadioButton>
@@ -60,7 +61,7 @@ void frmSTCONTFOR::anteprima()
             control.cls = kForClasses[i];
     if (control.cls == ControlPrints::SupplierClass::QuadroAC)
         if (const auto refusal = ControlPrints::checkSameSideOf2007(from(), to())) {
-            showRefusal(*refusal);
+            refuseValue(*refusal, MaskEdFields(1));
             return;
         }
     // Neither mode button set takes the supercondominiums, as the window always did.

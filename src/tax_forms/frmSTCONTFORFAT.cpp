@@ -2,6 +2,7 @@
 
 #include "controlprints.h"
 
+#include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "platform/msgbox.h"
 
@@ -56,8 +57,7 @@ void frmSTCONTFORFAT::anteprima()
 {
     const bool condo = Combokey(0)->currentIndex() >= 0;
     if (!condo && Combokey(1)->currentIndex() < 0) {
-        platform::MsgBox(QStringLiteral("Selezionare Supercondominio o Condominio"));
-        Combokey(0)->setFocus();
+        refuseValue(QStringLiteral("Selezionare Supercondominio o Condominio"), Combokey(0), platform::Icon::None);
         return;
     }
     if (!checkDates())
@@ -68,7 +68,7 @@ void frmSTCONTFORFAT::anteprima()
         for (const auto &refusal :
              {ControlPrints::checkOrder(from(), to()), ControlPrints::checkSameSideOf2007(from(), to())})
             if (refusal) {
-                showRefusal(*refusal);
+                refuseValue(*refusal, MaskEdFields(1));
                 return;
             }
         control.from = from();

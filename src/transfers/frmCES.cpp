@@ -3,6 +3,7 @@
 #include "lists.h"
 
 #include "forms/buttonbar.h"
+#include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/yearprint.h"
 #include "platform/report.h"
@@ -57,8 +58,7 @@ void frmCES::yearPicked()
 void frmCES::anteprima()
 {
     if (!selection_->yearChosen()) {
-        critical(QStringLiteral("Selezionare una gestione!"));
-        findChild<QComboBox *>(QStringLiteral("Combokey(3)"))->setFocus();
+        refuseValue(QStringLiteral("Selezionare una gestione!"), findChild<QComboBox *>(QStringLiteral("Combokey(3)")));
         return;
     }
     guarded(objectName(), [&] {

@@ -5,6 +5,7 @@
 #include "tenancysplit.h"
 
 #include "forms/buttonbar.h"
+#include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/selectors.h"
 #include "forms/yearchoice.h"
@@ -280,9 +281,7 @@ void SplitWindow::anteprima()
             refusal = kind_ == Kind::Tenancy ? TenancySplit::run(db_, c, tenant, warn) : SellerSplit::run(db_, c, warn);
         }
         if (refusal) {
-            showRefusal(*refusal);
-            if (refusal->field >= 0)
-                lists_[refusal->field]->setFocus();
+            refuseValue(*refusal, refusal->field >= 0 ? lists_[refusal->field] : nullptr);
             return;
         }
         if (kind_ == Kind::Tenancy)

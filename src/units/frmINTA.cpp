@@ -2,6 +2,7 @@
 
 #include "units.h"
 
+#include "forms/fieldwidgets.h"
 #include "forms/windowstate.h"
 #include "platform/database.h"
 #include "platform/msgbox.h"
@@ -129,15 +130,15 @@ void frmINTA::inserimento()
     p.ufficio = optionS_->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
 
     if (const auto refusal = Units::checkSeries(p)) {
-        showRefusal(*refusal);
+        QLineEdit *focus = nullptr;
         if (refusal->field >= 0) {
             const auto field = static_cast<Units::SeriesField>(refusal->field);
-            QLineEdit *focus = field == Units::SeriesField::Count ? count_
-                : field == Units::SeriesField::First              ? first_
-                : field == Units::SeriesField::Step               ? step_
-                                                                  : prefix_;
-            focus->setFocus();
+            focus = field == Units::SeriesField::Count ? count_
+                : field == Units::SeriesField::First   ? first_
+                : field == Units::SeriesField::Step    ? step_
+                                                       : prefix_;
         }
+        refuseValue(*refusal, focus);
         return;
     }
     const QStringList labels = *Units::seriesLabels(p.first, p.step, Units::seriesCount(p), p.letters);

@@ -1,5 +1,6 @@
 #include "frmINTS.h"
 
+#include "forms/fieldwidgets.h"
 #include "platform/database.h"
 #include "platform/msgbox.h"
 #include "platform/waitcursor.h"
@@ -132,7 +133,10 @@ bool frmINTS::save()
         return false;
     const UnitData unit = typed();
     if (const auto refusal = Units::checkUnit(unit)) {
-        showRefusal(*refusal);
+        const auto field = static_cast<Units::UnitField>(refusal->field);
+        refuseValue(*refusal, field == Units::UnitField::Descb   ? descb_
+                              : field == Units::UnitField::Descr ? descr_
+                                                                 : vani_);
         return false;
     }
     try {

@@ -188,9 +188,7 @@ bool frmPROINT::deductionValid()
     // The key filter lets "-" in anywhere: "1-2" or a pasted text is no number to store.
     if (detrazione_->text().trimmed().isEmpty() || parseWholeNumber(detrazione_->text(), true))
         return true;
-    platform::MsgBox(QStringLiteral("Detrazione non valida !"), platform::Buttons::Ok, platform::Icon::None,
-                     platform::kNoHelp, QStringLiteral(" "));
-    detrazione_->setFocus();
+    refuseValue(QStringLiteral("Detrazione non valida !"), detrazione_, platform::Icon::None, QStringLiteral(" "));
     return false;
 }
 

@@ -82,12 +82,15 @@ QString nextCadastralCode(platform::Database &db)
 
 std::optional<Refusal> checkUnit(const UnitData &unit)
 {
+    const auto refused = [](const QString &message, UnitField field) {
+        return Refusal{message, platform::Icon::Critical, static_cast<int>(field)};
+    };
     if (unit.descb.isEmpty())
-        return Refusal{QStringLiteral("Inserire descrizione breve!")};
+        return refused(QStringLiteral("Inserire descrizione breve!"), UnitField::Descb);
     if (unit.descr.isEmpty())
-        return Refusal{QStringLiteral("Inserire descrizione lunga!")};
+        return refused(QStringLiteral("Inserire descrizione lunga!"), UnitField::Descr);
     if (!unit.vani.isEmpty() && unit.vani != QLatin1String("S") && unit.vani != QLatin1String("N"))
-        return Refusal{QStringLiteral("Inserire S o N")};
+        return refused(QStringLiteral("Inserire S o N"), UnitField::Vani);
     return std::nullopt;
 }
 

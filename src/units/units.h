@@ -60,7 +60,9 @@ QString nextUnitCode(platform::Database &db);
 QString nextOrderNumber(platform::Database &db, const QString &codcon, const QString &codsca);
 QString nextCadastralCode(platform::Database &db);
 
-// The first check of a typed unit that fails; nothing when the unit can be saved.
+// The first check of a typed unit that fails, its refusal's field the UnitField refused; nothing when the unit
+// can be saved.
+enum class UnitField { Descb, Descr, Vani };
 std::optional<Refusal> checkUnit(const UnitData &unit);
 
 // Writes a new unit with its placeholder ownership row, its cadastral row (Olmeto edition) and a zero

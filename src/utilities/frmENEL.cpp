@@ -164,16 +164,14 @@ void frmENEL::preset(const QString &code)
 QString frmENEL::save()
 {
     const auto stop = [](const QString &message, QWidget *focus) {
-        showRefusal(supplyRefusal(message));
-        if (focus)
-            focus->setFocus();
+        refuseValue(supplyRefusal(message), focus);
         return QString();
     };
     const QString code = code_->text();
     if (isInsert() && code.isEmpty())
         return stop(QStringLiteral("Inserire codice ENEL!"), code_);
     if (isInsert() && Supplies::exists(db_, code))
-        return stop(QStringLiteral("Codice ENEL già presente!"), nullptr);
+        return stop(QStringLiteral("Codice ENEL già presente!"), code_);
     if (!owner_->condominiumChosen() && !owner_->supercondominiumChosen())
         return stop(QStringLiteral("Selezionare un condominio o un supercondominio!"), lists_[0]);
     if (!owner_->yearChosen())

@@ -193,17 +193,15 @@ void frmENELFATT::seleziona()
     state_.beginSelection();
     const QString code = codes_->currentText();
     if (code.isEmpty()) {
-        message(QStringLiteral("Inserire il codice utenza!"), platform::Icon::Critical);
-        codes_->setFocus();
+        refuseValue(QStringLiteral("Inserire il codice utenza!"), codes_);
         return;
     }
     std::optional<Supplies::Supply> supply;
     if (!guarded(objectName(), [&] { supply = Supplies::find(db_, code); }))
         return;
     if (!supply) {
-        message(QStringLiteral("Codice utenza inesistente !"), platform::Icon::Critical);
         // The code typed was refused: it comes back selected, for the right one to replace it.
-        focusRefused(codes_->lineEdit());
+        refuseValue(QStringLiteral("Codice utenza inesistente !"), codes_);
         return;
     }
     state_.codUtenza = supply->code;
@@ -451,7 +449,6 @@ void frmENELFATT::salva()
     if (!guarded(objectName(), [&] { refusal = Bills::check(db_, in, showRefusal, checked); }))
         return;
     if (refusal) {
-        showRefusal(*refusal);
         QWidget *focus = nullptr;
         switch (refusal->field) {
         case Bills::SupplyCodeField: focus = codes_; break;
@@ -469,10 +466,7 @@ void frmENELFATT::salva()
         case Bills::AmountField: focus = form_.field(3); break;
         default: break;
         }
-        if (auto *box = qobject_cast<QLineEdit *>(focus))
-            focusRefused(box);
-        else if (focus && focus->isEnabled())
-            focus->setFocus();
+        refuseValue(*refusal, focus);
         return;
     }
     if (platform::MsgBox(QStringLiteral("Confermi inserimento ?"), platform::Buttons::YesNo) != platform::Answer::Yes)

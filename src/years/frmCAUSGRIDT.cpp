@@ -97,14 +97,17 @@ void frmCAUSGRIDT::seleziona()
     const QDate from = dateFromText(from_->displayText());
     const QDate to = dateFromText(to_->displayText());
     QString message;
-    if (!from.isValid())
+    QLineEdit *refused = to_;
+    if (!from.isValid()) {
         message = QStringLiteral("Data iniziale non valida !");
-    else if (!to.isValid())
+        refused = from_;
+    } else if (!to.isValid()) {
         message = QStringLiteral("Data finale non valida !");
-    else if (to < from)
+    } else if (to < from) {
         message = QStringLiteral("La data finale deve essere maggiore di quella iniziale!");
+    }
     if (!message.isEmpty()) {
-        platform::MsgBox(message, platform::Buttons::Ok, platform::Icon::Critical);
+        refuseValue(message, refused);
         return;
     }
     try {

@@ -181,14 +181,15 @@ YearFields frmGEST::currentFields() const
     return f;
 }
 
-void frmGEST::focusOn(YearField field)
+QWidget *frmGEST::fieldOf(YearField field) const
 {
     switch (field) {
-    case YearField::Descr: descr_->setFocus(); break;
-    case YearField::DtIni: focusRefused(dtini_); break;
-    case YearField::DtFin: focusRefused(dtfin_); break;
-    case YearField::NumRate: rateBox_->setFocus(); break;
+    case YearField::Descr: return descr_;
+    case YearField::DtIni: return dtini_;
+    case YearField::DtFin: return dtfin_;
+    case YearField::NumRate: return rateBox_;
     }
+    return nullptr;
 }
 
 QWidget *frmGEST::firstField() const { return descr_; }
@@ -209,8 +210,7 @@ QString frmGEST::save()
     const auto check = rating_ ? Years::checkPlan(descr_->text(), dtini_->displayText(), dtfin_->displayText(), rateBox_->text())
                                : Years::checkYear(descr_->text(), dtini_->displayText(), dtfin_->displayText());
     if (check) {
-        showRefusal(*check);
-        focusOn(static_cast<YearField>(check->field));
+        refuseValue(*check, fieldOf(static_cast<YearField>(check->field)));
         return {};
     }
     YearFields f = currentFields();

@@ -47,7 +47,8 @@ private:
     void load();
     void fillCarriedYears();
     YearFields currentFields() const;
-    void focusOn(YearField field);
+    // The box a refusal of the checks names.
+    QWidget *fieldOf(YearField field) const;
 
     platform::Database &db_;
     YearRecordContext ctx_;

@@ -213,10 +213,8 @@ bool frmTIPMOV::eventFilter(QObject *watched, QEvent *event)
 QString frmTIPMOV::save()
 {
     if (fields_[0]->text().isEmpty()) {
-        platform::MsgBox(QStringLiteral("Inserire la descrizione della cassa/banca!"), platform::Buttons::Ok,
-                         platform::Icon::Critical);
         tabs()->setCurrentIndex(0);
-        fields_[0]->setFocus();
+        refuseValue(QStringLiteral("Inserire la descrizione della cassa/banca!"), fields_[0]);
         return {};
     }
     // A save pressed from inside the date is checked as leaving it would be.

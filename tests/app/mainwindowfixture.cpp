@@ -269,7 +269,7 @@ void ButtonWalk::walk(QWidget *window, const QString &how)
         }
         QPointer<QWidget> before = QApplication::focusWidget();
         const QString way = how + QStringLiteral(" > ") + button->objectName();
-        open([&] {
+        open([this, window, button, way] {
             if (press_)
                 press_(window, button, way);
             else

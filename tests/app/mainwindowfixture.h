@@ -16,8 +16,8 @@
 #include <memory>
 
 class QAction;
-class QPushButton;
 class QMenu;
+class QPushButton;
 
 // Deletes the widgets whose deletion is pending, as the event loop would.
 void settle();
@@ -59,7 +59,8 @@ public:
     // presses one after typing, and presses the buttons that undo a selection ("Annulla") after the others.
     using AfterPress = std::function<void(QWidget *window, QWidget *focusBefore, const QString &how)>;
     void setAfterPress(AfterPress afterPress) { afterPress_ = std::move(afterPress); }
-    // Once set, presses each button the walk presses, in place of a click: as a user would press it.
+    // Once set, presses each button of a window in place of the walk's plain click: it may press it more than once
+    // and move the focus as a user does; what it opens is visited as a click's.
     using Press = std::function<void(QWidget *window, QPushButton *button, const QString &how)>;
     void setPress(Press press) { press_ = std::move(press); }
 

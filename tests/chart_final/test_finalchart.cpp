@@ -61,18 +61,20 @@ TEST_F(FinalChartTest, AccountChecksRunInOrderAndWriteNothing)
         const char *start, *end, *percent;
         const char *message;
         int focus;
-    } cases[] = {
-        {" ", false, "", "", "1", "Inserimento conto obbligatorio !", -1},
-        {"ZZ", false, "", "", "1", "Conto non inseribile !", -1},
-        {"ZY", false, "", "", "1", "Conto non inseribile !", -1},
-        {"%", false, "", "", "1", "Conto già esistente !", -1},
+    };
+    const int kCode = static_cast<int>(ChartBox::Code), kPercent = static_cast<int>(ChartBox::Percent);
+    const Case cases[] = {
+        {" ", false, "", "", "1", "Inserimento conto obbligatorio !", kCode},
+        {"ZZ", false, "", "", "1", "Conto non inseribile !", kCode},
+        {"ZY", false, "", "", "1", "Conto non inseribile !", kCode},
+        {"%", false, "", "", "1", "Conto già esistente !", kCode},
         {"05", true, "__/__/____", "31/12/2026", "1", "Inserire data inizio competenza!", 0},
         {"05", true, "01/07/2024", "__/__/____", "1", "Inserire data fine competenza!", 1},
         {"05", true, "01/07/2024", "30/06/2024", "1", "La data di fine competenza deve essere maggiore di quella di inizio competenza!", 1},
         {"05", true, "31/02/2024", "30/06/2024", "1", "Data non corretta !", 0},
-        {"05", false, "", "", "1,2,3", "Percentuale conduttore non corretta !", -1},
-        {"05", false, "", "", "-", "Percentuale conduttore non corretta !", -1},
-        {"05", false, "", "", "5.5", "Percentuale conduttore non corretta !", -1},
+        {"05", false, "", "", "1,2,3", "Percentuale conduttore non corretta !", kPercent},
+        {"05", false, "", "", "-", "Percentuale conduttore non corretta !", kPercent},
+        {"05", false, "", "", "5.5", "Percentuale conduttore non corretta !", kPercent},
     };
     for (const Case &c : cases) {
         AccountInput in = newAccount(QString::fromUtf8(c.code), QStringLiteral("0001"));

@@ -94,6 +94,20 @@ protected:
         layout->addWidget(button);
     }
 
+    // A fresh window holding a box of KIND, shown, the focus entered into the box by Tab.
+    QWidget *enteredByTab(const Box &kind)
+    {
+        fresh();
+        QWidget *box = kind.make(window.get());
+        layout->addWidget(box);
+        focusOnceShown(window.get());
+        box->setFocus(Qt::TabFocusReason);
+        // Only a guard against a focus that never comes; a loaded machine may take its time.
+        QTest::qWaitFor([box] { return box->hasFocus(); }, 60000);
+        QApplication::processEvents();
+        return box;
+    }
+
     std::unique_ptr<QWidget> window;
     QVBoxLayout *layout = nullptr;
     QPushButton *button = nullptr;
@@ -186,13 +200,8 @@ TEST_F(KeyboardConductTest, ABoxComesBackAsTheUserLeftIt)
     for (const auto &front : fronts)
         for (const auto &way : ways)
             for (const Box &kind : {kBoxes[0], kBoxes[4]}) {
-                fresh();
-                QWidget *box = kind.make(window.get());
-                layout->addWidget(box);
-                ASSERT_NE(focusOnceShown(window.get()), nullptr);
-                box->setFocus(Qt::TabFocusReason);
-                QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), 60000);
-                QApplication::processEvents();
+                QWidget *box = enteredByTab(kind);
+                ASSERT_TRUE(box->hasFocus()) << kind.kind;
                 // A note entered by a key has the cursor at its end: its text selected as the user does it.
                 if (kind.atEnd)
                     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
@@ -204,6 +213,46 @@ TEST_F(KeyboardConductTest, ABoxComesBackAsTheUserLeftIt)
                 EXPECT_EQ(kind.shown(box), QLatin1String(kind.atEnd ? way.note : way.text))
                     << kind.kind << " left with " << way.how << ", " << front.what << " in front";
             }
+}
+
+// A box a refusal names comes back with its value selected, so that "7" typed replaces it: where the focus never
+// left it (the action asked by a key from inside it), where a click took it to a button, and where the refusal
+// names it while another window is in front, the window given back its focus afterwards as a message box does.
+TEST_F(KeyboardConductTest, ABoxARefusalNamesComesBackWithItsValueSelected)
+{
+    const struct {
+        const char *how;
+        std::function<void(QWidget *box, QPushButton *button)> refuse;
+    } ways[] = {
+        {"the focus left in it", [](QWidget *box, QPushButton *) { focusRefused(box); }},
+        {"the focus on a button",
+         [](QWidget *box, QPushButton *button) {
+             button->setFocus(Qt::MouseFocusReason);
+             focusRefused(box);
+         }},
+        {"another window in front",
+         [](QWidget *box, QPushButton *) {
+             QWidget other;
+             QTRY_VERIFY_WITH_TIMEOUT(focusOnceShown(&other) || other.isActiveWindow(), 60000);
+             focusRefused(box);
+             QApplication::processEvents();
+             other.hide();
+             box->window()->activateWindow();
+             QApplication::setActiveWindow(box->window());
+         }},
+    };
+    for (const Box &kind : {kBoxes[0], kBoxes[1], kBoxes[2], kBoxes[3]})
+        for (const auto &way : ways) {
+            QWidget *box = enteredByTab(kind);
+            ASSERT_TRUE(box->hasFocus()) << kind.kind;
+            // As after typing the value: the cursor behind it, nothing selected.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+            way.refuse(box, button);
+            QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), 60000);
+            QApplication::processEvents();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+            EXPECT_EQ(kind.shown(box), QLatin1String(kind.replaced)) << kind.kind << " refused with " << way.how;
+        }
 }
 
 // A click in the blank before an amount shown on the right enters the box as a key does, so "3" typed over

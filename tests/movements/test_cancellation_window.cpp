@@ -1,6 +1,8 @@
 #include "support/apptest.h"
 #include "support/currency.h"
 #include "support/ledger.h"
+#include "support/refusalasked.h"
+#include "support/windowfocus.h"
 
 #include "movements/frmMOVANN.h"
 #include "movements/movements.h"
@@ -20,6 +22,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QPushButton>
+#include <QTest>
 
 using platform::Answer;
 using platform::Icon;
@@ -273,6 +277,33 @@ TEST_F(CancellationWindowTest, TheNumberTakesDigitsOnlyAndRefusalsLeaveNothingSe
     select("1");
     EXPECT_EQ(boxes.texts(), QStringList{"GESTIONE CHIUSA!"});
     EXPECT_EQ(window->StatoMov, 2);
+}
+
+// A number refused comes back selected, by Se&leziona or El&imina asked by its key from inside the box or by a
+// click: the number the message names, typed at once, replaces it (4, not 54; 2, not 32).
+TEST_F(CancellationWindowTest, ARefusedNumberComesBackSelectedForTheRightOneTyped)
+{
+    focusOnceShown(window);
+    auto *selection = window->findChild<QPushButton *>("Cmd_sel");
+    auto *removal = window->findChild<QPushButton *>("Cmd_del");
+    for (const Asked asked : {Asked::ByKey, Asked::ByClick}) {
+        SCOPED_TRACE(askedName(asked));
+        boxes.clear();
+        // A line of an owner's payment is cancelled by its header.
+        ASSERT_TRUE(refusedThenTyped(boxes, window->number(), "5", selection, asked, "Cancellare il movimento 4 !", "4"))
+            << boxes.texts().join('|').toStdString();
+        EXPECT_EQ(window->number()->text(), "4");
+        // A withholding line, selected, by its invoice movement.
+        window->number()->selectAll();
+        QTest::keyClicks(window->number(), "3");
+        QTest::keyClick(window->number(), Qt::Key_Return);
+        ASSERT_EQ(window->StatoMov, 4);
+        ASSERT_TRUE(refusedThenTyped(boxes, window->number(), QString(), removal, asked, "Cancellare movimento 2", "2"))
+            << boxes.texts().join('|').toStdString();
+        EXPECT_EQ(window->number()->text(), "2");
+        EXPECT_EQ(window->StatoMov, 0);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ANMOVIME"), 5);
 }
 
 TEST_F(CancellationWindowTest, TheConfirmedCancellationRemovesTheMovementAndClosesTheWindow)

@@ -207,11 +207,11 @@ TEST_F(EntryTest, InvoiceChecks)
         const char *message;
         int field;
     } cases[] = {
-        {"no invoice date", [](EntryInput &in) { in.invoiceDate = "__/__/____"; }, "Inserire Data fattura", -1},
-        {"no taxable", [](EntryInput &in) { in.taxable = "0"; }, "Inserire Imponibile", -1},
-        {"taxable zero to the cent", [](EntryInput &in) { in.taxable = "0,001"; }, "Inserire Imponibile", -1},
+        {"no invoice date", [](EntryInput &in) { in.invoiceDate = "__/__/____"; }, "Inserire Data fattura", MovementEntry::InvoiceDateField},
+        {"no taxable", [](EntryInput &in) { in.taxable = "0"; }, "Inserire Imponibile", MovementEntry::TaxableField},
+        {"taxable zero to the cent", [](EntryInput &in) { in.taxable = "0,001"; }, "Inserire Imponibile", MovementEntry::TaxableField},
         {"negative part", [](EntryInput &in) { in.net = "-800,00"; },
-         "Gli importi della fattura non possono essere negativi!", -1},
+         "Gli importi della fattura non possono essere negativi!", MovementEntry::NetField},
         {"no withholding bank", [](EntryInput &in) { in.withholdingBank.clear(); },
          "Selezionare la Banca/Cassa (Spese Pag.ti)!", -1},
         {"no withholding date", [](EntryInput &in) { in.withholdingDate = "__/__/____"; }, "Inserire Data movimento", 3},
@@ -219,7 +219,7 @@ TEST_F(EntryTest, InvoiceChecks)
         // The payment movement's causale is "PAG ...", never a withholding's.
         {"payment on withholdings", [](EntryInput &in) { in.paymentBank = "002"; in.causale = "RIT X"; },
          "Non è una ritenuta: scegliere un'altra Banca/Cassa!", -1},
-        {"a rate not a number", [](EntryInput &in) { in.vatRate = "2,2,"; }, "Errore nella digitazione del campo numerico!", -1},
+        {"a rate not a number", [](EntryInput &in) { in.vatRate = "2,2,"; }, "Errore nella digitazione del campo numerico!", MovementEntry::VatRateField},
     };
     for (const Case &c : cases) {
         EntryInput in = invoice();

@@ -2,6 +2,7 @@
 #include "support/currency.h"
 #include "support/datecases.h"
 #include "support/ledger.h"
+#include "support/refusalasked.h"
 #include "support/windowfocus.h"
 
 #include "movements/frmMOVMOD.h"
@@ -218,6 +219,28 @@ TEST_F(ModificationWindowTest, SelectionRefusalsLeaveTheWindowAndTypingEmptiesIt
     window->field(14)->setText("7");
     key(window->field(14), Qt::Key_Return, "\r");
     EXPECT_EQ(window->StatoMov, State::Plain);
+}
+
+// A number refused comes back selected, Se&leziona asked by its key from inside the box or by a click: the
+// number the message names, typed at once, replaces it (7, not 87).
+TEST_F(ModificationWindowTest, ARefusedNumberComesBackSelectedForTheRightOneTyped)
+{
+    Movements::insert(db(), {{"AMO_CODMOV", "      8"}, {"AMO_CODCON", "001"}, {"AMO_CODGES", "0001"},
+                             {"AMO_TIPMOV", "100"}, {"AMO_CONTO", "ZZ"}, {"AMO_SOTTO", "001"}, {"AMO_DAAV", "A"},
+                             {"AMO_IMPORTO", 100.0}, {"AMO_PUNT", "      7"}, {"AMO_DTMOV", QDate(2026, 3, 5)}});
+    focusOnceShown(window.get());
+    auto *selection = window->findChild<QPushButton *>("Cmd_sel");
+    for (const Asked asked : {Asked::ByKey, Asked::ByClick}) {
+        SCOPED_TRACE(askedName(asked));
+        boxes.clear();
+        ASSERT_TRUE(refusedThenTyped(boxes, window->field(14), "8", selection, asked, "Modificare il movimento 7 !", "7"))
+            << boxes.texts().join('|').toStdString();
+        EXPECT_EQ(window->field(14)->text(), "7");
+        // "&Salva" with no movement selected: the number typed is no selection.
+        ASSERT_TRUE(refusedThenTyped(boxes, window->field(14), QString(), window->findChild<QPushButton *>("Cmd_salva"),
+                                     asked, "Selezionare un movimento !", "8"));
+        EXPECT_EQ(window->field(14)->text(), "8");
+    }
 }
 
 TEST_F(ModificationWindowTest, ChecksAndTheCurrency)

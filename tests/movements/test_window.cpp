@@ -3,6 +3,7 @@
 #include "support/datecases.h"
 #include "support/windowfocus.h"
 #include "support/ledger.h"
+#include "support/refusalasked.h"
 
 #include "movements/frmMOVINS.h"
 #include "movements/voucher.h"
@@ -377,6 +378,28 @@ TEST_F(EntryWindowTest, AnAmountOfNothingToTheCentIsRefused)
         window->field(3)->setText(amount);
         window->findChild<QPushButton *>("Cmd_salva")->click();
         EXPECT_EQ(boxes.texts(), QStringList{"Inserire importo movimento"}) << amount;
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ANMOVIME"), 0);
+}
+
+// A refused amount comes back selected however the save was asked: "0,00" saved by Alt+S from inside the box or
+// by a click on "Salva", then 100 typed is 100 (100,00 once left), not 0,00100.
+TEST_F(EntryWindowTest, ARefusedAmountComesBackSelectedForTheNextOneTyped)
+{
+    focusOnceShown(window.get());
+    window->supplierList()->setCurrentIndex(0);
+    choose(window.get(), "Combokey(4)", 1);
+    choose(window.get(), "Combokey(5)", 0);
+    window->field(0)->setText("PULIZIA SCALE");
+    auto *save = window->findChild<QPushButton *>("Cmd_salva");
+    for (const Asked asked : {Asked::ByKey, Asked::ByClick}) {
+        SCOPED_TRACE(askedName(asked));
+        ASSERT_TRUE(refusedThenTyped(boxes, window->field(3), "0,00", save, asked, "Inserire importo movimento", "100"))
+            << boxes.texts().join('|').toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), window->field(3));
+        EXPECT_EQ(window->field(3)->text(), "100");
+        QTest::keyClick(window->field(3), Qt::Key_Tab);
+        EXPECT_EQ(window->field(3)->text(), "100,00");
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANMOVIME"), 0);
 }

@@ -15,6 +15,7 @@
 #include "shell/globals.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -64,8 +65,10 @@ protected:
                                  {"ATA_DESCR", descr}, {"ATA_TESTO", "<p>Gentile condomino</p>"}});
     }
 
+    // Once the refusal that named a box has given it the focus back, after its handler.
     static QString focusName(QWidget *window)
     {
+        QApplication::processEvents();
         return window->focusWidget() ? window->focusWidget()->objectName() : QString();
     }
 

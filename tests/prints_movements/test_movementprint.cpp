@@ -22,7 +22,7 @@ TEST_F(MovementPrint_, ChecksDatesAndLayoutBeforeAnythingIsWritten)
     const Case cases[] = {
         {"01/03/2004", "__/__/____", "D", "Selezionare entrambe le date!", 0},
         {"__/__/____", "31/03/2004", "D", "Selezionare entrambe le date!", 0},
-        {"01/03/2004", "29/02/2004", "D", "La data finale deve essere maggiore di quella iniziale!", -1},
+        {"01/03/2004", "29/02/2004", "D", "La data finale deve essere maggiore di quella iniziale!", 1},
         {"31/04/2004", "30/05/2004", "D", "Data non corretta !", 0},
         {"01/04/2004", "31/04/2004", "D", "Data non corretta !", 1},
         {"01/03/2004", "01/03/2004", "", "Selezione - raggruppamento non previsto!", -1},

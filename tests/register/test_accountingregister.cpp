@@ -75,7 +75,7 @@ TEST(RegisterChecks, RunInOrderWithTheirMessagesAndFields)
         {[](auto &t) { t.to = "__/__/____"; }, "Selezionare data finale!", Icon::Critical, 1},
         {[](auto &t) { t.from = "31/02/2026"; }, "Data non corretta !", Icon::None, 0},
         {[](auto &t) { t.to = "31/12/2026"; t.from = "01/01/2027"; },
-         "La data finale deve essere maggiore di quella iniziale!", Icon::Critical, -1},
+         "La data finale deve essere maggiore di quella iniziale!", Icon::Critical, 1},
         {[](auto &t) { t.lastNumber = "1-2"; }, "Numero non corretto!", Icon::Critical, 3},
         {[](auto &t) { t.to = t.from; t.lastNumber = ""; }, "", Icon::None, -1},
     };

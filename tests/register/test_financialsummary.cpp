@@ -4,9 +4,12 @@
 
 #include "platform/clock.h"
 #include "platform/report.h"
+#include "support/refusalasked.h"
+#include "support/windowfocus.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -166,6 +169,36 @@ TEST_F(SummaryWindowTest, TheBandBoxesTakeAmountsAndThePrintPreviews)
     EXPECT_EQ(boxes.texts(), QStringList{"Selezionare Condominio o Supercondominio!"});
     EXPECT_EQ(capture.shown().size(), 1u);
     EXPECT_EQ(field("txtFields(1)")->text(), "50");
+}
+
+// A band amount refused comes back selected, "A&nteprima" asked by its key from inside the box or by a click:
+// -5 typed after "Inserire importo minimo minore o uguale a 0!" is -5, not 0,01-5.
+TEST_F(SummaryWindowTest, ARefusedBandAmountComesBackSelectedForTheNextOneTyped)
+{
+    platform::ReportCapture capture;
+    focusOnceShown(window.get());
+    choose(window.get(), "Combokey(1)", 0);
+    const struct {
+        const char *box;
+        const char *value;
+        const char *message;
+        const char *next;
+    } cases[] = {
+        {"txtFields(0)", "0,01", "Inserire importo minimo minore o uguale a 0!", "-5"},
+        {"txtFields(1)", "-1", "Inserire importo massimo maggiore o uguale a 0!", "5"},
+    };
+    for (const auto &c : cases)
+        for (const Asked asked : {Asked::ByKey, Asked::ByClick}) {
+            SCOPED_TRACE(testing::Message() << c.box << ' ' << askedName(asked));
+            boxes.clear();
+            QLineEdit *box = field(QString::fromLatin1(c.box));
+            ASSERT_TRUE(refusedThenTyped(boxes, box, QString::fromLatin1(c.value), window->findChild<QPushButton *>("Cmd_vis"),
+                                         asked, QString::fromLatin1(c.message), QString::fromLatin1(c.next)))
+                << boxes.texts().join('|').toStdString();
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.next));
+            box->setText("0,00");
+        }
+    EXPECT_TRUE(capture.shown().empty());
 }
 
 }  // namespace

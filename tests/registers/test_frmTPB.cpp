@@ -3,8 +3,11 @@
 #include "registers/frmTPB.h"
 
 #include "platform/settings.h"
+#include "support/refusalasked.h"
+#include "support/windowfocus.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -183,6 +186,41 @@ TEST_F(DeviceRecordTest, InsertionConfirmedChargesAndStoresRefusedWritesNothing)
               QStringList{"B|00001||"});
 }
 
+// A value refused comes back selected, "&Salva" asked by Alt+S from inside its box or by a click: Z typed over a
+// code someone owns is Z, not AB123Z; a missing code takes the one typed; a top-up that is no amount gives way to 5.
+TEST_F(DeviceRecordTest, ARefusedValueComesBackSelectedForTheNextOneTyped)
+{
+    const struct {
+        bool topUp;
+        const char *code;
+        const char *value;
+        const char *message;
+        const char *next;
+    } cases[] = {
+        {false, "AB123", "AB123", "Targa / numero esistente!", "Z"},
+        {false, "", "", "Inserire la targa / numero!", "Q"},
+        {true, "NEW2", "1,2,3", "Valore non valido!", "5"},
+    };
+    for (const auto &c : cases)
+        for (const Asked asked : {Asked::ByKey, Asked::ByClick}) {
+            SCOPED_TRACE(testing::Message() << c.message << ' ' << askedName(asked));
+            boxes.clear();
+            frmTPB w(db(), true, {});
+            focusOnceShown(&w);
+            w.chooseKind(c.topUp ? 'B' : 'T');
+            chooseOwner(w, "ROSSI MARIO");
+            w.chooseUnit(0);
+            w.codeBox()->setText(QString::fromLatin1(c.code));
+            QLineEdit *box = c.topUp ? w.topUpBox() : w.codeBox();
+            ASSERT_TRUE(refusedThenTyped(boxes, box, QString::fromLatin1(c.value), w.findChild<QPushButton *>("Cmd_salva"),
+                                         asked, QString::fromLatin1(c.message), QString::fromLatin1(c.next)))
+                << boxes.texts().join('|').toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.next));
+        }
+    EXPECT_TRUE(requests().isEmpty());
+}
+
 TEST_F(DeviceRecordTest, ABusCardTopUpInModificationFindsItsUnit)
 {
     estate().row("ANRICH", {{"ARI_CODCON", "001"}, {"ARI_CODSUP", ""}, {"ARI_CODGES", "0117"},
@@ -213,6 +251,7 @@ TEST_F(DeviceRecordTest, ABusCardTopUpInModificationFindsItsUnit)
     typeInto(two.topUpBox(), "5");
     two.salva();
     EXPECT_EQ(boxes.texts(), QStringList{"Inserire unità immobiliare!"});
+    QApplication::processEvents();  // the refused list takes the focus back once the save is over
     EXPECT_EQ(two.focusWidget(), two.unitBox());
     two.chooseUnit(1);
     boxes.clear();

@@ -302,6 +302,7 @@ TEST_F(SupplierRecordTest, SaveChecksInOrder)
     boxes.clear();
     click(*m, "Cmd_salva");
     EXPECT_EQ(boxes.texts(), QStringList{"Inserire la causale corretta!"});
+    QApplication::processEvents();  // the refused box takes the focus back once the save is over
     EXPECT_EQ(m->focusWidget(), m->field("AFO_CODICE"));
     choose(*m, "AFO_CODICE", kW1);
     click(*m, "Cmd_salva");

@@ -66,8 +66,10 @@ protected:
 
     static void chooseAccount(frmSTBB &w, const QString &descr) { choose(&w, "Combokey(2)", w.accounts()->findText(descr)); }
 
+    // Once the refusal that named a box has given it the focus back, after its handler.
     static QString focusName(QWidget *window)
     {
+        QApplication::processEvents();
         return window->focusWidget() ? window->focusWidget()->objectName() : QString();
     }
 };

@@ -16,6 +16,7 @@
 #include "shell/archivio.h"
 #include "shell/globals.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -78,8 +79,10 @@ protected:
         return out;
     }
 
+    // Once the refusal that named a box has given it the focus back, after its handler.
     static QString focusName(QWidget *window)
     {
+        QApplication::processEvents();
         return window->focusWidget() ? window->focusWidget()->objectName() : QString();
     }
 
@@ -119,7 +122,7 @@ TEST_F(SlipWindowTest, OpensOnTheCurrentCondominiumAndChecksInOrder)
              w.selection().MaskEdFields(0)->setText("31/12/2026");
              w.selection().MaskEdFields(1)->setText("30/12/2026");
          },
-         "La data finale deve essere maggiore di quella iniziale!", ""},
+         "La data finale deve essere maggiore di quella iniziale!", "MaskEdFields(1)"},
         {"owners the wrong way",
          [](frmSTCC &w) {
              w.selection().ComboP(0)->setCurrentIndex(2);
