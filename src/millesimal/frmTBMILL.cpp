@@ -31,10 +31,10 @@ RecordWindowParams tableParams()
     return p;
 }
 
-// The digits and the comma only: Backspace is refused too.
+// The digits and the comma, and Backspace, which always shortens a box.
 int digitsAndComma(int key)
 {
-    if ((key >= '0' && key <= '9') || key == ',')
+    if ((key >= '0' && key <= '9') || key == ',' || key == 8)
         return key;
     platform::beep();
     return 0;

@@ -78,14 +78,15 @@ int SoloS(int key)
     return key == 'S' ? key : refuse();
 }
 
+// Backspace passes in the one-letter boxes too: a box that takes so few characters is always shortened by it.
 int SoloUT(int key)
 {
-    return key == 'U' || key == 'T' || key == kBlank ? key : refuse();
+    return key == 'U' || key == 'T' || key == kBlank || key == kBackspace ? key : refuse();
 }
 
 int SoloPI(int key)
 {
-    return key == 'P' || key == 'I' || key == kBlank ? key : refuse();
+    return key == 'P' || key == 'I' || key == kBlank || key == kBackspace ? key : refuse();
 }
 
 int withinLength(int key, qsizetype kept, int limit)

@@ -17,8 +17,8 @@ int SoloDecimaliSegno(int key);   // digits, Backspace, ",", "-"; "." becomes ",
 int NoNumeri(int key);            // everything but digits
 int NoSpazi(int key);             // everything but a blank, dropped without a beep
 int SoloS(int key);               // "S" only (callers upper-case first)
-int SoloUT(int key);              // "U", "T", blank
-int SoloPI(int key);              // "P", "I", blank
+int SoloUT(int key);              // "U", "T", blank, Backspace
+int SoloPI(int key);              // "P", "I", blank, Backspace
 
 // The length rule of a box or cell that counts its characters itself, applied after its character rule: a typed
 // character is taken while the text it leaves, its selection replaced, is shorter than LIMIT; Backspace always

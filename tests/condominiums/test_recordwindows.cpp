@@ -148,6 +148,11 @@ TEST_F(CondominiumRecordTest, TypingRules)
         QTest::keyClicks(w->field(QLatin1String(c.field)), QLatin1String(c.keys));
         EXPECT_EQ(text(*w, c.field), QLatin1String(c.result)) << c.field << " " << c.keys;
     }
+    // A one-letter box is shortened by Backspace, as every box is.
+    for (const char *field : {"ACO_TU", "ACO_IP"}) {
+        QTest::keyClick(w->field(QLatin1String(field)), Qt::Key_Backspace);
+        EXPECT_EQ(text(*w, field), "") << field;
+    }
 }
 
 class SupercondominiumRecordTest : public CondoTest {

@@ -96,6 +96,11 @@ TEST_F(TablesListTest, RecordWindowChecksAndContinue)
         auto *record = qobject_cast<frmTBMILL *>(dialog);
         EXPECT_TRUE(record->findChild<QPushButton *>("Cmd_cont")->isEnabled());
         EXPECT_EQ(record->txtFields(3)->text(), "1000");
+        // Backspace shortens the total, as it does every box; a dot is no comma there.
+        record->txtFields(3)->end(false);
+        QTest::keyClicks(record->txtFields(3), "\b.");
+        EXPECT_EQ(record->txtFields(3)->text(), "100");
+        record->txtFields(3)->setText("1000");
         click(record, "Cmd_salva");  // no description
         record->txtFields(0)->setText("SCALE");
         record->txtFields(1)->setText("MQ");

@@ -67,12 +67,13 @@ TEST(KeyFilter, CodesKeptDroppedAndConverted)
         {"SoloUT", SoloUT, 'U', 'U', false},
         {"SoloUT", SoloUT, 'T', 'T', false},
         {"SoloUT", SoloUT, ' ', ' ', false},
-        {"SoloUT", SoloUT, kBackspace, kDrop, true},
+        {"SoloUT", SoloUT, kBackspace, kBackspace, false},
         {"SoloUT", SoloUT, 'P', kDrop, true},
         {"SoloPI", SoloPI, 'P', 'P', false},
         {"SoloPI", SoloPI, 'I', 'I', false},
         {"SoloPI", SoloPI, ' ', ' ', false},
         {"SoloPI", SoloPI, 'U', kDrop, true},
+        {"SoloPI", SoloPI, kBackspace, kBackspace, false},
     };
     for (const auto &c : cases) {
         platform::MsgBoxScript script;
