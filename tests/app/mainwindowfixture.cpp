@@ -33,6 +33,12 @@
 
 void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+void processEvents()
+{
+    settle();
+    QCoreApplication::processEvents();
+}
+
 bool onModalOpenedBy(const std::function<void()> &trigger, const std::function<void(QWidget *)> &action)
 {
     QList<QPointer<QWidget>> seen{QApplication::activeModalWidget()};

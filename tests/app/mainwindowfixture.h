@@ -21,6 +21,8 @@ class QPushButton;
 
 // Deletes the widgets whose deletion is pending, as the event loop would.
 void settle();
+// That, then the events waiting run.
+void processEvents();
 // Lets a window just shown lay itself out and paint.
 void showSettled();
 // A window's object name, or its class for a window without one (a print's preview).

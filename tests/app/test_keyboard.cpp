@@ -49,12 +49,6 @@
 
 namespace {
 
-void processEvents()
-{
-    settle();
-    QCoreApplication::processEvents();
-}
-
 // The parts of a compound control stand for it: a drop-down list's text, a grid's header and cell
 // editor, a tab bar's scroll arrows.
 QWidget *controlOf(QWidget *w, const QWidget *window)

@@ -14,12 +14,6 @@
 
 namespace {
 
-void processEvents()
-{
-    settle();
-    QCoreApplication::processEvents();
-}
-
 // The box of one line a value is typed into, as the focus sees it: a line edit, an editable drop-down list (its
 // text hands the focus to the list), a spin box. Null for any other control, a grid's cell editor among them.
 QWidget *boxOf(QWidget *w, const QWidget *window)
@@ -48,11 +42,6 @@ QLineEdit *textOf(QWidget *box)
     if (qobject_cast<QAbstractSpinBox *>(box))
         return box->findChild<QLineEdit *>();
     return qobject_cast<QLineEdit *>(box);
-}
-
-QString describe(const QWidget *w)
-{
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
 
 // While alive, notes the last box of WINDOW the program hands the focus to after a message box has shown: the
@@ -117,7 +106,7 @@ QStringList keyPathFaults(const platform::MsgBoxScript &boxes, QWidget *window, 
     if (!guard || boxes.shown().size() == before || boxes.shown().back().text != message)
         return {};
     const QString way = QStringLiteral("%1 pressed from inside %2 holding \"%3\", then \"%4\"")
-                            .arg(describe(button), describe(box), value, message);
+                            .arg(windowName(button), windowName(box), value, message);
     if (boxOf(QApplication::focusWidget(), window) != box)
         return {way + QStringLiteral(": the focus is not back in the box")};
     QStringList faults;
