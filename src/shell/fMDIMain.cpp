@@ -10,6 +10,7 @@
 #include "windows.h"
 
 #include "platform/celltyping.h"
+#include "platform/frontwindow.h"
 #include "platform/help.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
@@ -281,6 +282,8 @@ QString windowFor(const Item &item)
 // - An open drop-down list takes what is typed as a choice, Tab and Enter included (chooseTypedInOpenLists).
 // - While a child window holds the focus, its access keys win over those of the menu bar: Qt takes
 //   a key that both have as ambiguous, and its first press would only move the focus.
+// - A window in front (a preview, a question, a run's progress) holds the keyboard until it closes
+//   (keepKeyboardInFront).
 class KeyboardConduct : public QObject {
 public:
     KeyboardConduct(QMenuBar *menuBar, QMdiArea *area) : QObject(menuBar), menuBar_(menuBar), area_(area)
@@ -290,6 +293,8 @@ public:
         // After the filter above, so that they see a key first: a cell is stored before an access key acts.
         platform::storeTypedCells();
         chooseTypedInOpenLists();
+        // Last, so that it sees a key first: none reaches a window that a window in front blocks.
+        platform::keepKeyboardInFront();
     }
 
 protected:

@@ -2,6 +2,7 @@
 #include "windowfocus.h"
 
 #include "platform/celltyping.h"
+#include "platform/frontwindow.h"
 #include "platform/report.h"
 #include "platform/settings.h"
 #include "shell/globals.h"
@@ -24,6 +25,7 @@ void AppTest::SetUp()
     selectValuesOnEntry();
     platform::storeTypedCells();
     chooseTypedInOpenLists();
+    platform::keepKeyboardInFront();
 }
 
 void AppTest::TearDown()
