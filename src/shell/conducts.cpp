@@ -5,6 +5,7 @@
 
 #include "platform/appfilter.h"
 #include "platform/celltyping.h"
+#include "platform/frontwindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -132,4 +133,6 @@ void installKeyboardConducts()
     // After the filters above, so that they see a key first: a cell is stored before an access key acts.
     platform::storeTypedCells();
     chooseTypedInOpenLists();
+    // Last, so that it sees a key first: none reaches a window that a window in front blocks.
+    platform::keepKeyboardInFront();
 }

@@ -9,5 +9,7 @@
 //   cell of a grid, the key stores the cell and presses the control once;
 // - a box that holds a value is entered with it selected (selectValuesOnEntry);
 // - a cell typed into is stored however it is left (platform::storeTypedCells);
-// - an open drop-down list takes what is typed as a choice, Tab and Enter included (chooseTypedInOpenLists).
+// - an open drop-down list takes what is typed as a choice, Tab and Enter included (chooseTypedInOpenLists);
+// - a window in front (a preview, a question, a run's progress) holds the keyboard until it closes
+//   (platform::keepKeyboardInFront).
 void installKeyboardConducts();

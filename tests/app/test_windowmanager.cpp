@@ -1,10 +1,11 @@
 // Every window as the user sees it on a desktop: shown by a real X server under a window manager (openbox),
 // which places each window of its own and draws its frame. Each window opens at one size, whole, inside
 // the screen and centred where it centres itself, every time; what opens is in front; a preview keeps the
-// print window that made it behind it, unpressable.
-#include "mainwindowfixture.h"
+// print window that made it behind it, unpressable; a window in front keeps the keyboard.
+#include "frontwindows.h"
 
 #include "forms/recordwindow.h"
+#include "platform/progress.h"
 #include "shell/globals.h"
 
 #include "support/xserver.h"
@@ -13,13 +14,17 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTabBar>
+#include <QTimer>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -32,21 +37,11 @@ QString shown(QString caption) { return caption.remove(QLatin1Char('&')); }
 
 QWidget *ownWindow(QWidget *window) { return window->isWindow() ? window : nullptr; }
 
-// Lets the event loop run until DONE, or a minute has gone by on a machine that never gets there.
-bool waitFor(const std::function<bool()> &done)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < 60000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 // The window's frame as the window manager shows it, once it shows it and Qt knows it as it stands.
 QRect settledFrame(QWidget *window)
 {
     const auto id = static_cast<std::uint32_t>(window->winId());
-    waitFor([&] {
+    waitUntil([&] {
         return XServer::framedAndShown(id) && window->windowHandle()->isExposed() &&
                window->frameGeometry() == XServer::frameOf(id);
     });
@@ -92,7 +87,7 @@ protected:
             frame = settledFrame(window);
             const auto id = static_cast<std::uint32_t>(window->winId());
             if (QApplication::activeModalWidget() == window) {
-                waitFor([&] { return XServer::activeWindow() == id; });
+                waitUntil([&] { return XServer::activeWindow() == id; });
                 const std::vector<std::uint32_t> stack = XServer::stacking();
                 if (XServer::activeWindow() != id || stack.empty() || stack.back() != id)
                     fault(name, how, QStringLiteral("not in front"));
@@ -213,7 +208,7 @@ TEST_P(WindowManagerTest, APreviewKeepsItsPrintWindowBehindIt)
         ASSERT_TRUE(preview && preview != print && preview->parentWidget() && preview->parentWidget()->window() == print->window());
         const QRect previewFrame = settledFrame(preview);
         const auto previewId = static_cast<std::uint32_t>(preview->winId());
-        ASSERT_TRUE(waitFor([&] { return XServer::activeWindow() == previewId; }));
+        ASSERT_TRUE(waitUntil([&] { return XServer::activeWindow() == previewId; }));
         // A point of the print window that the preview leaves in view, and its "Anteprima" wherever it is.
         QList<QPoint> points;
         for (const QPoint &p : {printFrame.topLeft() + QPoint(4, 4), printFrame.bottomRight() - QPoint(4, 4),
@@ -235,6 +230,119 @@ TEST_P(WindowManagerTest, APreviewKeepsItsPrintWindowBehindIt)
         settle();
     });
     EXPECT_TRUE(previewed);
+}
+
+// A point of BEHIND, a window or a child window of the main window's area, that FRONT leaves in view.
+QPoint besideFront(const QWidget *behind, QWidget *front)
+{
+    const QRect frontFrame = settledFrame(front);
+    const QRect area(behind->mapToGlobal(QPoint(0, 0)), behind->size());
+    for (const QPoint &p : {QPoint(area.left() + 8, area.center().y()), QPoint(area.right() - 8, area.center().y()),
+                            QPoint(area.center().x(), area.bottom() - 8), QPoint(area.center().x(), area.top() + 8)})
+        if (!frontFrame.contains(p))
+            return p;
+    return {};
+}
+
+// Clicks AT, a point of the main window that a window in front of it blocks, and types KEYS at once: once the
+// click has moved the input focus to the main window, before the window manager has answered what the program
+// asked of it then (it is held meanwhile).
+void clickBehindAndType(const fMDIMain &main, const QPoint &at, const QStringList &keys)
+{
+    ASSERT_FALSE(at.isNull());
+    ASSERT_TRUE(XServer::click(at));
+    XServer::syncWithWindowManager();
+    {
+        const XServer::WindowManagerHeld held;
+        // Qt itself moves the focus to a window clicked when the window that has it was opened from that one.
+        const auto clicked = static_cast<std::uint32_t>(main.winId());
+        ASSERT_TRUE(waitUntil([&] { return XServer::inputFocus() == clicked; }));
+        ASSERT_TRUE(XServer::type(keys));
+    }
+    // What the window manager shows is its answer to the focus moved, no longer how it stood before the click.
+    XServer::syncWithWindowManager();
+}
+
+// Whether FRONT holds the keyboard, for the window manager and for the program.
+bool holdsTheKeyboard(const QPointer<QWidget> &front)
+{
+    const auto id = front ? static_cast<std::uint32_t>(front->winId()) : 0;
+    return waitUntil([&] { return front && XServer::activeWindow() == id && front->isActiveWindow(); });
+}
+
+// A click on the list behind a window in front of it (the preview of the owners' list's "Stampa ricerca
+// nominativi", of the Olmeto device list's letter; a question; a run's progress) and the list's access keys typed
+// at once (Inserimento, Elimina) act nowhere, and the window in front has the keyboard again; its own key, typed
+// at once after another click, closes it, answers the question, stops the run.
+TEST_P(WindowManagerTest, AClickBehindAWindowInFrontLeavesItTheKeyboard)
+{
+    estate().row("ANTPB", {{"ATP_COD", "AB123"}, {"ATP_FLAG", "T"}, {"ATP_CODPER", "00001"}});
+    InputBoxScript input;  // the owners' search
+    std::unique_ptr<platform::ProgressCapture> capture;
+    std::unique_ptr<platform::Progress> run;
+    const auto previewBy = [](const char *button) {
+        return [button](QWidget *list) -> QWidget * {
+            click(list, QLatin1String(button));
+            return QApplication::activeModalWidget();
+        };
+    };
+    const auto question = [this](QWidget *) -> QWidget * {
+        auto *box = new QMessageBox(QMessageBox::Question, platform::applicationTitle(), QStringLiteral("Confermi ?"),
+                                    QMessageBox::Yes | QMessageBox::No, main.get());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::ApplicationModal);
+        box->show();
+        return box;
+    };
+    const auto progress = [&](QWidget *) -> QWidget * {
+        capture = std::make_unique<platform::ProgressCapture>();
+        run = std::make_unique<platform::Progress>(QStringLiteral("Stampa in corso..."), 0,
+                                                   platform::Progress::Cancel::Allowed);
+        run->step(0);  // shows its window
+        return QApplication::activeModalWidget();
+    };
+    const struct {
+        const char *how;
+        const char *list;
+        bool olmetoOnly;
+        std::function<QWidget *(QWidget *list)> open;
+        const char *key;  // the front window's: it closes it
+    } fronts[] = {{"search print", "mnuArcAnaPro", false, previewBy("Cmd_ric1"), "alt+c"},
+                  {"device letter", "mnuArcTar", true, previewBy("Cmd_let"), "Escape"},
+                  {"question", "mnuArcAnaPro", false, question, "Escape"},
+                  {"progress", "mnuArcAnaPro", false, progress, "Escape"}};
+    for (const auto &f : fronts) {
+        if (f.olmetoOnly && !ModoOlmeto)
+            continue;
+        SCOPED_TRACE(f.how);
+        input.answer(QStringLiteral("B"));
+        QAction *list = item(f.list);
+        ASSERT_TRUE(list);
+        list->trigger();
+        QMdiSubWindow *child = main->mdiArea()->activeSubWindow();
+        ASSERT_TRUE(child);
+        const QPointer<QWidget> front = f.open(child->widget());
+        ASSERT_TRUE(front && front != child->widget());
+        ASSERT_TRUE(holdsTheKeyboard(front));
+        const QPoint behind = besideFront(child->widget(), front);
+        boxes.clear();
+        {
+            const OpenedBehind opened;
+            clickBehindAndType(*main, behind, {QStringLiteral("alt+i"), QStringLiteral("alt+l")});
+            EXPECT_TRUE(holdsTheKeyboard(front));
+            showSettled();
+            EXPECT_EQ(opened.names.join(QStringLiteral(", ")).toStdString(), "");
+            EXPECT_EQ(boxes.texts().join(QStringLiteral(" | ")).toStdString(), "");
+        }
+        clickBehindAndType(*main, behind, {QLatin1String(f.key)});
+        EXPECT_TRUE(waitUntil([&] { return run ? !run->poll() : !front || !front->isVisible(); }));
+        run.reset();
+        capture.reset();
+        if (front)
+            front->close();
+        EXPECT_TRUE(main->closeChildWindows());
+        settle();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, WindowManagerTest, ::testing::Values(false, true), editionName);

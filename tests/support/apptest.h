@@ -21,7 +21,8 @@ class QWidget;
 // private user settings, the source tree's templates, the program's globals as at a fresh start
 // (standard edition), scripted message boxes, and the program's keyboard conducts installed as the program installs
 // them (installKeyboardConducts): boxes entered with their values selected, cells stored however they are left, open
-// lists that take what is typed, a child window's access keys over the menu bar's.
+// lists that take what is typed, a child window's access keys over the menu bar's, the keyboard kept by a window in
+// front.
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -219,6 +219,26 @@ uint32_t XServer::activeWindow()
     return active.empty() ? 0 : active.front();
 }
 
+uint32_t XServer::inputFocus()
+{
+    xcb_connection_t *c = connection();
+    const Reply<xcb_get_input_focus_reply_t> focus(c ? xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)
+                                                     : nullptr);
+    return focus ? focus->focus : 0;
+}
+
+XServer::WindowManagerHeld::WindowManagerHeld()
+{
+    if (g_server && g_server->wm_ > 0)
+        kill(g_server->wm_, SIGSTOP);
+}
+
+XServer::WindowManagerHeld::~WindowManagerHeld()
+{
+    if (g_server && g_server->wm_ > 0)
+        kill(g_server->wm_, SIGCONT);
+}
+
 void XServer::syncWithWindowManager()
 {
     xcb_connection_t *c = connection();
@@ -244,13 +264,24 @@ void XServer::syncWithWindowManager()
     xcb_flush(c);
 }
 
-bool XServer::click(const QPoint &at)
+namespace {
+
+bool xdotool(const QStringList &args)
 {
     QProcess xdotool;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), instance() ? instance()->display() : QString());
+    env.insert(QStringLiteral("DISPLAY"), XServer::instance() ? XServer::instance()->display() : QString());
     xdotool.setProcessEnvironment(env);
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                                              QStringLiteral("click"), QStringLiteral("1")});
+    xdotool.start(QStringLiteral("xdotool"), args);
     return xdotool.waitForFinished(kStartGuardMs) && xdotool.exitCode() == 0;
 }
+
+}  // namespace
+
+bool XServer::click(const QPoint &at)
+{
+    return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+                    QStringLiteral("1")});
+}
+
+bool XServer::type(const QStringList &keys) { return xdotool(QStringList{QStringLiteral("key")} + keys); }

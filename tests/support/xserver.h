@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <sys/types.h>
 
@@ -36,10 +37,25 @@ public:
     // The managed windows from the bottom of the stack to its top, and the one with the focus.
     static std::vector<std::uint32_t> stacking();
     static std::uint32_t activeWindow();
+    // The window that has the input focus, as the server has it, whatever the window manager has shown.
+    static std::uint32_t inputFocus();
     // Returns once the window manager has handled everything sent to the server before the call.
     static void syncWithWindowManager();
     // Clicks the left button at a point of the screen through the server, as the user's mouse does.
     static bool click(const QPoint &at);
+    // Types KEYS (xdotool's names: "alt+i", "Escape") through the server, as the user's keyboard does: they go
+    // to the window that the server gives the input focus.
+    static bool type(const QStringList &keys);
+
+    // While alive, the window manager is stopped: what the program asks of it waits, as on a slow desktop.
+    // Nothing may wait for the window manager meanwhile.
+    class WindowManagerHeld {
+    public:
+        WindowManagerHeld();
+        ~WindowManagerHeld();
+        WindowManagerHeld(const WindowManagerHeld &) = delete;
+        WindowManagerHeld &operator=(const WindowManagerHeld &) = delete;
+    };
 
 private:
     bool start();
