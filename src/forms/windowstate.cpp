@@ -135,7 +135,8 @@ protected:
 
 void savePosition(const QWidget *window, const QString &name)
 {
-    if (window->isMinimized())
+    // Maximised, it stands at the corner of its area, which is no place to open at again.
+    if (window->isMinimized() || window->isMaximized())
         return;
     platform::Settings::set(platform::Settings::kMain, name + QStringLiteral("Left"),
                             QString::number(platform::pixelsToTwips(window->x())));
@@ -145,6 +146,9 @@ void savePosition(const QWidget *window, const QString &name)
 
 void restorePosition(QWidget *window, const QString &name, int defaultLeft, int defaultTop)
 {
+    // Moved, a maximised child window would keep its size and state off its place, cut at the area's edge.
+    if (window->isMaximized())
+        return;
     const int left =
         platform::Settings::get(platform::Settings::kMain, name + QStringLiteral("Left"), QString::number(defaultLeft)).toInt();
     const int top =

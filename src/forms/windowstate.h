@@ -8,10 +8,11 @@
 class QTableView;
 class QWidget;
 
-// Where a window was left, in twips under NAME + "Left" / "Top" of the settings; a minimised window
-// keeps the position it had before.
+// Where a window was left, in twips under NAME + "Left" / "Top" of the settings; a minimised or maximised
+// window keeps the position it had before.
 void savePosition(const QWidget *window, const QString &name);
-// Moves WINDOW where it was left, or to the default position (twips) the first time.
+// Moves WINDOW where it was left, or to the default position (twips) the first time; a maximised window (a
+// child window opened while the one in front is maximised) fills its area and is not moved.
 void restorePosition(QWidget *window, const QString &name, int defaultLeft, int defaultTop);
 
 // A dialog of fixed size: its designed size in twips, widened where this platform's fonts need more

@@ -7,6 +7,7 @@
 #include "forms/windowstate.h"
 #include "platform/interfacefont.h"
 #include "platform/msgbox.h"
+#include "platform/settings.h"
 #include "platform/windowfit.h"
 #include "shell/globals.h"
 #include "shell/windows.h"
@@ -530,6 +531,25 @@ TEST_P(WindowFitTest, TheWaterWindowsShowTheirUnitsWholeOnceAMeterIsChosen)
     }
     for (auto it = found.cbegin(); it != found.cend(); ++it)
         ADD_FAILURE() << it.key().toStdString() << "\n  " << it.value().join(QStringLiteral("\n  ")).toStdString();
+}
+
+// A child window opened while the owners' list, maximised as it first opens, is in front opens maximised too, filling
+// the area whole, whatever place it was left at; closed so, it keeps the place it had before.
+TEST_P(WindowFitTest, AChildWindowOpenedOverAMaximisedOneFillsTheArea)
+{
+    main->menuItem(QStringLiteral("mnuArcAnaPro"))->trigger();
+    showSettled();
+    main->menuItem(QStringLiteral("mnuContMovIns"))->trigger();
+    showSettled();
+    QWidget *entry = loadedWindow(QStringLiteral("frmMOVINS"));
+    ASSERT_NE(entry, nullptr);
+    auto *frame = qobject_cast<QMdiSubWindow *>(entry->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(frame->geometry(), main->mdiArea()->viewport()->rect());
+    EXPECT_TRUE(main->closeChildWindows());
+    settle();
+    EXPECT_FALSE(platform::Settings::contains(QStringLiteral("Settings"), QStringLiteral("MovinsLeft")));
 }
 
 // The minimum split opens from the unit selection of a meter, never from a menu: as the user opens it,
