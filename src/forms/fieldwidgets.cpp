@@ -2,6 +2,7 @@
 
 #include "platform/msgbox.h"
 #include "shell/funzioni.h"
+#include "shell/keyboard.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -193,16 +194,6 @@ public:
 private:
     bool was_;
 };
-
-// The line edit that shows what a box holds: the box itself, or an editable drop-down list's text.
-QLineEdit *textOfBox(QWidget *box)
-{
-    if (auto *edit = qobject_cast<QLineEdit *>(box))
-        return edit;
-    if (auto *combo = qobject_cast<QComboBox *>(box))
-        return combo->lineEdit();
-    return nullptr;
-}
 
 // A date box showing every digit of its mask.
 bool fullDate(const QString &text)

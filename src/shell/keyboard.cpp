@@ -485,17 +485,6 @@ bool holdsDigits(const QString &text)
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
 }
 
-// The line edit that shows what a box holds: the box itself, a drop-down list's or a spin box's text.
-QLineEdit *textOf(QWidget *w)
-{
-    if (auto *edit = qobject_cast<QLineEdit *>(w))
-        return edit;
-    if (auto *combo = qobject_cast<QComboBox *>(w))
-        return combo->lineEdit();
-    if (qobject_cast<QAbstractSpinBox *>(w))
-        return w->findChild<QLineEdit *>();
-    return nullptr;
-}
 
 bool isReadOnly(const QWidget *w)
 {
@@ -505,7 +494,7 @@ bool isReadOnly(const QWidget *w)
         return plain->isReadOnly();
     if (auto *spin = qobject_cast<const QAbstractSpinBox *>(w))
         return spin->isReadOnly();
-    if (auto *edit = textOf(const_cast<QWidget *>(w)))
+    if (auto *edit = textOfBox(const_cast<QWidget *>(w)))
         return edit->isReadOnly();
     return false;
 }
@@ -537,7 +526,7 @@ protected:
         case QEvent::FocusOut:
             if (w == pending_)
                 pending_.clear();
-            if (textOf(w) == clicked_)
+            if (textOfBox(w) == clicked_)
                 clicked_.clear();
             w->setProperty(kLeftAside, aside(static_cast<QFocusEvent *>(event)->reason()) ? QVariant(true) : QVariant());
             break;
@@ -561,14 +550,14 @@ private:
             return;
         if (isReadOnly(w)) {
             // Qt selects a box entered by a key, read-only too; what only shows a text is no box to type in.
-            if (QLineEdit *edit = textOf(w))
+            if (QLineEdit *edit = textOfBox(w))
                 QTimer::singleShot(0, edit, [edit] { edit->deselect(); });
             return;
         }
         // The click that gives the focus comes next (on a list's text, for a list): it is looked at before the box
         // places its cursor.
         if (reason == Qt::MouseFocusReason)
-            clicked_ = textOf(w);
+            clicked_ = textOfBox(w);
         if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
             return;
         // Qt's own handling of the focus comes after this and leaves a selection made here as it is, except in
@@ -617,7 +606,7 @@ private:
     // the key filters sound for a character they refuse. A cell's editor is such a box too.
     static void typed(QWidget *w, const QKeyEvent *key)
     {
-        const QLineEdit *edit = textOf(w);
+        const QLineEdit *edit = textOfBox(w);
         const int code = typedCode(key);
         if (edit && code >= QChar::Space && edit->isEnabled() && !edit->isReadOnly() && fullByMaxLength(edit))
             platform::beep();
@@ -673,5 +662,16 @@ private:
 };
 
 }  // namespace
+
+QLineEdit *textOfBox(QWidget *box)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(box))
+        return edit;
+    if (auto *combo = qobject_cast<QComboBox *>(box))
+        return combo->lineEdit();
+    if (qobject_cast<QAbstractSpinBox *>(box))
+        return box->findChild<QLineEdit *>();
+    return nullptr;
+}
 
 void selectValuesOnEntry() { platform::installApplicationFilter<ValueSelection>(kValuesSelected); }

@@ -4,6 +4,7 @@
 #include <QList>
 
 class QAbstractButton;
+class QLineEdit;
 class QRect;
 class QTabWidget;
 class QWidget;
@@ -78,3 +79,7 @@ void enterOnChosenOption(QAbstractButton *option);
 // entry. A character that a box or a cell's editor full by its own length drops (nothing selected for it to
 // replace) sounds the warning beep. Installed once for the whole application; a second call adds nothing.
 void selectValuesOnEntry();
+
+// The line edit that shows what a box holds: the box itself, the text of an editable drop-down list or of a spin
+// box; nullptr for any other control.
+QLineEdit *textOfBox(QWidget *box);

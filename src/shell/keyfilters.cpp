@@ -1,8 +1,9 @@
 #include "keyfilters.h"
 
+#include "keyboard.h"
+
 #include "platform/msgbox.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -25,16 +26,6 @@ int refuse()
 {
     platform::beep();
     return 0;
-}
-
-// The box a filter watches: a line edit, or the text of a drop-down list.
-const QLineEdit *textBox(const QObject *watched)
-{
-    if (auto *edit = qobject_cast<const QLineEdit *>(watched))
-        return edit;
-    if (auto *combo = qobject_cast<const QComboBox *>(watched))
-        return combo->lineEdit();
-    return nullptr;
 }
 
 }  // namespace
@@ -134,7 +125,9 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
     const int code = typedCode(key);
     if (code == 0)
         return false;
-    if (const QLineEdit *box = textBox(watched); code != kBackspace && box && fullByMaxLength(box))
+    // A character a box full by its own length drops anyway is told once, by the box conduct.
+    const QLineEdit *box = watched->isWidgetType() ? textOfBox(static_cast<QWidget *>(watched)) : nullptr;
+    if (code != kBackspace && box && fullByMaxLength(box))
         return false;
 
     const int kept = filter_(code);
