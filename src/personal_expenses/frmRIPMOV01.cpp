@@ -13,6 +13,7 @@
 #include "shell/keyfilters.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -72,8 +73,13 @@ bool frmRIPMOV01::euro() const
 
 bool frmRIPMOV01::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == number_ && event->type() == QEvent::FocusIn)
-        number_->clear();
+    // Entered, the number is emptied; the focus coming back from a message box, a menu or another window finds it as
+    // the user left it ("Movimento non ancora ripartito!" leaves the focus where it was, a context menu's paste goes in).
+    if (watched == number_ && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
+            number_->clear();
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -5,6 +5,8 @@
 
 #include "platform/report.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -119,6 +121,26 @@ TEST_F(StartWindow, PastedTextNeverReachesTheExpenses)
     window.number()->setFocus();
     QTest::keyClicks(window.number(), "1a 2,3");
     EXPECT_EQ(window.number()->text(), "123");
+}
+
+// The number is emptied as the user enters it, not as the focus comes back from a message box, a menu or another
+// window: there it is as the user left it.
+TEST_F(StartWindow, TheNumberIsEmptiedOnEntryOnly)
+{
+    frmRIPMOV01 window(db());
+    const struct {
+        Qt::FocusReason reason;
+        const char *left;
+    } cases[] = {
+        {Qt::TabFocusReason, ""},          {Qt::BacktabFocusReason, ""},  {Qt::MouseFocusReason, ""},
+        {Qt::ActiveWindowFocusReason, "5"}, {Qt::PopupFocusReason, "5"}, {Qt::MenuBarFocusReason, "5"},
+    };
+    for (const auto &c : cases) {
+        window.number()->setText("5");
+        QFocusEvent in(QEvent::FocusIn, c.reason);
+        QApplication::sendEvent(window.number(), &in);
+        EXPECT_EQ(window.number()->text(), QLatin1String(c.left)) << c.reason;
+    }
 }
 
 TEST_F(StartWindow, PreviewNeedsRowsAndShowsTheSameRowsInEitherCurrency)
