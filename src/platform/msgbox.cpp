@@ -23,6 +23,7 @@ namespace platform {
 namespace {
 
 MsgBoxScript *activeScript = nullptr;
+int boxesShown = 0;
 
 // The answers a button set offers, in the order the buttons appear (defaultButton counts in this order).
 std::vector<Answer> answersOf(Buttons buttons)
@@ -276,6 +277,7 @@ Answer MsgBox(const QString &text, Buttons buttons, Icon icon, int helpContext, 
     const std::vector<Answer> answers = answersOf(buttons);
     const int def = clampDefault(defaultButton, answers.size());
     const QString shownTitle = title.isEmpty() ? applicationTitle() : title;
+    ++boxesShown;
 
     if (activeScript) {
         activeScript->shown_.push_back({text, buttons, icon, helpContext, shownTitle, def});
@@ -316,6 +318,8 @@ Answer MsgBox(const QString &text, Buttons buttons, Icon icon, int helpContext, 
     }
     return answers[def - 1];
 }
+
+int messageBoxesShown() { return boxesShown; }
 
 void Notice(const QString &text, Icon icon)
 {

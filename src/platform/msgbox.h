@@ -36,6 +36,9 @@ struct ShownMessage {
 // leaves the box open. Windows never call QMessageBox directly.
 Answer MsgBox(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
               int helpContext = kNoHelp, const QString &title = {}, int defaultButton = 1);
+// How many message boxes have waited for an answer so far, scripted ones included (notices not): a change tells
+// that one took over while the program worked.
+int messageBoxesShown();
 
 // A message the user is told while typing goes on: an OK box shown beside the window without taking the
 // keyboard, so that the keys typed after it reach the field they were meant for; the call does not wait.

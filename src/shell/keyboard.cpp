@@ -172,6 +172,61 @@ const AccessKey *accessKeyFor(const QList<AccessKey> &keys, const QKeySequence &
     return found;
 }
 
+namespace {
+
+// Notes whether a window opened in front of WINDOW, or a message box asked for an answer, while it lives.
+class TakeOverWatch : public QObject {
+public:
+    explicit TakeOverWatch(QWidget *window) : window_(window), boxes_(platform::messageBoxesShown())
+    {
+        if (window)
+            window->installEventFilter(this);
+    }
+    ~TakeOverWatch() override
+    {
+        if (window_)
+            window_->removeEventFilter(this);
+    }
+    TakeOverWatch(const TakeOverWatch &) = delete;
+    TakeOverWatch &operator=(const TakeOverWatch &) = delete;
+
+    bool tookOver() const { return blocked_ || platform::messageBoxesShown() != boxes_; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowBlocked)
+            blocked_ = true;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    int boxes_;
+    bool blocked_ = false;
+};
+
+bool canBePressed(const QAbstractButton *button) { return button && button->isVisible() && button->isEnabled(); }
+
+}  // namespace
+
+void pressAsClicked(QAbstractButton *button)
+{
+    if (!canBePressed(button))
+        return;
+    if (button->focusPolicy() != Qt::NoFocus && !button->hasFocus()) {
+        // The check of the box left runs within the focus change; a refusal shows its message there, before it
+        // hands the box the focus back.
+        const QPointer<QAbstractButton> pressed(button);
+        const TakeOverWatch watch(button->window());
+        button->setFocus(Qt::ShortcutFocusReason);
+        if (watch.tookOver() || !canBePressed(pressed) || !pressed->hasFocus())
+            return;
+    }
+    // At once, as a desktop's access key: a click left to a timer would land wherever the focus went meanwhile.
+    button->click();
+}
+
 void pressAccessKey(const AccessKey &key)
 {
     // What was typed into an open cell counts for what the key does.
@@ -183,13 +238,13 @@ void pressAccessKey(const AccessKey &key)
         else
             bar->setCurrentIndex(key.tab);
     } else if (auto *button = qobject_cast<QAbstractButton *>(owner)) {
-        button->animateClick();
+        pressAsClicked(button);
     } else if (auto *label = qobject_cast<QLabel *>(owner)) {
         QWidget *buddy = label->buddy();
-        if (buddy->focusPolicy() != Qt::NoFocus)
-            buddy->setFocus(Qt::ShortcutFocusReason);
         if (auto *buddyButton = qobject_cast<QAbstractButton *>(buddy))
-            buddyButton->animateClick();
+            pressAsClicked(buddyButton);
+        else if (buddy->focusPolicy() != Qt::NoFocus)
+            buddy->setFocus(Qt::ShortcutFocusReason);
     } else if (auto *group = qobject_cast<QGroupBox *>(owner)) {
         if (group->isCheckable()) {
             group->setChecked(!group->isChecked());

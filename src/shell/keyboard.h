@@ -26,10 +26,17 @@ QList<AccessKey> accessKeys(const QWidget *window);
 // control, or more than one, has it.
 const AccessKey *accessKeyFor(const QList<AccessKey> &keys, const QKeySequence &key);
 
-// Does what the key does when it belongs to one control alone: a button is pressed, a label's
-// buddy takes the focus, a group box gives it to its first control, a tab's page comes to the front
-// with the focus in it (enterPage). A cell of a grid open for typing is stored first.
+// Does what the key does when it belongs to one control alone: a button is pressed as a click presses it
+// (pressAsClicked), a label's buddy takes the focus, a group box gives it to its first control, a tab's page
+// comes to the front with the focus in it (enterPage). A cell of a grid open for typing is stored first.
 void pressAccessKey(const AccessKey &key);
+
+// Presses BUTTON from the keyboard (its access key; Enter or Esc where they press a window's button) as a click on
+// it does: the focus goes to the button first, so that the box the user leaves runs its check (its message, its
+// refusal, the boxes that follow from it), and the button is pressed once that is over, only if the focus is still
+// on it and no message box or other window took over meanwhile. "Esci" and "Annulla" check nothing on the way, as
+// by a click. A button that takes no focus, or holds it already, is pressed at once.
+void pressAsClicked(QAbstractButton *button);
 
 // A control of WINDOW itself (not of a dialog or pop-up of it), shown or on a page of a tab widget.
 bool canBeShown(const QWidget *widget, const QWidget *window);

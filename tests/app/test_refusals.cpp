@@ -1,6 +1,7 @@
 #include "mainwindowfixture.h"
 
 #include "forms/fieldwidgets.h"
+#include "shell/keyboard.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -83,8 +84,8 @@ private:
     QString message_;
 };
 
-// The faults of a box the program gave back after refusing its value, the refusing button pressed as its access
-// key does, the focus left in the box just typed in: the box keeps the focus with its whole value selected, and
+// The faults of a box the program gave back after refusing its value, the refusing button pressed by its access key
+// with the focus left in the box just typed in: the box keeps the focus with its whole value selected, and
 // what is typed next replaces it. Empty when they hold, or when the press refuses nothing this time.
 QStringList keyPathFaults(const platform::MsgBoxScript &boxes, QWidget *window, QPushButton *button, QWidget *box,
                           const QString &message)
@@ -101,7 +102,13 @@ QStringList keyPathFaults(const platform::MsgBoxScript &boxes, QWidget *window, 
     if (text)
         text->end(false);
     const std::size_t before = boxes.shown().size();
-    pressed->click();
+    // By its access key where it has one of its own, as the user presses it after typing.
+    const QKeySequence key = QKeySequence::mnemonic(pressed->text());
+    const AccessKey *own = key.isEmpty() ? nullptr : accessKeyFor(accessKeys(window), key);
+    if (own && own->owner == pressed)
+        QTest::keyClick(QApplication::focusWidget(), key[0].key(), Qt::AltModifier);
+    else
+        pressed->click();
     processEvents();
     if (!guard || boxes.shown().size() == before || boxes.shown().back().text != message)
         return {};
@@ -124,9 +131,9 @@ QStringList keyPathFaults(const platform::MsgBoxScript &boxes, QWidget *window, 
 using RefusalTest = MainWindowTest;
 
 // Every button of every window the walk reaches, pressed as a click leaves it (the focus on the button): where a
-// message refuses the value of a box and hands it the focus, the same button is pressed again with the focus left
-// in that box, as its access key is pressed after typing (setFocus then changes nothing); the box must come back
-// with its value selected, so that what is typed next replaces it.
+// message refuses the value of a box and hands it the focus, the same button is pressed again by its access key with
+// the focus left in that box, as after typing; the box must come back with its value selected, so that what is typed
+// next replaces it.
 TEST_P(RefusalTest, EveryRefusedBoxComesBackSelectedWhereverTheFocusWas)
 {
     QMap<QString, QStringList> faults;

@@ -346,9 +346,13 @@ TEST_F(AssignmentTest, TheQuotaCellOpenedTakesWhatIsTypedOverItsValue)
                 QTest::keyClick(count, Qt::Key_Tab);
         }
         if (accessKey) {
+            // The count is left first, as by a click: its leaving starts the quotas and takes the focus to the first
+            // one, so the button, left behind, is not pressed.
             QSignalSpy pressed(quote, &QPushButton::clicked);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::AltModifier);
-            ASSERT_TRUE(pressed.wait(60000) || pressed.count() > 0);
+            const auto *grid = w.findChild<QWidget *>("DBGrid1");
+            ASSERT_TRUE(QTest::qWaitFor([grid] { return grid->isAncestorOf(QApplication::focusWidget()); }, 60000));
+            EXPECT_EQ(pressed.count(), 0);
         } else if (way.quote) {
             QTest::mouseClick(quote, Qt::LeftButton);
         }

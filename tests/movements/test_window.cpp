@@ -626,28 +626,60 @@ TEST_F(EntryWindowTest, TabFromTheCausaleFillsTheDescriptionWithTheCursorAtItsEn
     EXPECT_EQ(window->note()->toPlainText(), "PULIZIA scale");
 }
 
-// A message box closing gives the focus back as the user left it: the key typed next goes in at the cursor,
-// and the causale has not been left meanwhile (its description is not filled).
-TEST_F(EntryWindowTest, AfterAMessageBoxTheFocusComesBackAsTheUserLeftIt)
+// A button pressed by its access key from the box just typed in ends as a click on it does: the box is left first.
+// The causale typed last fills the description the movement is saved with; a movement date after the year's end is
+// told before anything is asked, nothing is saved and the date comes back selected; a refusal that hands the amount
+// the focus is met alike, and the save asked again from there keeps the description.
+TEST_F(EntryWindowTest, AButtonsAccessKeyEndsAsAClickOnIt)
 {
     focusOnceShown(window.get());
-    window->date(1)->setText("05/03/2026");
-    QLineEdit *causale = window->field(0);
-    causale->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return causale->hasFocus(); }, 60000));
-    QTest::keyClicks(causale, "Prova fuoco");
-    // The box is shown and takes the focus, as on a user's screen.
-    boxes.inspectBoxes([](QWidget *box, const QWidget *) {
-        QTest::qWaitFor([box] { return box->isActiveWindow(); }, 60000);
-    });
-    QTest::keyClick(causale, Qt::Key_S, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts().isEmpty(); }, 60000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return causale->hasFocus(); }, 60000));
-    QApplication::processEvents();
-    EXPECT_FALSE(causale->hasSelectedText()) << boxes.texts().join('|').toStdString();
-    QTest::keyClicks(QApplication::focusWidget(), "5");
-    EXPECT_EQ(causale->text(), "Prova fuoco5");
-    EXPECT_EQ(window->note()->toPlainText(), "");
+    window->supplierList()->setCurrentIndex(0);
+    choose(window.get(), "Combokey(4)", 1);
+    choose(window.get(), "Combokey(5)", 0);
+    QPushButton *save = window->findChild<QPushButton *>("Cmd_salva");
+    const auto lastNote = [this] { return value("SELECT AMO_NOTE FROM ANMOVIME ORDER BY rowid DESC LIMIT 1").toString(); };
+    const auto fill = [this](const char *date, const char *amount) {
+        window->date(1)->setText(date);
+        window->date(2)->setText(date);
+        window->field(3)->setText(amount);
+        window->note()->clear();
+    };
+    const struct {
+        Asked asked;
+        const char *outside;
+    } ways[] = {{Asked::ByClick, "05032027"}, {Asked::ByKey, "06032027"}};
+    for (const auto &way : ways) {
+        SCOPED_TRACE(askedName(way.asked));
+        fill("05/03/2026", "10");
+        int saved = count("SELECT COUNT(*) FROM ANMOVIME");
+        boxes.clear();
+        boxes.answer(Answer::Yes);
+        ASSERT_TRUE(refusedThenTyped(boxes, window->field(0), "PULIZIA SCALE", save, way.asked, "Confermi inserimento ?", ""));
+        EXPECT_EQ(boxes.texts().front(), "Confermi inserimento ?");
+        EXPECT_GT(count("SELECT COUNT(*) FROM ANMOVIME"), saved);
+        EXPECT_EQ(lastNote(), "PULIZIA SCALE");
+
+        fill("05/03/2026", "10");
+        window->field(0)->setText("PULIZIA SCALE");
+        saved = count("SELECT COUNT(*) FROM ANMOVIME");
+        boxes.clear();
+        ASSERT_TRUE(refusedThenTyped(boxes, window->date(1), way.outside, save, way.asked, "Data fuori gestione!", ""));
+        EXPECT_EQ(boxes.texts(), QStringList{"Data fuori gestione!"});
+        EXPECT_EQ(count("SELECT COUNT(*) FROM ANMOVIME"), saved);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->date(1)->hasFocus() && window->date(1)->hasSelectedText(); }, 60000));
+
+        fill("05/03/2026", "0");
+        saved = count("SELECT COUNT(*) FROM ANMOVIME");
+        boxes.clear();
+        ASSERT_TRUE(refusedThenTyped(boxes, window->field(0), "SCALA B", save, way.asked, "Inserire importo movimento", "5"));
+        EXPECT_EQ(boxes.texts(), QStringList{"Inserire importo movimento"});
+        EXPECT_EQ(QApplication::focusWidget(), window->field(3));
+        boxes.clear();
+        boxes.answer(Answer::Yes);
+        ASSERT_TRUE(refusedThenTyped(boxes, window->field(3), QString(), save, way.asked, "Confermi inserimento ?", ""));
+        EXPECT_GT(count("SELECT COUNT(*) FROM ANMOVIME"), saved);
+        EXPECT_EQ(lastNote(), "SCALA B");
+    }
 }
 
 // "Incolla" from the causale's context menu pastes at the cursor the user left, and the description filled
