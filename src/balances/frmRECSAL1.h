@@ -5,7 +5,7 @@
 class QLineEdit;
 
 // Asks the description of the recovery's movements ("INSERIRE CAUSALE MOVIMENTO"). "&Salva" accepts a
-// description that is not empty; leaving the dialog otherwise (Esc, "&Annulla") gives up the recovery.
+// description that is not empty; leaving the dialog by "&Annulla" gives up the recovery.
 class frmRECSAL1 : public QDialog {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #include "buttonbar.h"
 
+#include "platform/escapekey.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -58,5 +60,7 @@ void pressOnEnterAndEsc(QWidget *window, QPushButton *defaultButton, QPushButton
 {
     if (defaultButton)
         defaultButton->setDefault(true);
+    if (cancelButton)
+        platform::keepEscape(window);
     new EnterAndEsc(window, defaultButton, cancelButton);
 }

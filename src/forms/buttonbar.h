@@ -12,6 +12,7 @@ QPushButton *addButton(QWidget *window, QHBoxLayout *bar, const char *name, cons
 
 // The buttons that Enter and Esc press in WINDOW, where its Part names them (either may be null). Enter,
 // wherever the control with the focus leaves it unused (a text box, a closed list, a grid, a button), presses
-// DEFAULT when it is shown and enabled, and DEFAULT is drawn as the default button; Esc presses CANCEL. The
-// same in a dialog and in a child window, where Qt's own default button would do nothing.
+// DEFAULT when it is shown and enabled, and DEFAULT is drawn as the default button; Esc presses CANCEL, and
+// without one a dialog does nothing on Esc. The same in a dialog and in a child window, where Qt's own default
+// button would do nothing.
 void pressOnEnterAndEsc(QWidget *window, QPushButton *defaultButton, QPushButton *cancelButton);

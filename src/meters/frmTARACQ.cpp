@@ -60,7 +60,7 @@ frmTARACQ::frmTARACQ(platform::Database &db, QWidget *parent) : QDialog(parent),
     layout->addLayout(buttons);
     connect(save, &QPushButton::clicked, this, &frmTARACQ::salva);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    pressOnEnterAndEsc(this, save, nullptr);
+    pressOnEnterAndEsc(this, save, cancel);
 
     const WaterTariff::Net stored = WaterTariff::load(db_).value_or(WaterTariff::Net{});
     for (int i = 0; i < 6; ++i)

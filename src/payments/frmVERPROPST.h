@@ -21,7 +21,7 @@ public:
     frmVERPROPST(platform::Database &db, const ReceiptInput &input, QWidget *parent = nullptr);
 
     void stampa();  // Cmd_sta: one copy
-    // Cmd_esci, Esc and the title bar's close box alike: place and memo kept for the next receipt.
+    // Cmd_esci and the title bar's close box alike: place and memo kept for the next receipt.
     void reject() override;
 
 private:

@@ -40,7 +40,7 @@ void createWindow()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser);
     w->resize(640, 560);
-    // Closed with Esc, as every window of the program.
+    // Closed with Esc, as a preview is.
     QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), w), &QShortcut::activated, w, &QWidget::close);
     helpWindow = w;
     helpBrowser = browser;

@@ -1,6 +1,7 @@
 #include "reportpreview.h"
 
 #include "platform/dialogs.h"
+#include "platform/escapekey.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"
 #include "platform/progress.h"
@@ -215,6 +216,7 @@ ReportPreview::ReportPreview(RenderedReport report, QWidget *parent) : QDialog(p
     // It stands in front of the window that made it, which takes no click or key until it is closed: a
     // second preview of the same print is never started from behind it.
     setWindowModality(Qt::WindowModal);
+    keepEscape(this);
 
     view_ = new PageView(report_, this);
     view_->onPageShown = [this](int page) { showPosition(page); };

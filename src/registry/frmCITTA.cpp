@@ -1,5 +1,6 @@
 #include "frmCITTA.h"
 
+#include "platform/escapekey.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 #include "platform/units.h"
@@ -38,6 +39,8 @@ frmCITTA::frmCITTA(platform::Database &db, QWidget *parent) : QDialog(parent), l
     grid_->horizontalHeader()->setStretchLastSection(true);
     if (list_.count() > 0)
         grid_->setCurrentIndex(model_->index(0, 0));
+    // Esc in the grid leaves as "&Annulla" does.
+    platform::keepEscape(grid_);
 
     // Queued: a box shown while the grid is still closing its cell editor would disturb it.
     connect(model_, &LookupModel::refused, this,

@@ -1,5 +1,6 @@
 #include "frmPROV.h"
 
+#include "platform/escapekey.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 #include "platform/units.h"
@@ -64,6 +65,8 @@ OrderedLookupDialog::OrderedLookupDialog(platform::Database &db, OrderedLookup::
     grid_->horizontalHeader()->setStretchLastSection(true);
     if (list_.count() > 0)
         grid_->setCurrentIndex(model_->index(0, 0));
+    // Esc in the grid closes the window.
+    platform::keepEscape(grid_);
 
     // Queued: a box shown while the grid is still closing its cell editor would disturb it.
     connect(model_, &LookupModel::refused, this,

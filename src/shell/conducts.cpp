@@ -5,6 +5,7 @@
 
 #include "platform/appfilter.h"
 #include "platform/celltyping.h"
+#include "platform/escapekey.h"
 #include "platform/frontwindow.h"
 #include "platform/msgbox.h"
 
@@ -211,6 +212,8 @@ private:
 
 void installKeyboardConducts()
 {
+    // First, so that it sees a key last: an Esc that reached a dialog unanswered closes it only where it says so.
+    platform::installEscapeConduct();
     platform::installApplicationFilter<KeyboardConduct>("keyboardConduct");
     selectValuesOnEntry();
     // After the filters above, so that they see a key first: a cell is stored before an access key acts.
