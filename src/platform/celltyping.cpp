@@ -224,23 +224,24 @@ void storeTypedCells()
 void showStoredWhenTyped(QTableWidget *grid, int column, std::function<QString(int row, const QString &typed)> take,
                          std::function<void(int row)> afterShown)
 {
-    QObject::connect(grid, &QTableWidget::itemChanged, grid,
-                     [grid, column, take = std::move(take), afterShown = std::move(afterShown)](QTableWidgetItem *item) {
-                         if (item->column() != column)
-                             return;
-                         const QPersistentModelIndex cell = grid->model()->index(item->row(), column);
-                         const QPointer<QTableWidget> alive(grid);
-                         const QString stored = take(cell.row(), item->text());
-                         // TAKE may have filled the grid again, or closed its window.
-                         if (!alive || !cell.isValid())
-                             return;
-                         if (QTableWidgetItem *shown = grid->item(cell.row(), column)) {
-                             const QSignalBlocker quiet(grid);
-                             shown->setText(stored);
-                         }
-                         if (afterShown)
-                             afterShown(cell.row());
-                     });
+    const auto typed = [grid, column, take = std::move(take),
+                        afterShown = std::move(afterShown)](QTableWidgetItem *item) {
+        if (item->column() != column)
+            return;
+        const QPersistentModelIndex cell = grid->model()->index(item->row(), column);
+        const QPointer<QTableWidget> alive(grid);
+        const QString stored = take(cell.row(), item->text());
+        // TAKE may have filled the grid again, or closed its window.
+        if (!alive || !cell.isValid())
+            return;
+        if (QTableWidgetItem *shown = grid->item(cell.row(), column)) {
+            const QSignalBlocker quiet(grid);
+            shown->setText(stored);
+        }
+        if (afterShown)
+            afterShown(cell.row());
+    };
+    QObject::connect(grid, &QTableWidget::itemChanged, grid, typed);
 }
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 
 #include "support/cellkeys.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -10,6 +9,8 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -69,10 +70,10 @@ TEST_P(RefusedCellsTest, ACellOfAnyGridThatRefusesWhatIsTypedShowsWhatIsStored)
     db().exec(QStringLiteral("INSERT INTO TBTITOLO (TITOLO, INDICE) VALUES ('SIG.', 1), ('DOTT.', 2)"));
     db().exec(QStringLiteral("INSERT INTO TBTIPOLOGIA (TIPOLOGIA, INDICE) VALUES ('APPARTAMENTO', 1), ('BOX', 2)"));
     // Each unit's principal owner is asked every instalment, for the grids of the amounts asked.
-    db().exec(QStringLiteral("INSERT INTO ANRICH (ARI_CODCON, ARI_CODSUP, ARI_CODGES, ARI_CODINT, ARI_CODPER, ARI_CODCAU, "
-                             "ARI_IMPORTO, ARI_DTSCAD) SELECT i.AIN_CODCON, '', c.ACA_CODGES, i.AIN_CODINT, p.APR_CODPER, "
-                             "c.ACA_CODCAU, 100, c.ACA_DTSCAD FROM ANCAUS c, ANINTER i JOIN ANPROP p "
-                             "ON p.APR_CODINT = i.AIN_CODINT AND p.APR_PRISEC = 'P'"));
+    db().exec(QStringLiteral("INSERT INTO ANRICH (ARI_CODCON, ARI_CODSUP, ARI_CODGES, ARI_CODINT, ARI_CODPER, "
+                             "ARI_CODCAU, ARI_IMPORTO, ARI_DTSCAD) SELECT i.AIN_CODCON, '', c.ACA_CODGES, "
+                             "i.AIN_CODINT, p.APR_CODPER, c.ACA_CODCAU, 100, c.ACA_DTSCAD FROM ANCAUS c, ANINTER i "
+                             "JOIN ANPROP p ON p.APR_CODINT = i.AIN_CODINT AND p.APR_PRISEC = 'P'"));
     const struct Case {
         const char *window;
         const char *column;  // its heading
@@ -120,12 +121,13 @@ TEST_P(RefusedCellsTest, ACellOfAnyGridThatRefusesWhatIsTypedShowsWhatIsStored)
                 if (!grid)
                     continue;  // not yet: its lists are still to be chosen
                 tried.insert(name, how);
-                const QString what = name + QStringLiteral(" (") + how + QStringLiteral("), ") + QString::fromUtf8(c.column);
+                const QString what =
+                    name + QStringLiteral(" (") + how + QStringLiteral("), ") + QString::fromUtf8(c.column);
                 const QStringList stored = rows(QString::fromLatin1(c.stored));
                 boxes.clear();
                 const QString message = QString::fromUtf8(c.message);
-                if (const QString fault =
-                        refusedCellFault(grid, cell, QString::fromUtf8(c.typed), [&] { return !boxes.shown().empty(); });
+                const auto told = [&] { return !boxes.shown().empty(); };
+                if (const QString fault = refusedCellFault(grid, cell, QString::fromUtf8(c.typed), told);
                     !fault.isEmpty()) {
                     faults << what + QStringLiteral(": ") + fault;
                     continue;
@@ -134,7 +136,8 @@ TEST_P(RefusedCellsTest, ACellOfAnyGridThatRefusesWhatIsTypedShowsWhatIsStored)
                     faults << what + QStringLiteral(": told ") + boxes.texts().join(QLatin1Char('|'));
                 if (rows(QString::fromLatin1(c.stored)) != stored)
                     faults << what + QStringLiteral(": the stored rows changed");
-                if (const int next = std::min(1, grid->model()->rowCount() - 1); grid->currentIndex() != cell.siblingAtRow(next))
+                const int next = std::min(1, grid->model()->rowCount() - 1);
+                if (grid->currentIndex() != cell.siblingAtRow(next))
                     faults << what + QStringLiteral(": Enter left row %1 current").arg(grid->currentIndex().row());
             }
         },

@@ -194,8 +194,8 @@ TEST_F(ReadingsTest, AReadingRefusedLeavesTheCellShowingTheReadingKept)
             boxes.clear();
             const QModelIndex cell = w->model().index(0, column);
             const QVariant kept = cell.data(Qt::EditRole);
-            EXPECT_EQ(refusedCellFault(w->grid(), cell, QStringLiteral("1,2,3"), [&] { return !boxes.shown().empty(); }),
-                      "");
+            const auto told = [&] { return !boxes.shown().empty(); };
+            EXPECT_EQ(refusedCellFault(w->grid(), cell, QStringLiteral("1,2,3"), told), "");
             EXPECT_EQ(boxes.texts(), QStringList{"Valore non valido!"});
             EXPECT_EQ(cell.data(Qt::EditRole), kept);
         }

@@ -132,8 +132,8 @@ QString shownText(const QTableView *grid, const QModelIndex &cell)
 QString refusedCellFault(QTableView *grid, const QModelIndex &cell, const QString &text,
                          const std::function<bool()> &refused)
 {
-    const QString typed = QStringLiteral("\"%1\" typed into the cell showing \"%2\"").arg(text, shownText(grid, cell));
     const QString stored = shownText(grid, cell);
+    const QString typed = QStringLiteral("\"%1\" typed into the cell showing \"%2\"").arg(text, stored);
     const QPersistentModelIndex place(cell);
     grid->setFocus(Qt::TabFocusReason);
     grid->setCurrentIndex(cell);
@@ -158,5 +158,7 @@ QString refusedCellFault(QTableView *grid, const QModelIndex &cell, const QStrin
         faults << QStringLiteral("the focus is on %1, not in the grid")
                       .arg(focus ? focus->metaObject()->className() + QStringLiteral(" ") + focus->objectName()
                                  : QStringLiteral("nothing"));
-    return faults.isEmpty() ? QString() : typed + QStringLiteral(", Enter, refused: ") + faults.join(QStringLiteral(", "));
+    if (faults.isEmpty())
+        return {};
+    return typed + QStringLiteral(", Enter, refused: ") + faults.join(QStringLiteral(", "));
 }

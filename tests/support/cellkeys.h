@@ -29,9 +29,9 @@ std::string accessKeysFromOpenCellFaults(QWidget *window, QTableView *grid, cons
 // What CELL of GRID shows: its value as the grid's delegate writes it.
 QString shownText(const QTableView *grid, const QModelIndex &cell);
 
-// Types TEXT into CELL of GRID as the user does (the focus in the grid, the cell current, the keys one by one: the first
-// opens its editor) and presses Enter, for a value that the window refuses: REFUSED tells when the refusal was told
-// (its message shown, a beep). Empty when, once it was, the cell is closed, shows what it showed before (what is
+// Types TEXT into CELL of GRID as the user does (the focus in the grid, the cell current, the keys one by one: the
+// first opens its editor) and presses Enter, for a value that the window refuses: REFUSED tells when the refusal was
+// told (its message shown, a beep). Empty when, once it was, the cell is closed, shows what it showed before (what is
 // stored, which a refusal leaves as it was) and the focus is in the grid; otherwise what went wrong, in words.
 QString refusedCellFault(QTableView *grid, const QModelIndex &cell, const QString &text,
                          const std::function<bool()> &refused);
