@@ -120,7 +120,7 @@ void frmSALGRID::showRows()
     showRowTexts(texts);
 }
 
-void frmSALGRID::showAmount(int row) { showEditable(row, amountText(rows_[static_cast<size_t>(row)].importo)); }
+QString frmSALGRID::storedText(int row) const { return amountText(rows_.at(static_cast<size_t>(row)).importo); }
 
 void frmSALGRID::chooseCondo(int index)
 {
@@ -211,7 +211,6 @@ void frmSALGRID::amountEdited(int row, const QString &text)
     const std::optional<double> amount = InstalmentGrid::parseAmount(text);
     if (!amount) {
         refuse(InstalmentGrid::kInvalidValue);
-        showAmount(row);
         return;
     }
     InstalmentGrid::Row &r = rows_[static_cast<size_t>(row)];
@@ -225,7 +224,6 @@ void frmSALGRID::amountEdited(int row, const QString &text)
     } else if (refusal) {
         showRefusal(*refusal);
     }
-    showAmount(row);
 }
 
 void frmSALGRID::inizializza()

@@ -42,13 +42,13 @@ public:
 protected:
     QString searchKey(int row) const override;
     void cellEdited(int row, const QString &text) override { amountEdited(row, text); }
+    QString storedText(int row) const override;
     void opened() override;
 
 private:
     void clearGrid();
     void loadRows(InstalmentGrid::Order order, bool withTotal);
     void showRows();
-    void showAmount(int row);
     void showTotal();
     InstalmentGrid::Scope scope() const;
 

@@ -4,6 +4,7 @@
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/windowstate.h"
+#include "platform/celltyping.h"
 #include "shell/fMDIMain.h"
 #include "shell/globals.h"
 #include "shell/keyfilters.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -160,16 +162,16 @@ QTableWidget *UnitGridWindow::makeUnitGrid(const QStringList &headers, int edita
                            | QAbstractItemView::AnyKeyPressed);
     grid_->setItemDelegateForColumn(editable, new SignedDecimalDelegate(grid_));
     connect(grid_, &QTableWidget::cellClicked, this, [this] { search_->clear(); });
-    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-        if (!filling_ && item->column() == editable_)
-            cellEdited(item->row(), item->text());
+    platform::showStoredWhenTyped(grid_, editable, [this](int row, const QString &typed) {
+        cellEdited(row, typed);
+        return storedText(row);
     });
     return grid_;
 }
 
 void UnitGridWindow::showRowTexts(const std::vector<QStringList> &rows)
 {
-    filling_ = true;
+    const QSignalBlocker filling(grid_);
     grid_->clearContents();
     grid_->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
@@ -185,14 +187,6 @@ void UnitGridWindow::showRowTexts(const std::vector<QStringList> &rows)
     }
     if (!rows.empty())
         grid_->setCurrentCell(0, 0);
-    filling_ = false;
-}
-
-void UnitGridWindow::showEditable(int row, const QString &text)
-{
-    filling_ = true;
-    grid_->item(row, editable_)->setText(text);
-    filling_ = false;
 }
 
 void UnitGridWindow::setSearching(bool searching)

@@ -74,7 +74,8 @@ private:
 
 // The units of the chosen owner, one row each, in an order picked among options (the first, "by
 // staircase", leaves the lists free; the others lock them and open the search by the order's key);
-// one column, the amount or value, is edited in place.
+// one column, the amount or value, is edited in place and shows what is stored, whether the window took
+// or refused what was typed.
 class UnitGridWindow : public OwnerGridWindow {
     Q_OBJECT
 
@@ -97,15 +98,16 @@ protected:
     QTableWidget *makeUnitGrid(const QStringList &headers, int editable, const std::vector<int> &defaultTwips);
     // Shows ROWS (the texts of every column) and makes the first one current.
     void showRowTexts(const std::vector<QStringList> &rows);
-    // Shows TEXT in the editable cell of ROW without taking it as typed.
-    void showEditable(int row, const QString &text);
     // The lists are locked, and the search is open, while SEARCHING.
     void setSearching(bool searching);
 
     // The key of ROW in the chosen order; empty (or null) where the order has no key to search.
     virtual QString searchKey(int row) const = 0;
-    // The text the user left in the editable cell of ROW.
+    // The text the user left in the editable cell of ROW, stored or refused.
     virtual void cellEdited(int row, const QString &text) = 0;
+    // What is stored for the editable cell of ROW, as the grid shows it: the cell shows it once the window took or
+    // refused what was typed.
+    virtual QString storedText(int row) const = 0;
 
     std::vector<QRadioButton *> options_;
     QLineEdit *search_ = nullptr;
@@ -113,5 +115,4 @@ protected:
 
 private:
     int editable_ = -1;
-    bool filling_ = false;
 };

@@ -209,6 +209,8 @@ QString frmMILLGRID::searchKey(int row) const
     return {};
 }
 
+QString frmMILLGRID::storedText(int row) const { return MillValues::format(rows_.at(static_cast<size_t>(row)).valore); }
+
 void frmMILLGRID::valueEdited(int row, const QString &text)
 {
     if (row < 0 || row >= static_cast<int>(rows_.size()))

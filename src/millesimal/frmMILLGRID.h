@@ -38,6 +38,7 @@ public:
 protected:
     QString searchKey(int row) const override;
     void cellEdited(int row, const QString &text) override { valueEdited(row, text); }
+    QString storedText(int row) const override;
     void condosChosen() override;
 
 private:

@@ -6,6 +6,7 @@
 #include "forms/fieldwidgets.h"
 #include "forms/guard.h"
 #include "forms/windowstate.h"
+#include "platform/celltyping.h"
 #include "platform/msgbox.h"
 #include "shell/funzioni.h"
 #include "shell/keyfilters.h"
@@ -89,7 +90,9 @@ frmRIPMOV04::frmRIPMOV04(platform::Database &db, AllocationContext &context, QWi
     loadColumnWidths(grid_, kAllocationWidths, {900, 1100, 2940, 3000, 3195}, kWidthSuffix);
     grid_->setColumnHidden(kTypedColumn, true);
     // The totals follow each typed value, and an excess is told once for the value that makes it.
-    connect(grid_, &QTableWidget::cellChanged, this, &frmRIPMOV04::cellEdited);
+    platform::showStoredWhenTyped(
+        grid_, kTypedColumn, [this](int row, const QString &typed) { return valueTyped(row, typed); },
+        [this](int) { runningTotals(); });
 
     auto *controls = new QGridLayout;
     const auto button = [this](const char *name, const QString &caption, const QString &tip) {
@@ -319,27 +322,22 @@ void frmRIPMOV04::leaveCount()
     });
 }
 
-void frmRIPMOV04::cellEdited(int row, int column)
+QString frmRIPMOV04::valueTyped(int row, const QString &typed)
 {
-    if (column != kTypedColumn)
-        return;
-    QTableWidgetItem *item = grid_->item(row, column);
-    const auto value = parseDecimal(item->text(), ModoRip == QLatin1String("I"));
-    guarded(objectName(), [&] {
-        const qint64 id = item->data(Qt::UserRole).toLongLong();
-        if (value && item->text().trimmed().size() <= kMaxTyped)
+    const auto value = parseDecimal(typed, ModoRip == QLatin1String("I"));
+    double stored = 0;
+    const bool read = guarded(objectName(), [&] {
+        const qint64 id = grid_->item(row, kTypedColumn)->data(Qt::UserRole).toLongLong();
+        if (value && typed.trimmed().size() <= kMaxTyped)
             ChargeList::setTyped(db_, id, *value);
         else
             platform::beep();
-        // The cell shows what is stored.
-        double stored = 0;
         for (const UnitRow &u : ChargeList::rows(db_, ListOrder::Written))
             if (u.id == id)
                 stored = u.impquo;
-        const QSignalBlocker block(grid_);
-        item->setText(context_.format(stored));
     });
-    runningTotals();
+    // What is stored is unknown after a failure, which its message told.
+    return read ? context_.format(stored) : typed;
 }
 
 void frmRIPMOV04::runningTotals()

@@ -57,7 +57,8 @@ private:
     void startQuotas(bool counted);
     void startTyping(const QString &caption);
     void handOverToGrid();
-    void cellEdited(int row, int column);
+    // Stores the value typed into ROW, when it reads as one; returns the text of what is stored.
+    QString valueTyped(int row, const QString &typed);
     void runningTotals();
     // Shows the totals and the typed values' sum, which it returns; nothing when the list is empty.
     std::optional<double> showTypedSum();

@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QPersistentModelIndex>
 #include <QPlainTextEdit>
-#include <QTableView>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QTableWidget>
 #include <QTextEdit>
 
 namespace platform {
@@ -217,6 +219,29 @@ void storeOpenCell()
 void storeTypedCells()
 {
     installApplicationFilter<CellTyping>("typedCellsStored");
+}
+
+void showStoredWhenTyped(QTableWidget *grid, int column, std::function<QString(int row, const QString &typed)> take,
+                         std::function<void(int row)> afterShown)
+{
+    const auto typed = [grid, column, take = std::move(take),
+                        afterShown = std::move(afterShown)](QTableWidgetItem *item) {
+        if (item->column() != column)
+            return;
+        const QPersistentModelIndex cell = grid->model()->index(item->row(), column);
+        const QPointer<QTableWidget> alive(grid);
+        const QString stored = take(cell.row(), item->text());
+        // TAKE may have filled the grid again, or closed its window.
+        if (!alive || !cell.isValid())
+            return;
+        if (QTableWidgetItem *shown = grid->item(cell.row(), column)) {
+            const QSignalBlocker quiet(grid);
+            shown->setText(stored);
+        }
+        if (afterShown)
+            afterShown(cell.row());
+    };
+    QObject::connect(grid, &QTableWidget::itemChanged, grid, typed);
 }
 
 }  // namespace platform

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
+class QTableWidget;
+
 namespace platform {
 
 // From now on what is typed into a cell of a grid is stored however the cell is left, in every grid:
@@ -16,5 +22,13 @@ void storeTypedCells();
 // Stores what the cell editor that holds the keyboard focus holds, and closes it, as leaving the cell does: before
 // a control pressed by its key acts. Nothing when no cell is open.
 void storeOpenCell();
+
+// A table widget holds in its cell whatever was typed there, before the window stores it or refuses it. From now on
+// each text typed into a cell of COLUMN of GRID is handed to TAKE, which stores it or refuses it (with its message)
+// and returns the text of what is stored; the cell then shows that text, whichever happened, so that a refused value
+// never stays on show as if it were stored. AFTER_SHOWN, when given, runs next (the totals that follow a value).
+// Texts the window puts into the cells itself, with the grid's signals blocked, are not handed over.
+void showStoredWhenTyped(QTableWidget *grid, int column, std::function<QString(int row, const QString &typed)> take,
+                         std::function<void(int row)> afterShown = {});
 
 }  // namespace platform

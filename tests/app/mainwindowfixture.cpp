@@ -28,6 +28,7 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -359,6 +360,22 @@ QStringList MainWindowTest::supercondominiums()
     for (const QVariantList &row : db().rows(QStringLiteral("SELECT ASU_DESCRB FROM ANSUPER")))
         names << row.value(0).toString();
     return names;
+}
+
+QWidget *MainWindowTest::openMillesimalValues()
+{
+    main->menuItem(QStringLiteral("mnuArcTamvm"))->trigger();
+    QWidget *window = loadedWindow(QStringLiteral("frmMILLGRID"));
+    if (!window)
+        return nullptr;
+    showSettled();
+    choose(window, QStringLiteral("Combokey(1)"), 0);
+    auto *grid = window->findChild<QTableWidget *>();
+    if (!grid || grid->rowCount() == 0)
+        return nullptr;
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentCell(0, 5);
+    return window;
 }
 
 void MainWindowTest::SetUp()

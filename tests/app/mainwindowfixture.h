@@ -117,6 +117,9 @@ protected:
     // The names of the supercondominiums: a list of them is left unchosen, since choosing one would leave
     // the condominium a window opened on.
     QStringList supercondominiums();
+    // "Valori millesimali" opened from its menu item and the estate's table chosen, the focus in its grid on the first
+    // unit's value; none when the window or its rows do not show.
+    QWidget *openMillesimalValues();
 
     QTemporaryDir program;
     std::unique_ptr<fMDIMain> main;

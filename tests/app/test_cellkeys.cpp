@@ -27,16 +27,8 @@ using CellKeysTest = MainWindowTest;
 // menu bar has an "&Archivi" too.
 TEST_P(CellKeysTest, AButtonsAccessKeyPressedInAnOpenCellStoresItAndPressesTheButtonOnce)
 {
-    main->menuItem(QStringLiteral("mnuArcTamvm"))->trigger();
-    QWidget *window = loadedWindow(QStringLiteral("frmMILLGRID"));
+    QWidget *window = openMillesimalValues();
     ASSERT_NE(window, nullptr);
-    showSettled();
-    choose(window, QStringLiteral("Combokey(1)"), 0);
-    auto *grid = window->findChild<QTableWidget *>();
-    ASSERT_NE(grid, nullptr);
-    ASSERT_GT(grid->rowCount(), 0);
-    grid->setFocus(Qt::TabFocusReason);
-    grid->setCurrentCell(0, 5);
     for (const char key : {'3', '5', '0'})
         QTest::keyClick(QApplication::focusWidget(), key);
     ASSERT_TRUE(qobject_cast<QLineEdit *>(QApplication::focusWidget()));

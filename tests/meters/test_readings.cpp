@@ -52,6 +52,19 @@ protected:
         choose(&w, "Combokey(3)", 0);
     }
 
+    // The readings of that kind with the meter and year chosen, shown in front.
+    std::unique_ptr<ReadingsWindow> openInFront(bool progressive)
+    {
+        std::unique_ptr<ReadingsWindow> w;
+        if (progressive)
+            w = std::make_unique<frmLETTPP>(db());
+        else
+            w = std::make_unique<frmLETTPC>(db());
+        chooseMeterAndYear(*w);
+        focusOnceShown(w.get());
+        return w;
+    }
+
     static QString cell(ReadingsWindow &w, int row, int column)
     {
         return w.model().index(row, column).data().toString();
@@ -154,13 +167,8 @@ TEST_F(ReadingsTest, AButtonsAccessKeyPressedInAnOpenCellStoresItAndPressesTheBu
 TEST_F(ReadingsTest, AReadingCellEnteredTakesWhatIsTypedOverItsValue)
 {
     for (const bool progressive : {false, true}) {
-        std::unique_ptr<ReadingsWindow> w;
-        if (progressive)
-            w = std::make_unique<frmLETTPP>(db());
-        else
-            w = std::make_unique<frmLETTPC>(db());
-        chooseMeterAndYear(*w);
-        ASSERT_NE(focusOnceShown(w.get()), nullptr);
+        const std::unique_ptr<ReadingsWindow> w = openInFront(progressive);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
         w->grid()->setFocus(Qt::OtherFocusReason);
         for (const int column : {ReadingsModel::Initial, ReadingsModel::Final, ReadingsModel::Minimum}) {
             w->grid()->setCurrentIndex(w->model().index(0, column));
@@ -170,6 +178,26 @@ TEST_F(ReadingsTest, AReadingCellEnteredTakesWhatIsTypedOverItsValue)
             expectTypedOverAndFull({name.c_str(), editor, editor, 10, u'1'}, boxes, QStringLiteral("125,5"),
                                    QStringLiteral("125,5"));
             QTest::keyClick(editor, Qt::Key_Escape);
+        }
+    }
+}
+
+// A reading that is no number, typed into each reading cell of both grids as the user types it, Enter: "Valore non
+// valido!", and the cell shows the reading it holds, the one "Salva" writes.
+TEST_F(ReadingsTest, AReadingRefusedLeavesTheCellShowingTheReadingKept)
+{
+    for (const bool progressive : {false, true}) {
+        const std::unique_ptr<ReadingsWindow> w = openInFront(progressive);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        for (const int column : {ReadingsModel::Initial, ReadingsModel::Final, ReadingsModel::Minimum}) {
+            SCOPED_TRACE((progressive ? "progressive, column " : "constant, column ") + std::to_string(column));
+            boxes.clear();
+            const QModelIndex cell = w->model().index(0, column);
+            const QVariant kept = cell.data(Qt::EditRole);
+            const auto told = [&] { return !boxes.shown().empty(); };
+            EXPECT_EQ(refusedCellFault(w->grid(), cell, QStringLiteral("1,2,3"), told), "");
+            EXPECT_EQ(boxes.texts(), QStringList{"Valore non valido!"});
+            EXPECT_EQ(cell.data(Qt::EditRole), kept);
         }
     }
 }

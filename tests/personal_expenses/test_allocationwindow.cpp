@@ -389,6 +389,26 @@ TEST_F(AllocationWindow, ATableWithoutValuesForTheListIsRefused)
     EXPECT_TRUE(expenses().isEmpty());
 }
 
+// A value that is no number typed into a unit's line as the user types it, Enter, amounts and quotas alike: a beep, and
+// the line shows the value it holds, the one the allocation writes.
+TEST_F(AllocationWindow, AValueRefusedLeavesTheLineShowingTheValueItHolds)
+{
+    for (const char *mode : {"Cmd_imp", "Cmd_quo"}) {
+        SCOPED_TRACE(mode);
+        openInFront();
+        click(window.get(), mode);
+        QTableWidget *grid = window->grid();
+        type({"60"});
+        const int beeps = boxes.beeps();
+        EXPECT_EQ(refusedCellFault(grid, grid->model()->index(0, 4), QStringLiteral("1,2,3"),
+                                   [&] { return boxes.beeps() > beeps; }),
+                  "");
+        EXPECT_EQ(grid->item(0, 4)->text(), "60,00");
+        EXPECT_EQ(rows("SELECT APE_IMPQUO FROM TMPRIPMOV1 WHERE rowid = ?", {grid->item(0, 4)->data(Qt::UserRole)}),
+                  QStringList{"60"});
+    }
+}
+
 TEST_F(AllocationWindow, TheTypedColumnTakesNumbersOnly)
 {
     open();

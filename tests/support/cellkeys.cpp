@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -118,4 +119,46 @@ std::string accessKeysFromOpenCellFaults(QWidget *window, QTableView *grid, cons
         closeInFront();
     }
     return faults.join(QLatin1Char('\n')).toStdString();
+}
+
+QString shownText(const QTableView *grid, const QModelIndex &cell)
+{
+    const QVariant value = cell.data(Qt::DisplayRole);
+    if (const auto *delegate = qobject_cast<const QStyledItemDelegate *>(grid->itemDelegateForIndex(cell)))
+        return delegate->displayText(value, grid->locale());
+    return value.toString();
+}
+
+QString refusedCellFault(QTableView *grid, const QModelIndex &cell, const QString &text,
+                         const std::function<bool()> &refused)
+{
+    const QString stored = shownText(grid, cell);
+    const QString typed = QStringLiteral("\"%1\" typed into the cell showing \"%2\"").arg(text, stored);
+    const QPersistentModelIndex place(cell);
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentIndex(cell);
+    for (const QChar ch : text)
+        QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    QWidget *editor = QApplication::focusWidget();
+    if (!editor || !grid->viewport()->isAncestorOf(editor))
+        return typed + QStringLiteral(": no cell opens for typing");
+    QTest::keyClick(editor, Qt::Key_Return);
+    if (!QTest::qWaitFor(refused, 60000))
+        return typed + QStringLiteral(", Enter: no refusal told");
+    QApplication::processEvents();
+    if (!place.isValid())
+        return typed + QStringLiteral(", Enter: the row is gone");
+    QStringList faults;
+    if (const QString shown = shownText(grid, place); shown != stored)
+        faults << QStringLiteral("the cell shows \"%1\"").arg(shown);
+    if (grid->indexWidget(place))
+        faults << QStringLiteral("the cell stays open");
+    // A grid that opens each cell it moves to has the focus in that cell's editor.
+    if (QWidget *focus = QApplication::focusWidget(); focus != grid && !grid->isAncestorOf(focus))
+        faults << QStringLiteral("the focus is on %1, not in the grid")
+                      .arg(focus ? focus->metaObject()->className() + QStringLiteral(" ") + focus->objectName()
+                                 : QStringLiteral("nothing"));
+    if (faults.isEmpty())
+        return {};
+    return typed + QStringLiteral(", Enter, refused: ") + faults.join(QStringLiteral(", "));
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -24,3 +25,13 @@ QString accessKeyFromOpenCellFault(QWidget *window, QTableView *grid, const QMod
 // The same for each button of WINDOW named in BUTTONS, in that order, from the first cell of GRID that takes typing
 // at the time, closing whatever each opens: every fault, a line each; empty when there is none.
 std::string accessKeysFromOpenCellFaults(QWidget *window, QTableView *grid, const QStringList &buttons);
+
+// What CELL of GRID shows: its value as the grid's delegate writes it.
+QString shownText(const QTableView *grid, const QModelIndex &cell);
+
+// Types TEXT into CELL of GRID as the user does (the focus in the grid, the cell current, the keys one by one: the
+// first opens its editor) and presses Enter, for a value that the window refuses: REFUSED tells when the refusal was
+// told (its message shown, a beep). Empty when, once it was, the cell is closed, shows what it showed before (what is
+// stored, which a refusal leaves as it was) and the focus is in the grid; otherwise what went wrong, in words.
+QString refusedCellFault(QTableView *grid, const QModelIndex &cell, const QString &text,
+                         const std::function<bool()> &refused);

@@ -128,6 +128,34 @@ TEST_F(AllInstalmentsTest, DueDateCellsTakeTheFormsOfDateFields)
     EXPECT_EQ(boxes.texts().last(), "Data non corretta !");
 }
 
+// A due date that is no date, and a weight of 0, typed into the first instalment as the user types them, Enter: the
+// refusal is told and the cell shows what the instalment keeps, the value "Salva" writes.
+TEST_F(AllInstalmentsTest, AValueRefusedLeavesTheCellShowingWhatTheInstalmentKeeps)
+{
+    auto w = openAndSelect();
+    ASSERT_NE(focusOnceShown(w.get()), nullptr);
+    const struct {
+        int column;
+        const char *typed;
+        const char *message;
+        const char *shown;
+    } cases[] = {
+        {CauseGridModel::Due, "31/04/2025", "Data non corretta !", "10/03/2025"},
+        {CauseGridModel::Quota, "00", "Impossibile portare quota uguale a 0 !", "1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.clear();
+        const QModelIndex cell = w->model()->index(0, c.column);
+        EXPECT_EQ(refusedCellFault(w->findChild<QTableView *>(), cell, QString::fromLatin1(c.typed),
+                                   [&] { return !boxes.shown().empty(); }),
+                  "");
+        EXPECT_EQ(boxes.texts(), QStringList(QString::fromLatin1(c.message)));
+        EXPECT_EQ(shownText(w->findChild<QTableView *>(), cell), QLatin1String(c.shown));
+    }
+    EXPECT_EQ(w->instalments().rows()[0].due, QDate(2025, 3, 10));
+}
+
 // A description open for typing and each button's access key pressed in it: the cell is stored and the button
 // pressed once, as by a click.
 TEST_F(AllInstalmentsTest, AButtonsAccessKeyPressedInAnOpenCellStoresItAndPressesTheButtonOnce)
