@@ -1,5 +1,7 @@
 #include "buttonbar.h"
 
+#include "shell/keyboard.h"
+
 #include "platform/escapekey.h"
 
 #include <QEvent>
@@ -44,8 +46,8 @@ protected:
             pressed = cancel_;
         if (!pressed || !pressed->isVisible())
             return false;
-        if (pressed->isEnabled())
-            pressed->click();
+        // As a click: the box the key was pressed in is left first, and its refusal stops the button.
+        pressAsClicked(pressed);
         return true;
     }
 

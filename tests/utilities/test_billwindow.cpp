@@ -526,3 +526,22 @@ TEST_F(BillWindowTest, ATypedCodeIsSelectedByTheFirstAltL)
     EXPECT_FALSE(field(0)->isEnabled());
     EXPECT_EQ(window->form().combo(5)->count(), 0);
 }
+
+// "Totale fattura" typed over the supply's last total and the bill saved at once by "&Salva"'s access key: the box
+// is left first, as by a click, so the amount follows the total and the movement and the supply take the total just
+// typed, not the one shown before.
+TEST_F(BillWindowTest, ATotalTypedLastIsTheOneTheAccessKeySaves)
+{
+    ASSERT_EQ(focusNameOnceShown(window.get()), "DBComboCU");
+    select("IT001E123");
+    field(0)->setText("LUCE FEBBRAIO");
+    field(2)->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field(2)->hasFocus() && field(2)->hasSelectedText(); }, 60000));
+    QTest::keyClicks(QApplication::focusWidget(), "120");
+    boxes.answer(Answer::Yes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts().size() >= 2; }, 60000)) << boxes.texts().join("; ").toStdString();
+    EXPECT_EQ(boxes.texts(), (QStringList{"Confermi inserimento ?", "Inserito movimento 42"}));
+    EXPECT_EQ(rows("SELECT TEN_IMPFAT, TEN_IMPMOV FROM TBENEL WHERE TEN_CODENE = 'IT001E123'"), QStringList{"120|120"});
+    EXPECT_EQ(rows("SELECT AMO_TOTFAT FROM ANMOVIME WHERE AMO_CODMOV LIKE '%42'"), QStringList{"120"});
+}
