@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMap>
 #include <QMdiArea>
 #include <QPlainTextEdit>
@@ -720,11 +721,11 @@ TEST_P(KeyboardTest, TheCurrencyOptionsConvertOnlyWhenTheCurrencyChanges)
     EXPECT_GT(frames, 0);
 }
 
-// Where a window's Part names its default button, Enter in a box presses it; where it names its cancel
-// button, Esc presses it. (The grids over units share one search bar, tried here in the millesimal values';
+// Where a window has a default button, Enter in a box presses it, the box left first as by a click; where it has a
+// cancel button, Esc presses it. (The grids over units share one search bar, tried here in the millesimal values';
 // the cadastral record window, which only a cadastral row opens, is tried with its list in the registers'
 // tests.)
-TEST_P(KeyboardTest, EnterAndEscPressTheButtonsThePartsName)
+TEST_P(KeyboardTest, EnterAndEscPressTheWindowsDefaultAndCancelButtons)
 {
     const struct {
         const char *item;
@@ -796,6 +797,75 @@ TEST_P(KeyboardTest, CtrlTabMovesBetweenOpenWindows)
     processEvents();
     EXPECT_EQ(main->mdiArea()->currentSubWindow(), years->parentWidget());
     EXPECT_TRUE(years->isAncestorOf(QApplication::focusWidget()));
+}
+
+// An Alt+letter that no access key of the window in front takes, nor its menu bar, types nothing and beeps: in a grid
+// (it opens no cell), in a box of a dialog and in a box of a window inside the main window.
+TEST_P(KeyboardTest, AnAltLetterThatNothingTakesTypesNothing)
+{
+    bool tried = false;
+    ASSERT_TRUE(onModalOpenedBy([this] { main->menuItem(QStringLiteral("mnuArcCit"))->trigger(); }, [&](QWidget *cities) {
+        auto *grid = cities->findChild<QAbstractItemView *>(QStringLiteral("DBGrid1"));
+        ASSERT_TRUE(grid);
+        grid->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([grid] { return grid->hasFocus(); }, 60000));
+        const int beeps = boxes.beeps();
+        QTest::keyClick(grid, Qt::Key_Q, Qt::AltModifier);
+        processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), grid);  // no cell opened for the letter
+        EXPECT_EQ(boxes.beeps(), beeps + 1);
+        tried = true;
+        ButtonWalk::closeModal(cities);
+    }));
+    EXPECT_TRUE(tried);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), 60000));
+    main->menuItem(QStringLiteral("mnuContMovIns"))->trigger();
+    QWidget *entry = loadedWindow(QStringLiteral("frmMOVINS"));
+    ASSERT_TRUE(entry);
+    auto *search = entry->findChild<QLineEdit *>(QStringLiteral("txtFields(0)"));
+    ASSERT_TRUE(search);
+    search->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([search] { return search->hasFocus(); }, 60000));
+    const QString before = search->text();
+    for (const Qt::Key key : {Qt::Key_Q, Qt::Key_J, Qt::Key_3})
+        QTest::keyClick(search, key, Qt::AltModifier);
+    processEvents();
+    EXPECT_EQ(search->text(), before);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(main->closeChildWindows());
+}
+
+// A dialog opened from a menu by the keyboard, on a main window with nothing in it, and closed by its button's access
+// key: the menu bar gets no keyboard back, and "a" typed next opens no menu.
+TEST_P(KeyboardTest, AfterADialogOpenedFromTheMenuTheMenuBarLeavesTheKeyboard)
+{
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), 60000));
+    QTest::keyClick(main.get(), Qt::Key_A, Qt::AltModifier);
+    auto *archivi = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_TRUE(archivi);
+    archivi->setActiveAction(main->menuItem(QStringLiteral("mnuArcCit")));
+    bool closed = false;
+    ASSERT_TRUE(onModalOpenedBy([archivi] { QTest::keyClick(archivi, Qt::Key_Return); }, [&](QWidget *cities) {
+        auto *grid = cities->findChild<QAbstractItemView *>(QStringLiteral("DBGrid1"));
+        ASSERT_TRUE(grid);
+        QApplication::setActiveWindow(cities);
+        grid->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([grid] { return grid->hasFocus(); }, 60000));
+        QTest::keyClick(grid, Qt::Key_S, Qt::AltModifier);
+        closed = QTest::qWaitFor([&] { return !cities->isVisible(); }, 60000);
+    }));
+    ASSERT_TRUE(closed);
+    // The window the dialog leaves comes back active, its focus where it was when the menu was opened.
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), 60000));
+    processEvents();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : main.get(), Qt::Key_A);
+    processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    if (QWidget *menu = QApplication::activePopupWidget())
+        menu->close();
 }
 
 // The search buttons of the owners' and suppliers' lists are reached by their keys; in the
