@@ -24,14 +24,18 @@ int firstOpenPage(const QTabWidget *tabs, int from, int step)
 
 class PageConduct : public QObject {
 public:
-    PageConduct(QWidget *window, QTabWidget *tabs) : QObject(tabs), tabs_(tabs)
+    PageConduct(QWidget *window, QTabWidget *tabs, PageFields fields) : QObject(tabs), tabs_(tabs)
     {
+        tabs->setProperty(kPagesForReading, fields == PageFields::ReadOnly);
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { bringForward(now); });
         tabs->tabBar()->installEventFilter(this);
+        // Ctrl+Tab is the window's, not the main window's area's (which would move to another window), wherever
+        // the focus is in it.
         const struct {
             QKeyCombination key;
             int step;
-        } turns[] = {{Qt::CTRL | Qt::Key_PageDown, 1}, {Qt::CTRL | Qt::Key_PageUp, -1}};
+        } turns[] = {{Qt::CTRL | Qt::Key_PageDown, 1}, {Qt::CTRL | Qt::Key_PageUp, -1},
+                     {Qt::CTRL | Qt::Key_Tab, 1}, {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1}};
         for (const auto &turn : turns) {
             auto *shortcut = new QShortcut(QKeySequence(turn.key), window);
             shortcut->setContext(Qt::WidgetWithChildrenShortcut);
@@ -122,7 +126,7 @@ bool hiddenUnderFocus(const QWidget *focus, const QWidget *window)
 
 }  // namespace
 
-void followPages(QWidget *window, QTabWidget *tabs) { new PageConduct(window, tabs); }
+void followPages(QWidget *window, QTabWidget *tabs, PageFields fields) { new PageConduct(window, tabs, fields); }
 
 bool focusNextInPages(QWidget *window, bool next)
 {

@@ -92,7 +92,7 @@ MovementForm::MovementForm(QWidget *window, QObject *watcher, const Options &opt
     tabs_->addTab(buildMovementTab(), QStringLiteral("Movimento"));
     tabs_->addTab(buildInvoiceTab(), QStringLiteral("S&oggetto a ritenuta"));
     setOrder();
-    followPages(window_, tabs_);
+    followPages(window_, tabs_, readOnly ? PageFields::ReadOnly : PageFields::Typed);
 
     const CurrencyFrame currencyFrame = makeCurrencyFrame(window_);
     QGroupBox *currency = currencyFrame.frame;

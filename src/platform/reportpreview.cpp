@@ -213,9 +213,10 @@ ReportPreview::ReportPreview(RenderedReport report, QWidget *parent) : QDialog(p
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    // It stands in front of the window that made it, which takes no click or key until it is closed: a
-    // second preview of the same print is never started from behind it.
-    setWindowModality(Qt::WindowModal);
+    // It stands in front of every window of the program, which take no click or key until it is closed,
+    // whatever window made it: a modeless window's preview leaves neither that window nor the main window
+    // live behind it, and a second preview of the same print is never started from behind it.
+    setWindowModality(Qt::ApplicationModal);
     keepEscape(this);
 
     view_ = new PageView(report_, this);

@@ -118,7 +118,13 @@ void enterPage(QTabWidget *tabs, int index)
             showPageOfFocus(tabs);
             return;
         }
-    // A page with no field to take the focus would leave it nowhere: the page in front stays.
+    // A page with no field to take the focus would leave it nowhere: the page in front stays. A page there
+    // to be read comes forward with the focus on the tab bar, from which the arrows turn the pages on.
+    if (tabs->property(kPagesForReading).toBool()) {
+        tabs->tabBar()->setFocus(Qt::ShortcutFocusReason);
+        if (QApplication::focusWidget() == tabs->tabBar())
+            tabs->setCurrentIndex(index);
+    }
 }
 
 QList<AccessKey> accessKeys(const QWidget *window)

@@ -52,8 +52,12 @@ int pageHolding(const QTabWidget *tabs, const QWidget *widget);
 void showPageOfFocus(QTabWidget *tabs);
 // Gives the focus to the first control of page INDEX of TABS in the Tab order, wherever the focus was, and
 // brings the page forward (showPageOfFocus): what a page's access key does. A page none of whose controls
-// can take the focus (all disabled) leaves the focus where it was and the page in front as it was.
+// can take the focus (all disabled) leaves the focus where it was and the page in front as it was, but on
+// pages shown for reading (kPagesForReading set on TABS), where it comes forward with the focus on the tab bar.
 void enterPage(QTabWidget *tabs, int index);
+// The property of a tab widget whose pages are shown for reading only: nothing on them may be changed, so their
+// fields are disabled, and each page is still to be read.
+inline constexpr char kPagesForReading[] = "pagesForReading";
 
 // Gives the focus to the first control of WINDOW in its Tab order (a tab bar passed over), unless
 // one of its controls holds it already.

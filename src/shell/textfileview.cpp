@@ -100,7 +100,7 @@ QWidget *openTextFile(const QString &path, const QString &title, QWidget *parent
                          platform::Buttons::Ok, platform::Icon::Critical);
         return nullptr;
     }
-    // From a modal window the preview must be its child, or that window would keep it from the user.
+    // From a modal window the preview is its child, so that it stands over that window, never behind it.
     if (!parent)
         parent = QApplication::activeModalWidget();
     auto *window = new platform::ReportPreview(textPages(*lines, title), parent);

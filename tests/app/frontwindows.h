@@ -5,15 +5,19 @@
 #include "mainwindowfixture.h"
 
 #include "forms/inputbox.h"
+#include "shell/windows.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -82,6 +86,39 @@ inline PreviewOverList openPreviewOverList(fMDIMain &main, const char *item, con
     press->click();
     QWidget *modal = QApplication::activeModalWidget();
     if (modal && modal != shown.list && waitUntil([modal] { return modal->isActiveWindow(); }))
+        shown.preview = modal;
+    return shown;
+}
+
+// Opens "Stampa circolari/etichette", a window of its own beside the main window, on the estate's condominium
+// with its first person marked, then presses its BUTTON ("Etichette", "Distinta") and returns once the preview
+// it shows is in front with the focus in it.
+inline PreviewOverList openPreviewOverCirculars(fMDIMain &main, const char *button)
+{
+    PreviewOverList shown;
+    auto *action = main.findChild<QAction *>(QStringLiteral("mnuContAvvStaCir"));
+    if (!action)
+        return shown;
+    action->trigger();
+    QWidget *circulars = loadedWindow(QStringLiteral("frmCIRETI"));
+    if (!circulars || !circulars->isWindow() || !waitUntil([circulars] { return circulars->isActiveWindow(); }))
+        return shown;
+    shown.list = circulars;
+    auto *condominium = circulars->findChild<QComboBox *>(QStringLiteral("Combokey(0)"));
+    auto *grid = circulars->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+    auto *press = circulars->findChild<QPushButton *>(QLatin1String(button));
+    if (!condominium || !grid || !press || condominium->count() == 0)
+        return shown;
+    condominium->setCurrentIndex(0);
+    emit condominium->activated(0);
+    if (grid->model()->rowCount() == 0)
+        return shown;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    QTest::keyClick(grid, Qt::Key_S);
+    press->click();
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != circulars && waitUntil([modal] { return modal->isActiveWindow(); }))
         shown.preview = modal;
     return shown;
 }

@@ -6,8 +6,10 @@
 #include "shell/globals.h"
 
 #include <QAbstractItemView>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QTest>
+#include <QToolBar>
 #include <QWindow>
 
 namespace {
@@ -110,10 +112,45 @@ TEST_P(FrontWindowTest, APreviewOverADialogTakesTheKeysTypedAfterAClickOnTheDial
     EXPECT_TRUE(previewed);
 }
 
+// The previews of "Stampa circolari/etichette", a window of its own beside the main window, hold the main window
+// behind them too: a click on its toolbar's "Fornitori", then the menu's access key and the suppliers list's
+// "Inserimento", open nothing; Esc closes the preview.
+TEST_P(FrontWindowTest, APreviewOverAWindowOfItsOwnHoldsTheMainWindowBehindIt)
+{
+    auto *toolbar = main->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+    ASSERT_TRUE(toolbar);
+    QWidget *suppliers = toolbar->widgetForAction(main->findChild<QAction *>(QStringLiteral("Forn")));
+    ASSERT_TRUE(suppliers);
+    for (const char *button : {"Cmd_staeti", "Cmd_stadist"}) {
+        SCOPED_TRACE(button);
+        CondominioCorrente = QStringLiteral("ROSSI");
+        const PreviewOverList shown = openPreviewOverCirculars(*main, button);
+        ASSERT_TRUE(shown.preview);
+        {
+            const OpenedBehind opened;
+            // Through the platform, as the user's click comes; the main window then active, as the click makes it.
+            QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, suppliers->mapTo(main.get(), suppliers->rect().center()));
+            activateAsAClickDoes(main.get());
+            for (const Qt::Key key : {Qt::Key_A, Qt::Key_I, Qt::Key_F})
+                QTest::keyClick(main->windowHandle(), key, Qt::AltModifier);
+            EXPECT_TRUE(holdsTheKeyboard(shown.preview));
+            showSettled();
+            EXPECT_EQ(opened.names.join(QStringLiteral(", ")).toStdString(), "");
+            EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
+            EXPECT_FALSE(QApplication::activePopupWidget());
+        }
+        QTest::keyClick(shown.preview->windowHandle(), Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return !shown.preview; }));
+        if (shown.list)
+            shown.list->close();
+        settle();
+    }
+}
+
 // A question that a preview asks stands in front of it, and the help opened from the question in front of both:
 // each click behind gives the keyboard to the innermost. The help, opened beside the program before the preview,
-// is no window the preview blocks, and keeps its keys.
-TEST_P(FrontWindowTest, TheInnermostWindowInFrontHasTheKeysAndAWindowNotBlockedKeepsItsOwn)
+// is held behind it as every other window is; opened from the preview, it stands in front of it.
+TEST_P(FrontWindowTest, TheInnermostWindowInFrontHasTheKeys)
 {
     platform::Help::setFolder(QStringLiteral(TESSARO_SOURCE_DIR "/help"));
     platform::Help::show(platform::kHelpIndex);
@@ -124,6 +161,10 @@ TEST_P(FrontWindowTest, TheInnermostWindowInFrontHasTheKeysAndAWindowNotBlockedK
     const PreviewOverList shown = openPreviewOverList(*main, "mnuArcAnaPro", "Cmd_ric1");
     ASSERT_TRUE(shown.preview);
     activateAsAClickDoes(help);
+    EXPECT_TRUE(holdsTheKeyboard(shown.preview));
+    platform::Help::show(platform::kHelpIndex);
+    ASSERT_TRUE(holdsTheKeyboard(help));
+    activateAsAClickDoes(main.get());
     EXPECT_TRUE(holdsTheKeyboard(help));
     QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
     EXPECT_FALSE(help->isVisible());

@@ -488,12 +488,14 @@ QStringList accessKeyFaults(QWidget *window)
         bool reached = false;
         if (auto *bar = qobject_cast<QTabBar *>(k.owner)) {
             processEvents();  // the page comes forward once the focus has entered it
-            // A page whose fields are all disabled stays behind (pageKeyFaults looks at the focus).
+            // A page whose fields are all disabled stays behind but on pages shown for reading (pageKeyFaults
+            // looks at the focus).
             const auto *tabs = qobject_cast<const QTabWidget *>(bar->parentWidget());
             const QList<QWidget *> inPage = tabs && tabs->widget(k.tab) ? tabs->widget(k.tab)->findChildren<QWidget *>()
                                                                         : QList<QWidget *>{};
-            const bool entered = !tabs || std::any_of(inPage.cbegin(), inPage.cend(),
-                                                      [window](const QWidget *w) { return isTabStop(w, window); });
+            const bool entered = !tabs || tabs->property(kPagesForReading).toBool()
+                                 || std::any_of(inPage.cbegin(), inPage.cend(),
+                                                [window](const QWidget *w) { return isTabStop(w, window); });
             reached = bar->currentIndex() == (entered ? k.tab : frontBefore);
         }
         else if (auto *b = qobject_cast<QAbstractButton *>(k.owner))
@@ -533,9 +535,10 @@ QWidget *fieldBeside(QWidget *window, const QTabWidget *tabs)
     return inPage;
 }
 
-// Each page's access key, and Ctrl+PgDown and Ctrl+PgUp from the pages beside it, bring the page forward
-// with the focus in it, from a button of the window, from a field and from the tab bar alike; a page whose
-// fields are all disabled stays behind, the focus where it was.
+// Each page's access key, and Ctrl+PgDown, Ctrl+PgUp, Ctrl+Tab and Ctrl+Shift+Tab from the pages beside it, bring
+// the page forward with the focus in it, from a button of the window, from a field and from the tab bar alike; a
+// page whose fields are all disabled stays behind, the focus where it was, but on pages shown for reading, where
+// it comes forward with the focus on the tab bar.
 QStringList pageKeyFaults(QWidget *window)
 {
     QStringList faults;
@@ -568,6 +571,7 @@ QStringList pageKeyFaults(QWidget *window)
                 const QList<QWidget *> inPage = tabs->widget(page)->findChildren<QWidget *>();
                 const bool entered = std::any_of(inPage.cbegin(), inPage.cend(),
                                                  [window](const QWidget *w) { return isTabStop(w, window); });
+                const bool forReading = tabs->property(kPagesForReading).toBool();
                 const auto tryKey = [&](int shown, QKeyCombination key) {
                     // A field on a page can only be left for another page from its own.
                     if (!guard || (tabs->isAncestorOf(origin) && pageHolding(tabs, origin) != shown))
@@ -583,7 +587,11 @@ QStringList pageKeyFaults(QWidget *window)
                     const QWidget *focus = QApplication::focusWidget();
                     const QString keyName = QKeySequence(key).toString();
                     const QString pageName = tabs->tabText(page).remove(QLatin1Char('&'));
-                    if (!entered) {
+                    if (!entered && forReading) {
+                        if (tabs->currentIndex() != page || focus != tabs->tabBar())
+                            faults << QStringLiteral("%1 from %2 does not bring the page \"%3\", shown for reading, forward with the focus on the tab bar")
+                                          .arg(keyName, from, pageName);
+                    } else if (!entered) {
                         if (tabs->currentIndex() != shown || focusedControl(window) != start)
                             faults << QStringLiteral("%1 from %2 does not leave the focus where it was: the fields of the page \"%3\" are all disabled")
                                           .arg(keyName, from, pageName);
@@ -598,6 +606,8 @@ QStringList pageKeyFaults(QWidget *window)
                     tryKey(after, mnemonic[0]);
                 tryKey(before, Qt::CTRL | Qt::Key_PageDown);
                 tryKey(after, Qt::CTRL | Qt::Key_PageUp);
+                tryKey(before, Qt::CTRL | Qt::Key_Tab);
+                tryKey(after, Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab);
             }
         }
         if (guard)

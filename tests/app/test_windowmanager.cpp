@@ -15,11 +15,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTabBar>
+#include <QToolBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -343,6 +345,79 @@ TEST_P(WindowManagerTest, AClickBehindAWindowInFrontLeavesItTheKeyboard)
         EXPECT_TRUE(main->closeChildWindows());
         settle();
     }
+}
+
+// Where WINDOW stands in the window manager's stack, from the bottom; -1 when it is not there.
+int stackedAt(const QWidget *window)
+{
+    const std::vector<std::uint32_t> stack = XServer::stacking();
+    const auto found = std::find(stack.begin(), stack.end(), static_cast<std::uint32_t>(window->winId()));
+    return found == stack.end() ? -1 : int(found - stack.begin());
+}
+
+// The preview of "Stampa circolari/etichette", a window of its own beside the maximised main window: a click on
+// the main window's toolbar and the keys typed at once (the suppliers list's Inserimento, the menu's Archivi)
+// open nothing, and the preview is in front again with the keyboard, the circulars window between it and the main
+// window. Its print dialog stands in front of it with the keyboard; Esc closes the preview and leaves the
+// circulars window in front of the main window with the keyboard.
+TEST_P(WindowManagerTest, APreviewOverAWindowOfItsOwnHoldsTheMainWindowBehindIt)
+{
+    auto *toolbar = main->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+    ASSERT_TRUE(toolbar);
+    CondominioCorrente = QStringLiteral("ROSSI");
+    const PreviewOverList shown = openPreviewOverCirculars(*main, "Cmd_staeti");
+    ASSERT_TRUE(shown.preview);
+    ASSERT_TRUE(holdsTheKeyboard(shown.preview));
+    // A tool that neither window covers.
+    const QRect covered[] = {settledFrame(shown.preview), settledFrame(shown.list)};
+    QPoint tool;
+    for (QAction *action : toolbar->actions()) {
+        const QWidget *button = toolbar->widgetForAction(action);
+        const QPoint at = button && button->isVisible() ? button->mapToGlobal(button->rect().center()) : QPoint();
+        if (!at.isNull() && !covered[0].contains(at) && !covered[1].contains(at)) {
+            tool = at;
+            break;
+        }
+    }
+    const auto inFrontOfTheMainWindow = [&](const QWidget *window) {
+        XServer::syncWithWindowManager();
+        return stackedAt(window) > stackedAt(main.get());
+    };
+    {
+        const OpenedBehind opened;
+        clickBehindAndType(*main, tool, {QStringLiteral("alt+i"), QStringLiteral("alt+a")});
+        EXPECT_TRUE(holdsTheKeyboard(shown.preview));
+        showSettled();
+        EXPECT_EQ(opened.names.join(QStringLiteral(", ")).toStdString(), "");
+        EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
+        EXPECT_FALSE(QApplication::activePopupWidget());
+    }
+    EXPECT_TRUE(inFrontOfTheMainWindow(shown.list));
+    EXPECT_GT(stackedAt(shown.preview), stackedAt(shown.list));
+    {
+        const platform::PrinterCapture printer;  // "Stampa..." asks for a printer installed
+        bool printDialog = false;
+        EXPECT_TRUE(onModalOpenedBy(
+            [&] {
+                ASSERT_TRUE(XServer::type({QStringLiteral("alt+s")}));
+                waitUntil([&] { return printDialog; });
+            },
+            [&](QWidget *dialog) {
+                printDialog = true;
+                EXPECT_TRUE(qobject_cast<QPrintDialog *>(dialog)) << windowName(dialog).toStdString();
+                EXPECT_TRUE(holdsTheKeyboard(dialog));
+                ASSERT_TRUE(XServer::type({QStringLiteral("Escape")}));
+                EXPECT_TRUE(waitUntil([&] { return !dialog->isVisible(); }));
+            }));
+    }
+    ASSERT_TRUE(holdsTheKeyboard(shown.preview));
+    ASSERT_TRUE(XServer::type({QStringLiteral("Escape")}));
+    EXPECT_TRUE(waitUntil([&] { return !shown.preview; }));
+    EXPECT_TRUE(holdsTheKeyboard(shown.list));
+    EXPECT_TRUE(inFrontOfTheMainWindow(shown.list));
+    if (shown.list)
+        shown.list->close();
+    settle();
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, WindowManagerTest, ::testing::Values(false, true), editionName);

@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -488,55 +489,107 @@ TEST_F(KeyboardConductTest, AnOptionGroupIsEnteredOnItsChosenOptionAfterItWasDis
     }
 }
 
-// A page whose fields are all disabled stays behind when its access key, Ctrl+PgDown or Ctrl+PgUp is pressed,
-// from a field outside the pages, a field of the page in front, a button or the tab bar: the focus stays
-// where it was, so that what is typed still goes somewhere.
-TEST_F(KeyboardConductTest, APageWhoseFieldsAreAllDisabledLeavesTheFocusWhereItWas)
+// The keys that bring a page forward: its access key, and those that turn the pages to the next or the one before.
+const struct {
+    const char *key;
+    QKeyCombination press;
+} kPageKeys[] = {{"Alt+M", Qt::ALT | Qt::Key_M},
+                 {"Ctrl+PgDown", Qt::CTRL | Qt::Key_PageDown},
+                 {"Ctrl+PgUp", Qt::CTRL | Qt::Key_PageUp},
+                 {"Ctrl+Tab", Qt::CTRL | Qt::Key_Tab},
+                 // As the platform gives Ctrl+Shift+Tab, and as a test's own key may name it.
+                 {"Ctrl+Shift+Backtab", Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab},
+                 {"Ctrl+Shift+Tab", Qt::CTRL | Qt::SHIFT | Qt::Key_Tab}};
+
+// A window's list field outside its pages, a page with a field, and a page whose fields are all disabled.
+struct PagesWithADisabledOne {
+    QWidget *bank = nullptr;
+    QTabWidget *tabs = nullptr;
+    QLineEdit *firstField = nullptr;
+    QWidget *slip = nullptr;
+};
+
+PagesWithADisabledOne pagesWithADisabledOne(QWidget *window, QVBoxLayout *layout, PageFields fields)
 {
-    auto *bank = makeListField(window.get(), QStringLiteral("Banca"), 30);
-    auto *tabs = new QTabWidget(window.get());
+    PagesWithADisabledOne w;
+    w.bank = makeListField(window, QStringLiteral("Banca"), 30);
+    w.tabs = new QTabWidget(window);
     auto *first = new QWidget;
-    auto *firstField = new QLineEdit(QStringLiteral("001"), first);
-    (new QVBoxLayout(first))->addWidget(firstField);
-    auto *slip = new QWidget;
-    auto *slipFields = new QVBoxLayout(slip);
+    w.firstField = new QLineEdit(QStringLiteral("001"), first);
+    (new QVBoxLayout(first))->addWidget(w.firstField);
+    w.slip = new QWidget;
+    auto *slipFields = new QVBoxLayout(w.slip);
     for (int i = 0; i < 2; ++i) {
-        auto *field = new QLineEdit(slip);
+        auto *field = new QLineEdit(w.slip);
         field->setEnabled(false);
         slipFields->addWidget(field);
     }
-    tabs->addTab(first, QStringLiteral("&Dati"));
-    tabs->addTab(slip, QStringLiteral("&Modulo di versamento"));
-    layout->addWidget(bank);
-    layout->addWidget(tabs);
-    followPages(window.get(), tabs);
-    ASSERT_NE(focusOnceShown(window.get()), nullptr);
+    w.tabs->addTab(first, QStringLiteral("&Dati"));
+    w.tabs->addTab(w.slip, QStringLiteral("&Modulo di versamento"));
+    layout->addWidget(w.bank);
+    layout->addWidget(w.tabs);
+    followPages(window, w.tabs, fields);
+    return w;
+}
 
-    const struct {
-        const char *key;
-        QKeyCombination press;
-    } keys[] = {{"Alt+M", Qt::ALT | Qt::Key_M}, {"Ctrl+PgDown", Qt::CTRL | Qt::Key_PageDown},
-                {"Ctrl+PgUp", Qt::CTRL | Qt::Key_PageUp}};
-    for (QWidget *origin : std::initializer_list<QWidget *>{bank, firstField, button, tabs->tabBar()}) {
-        for (const auto &k : keys) {
-            tabs->setCurrentIndex(0);
-            origin->setFocus(Qt::TabFocusReason);
-            QApplication::processEvents();
-            QTest::keyClick(QApplication::focusWidget(), k.press.key(), k.press.keyboardModifiers());
-            QApplication::processEvents();
-            const std::string what = std::string(k.key) + " from " + origin->metaObject()->className();
-            EXPECT_EQ(tabs->currentIndex(), 0) << what;
+// Presses KEY with the first page in front and the focus in ORIGIN; names what was pressed.
+std::string pressFrom(QWidget *origin, QTabWidget *tabs, QKeyCombination key, const char *name)
+{
+    tabs->setCurrentIndex(0);
+    origin->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+    QApplication::processEvents();
+    return std::string(name) + " from " + origin->metaObject()->className();
+}
+
+// A page whose fields are all disabled stays behind when its access key or a key that turns the pages is
+// pressed, from a field outside the pages, a field of the page in front, a button or the tab bar: the focus stays
+// where it was, so that what is typed still goes somewhere.
+TEST_F(KeyboardConductTest, APageWhoseFieldsAreAllDisabledLeavesTheFocusWhereItWas)
+{
+    const PagesWithADisabledOne w = pagesWithADisabledOne(window.get(), layout, PageFields::Typed);
+    ASSERT_NE(focusOnceShown(window.get()), nullptr);
+    for (QWidget *origin : std::initializer_list<QWidget *>{w.bank, w.firstField, button, w.tabs->tabBar()}) {
+        for (const auto &k : kPageKeys) {
+            const std::string what = pressFrom(origin, w.tabs, k.press, k.key);
+            EXPECT_EQ(w.tabs->currentIndex(), 0) << what;
             EXPECT_TRUE(QApplication::focusWidget() == origin || origin->isAncestorOf(QApplication::focusWidget())) << what;
         }
     }
     // Once a field of it is enabled, the page comes forward with the focus in that field.
-    QWidget *enabled = slip->findChild<QLineEdit *>();
+    QWidget *enabled = w.slip->findChild<QLineEdit *>();
     enabled->setEnabled(true);
-    bank->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+    for (const auto &k : kPageKeys) {
+        const std::string what = pressFrom(w.bank, w.tabs, k.press, k.key);
+        EXPECT_EQ(w.tabs->currentIndex(), 1) << what;
+        EXPECT_EQ(QApplication::focusWidget(), enabled) << what;
+    }
+}
+
+// Pages shown for reading, their fields disabled because nothing may be changed: a page with no field to take the
+// focus comes forward all the same, the focus on the tab bar, from which the arrows and the keys that turn the
+// pages go on (into the first page's field, which takes it).
+TEST_F(KeyboardConductTest, APageShownForReadingComesForwardWithTheFocusOnTheTabBar)
+{
+    const PagesWithADisabledOne w = pagesWithADisabledOne(window.get(), layout, PageFields::ReadOnly);
+    ASSERT_NE(focusOnceShown(window.get()), nullptr);
+    QTabBar *bar = w.tabs->tabBar();
+    for (QWidget *origin : std::initializer_list<QWidget *>{w.bank, w.firstField, button, bar}) {
+        for (const auto &k : kPageKeys) {
+            const std::string what = pressFrom(origin, w.tabs, k.press, k.key);
+            EXPECT_EQ(w.tabs->currentIndex(), 1) << what;
+            EXPECT_EQ(QApplication::focusWidget(), bar) << what;
+        }
+    }
+    QTest::keyClick(bar, Qt::Key_Left);
+    EXPECT_EQ(w.tabs->currentIndex(), 0);
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(w.tabs->currentIndex(), 1);
+    QTest::keyClick(bar, Qt::Key_Tab, Qt::ControlModifier);
     QApplication::processEvents();
-    EXPECT_EQ(tabs->currentIndex(), 1);
-    EXPECT_EQ(QApplication::focusWidget(), enabled);
+    EXPECT_EQ(w.tabs->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), w.firstField);
 }
 
 }  // namespace

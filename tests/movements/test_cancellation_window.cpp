@@ -18,8 +18,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QPushButton>
@@ -219,6 +222,48 @@ TEST_F(CancellationWindowTest, AnInvoiceShowsItsSecondTabAndItsLinesSendToIt)
     EXPECT_EQ(boxes.texts(), QStringList{"Cancellare movimento 2"});
     EXPECT_EQ(window->StatoMov, 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ANMOVIME"), 5);
+}
+
+// An invoice's page is read by the keyboard as in the modification window, though none of its fields may be
+// changed: its access key, Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDown and Ctrl+PgUp bring it forward from the number and
+// from a button, the focus on the tab bar, in the main window's area beside another window; from there the same
+// keys turn back to the movement's page, into the number.
+TEST_F(CancellationWindowTest, AnInvoicesPageIsBroughtForwardByTheKeyboard)
+{
+    QMdiArea area;
+    area.addSubWindow(new QWidget)->show();
+    area.addSubWindow(window)->show();
+    area.show();
+    ASSERT_NE(focusOnceShown(window), nullptr);
+    select("2");
+    ASSERT_TRUE(window->tabs()->isTabVisible(1));
+    QTabBar *bar = window->tabs()->tabBar();
+    const struct {
+        const char *name;
+        QKeyCombination key;
+        QKeyCombination back;  // from the tab bar to the movement's page
+    } keys[] = {{"Alt+O", Qt::ALT | Qt::Key_O, Qt::CTRL | Qt::Key_PageUp},
+                {"Ctrl+Tab", Qt::CTRL | Qt::Key_Tab, Qt::CTRL | Qt::Key_Tab},
+                {"Ctrl+Shift+Tab", Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab},
+                {"Ctrl+PgDown", Qt::CTRL | Qt::Key_PageDown, Qt::CTRL | Qt::Key_PageDown},
+                {"Ctrl+PgUp", Qt::CTRL | Qt::Key_PageUp, Qt::CTRL | Qt::Key_PageUp}};
+    for (QWidget *from : {static_cast<QWidget *>(window->number()), window->findChild<QWidget *>("Cmd_sel")}) {
+        for (const auto &k : keys) {
+            const std::string what = std::string(k.name) + " from " + from->objectName().toStdString();
+            window->tabs()->setCurrentIndex(0);
+            from->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), k.key.key(), k.key.keyboardModifiers());
+            QApplication::processEvents();
+            EXPECT_EQ(window->tabs()->currentIndex(), 1) << what;
+            EXPECT_EQ(QApplication::focusWidget(), bar) << what;
+            EXPECT_EQ(area.activeSubWindow(), window->parentWidget()) << what;
+            QTest::keyClick(bar, k.back.key(), k.back.keyboardModifiers());
+            QApplication::processEvents();
+            EXPECT_EQ(window->tabs()->currentIndex(), 0) << "again " << what;
+            EXPECT_EQ(QApplication::focusWidget(), window->number()) << "again " << what;
+        }
+    }
+    EXPECT_EQ(window->StatoMov, 3);  // only looked at
 }
 
 TEST_F(CancellationWindowTest, AnOwnersPaymentIsCancelledByItsHeaderWithItsPaymentRows)
