@@ -220,13 +220,14 @@ void pressAsClicked(QAbstractButton *button)
 {
     if (!canBePressed(button))
         return;
-    if (button->focusPolicy() != Qt::NoFocus && !button->hasFocus()) {
+    if (button->focusPolicy() != Qt::NoFocus && button->window()->focusWidget() != button) {
         // The check of the box left runs within the focus change; a refusal shows its message there, before it
         // hands the box the focus back.
         const QPointer<QAbstractButton> pressed(button);
         const TakeOverWatch watch(button->window());
         button->setFocus(Qt::ShortcutFocusReason);
-        if (watch.tookOver() || !canBePressed(pressed) || !pressed->hasFocus())
+        // The window's own focus: a key sent to a window not yet active moves it there too.
+        if (watch.tookOver() || !canBePressed(pressed) || pressed->window()->focusWidget() != pressed)
             return;
     }
     // At once, as a desktop's access key: a click left to a timer would land wherever the focus went meanwhile.
