@@ -69,8 +69,7 @@ enum Focus {
 
 // The checks before the question "Confermi inserimento ?", in their order: the first that fails is
 // returned. A date box of the kind that holds digits but no date comes first, with "Data non
-// corretta !": the window refuses it when it is left, and a save pressed from inside the box meets it
-// here. Warnings (a closed year, an account checked after the movement date) go to `warn` with
+// corretta !": the window refuses it when it is left, and again here, before the write. Warnings (a closed year, an account checked after the movement date) go to `warn` with
 // the information icon, and the checks go on.
 std::optional<Refusal> check(platform::Database &db, const Input &in, const std::function<void(const Refusal &)> &warn);
 

@@ -22,7 +22,7 @@ namespace {
 Refusal stop(const QString &message, int field = MovementEntry::NoFocus) { return Refusal{message, Icon::Critical, field}; }
 
 // A date box the state writes that holds digits but no date: the window refuses it when it is left,
-// a save pressed from inside the box meets it here. The refusal names the box by its index.
+// and again here, before the write. The refusal names the box by its index.
 std::optional<Refusal> badDate(const Selected &m, const Input &in)
 {
     const bool invoice = m.state != State::Plain && m.state != State::Payment && m.state != State::Split;

@@ -106,12 +106,7 @@ void DeductionYearWindow::yearLeft()
     dates_[1]->setText(QStringLiteral("31/12/") + year);
 }
 
-bool DeductionYearWindow::fieldLeft()
-{
-    if (year_->hasFocus())
-        yearLeft();
-    return checkDateFields({dates_[0], dates_[1]});
-}
+bool DeductionYearWindow::datesValid() { return checkDateFields({dates_[0], dates_[1]}); }
 
 void DeductionYearWindow::refuse(const Refusal &refusal)
 {

@@ -37,9 +37,8 @@ protected:
     QHBoxLayout *dateRow();
     // The last step of the opening: the lists filled, the year before today's proposed, the dates after it.
     void finishOpening();
-    // An access key presses a button without moving the focus: the field being left is handled first,
-    // and the dates are checked as before any run. False when a date is not one.
-    bool fieldLeft();
+    // The dates checked as before any run. False when a date is not one.
+    bool datesValid();
     // Shows a refusal of the run, the box it names (DeductionYearField) given back with its value selected.
     void refuse(const Refusal &refusal);
 

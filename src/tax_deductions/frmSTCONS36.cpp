@@ -80,7 +80,7 @@ void frmSTCONS36::yearLeft()
 
 void frmSTCONS36::anteprima()
 {
-    if (!fieldLeft())
+    if (!datesValid())
         return;
 
     FiscalStatement::Choice c;

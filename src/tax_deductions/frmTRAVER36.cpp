@@ -54,7 +54,7 @@ frmTRAVER36::frmTRAVER36(platform::Database &db, QWidget *parent)
 
 void frmTRAVER36::elabora()
 {
-    if (!fieldLeft())
+    if (!datesValid())
         return;
 
     const Transfer::Choice choice{year_->text(), dates_[0]->displayText(), dates_[1]->displayText(),

@@ -85,8 +85,8 @@ std::optional<Refusal> check(Database &db, const Input &in, const std::function<
                              Checked &checked)
 {
     checked = Checked{};
-    // A box holding digits that make no date is refused first, as leaving it would have been: a save
-    // pressed from inside the box meets it here.
+    // A box holding digits that make no date is refused first, as leaving it would have been: every date is
+    // checked again before the write.
     for (auto [date, field] : {std::pair{&in.invoiceDate, InvoiceDateField}, std::pair{&in.movementDate, MovementDateField},
                                std::pair{&in.valueDate, ValueDateField},
                                std::pair{&in.withholdingDate, WithholdingDateField},
