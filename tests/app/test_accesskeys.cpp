@@ -59,7 +59,8 @@ TEST_P(AccessKeyTest, EveryButtonsAccessKeyLeavesTheBoxFirstAsAClickDoes)
         QPointer<QWidget> guard(window);
         QPointer<QPushButton> pressed(button);
         const QKeySequence key = QKeySequence::mnemonic(button->text());
-        const AccessKey *own = key.isEmpty() ? nullptr : accessKeyFor(accessKeys(window), key);
+        const QList<AccessKey> keys = accessKeys(window);
+        const AccessKey *own = key.isEmpty() ? nullptr : accessKeyFor(keys, key);
         if (own && own->owner == button) {
             const QSignalBlocker held(button);
             for (const QPointer<QWidget> &box : typingBoxes(window)) {

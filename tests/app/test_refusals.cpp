@@ -104,7 +104,8 @@ QStringList keyPathFaults(const platform::MsgBoxScript &boxes, QWidget *window, 
     const std::size_t before = boxes.shown().size();
     // By its access key where it has one of its own, as the user presses it after typing.
     const QKeySequence key = QKeySequence::mnemonic(pressed->text());
-    const AccessKey *own = key.isEmpty() ? nullptr : accessKeyFor(accessKeys(window), key);
+    const QList<AccessKey> keys = accessKeys(window);
+    const AccessKey *own = key.isEmpty() ? nullptr : accessKeyFor(keys, key);
     if (own && own->owner == pressed)
         QTest::keyClick(QApplication::focusWidget(), key[0].key(), Qt::AltModifier);
     else

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPointer>
+#include <QAbstractItemView>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -418,6 +419,43 @@ TEST_P(WindowManagerTest, APreviewOverAWindowOfItsOwnHoldsTheMainWindowBehindIt)
     if (shown.list)
         shown.list->close();
     settle();
+}
+
+// On a desktop, by the user's keyboard: "Città / provincie" opened from the menu by its keys, Alt+Q typed in its
+// grid opens no cell and types nothing, and Alt+S saves and closes it; "a" typed next opens no menu of the main
+// window, whose menu bar took no keyboard back.
+TEST_P(WindowManagerTest, AltLettersTypeNothingAndTheMenuBarLetsTheKeyboardGoAfterADialog)
+{
+    ASSERT_TRUE(holdsTheKeyboard(main.get()));
+    bool typedNothing = false;
+    bool seen = false;
+    QPointer<QWidget> cities;
+    const bool opened = onModalOpenedBy(
+        [&] {
+            ASSERT_TRUE(XServer::type({QStringLiteral("alt+a"), QStringLiteral("i"), QStringLiteral("Return")}));
+            waitUntil([&] { return seen && (!cities || !cities->isVisible()); });
+        },
+        [&](QWidget *window) {
+            seen = true;
+            cities = window;
+            ASSERT_TRUE(holdsTheKeyboard(cities));
+            auto *grid = cities->findChild<QAbstractItemView *>(QStringLiteral("DBGrid1"));
+            ASSERT_TRUE(grid);
+            ASSERT_TRUE(waitUntil([grid] { return grid->hasFocus(); }));
+            const int beeps = boxes.beeps();
+            ASSERT_TRUE(XServer::type({QStringLiteral("alt+q")}));
+            typedNothing = waitUntil([&] { return boxes.beeps() > beeps; }) && QApplication::focusWidget() == grid;
+            ASSERT_TRUE(XServer::type({QStringLiteral("alt+s")}));
+        });
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(typedNothing);
+    ASSERT_TRUE(holdsTheKeyboard(main.get()));
+    ASSERT_TRUE(XServer::type({QStringLiteral("a")}));
+    XServer::syncWithWindowManager();
+    showSettled();
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    if (QWidget *menu = QApplication::activePopupWidget())
+        menu->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, WindowManagerTest, ::testing::Values(false, true), editionName);
