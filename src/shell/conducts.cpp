@@ -146,7 +146,6 @@ private:
     // refused to be left, or handed the focus on, or a message box took over as it was left.
     bool clickStopped(const QObject *watched, const QMouseEvent *press)
     {
-
         // The press comes once the focus change is over, after the clicks a message box it showed took, if any.
         if (!click_.to || watched != click_.to)
             return false;

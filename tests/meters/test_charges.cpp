@@ -1,5 +1,7 @@
 #include "support/apptest.h"
 #include "support/ledger.h"
+#include "support/refusalasked.h"
+#include "support/windowfocus.h"
 
 #include "closing_final/rebuild.h"
 #include "meters/frmSTACQPP.h"
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -225,6 +228,47 @@ TEST_F(ChargesTest, TariffWindowStoresNetPricesAndTheirGrossOnes)
     EXPECT_DOUBLE_EQ(gross.at(0).toDouble(), 1.65);
     EXPECT_DOUBLE_EQ(gross.at(1).toDouble(), 0.55);
     EXPECT_DOUBLE_EQ(gross.at(2).toDouble(), 2.75);
+}
+
+// A price typed last and "&Salva" pressed by a click, by Alt+S or by Enter from its box ends alike: the box is left
+// first, and what is stored is what was typed; a price that is none (pasted) is refused the same way, comes back
+// selected, and the one typed over it is the one saved.
+TEST_F(ChargesTest, TheTariffsSaveAlikeByAClickByTheAccessKeyAndByEnter)
+{
+    const struct {
+        Asked asked;
+        bool enter;
+        const char *name;
+    } ways[] = {{Asked::ByClick, false, "a click"}, {Asked::ByKey, false, "Alt+S"}, {Asked::ByKey, true, "Enter"}};
+    int price = 2;
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        frmTARACQ w(db());
+        ASSERT_NE(focusOnceShown(&w), nullptr);
+        auto *save = w.findChild<QPushButton *>("Cmd_salva");
+        const auto press = [&](QLineEdit *box) {
+            if (way.enter)
+                QTest::keyClick(box, Qt::Key_Return);
+            else if (way.asked == Asked::ByKey)
+                QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);
+            else
+                QTest::mouseClick(save, Qt::LeftButton);
+        };
+        boxes.clear();
+        QLineEdit *box = w.field(8);
+        box->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus() && box->hasSelectedText(); }, 60000));
+        box->insert("abc");  // pasted: the keys take digits only
+        press(box);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts() == QStringList{"Valore non valido!"}; }, 60000))
+            << boxes.texts().join('|').toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus() && box->selectedText() == "abc"; }, 60000));
+        QTest::keyClicks(QApplication::focusWidget(), QString::number(++price));
+        press(box);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 60000));
+        EXPECT_EQ(boxes.texts(), QStringList{"Valore non valido!"});
+        EXPECT_EQ(value("SELECT TBT_PRISUPV FROM TBTARACQ").toDouble(), price);
+    }
 }
 
 }  // namespace
